@@ -1,0 +1,62 @@
+#pragma once
+
+// Enumerations stored as their raw text. Each enumeration specialises EnumCases
+// with its table of cases in declaration order; the free functions below give
+// every enumeration the same raw-text conversion, list of cases and display name.
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+template <typename E>
+struct EnumCases; // specialise: static constexpr std::array<std::pair<E, const char*>, N> table
+
+template <typename E>
+QString rawValue(E value)
+{
+    for (const auto& [item, text] : EnumCases<E>::table) {
+        if (item == value)
+            return QString::fromUtf8(text);
+    }
+    return QString();
+}
+
+// Exact match: letter case and spaces count, nothing is trimmed.
+template <typename E>
+std::optional<E> fromRawValue(const QString& text)
+{
+    for (const auto& [item, raw] : EnumCases<E>::table) {
+        if (text == QString::fromUtf8(raw))
+            return item;
+    }
+    return std::nullopt;
+}
+
+template <typename E>
+std::vector<E> allCases()
+{
+    std::vector<E> cases;
+    cases.reserve(EnumCases<E>::table.size());
+    for (const auto& entry : EnumCases<E>::table)
+        cases.push_back(entry.first);
+    return cases;
+}
+
+// Where the raw text is the display title, the display name is the raw text.
+// Enumerations with a separate display name overload displayName for themselves.
+template <typename E>
+QString displayName(E value)
+{
+    return rawValue(value);
+}
+
+// The typed view of a stored raw text: the matching case, or the record's fallback.
+// Reading never writes the fallback back.
+template <typename E>
+E enumValueOr(const QString& text, E fallback)
+{
+    return fromRawValue<E>(text).value_or(fallback);
+}

@@ -1,0 +1,83 @@
+#include "models/WendlebrookSchema.h"
+
+#include "models/BusinessSettings.h"
+#include "models/Customer.h"
+#include "models/InventoryMaterial.h"
+#include "models/Order.h"
+#include "models/Product.h"
+#include "store/EntityInfo.h"
+
+#include <utility>
+
+namespace WendlebrookSchema {
+
+namespace {
+
+struct Position {
+    const char* name;
+    const EntityInfo* (*info)(); // none until the record type is built
+};
+
+template <typename Record>
+const EntityInfo* infoOf()
+{
+    return &Record::staticEntityInfo();
+}
+
+const std::vector<Position>& positions()
+{
+    static const std::vector<Position> list{
+        {"Customer", &infoOf<Customer>},
+        {"CustomerOrder", &infoOf<CustomerOrder>},
+        {"OrderLineItem", &infoOf<OrderLineItem>},
+        {"InventoryReservation", &infoOf<InventoryReservation>},
+        {"Product", &infoOf<Product>},
+        {"InventoryMaterial", &infoOf<InventoryMaterial>},
+        {"DesignTemplate", nullptr},
+        {"AIConfiguration", nullptr},
+        {"AIProjectIdea", nullptr},
+        {"AIPromptTemplate", nullptr},
+        {"Retailer", nullptr},
+        {"RetailProduct", nullptr},
+        {"ProjectMaterialRecommendation", nullptr},
+        {"RetailPriceSnapshot", nullptr},
+        {"ShoppingUserPreference", nullptr},
+        {"UserSubmittedPrice", nullptr},
+        {"TemplateCategoryRecord", nullptr},
+        {"TemplateMasterRecord", nullptr},
+        {"CraftTemplate", nullptr},
+        {"TemplateGenerationJob", nullptr},
+        {"DuplicateReviewFlag", nullptr},
+        {"ProofRecord", nullptr},
+        {"BusinessSettings", &infoOf<BusinessSettings>},
+    };
+    return list;
+}
+
+} // namespace
+
+const std::vector<const EntityInfo*>& models()
+{
+    static const std::vector<const EntityInfo*> list = [] {
+        std::vector<const EntityInfo*> built;
+        for (const Position& position : positions()) {
+            if (position.info)
+                built.push_back(position.info());
+        }
+        return built;
+    }();
+    return list;
+}
+
+const std::vector<QString>& recordTypeNames()
+{
+    static const std::vector<QString> names = [] {
+        std::vector<QString> result;
+        for (const Position& position : positions())
+            result.push_back(QString::fromLatin1(position.name));
+        return result;
+    }();
+    return names;
+}
+
+} // namespace WendlebrookSchema

@@ -1,0 +1,146 @@
+#pragma once
+
+// The one object store: a SQLite file in WAL mode, every record loaded into
+// memory once (one object per row), queries answered from memory, and pending
+// inserts, changes and deletions written back in one transaction, by the
+// autosave at the end of the event-loop turn or by an explicit save().
+
+#include "store/EntityInfo.h"
+#include "store/FetchDescriptor.h"
+#include "store/StoreError.h"
+#include "store/StoreObject.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+class StoreContext : public QObject {
+    Q_OBJECT
+public:
+    // Opens the store file at `path`, creating it (and its folder) when there is none,
+    // and loads every record of the given types. An existing file that is damaged,
+    // unreadable or not one of our stores is refused with a StoreError and left untouched.
+    static std::unique_ptr<StoreContext> open(const QString& path, const std::vector<const EntityInfo*>& schema);
+    ~StoreContext() override;
+
+    const QString& path() const { return m_path; }
+
+    // Hands the record (and every record it links to that is not yet inserted) to the
+    // context, which owns it from now on. Refused with a StoreError, changing nothing,
+    // when a unique field would repeat the value of another record.
+    void insert(StoreObject* object);
+    template <typename T>
+    T* insert(std::unique_ptr<T> object)
+    {
+        T* raw = object.get();
+        insert(static_cast<StoreObject*>(raw));
+        object.release();
+        return raw;
+    }
+
+    // Deletes the record, following each relationship's delete rule. The object stays
+    // valid (isDeleted() is true) for as long as the context lives.
+    void remove(StoreObject* object);
+
+    // The live records of a type in the store's order (load order, then insertion).
+    const std::vector<StoreObject*>& objects(const EntityInfo& entity) const;
+
+    template <typename T>
+    QList<T*> fetch(const FetchDescriptor<T>& descriptor = {}) const
+    {
+        QList<T*> result;
+        const std::vector<StoreObject*>& all = objects(T::staticEntityInfo());
+        result.reserve(qsizetype(all.size()));
+        for (StoreObject* object : all) {
+            T* record = static_cast<T*>(object);
+            if (!descriptor.predicate || descriptor.predicate(*record))
+                result.append(record);
+        }
+        if (!descriptor.sortBy.empty()) {
+            std::stable_sort(result.begin(), result.end(), [&](const T* a, const T* b) {
+                for (const auto& sort : descriptor.sortBy) {
+                    const int order = sort.compare(*a, *b);
+                    if (order != 0)
+                        return order < 0;
+                }
+                return false;
+            });
+        }
+        return result;
+    }
+
+    // The first record of a type, as single-row records are read.
+    template <typename T>
+    T* first() const
+    {
+        const std::vector<StoreObject*>& all = objects(T::staticEntityInfo());
+        return all.empty() ? nullptr : static_cast<T*>(all.front());
+    }
+
+    template <typename T>
+    qsizetype count() const
+    {
+        return qsizetype(objects(T::staticEntityInfo()).size());
+    }
+
+    bool hasChanges() const;
+
+    // Writes every pending change in one transaction. On failure nothing is written,
+    // the pending changes stay for the next attempt, and the error is kept, returned
+    // as false and announced with saveFailed().
+    bool save();
+    const QString& lastSaveError() const { return m_lastSaveError; }
+
+    bool autosaveEnabled() const { return m_autosave; }
+    void setAutosaveEnabled(bool enabled) { m_autosave = enabled; }
+
+    // What the end of the event-loop turn does: announce changed record types, then autosave.
+    void processPendingChanges();
+
+    // Called by records when one of their fields changed.
+    void noteChanged(StoreObject* object);
+
+signals:
+    // One record type's records were inserted, changed or deleted.
+    void objectsChanged(const QString& entityName);
+    void saveFailed(const QString& message);
+    void saveSucceeded();
+
+private:
+    struct Table;
+
+    explicit StoreContext(QString path);
+    void openDatabase(bool existed);
+    void prepareSchema(bool isNew);
+    void loadAll();
+    Table& table(const EntityInfo& entity) const;
+    void insertGraph(StoreObject* object, std::vector<StoreObject*>& added);
+    void checkUnique(const StoreObject& object) const;
+    void removeRecursive(StoreObject* object);
+    void touch(const EntityInfo& entity);
+    void scheduleEndOfTurn();
+    void writePending();
+    void writeRow(Table& table, StoreObject& object, bool isInsert);
+    void writeLists(Table& table, StoreObject& object, bool replace);
+    QString describeFailure(const StoreObject* object, int code, const QString& sqliteMessage) const;
+
+    QString m_path;
+    QString m_connectionName;
+    sqlite3* m_db = nullptr;
+    std::vector<std::unique_ptr<Table>> m_tables;
+    QHash<const EntityInfo*, Table*> m_tableByEntity;
+    std::vector<StoreObject*> m_pendingInserts;
+    std::vector<StoreObject*> m_pendingUpdates;
+    std::vector<StoreObject*> m_pendingDeletes;
+    QSet<QString> m_touched;
+    bool m_endOfTurnScheduled = false;
+    bool m_autosave = true;
+    QString m_lastSaveError;
+};

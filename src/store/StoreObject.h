@@ -1,0 +1,75 @@
+#pragma once
+
+// Base of every persistent record. A record is a reference object: one object
+// per stored row, equal only to itself. A record may live on its own (for
+// calculations and tests) until it is inserted into a StoreContext, which then
+// owns it for the rest of the context's life, deleted or not.
+
+#include <QList>
+#include <QUuid>
+
+#include <cstdint>
+
+class EntityInfo;
+class FieldInfo;
+class StoreContext;
+
+class StoreObject {
+public:
+    virtual ~StoreObject();
+    StoreObject(const StoreObject&) = delete;
+    StoreObject& operator=(const StoreObject&) = delete;
+
+    virtual const EntityInfo& entityInfo() const = 0;
+
+    const QUuid& id() const { return m_id; }
+    void setId(const QUuid& id) { set(m_id, id); }
+
+    StoreContext* context() const { return m_context; }
+    bool isInserted() const { return m_context != nullptr; }
+    bool isDeleted() const { return m_deleted; }
+
+protected:
+    StoreObject() = default;
+
+    // Assigns a stored field and tells the context, which notifies observers
+    // and schedules the autosave. An unchanged value is no change.
+    template <typename T>
+    void set(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        changed();
+    }
+
+    // Sets a to-one link by its field name, keeping the inverse list in step.
+    void setLink(const char* field, StoreObject* target);
+    // Replaces a to-many list by its field name, keeping every inverse link in step.
+    void setMembers(const char* field, const QList<StoreObject*>& members);
+
+    template <typename T>
+    static QList<StoreObject*> asObjects(const QList<T*>& list)
+    {
+        QList<StoreObject*> result;
+        result.reserve(list.size());
+        for (T* item : list)
+            result.append(item);
+        return result;
+    }
+
+    void changed();
+
+private:
+    friend class StoreContext;
+    template <typename>
+    friend class EntityBuilder;
+
+    QUuid m_id;
+    StoreContext* m_context = nullptr;
+    std::int64_t m_rowKey = 0; // the row's key in its table; 0 until first inserted
+    bool m_deleted = false;
+    bool m_pendingInsert = false;
+    bool m_pendingUpdate = false;
+    bool m_pendingDelete = false;
+};

@@ -1,0 +1,393 @@
+#include "support/StoreFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+namespace {
+
+// Runs SQL on the store file through a second connection, as another program would.
+void runOnFile(const QString& path, const QString& sql)
+{
+    const QString name = QStringLiteral("side-connection");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+using StoreRoundTrip = StoreFixture;
+
+TEST_F(StoreRoundTrip, EveryFieldKindComesBackExactly)
+{
+    const QUuid productId = QUuid::createUuid();
+    const QByteArray bookmark("\x00\x01binary\xff", 9);
+    const Decimal manyDigits = Decimal::fromCanonicalText("1234567890123456789.123456789012345").value();
+    store->insert(std::make_unique<Product>(
+        productId, QString::fromUtf8("Čajová šálka 🍵 \"quoted\" 'x'"), ProductCategory::mugs, "line one\nline two",
+        bookmark, manyDigits, Decimal::fromCanonicalText("-0.0001").value(), Decimal(0),
+        Decimal::fromCanonicalText("2.50").value(), Decimal(1), Decimal(30), Decimal(18), Decimal(60), "Supplier",
+        "SKU-1", std::int64_t(-9223372036854775807LL), 9223372036854775807LL, true,
+        at("2025-03-04T05:06:07.089Z")));
+    const QUuid materialId = QUuid::createUuid();
+    store->insert(std::make_unique<InventoryMaterial>(
+        materialId, "Vinyl", InventoryCategory::adhesiveVinyl, "", "", "", "", UnitOfMeasure::yard,
+        Decimal::fromCanonicalText("2.5").value(), Decimal(0), Decimal::fromCanonicalText("0.333").value(), Decimal(1),
+        Decimal(5), "", std::nullopt, ""));
+    const QUuid datedId = QUuid::createUuid();
+    store->insert(std::make_unique<InventoryMaterial>(datedId, "Dated", InventoryCategory::other, "", "", "", "",
+                                                      UnitOfMeasure::each, Decimal(1), Decimal(0), Decimal(0),
+                                                      Decimal(0), Decimal(0), "", at("1999-12-31T23:59:59.999Z"), ""));
+    reopen();
+
+    const QList<Product*> products = store->fetch<Product>();
+    ASSERT_EQ(products.size(), 1);
+    const Product& p = *products.front();
+    EXPECT_EQ(p.id(), productId);
+    EXPECT_EQ(p.name(), QString::fromUtf8("Čajová šálka 🍵 \"quoted\" 'x'"));
+    EXPECT_EQ(p.categoryRawValue(), "Mugs");
+    EXPECT_EQ(p.productDescription(), "line one\nline two");
+    EXPECT_EQ(p.productPhotoBookmark(), std::optional<QByteArray>(bookmark));
+    EXPECT_EQ(p.blankProductCost().toString(), "1234567890123456789.123456789012345");
+    EXPECT_EQ(p.standardLaborMinutes().toString(), "-0.0001");
+    EXPECT_EQ(p.packagingCost().toString(), "2.5");
+    EXPECT_EQ(p.currentQuantity(), -9223372036854775807LL);
+    EXPECT_EQ(p.reorderPoint(), 9223372036854775807LL);
+    EXPECT_TRUE(p.isActive());
+    EXPECT_EQ(p.dateCreated(), at("2025-03-04T05:06:07.089Z"));
+
+    InventoryMaterial* plain = nullptr;
+    InventoryMaterial* dated = nullptr;
+    for (InventoryMaterial* m : store->fetch<InventoryMaterial>())
+        (m->id() == materialId ? plain : dated) = m;
+    ASSERT_TRUE(plain && dated);
+    EXPECT_EQ(plain->lastPurchaseDate(), std::nullopt);
+    EXPECT_EQ(plain->inventoryValue().toString(), "0.8325");
+    EXPECT_EQ(dated->lastPurchaseDate(), std::optional<QDateTime>(at("1999-12-31T23:59:59.999Z")));
+}
+
+TEST_F(StoreRoundTrip, DatesAreStoredAsUtcTextWithMilliseconds)
+{
+    const QDateTime local = QDateTime(QDate(2025, 1, 31), QTime(0, 30, 0, 5), QTimeZone("America/New_York"));
+    Customer* customer = addCustomer("Ada");
+    customer->setDateCreated(local);
+    ASSERT_TRUE(store->save());
+    store.reset();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
+    db.setDatabaseName(storePath());
+    ASSERT_TRUE(db.open());
+    QSqlQuery query("SELECT dateCreated FROM Customer", db);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), "2025-01-31T05:30:00.005Z");
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("inspect");
+}
+
+TEST_F(StoreRoundTrip, LineItemsKeepTheirOrderAcrossReopening)
+{
+    Customer* customer = addCustomer("Ada");
+    store->insert(makeOrder("QDV-1", customer, {makeLine("Mug"), makeLine(""), makeLine("Tee"), makeLine("Cap")}));
+    reopen();
+    const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders.front()->productSummary(), "Mug, Tee, Cap");
+    EXPECT_EQ(orders.front()->customer()->name(), "Ada");
+}
+
+using StoreRelationships = StoreFixture;
+
+TEST_F(StoreRelationships, SettingTheCustomerUpdatesBothSides)
+{
+    Customer* ada = addCustomer("Ada");
+    Customer* bea = addCustomer("Bea");
+    CustomerOrder* order = store->insert(makeOrder("QDV-1", ada));
+    EXPECT_EQ(ada->orders(), QList<CustomerOrder*>{order});
+
+    order->setCustomer(bea);
+    EXPECT_TRUE(ada->orders().isEmpty());
+    EXPECT_EQ(bea->orders(), QList<CustomerOrder*>{order});
+
+    reopen();
+    const QList<Customer*> customers
+        = store->fetch<Customer>({nullptr, {SortDescriptor<Customer>::by(&Customer::name)}});
+    ASSERT_EQ(customers.size(), 2);
+    EXPECT_TRUE(customers[0]->orders().isEmpty());
+    ASSERT_EQ(customers[1]->orders().size(), 1);
+    EXPECT_EQ(customers[1]->orders().front()->customer(), customers[1]);
+
+    // The list side moves orders too.
+    customers[0]->setOrders(customers[1]->orders());
+    EXPECT_TRUE(customers[1]->orders().isEmpty());
+    EXPECT_EQ(store->fetch<CustomerOrder>().front()->customer(), customers[0]);
+}
+
+TEST_F(StoreRelationships, DeletingACustomerLeavesItsOrdersWithoutOne)
+{
+    Customer* ada = addCustomer("Ada");
+    store->insert(makeOrder("QDV-1", ada));
+    store->insert(makeOrder("QDV-2", ada));
+    reopen();
+
+    store->remove(store->fetch<Customer>().front());
+    EXPECT_EQ(store->count<Customer>(), 0);
+    ASSERT_EQ(store->count<CustomerOrder>(), 2);
+    for (CustomerOrder* order : store->fetch<CustomerOrder>()) {
+        EXPECT_EQ(order->customer(), nullptr);
+        EXPECT_EQ(order->totalSale(), Decimal(100));
+    }
+    reopen();
+    ASSERT_EQ(store->count<CustomerOrder>(), 2);
+    for (CustomerOrder* order : store->fetch<CustomerOrder>())
+        EXPECT_EQ(order->customer(), nullptr);
+}
+
+TEST_F(StoreRelationships, DeletingAnOrderDeletesItsLinesButNotTheirProduct)
+{
+    Product* product = store->insert(std::make_unique<Product>(
+        QUuid::createUuid(), "Mug", ProductCategory::mugs, "", std::nullopt, Decimal(0), Decimal(0), Decimal(0),
+        Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0), "", "", 0, 0, true, at("2025-01-01T00:00:00Z")));
+    CustomerOrder* order = store->insert(makeOrder("QDV-1", nullptr, {makeLine("Mug", product), makeLine("Tee")}));
+    store->insert(makeOrder("QDV-2", nullptr, {makeLine("Cap")}));
+    reopen();
+
+    CustomerOrder* first = store->fetch<CustomerOrder>({[](const CustomerOrder& o) {
+        return o.orderNumber() == "QDV-1";
+    }}).front();
+    store->remove(first);
+    EXPECT_EQ(store->count<OrderLineItem>(), 1);
+    EXPECT_EQ(store->count<Product>(), 1);
+    reopen();
+    EXPECT_EQ(store->count<CustomerOrder>(), 1);
+    EXPECT_EQ(store->count<OrderLineItem>(), 1);
+    EXPECT_EQ(store->fetch<CustomerOrder>().front()->productSummary(), "Cap");
+    (void)order;
+}
+
+TEST_F(StoreRelationships, DeletingAProductLeavesLinesWithTheirCopies)
+{
+    Product* product = store->insert(std::make_unique<Product>(
+        QUuid::createUuid(), "Mug", ProductCategory::mugs, "", std::nullopt, Decimal(0), Decimal(0), Decimal(0),
+        Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0), "", "", 0, 0, true, at("2025-01-01T00:00:00Z")));
+    store->insert(makeOrder("QDV-1", nullptr, {makeLine("Mug", product)}));
+    reopen();
+    store->remove(store->fetch<Product>().front());
+    OrderLineItem* line = store->fetch<OrderLineItem>().front();
+    EXPECT_EQ(line->product(), nullptr);
+    reopen();
+    line = store->fetch<OrderLineItem>().front();
+    EXPECT_EQ(line->product(), nullptr);
+    EXPECT_EQ(line->productNameSnapshot(), "Mug");
+    EXPECT_EQ(line->unitRetailPrice(), Decimal(10));
+}
+
+TEST_F(StoreRelationships, DeletingALineRemovesItFromItsOrder)
+{
+    OrderLineItem* tee = makeLine("Tee");
+    store->insert(makeOrder("QDV-1", nullptr, {makeLine("Mug"), tee}));
+    store->remove(tee);
+    EXPECT_EQ(store->fetch<CustomerOrder>().front()->productSummary(), "Mug");
+    reopen();
+    EXPECT_EQ(store->fetch<CustomerOrder>().front()->productSummary(), "Mug");
+}
+
+using StoreQueries = StoreFixture;
+
+TEST_F(StoreQueries, UnsavedChangesAreSeenAtOnce)
+{
+    Customer* ada = addCustomer("Ada");
+    addCustomer("bob");
+    addCustomer("Cy");
+    EXPECT_TRUE(store->hasChanges());
+    const FetchDescriptor<Customer> byName{nullptr, {SortDescriptor<Customer>::by(&Customer::name, SortOrder::reverse)}};
+    QStringList names;
+    for (Customer* c : store->fetch<Customer>(byName))
+        names << c->name();
+    EXPECT_EQ(names, QStringList({"Cy", "bob", "Ada"}));
+
+    ada->setName("Zed");
+    const auto withZ = store->fetch<Customer>({[](const Customer& c) { return c.name().contains("z", Qt::CaseInsensitive); }});
+    EXPECT_EQ(withZ, QList<Customer*>{ada});
+
+    store->remove(ada);
+    EXPECT_EQ(store->count<Customer>(), 2);
+    EXPECT_TRUE(ada->isDeleted());
+}
+
+TEST_F(StoreQueries, OneObjectPerRow)
+{
+    addCustomer("Ada");
+    reopen();
+    Customer* first = store->fetch<Customer>().front();
+    Customer* again = store->first<Customer>();
+    EXPECT_EQ(first, again);
+    first->setNotes("seen by every reader");
+    EXPECT_EQ(again->notes(), "seen by every reader");
+}
+
+TEST_F(StoreQueries, ChangesAreAnnouncedOncePerTypeAtTheEndOfTheTurn)
+{
+    QSignalSpy spy(store.get(), &StoreContext::objectsChanged);
+    Customer* ada = addCustomer("Ada");
+    ada->setName("Ada L.");
+    ada->setNotes("x");
+    EXPECT_EQ(spy.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.front().front().toString(), "Customer");
+
+    spy.clear();
+    ada->setNotes("x"); // no change, no announcement
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(StoreQueries, AutosaveWritesAtTheEndOfTheTurn)
+{
+    store->setAutosaveEnabled(true);
+    addCustomer("Ada");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store->hasChanges());
+    open();
+    EXPECT_EQ(store->count<Customer>(), 1);
+}
+
+using StoreUniqueness = StoreFixture;
+
+TEST_F(StoreUniqueness, ASecondOrderWithTheSameNumberIsRefusedAndNothingIsLost)
+{
+    Customer* ada = addCustomer("Ada");
+    store->insert(makeOrder("QDV-20250131-001", ada, {makeLine("Mug"), makeLine("Tee")}));
+    reopen();
+    Customer* customer = store->first<Customer>();
+
+    auto duplicate = makeOrder("QDV-20250131-001", customer, {makeLine("Cap")});
+    try {
+        store->insert(std::move(duplicate));
+        FAIL() << "the duplicate was accepted";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8("Another order already has the order number “QDV-20250131-001”."));
+    }
+    EXPECT_EQ(store->count<CustomerOrder>(), 1);
+    EXPECT_EQ(store->count<OrderLineItem>(), 2);
+    EXPECT_EQ(customer->orders().size(), 1);
+    EXPECT_FALSE(store->hasChanges());
+
+    reopen();
+    ASSERT_EQ(store->count<CustomerOrder>(), 1);
+    EXPECT_EQ(store->first<CustomerOrder>()->productSummary(), "Mug, Tee");
+}
+
+TEST_F(StoreUniqueness, ANumberChangedIntoADuplicateFailsTheSaveWithAClearMessage)
+{
+    store->insert(makeOrder("QDV-1", nullptr));
+    CustomerOrder* second = store->insert(makeOrder("QDV-2", nullptr));
+    ASSERT_TRUE(store->save());
+    second->setOrderNumber("QDV-1");
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(store->lastSaveError(),
+              QString::fromUtf8("The changes could not be saved: another order already has the order number “QDV-1”."));
+    second->setOrderNumber("QDV-3");
+    EXPECT_TRUE(store->save());
+}
+
+using StoreFailures = StoreFixture;
+
+TEST_F(StoreFailures, AFailedSaveIsReportedKeptAndRetried)
+{
+    addCustomer("Saved");
+    ASSERT_TRUE(store->save());
+    runOnFile(storePath(), "CREATE TRIGGER refuse BEFORE INSERT ON Customer BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+
+    QSignalSpy failures(store.get(), &StoreContext::saveFailed);
+    addCustomer("Pending");
+    EXPECT_FALSE(store->save());
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_TRUE(store->lastSaveError().contains("disk is full")) << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->hasChanges());
+    EXPECT_EQ(store->count<Customer>(), 2);
+
+    runOnFile(storePath(), "DROP TRIGGER refuse");
+    EXPECT_TRUE(store->save());
+    EXPECT_TRUE(store->lastSaveError().isEmpty());
+    open();
+    EXPECT_EQ(store->count<Customer>(), 2);
+}
+
+TEST(StoreOpening, ADamagedOrForeignFileIsRefusedAndLeftUntouched)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        QByteArray contents;
+    };
+    QByteArray header("SQLite format 3\0", 16);
+    const std::vector<Case> cases{
+        {"text file", QByteArray("these are not the records you are looking for\n").repeated(200)},
+        {"truncated database", header + QByteArray(4000, '\x07')},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + ".store");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        EXPECT_THROW(StoreContext::open(path, WendlebrookSchema::models()), StoreError) << c.name;
+        EXPECT_EQ(fileBytes(path), c.contents) << c.name;
+        EXPECT_FALSE(QFile::exists(path + "-wal")) << c.name;
+    }
+}
+
+TEST(StoreOpening, AnotherProgramsDatabaseIsRefused)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("other.sqlite");
+    runOnFile(path, "CREATE TABLE notes (body TEXT)");
+    const QByteArray before = fileBytes(path);
+    try {
+        StoreContext::open(path, WendlebrookSchema::models());
+        FAIL() << "a foreign database was opened";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.message().contains("is not a Thistlemarch Pro store")) << error.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(StoreOpening, AnUnreadableFolderGivesAClearMessage)
+{
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath("file-not-folder");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(StoreContext::open(blocker + "/default.store", WendlebrookSchema::models()), StoreError);
+}
+
+TEST(StoreOpening, ANewStoreIsCreatedInWriteAheadMode)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("nested/folder/default.store");
+    auto store = StoreContext::open(path, WendlebrookSchema::models());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(path + "-wal"));
+    EXPECT_EQ(store->count<Customer>(), 0);
+    EXPECT_EQ(store->count<BusinessSettings>(), 0);
+}
