@@ -52,6 +52,7 @@ public:
     virtual StoreObject* link(const StoreObject&) const { return nullptr; }
     virtual void setLinkRaw(StoreObject&, StoreObject*) const { }
     virtual QList<StoreObject*> members(const StoreObject&) const { return {}; }
+    virtual bool holds(const StoreObject&, const StoreObject*) const { return false; }
     virtual void appendRaw(StoreObject&, StoreObject*) const { }
     virtual void removeRaw(StoreObject&, StoreObject*) const { }
     virtual void setMembersRaw(StoreObject&, const QList<StoreObject*>&) const { }
@@ -177,6 +178,10 @@ public:
         for (Target* t : list)
             result.append(t);
         return result;
+    }
+    bool holds(const StoreObject& o, const StoreObject* t) const override
+    {
+        return (static_cast<const Record&>(o).*m_member).contains(static_cast<const Target*>(t));
     }
     void appendRaw(StoreObject& o, StoreObject* t) const override
     {

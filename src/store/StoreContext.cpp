@@ -498,7 +498,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
             if (StoreObject* target = field->link(*object)) {
                 insertGraph(target, added);
                 if (const FieldInfo* inverse = field->inverse()) {
-                    if (!inverse->members(*target).contains(object))
+                    if (!inverse->holds(*target, object))
                         inverse->appendRaw(*target, object);
                     touch(*field->target());
                 }
@@ -578,7 +578,7 @@ void StoreContext::removeRecursive(StoreObject* object)
                         field->setLinkRaw(*holder, nullptr);
                         noteChanged(holder);
                     }
-                } else if (field->members(*holder).contains(object)) {
+                } else if (field->holds(*holder, object)) {
                     field->removeRaw(*holder, object);
                     noteChanged(holder);
                 }
