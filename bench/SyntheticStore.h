@@ -1,0 +1,36 @@
+#pragma once
+
+// A large, realistic store for measurements: customers with orders and order
+// lines, a product catalogue and an inventory of materials, written through
+// StoreContext exactly as the application writes its records. The content is
+// fixed by the seed: the same sizes always give the same records, identifiers,
+// dates and amounts.
+
+#include <QString>
+
+#include <cstdint>
+
+class StoreContext;
+
+namespace SyntheticStore {
+
+struct Sizes {
+    int customers = 5000;
+    int orders = 20000;
+    int linesPerOrder = 5;
+    int materials = 2000;
+    int products = 2000;
+
+    int lineItems() const { return orders * linesPerOrder; }
+    // Every count multiplied by `factor` (at least one of each), for quick runs.
+    Sizes scaled(double factor) const;
+};
+
+// Writes a new store file at `path` and saves it in one transaction.
+// Refuses (StoreError) a path where a file already exists.
+void generate(const QString& path, const Sizes& sizes = {}, std::uint32_t seed = 20250131);
+
+// True when the open store holds exactly the records `generate` writes for these sizes.
+bool holds(const StoreContext& store, const Sizes& sizes);
+
+} // namespace SyntheticStore

@@ -1,0 +1,307 @@
+// Measures the object store on a large synthetic store: opening and loading it,
+// compared with reading the same rows straight from SQLite; one filtered and
+// sorted query over every order; one order edited and saved; and the peak
+// memory of the process. Prints each figure beside its target. It is a
+// measurement, not a test: it exits 0 whether the targets are met or not.
+//
+//   store_benchmark [FOLDER] [--scale=F]
+//
+// FOLDER holds "default.store"; it is written when missing and reused when it
+// already holds the synthetic store. Without FOLDER a temporary folder is used.
+// --scale multiplies every record count (for quick runs under a profiler); the
+// targets are meant for the full size.
+
+#include "SyntheticStore.h"
+
+#include "models/Customer.h"
+#include "models/Order.h"
+#include "models/WendlebrookSchema.h"
+#include "store/StoreContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// `prepare`, untimed, runs before each run.
+double bestOf(int runs, const std::function<void()>& run, const std::function<void()>& prepare = {})
+{
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        const Clock::time_point start = Clock::now();
+        run();
+        const double ms = millisecondsSince(start);
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS"); -1 when unavailable.
+double statusMegabytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+    return -1;
+}
+
+// Starts the peak-memory count afresh, so writing the synthetic store does not count.
+bool resetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+struct RawRead {
+    std::int64_t rows = 0;
+    std::int64_t values = 0;
+    std::uint64_t checksum = 0; // keeps the reads from being optimised away
+};
+
+// Every row and every column of the tables the store loads, fetched by its stored type.
+RawRead readRaw(const QString& path)
+{
+    static const char* const tables[] = {"Customer", "CustomerOrder", "OrderLineItem", "Product",
+                                         "InventoryMaterial", "CustomerOrder_lineItems"};
+    RawRead result;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("raw open failed: ") + sqlite3_errmsg(db));
+    for (const char* table : tables) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("SELECT * FROM \"") + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("raw read failed: ") + sqlite3_errmsg(db));
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++result.rows;
+            for (int c = 0; c < columns; ++c) {
+                ++result.values;
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    result.checksum += std::uint64_t(sqlite3_column_int64(statement, c));
+                    break;
+                case SQLITE_FLOAT:
+                    result.checksum += std::uint64_t(sqlite3_column_double(statement, c));
+                    break;
+                case SQLITE_TEXT: {
+                    const unsigned char* text = sqlite3_column_text(statement, c);
+                    result.checksum += std::uint64_t(sqlite3_column_bytes(statement, c)) + (text ? text[0] : 0);
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const void* blob = sqlite3_column_blob(statement, c);
+                    result.checksum += std::uint64_t(sqlite3_column_bytes(statement, c)) + (blob ? 1 : 0);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+std::unique_ptr<StoreContext> openStore(const QString& path)
+{
+    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    // Saves happen only where the benchmark times them.
+    store->setAutosaveEnabled(false);
+    return store;
+}
+
+// The orders list's search: customer name or order number, ignoring case; newest first.
+QList<CustomerOrder*> searchOrders(const StoreContext& store, const QString& text)
+{
+    FetchDescriptor<CustomerOrder> descriptor;
+    descriptor.predicate = [&text](const CustomerOrder& order) {
+        return order.orderNumber().contains(text, Qt::CaseInsensitive)
+            || (order.customer() && order.customer()->name().contains(text, Qt::CaseInsensitive));
+    };
+    descriptor.sortBy = {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate, SortOrder::reverse),
+                         SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderNumber)};
+    return store.fetch(descriptor);
+}
+
+int failures = 0;
+
+void report(const std::string& label, double value, const std::string& unit, const std::string& detail,
+            double target, const std::string& targetText)
+{
+    const bool pass = value <= target;
+    std::cout << std::left << std::setw(44) << label << std::right << std::setw(10) << std::fixed
+              << std::setprecision(2) << value << ' ' << std::left << std::setw(3) << unit << "  target "
+              << std::setw(10) << targetText << (pass ? "PASS" : "MISS");
+    if (!detail.empty())
+        std::cout << "   " << detail;
+    std::cout << '\n';
+    if (!pass)
+        ++failures;
+}
+
+void info(const std::string& label, double value, const std::string& unit, const std::string& detail = {})
+{
+    std::cout << std::left << std::setw(44) << label << std::right << std::setw(10) << std::fixed
+              << std::setprecision(2) << value << ' ' << unit;
+    if (!detail.empty())
+        std::cout << "   " << detail;
+    std::cout << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+
+    QString folder;
+    double scale = 1.0;
+    for (const QString& argument : app.arguments().mid(1)) {
+        if (argument.startsWith(QLatin1String("--scale=")))
+            scale = argument.mid(8).toDouble();
+        else
+            folder = argument;
+    }
+    if (!(scale > 0 && scale <= 1)) {
+        std::cerr << "--scale takes a number above 0 and at most 1\n";
+        return 2;
+    }
+    const SyntheticStore::Sizes sizes = SyntheticStore::Sizes{}.scaled(scale);
+
+    QTemporaryDir temporary;
+    if (folder.isEmpty()) {
+        if (!temporary.isValid()) {
+            std::cerr << "no temporary folder: " << temporary.errorString().toStdString() << '\n';
+            return 1;
+        }
+        folder = temporary.path();
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("default.store"));
+
+    try {
+        std::cout << "Store: " << path.toStdString() << "\n  " << sizes.customers << " customers, " << sizes.orders
+                  << " orders, " << sizes.lineItems() << " order lines, " << sizes.products << " products, "
+                  << sizes.materials << " materials\n";
+        if (QFileInfo::exists(path)) {
+            if (!SyntheticStore::holds(*openStore(path), sizes)) {
+                std::cerr << "“" << path.toStdString()
+                          << "” is not the synthetic store of these sizes; give an empty folder.\n";
+                return 1;
+            }
+            std::cout << "  reused the existing store\n";
+        } else {
+            const Clock::time_point start = Clock::now();
+            SyntheticStore::generate(path, sizes);
+            info("  written through the store in", millisecondsSince(start) / 1000.0, "s");
+        }
+        info("  file size", double(QFileInfo(path).size()) / (1024.0 * 1024.0), "MB");
+        const bool peakReset = resetPeakMemory();
+        std::cout << '\n';
+
+        // a. Open and load, each a fresh context; the last one stays for the queries below.
+        std::unique_ptr<StoreContext> store;
+        const double load = bestOf(3, [&] { store = openStore(path); }, [&] { store.reset(); });
+        const double rssAfterLoad = statusMegabytes("VmRSS");
+
+        // b. The same rows read with SQLite alone.
+        RawRead raw;
+        const double rawRead = bestOf(3, [&] { raw = readRaw(path); });
+
+        info("Open + load (StoreContext::open), best of 3", load, "ms");
+        info("Raw SQLite read of the same rows, best of 3", rawRead, "ms",
+             std::to_string(raw.rows) + " rows, " + std::to_string(raw.values) + " values");
+        report("Load / raw read", load / rawRead, "x", "", 3.0, "<= 3x");
+
+        // c. The orders list's search and sort over every order.
+        const QString searchText = QStringLiteral("an");
+        int matches = 0;
+        const double query = bestOf(20, [&] { matches = int(searchOrders(*store, searchText).size()); });
+        report("Filter + sort of all orders, best of 20", query, "ms",
+               "\"" + searchText.toStdString() + "\" matches " + std::to_string(matches) + " of "
+                   + std::to_string(store->count<CustomerOrder>()),
+               20.0, "<= 20 ms");
+        // The same with a text every order number holds: the whole list is sorted.
+        const QString everyOrder = QStringLiteral("qdv");
+        const double fullSort = bestOf(20, [&] { matches = int(searchOrders(*store, everyOrder).size()); });
+        info("  the same, every order matching, best of 20", fullSort, "ms",
+             "\"" + everyOrder.toStdString() + "\" matches " + std::to_string(matches));
+
+        // d. One order edited and saved, over and over; the notes are put back afterwards.
+        const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+        const int edits = 50;
+        std::vector<double> editTimes;
+        std::vector<std::pair<CustomerOrder*, QString>> originals;
+        bool saved = true;
+        for (int i = 0; i < edits && !orders.isEmpty(); ++i) {
+            CustomerOrder* order = orders[qsizetype(i) * orders.size() / edits];
+            originals.emplace_back(order, order->internalProductionNotes());
+            const QString note = QStringLiteral("Proof checked, cut on machine %1.").arg(i % 3 + 1);
+            const Clock::time_point start = Clock::now();
+            order->setInternalProductionNotes(note);
+            saved = store->save() && saved;
+            editTimes.push_back(millisecondsSince(start));
+        }
+        for (auto it = originals.rbegin(); it != originals.rend(); ++it)
+            it->first->setInternalProductionNotes(it->second);
+        saved = store->save() && saved;
+        std::sort(editTimes.begin(), editTimes.end());
+        const double median = editTimes.empty() ? 0 : editTimes[editTimes.size() / 2];
+        std::ostringstream spread;
+        spread << std::fixed << std::setprecision(2) << "min " << editTimes.front() << ", max " << editTimes.back()
+               << (saved ? "" : "; a save FAILED: ") << (saved ? "" : store->lastSaveError().toStdString());
+        report("One order edited + saved, median of 50", median, "ms", spread.str(), 5.0, "<= 5 ms");
+
+        // e. Peak memory.
+        const double peak = statusMegabytes("VmHWM");
+        report("Peak memory (VmHWM)", peak, "MB",
+               "resident after load " + std::to_string(int(rssAfterLoad)) + " MB"
+                   + (peakReset ? ", writing the store not counted" : ", includes writing the store"),
+               250.0, "<= 250 MB");
+
+        std::cout << '\n' << (failures == 0 ? "All targets met." : std::to_string(failures) + " target(s) missed.")
+                  << (scale < 1 ? " (Scaled run: the targets are for the full size.)" : "") << '\n';
+    } catch (const StoreError& error) {
+        std::cerr << "store error: " << error.message().toStdString() << '\n';
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
