@@ -65,26 +65,16 @@ public:
     static const EntityInfo& staticEntityInfo();
     const EntityInfo& entityInfo() const override { return staticEntityInfo(); }
 
-    const QString& name() const { return m_name; }
-    void setName(const QString& v) { set(m_name, v); }
-    const QString& businessName() const { return m_businessName; }
-    void setBusinessName(const QString& v) { set(m_businessName, v); }
-    const QString& email() const { return m_email; }
-    void setEmail(const QString& v) { set(m_email, v); }
-    const QString& phoneNumber() const { return m_phoneNumber; }
-    void setPhoneNumber(const QString& v) { set(m_phoneNumber, v); }
-    const QString& billingAddress() const { return m_billingAddress; }
-    void setBillingAddress(const QString& v) { set(m_billingAddress, v); }
-    const QString& shippingAddress() const { return m_shippingAddress; }
-    void setShippingAddress(const QString& v) { set(m_shippingAddress, v); }
-    const QString& preferredContactMethodRawValue() const { return m_preferredContactMethodRawValue; }
-    void setPreferredContactMethodRawValue(const QString& v) { set(m_preferredContactMethodRawValue, v); }
-    const QString& customerTypeRawValue() const { return m_customerTypeRawValue; }
-    void setCustomerTypeRawValue(const QString& v) { set(m_customerTypeRawValue, v); }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& v) { set(m_notes, v); }
-    const QDateTime& dateCreated() const { return m_dateCreated; }
-    void setDateCreated(const QDateTime& v) { set(m_dateCreated, v); }
+    STORE_FIELD(QString, name, setName)
+    STORE_FIELD(QString, businessName, setBusinessName)
+    STORE_FIELD(QString, email, setEmail)
+    STORE_FIELD(QString, phoneNumber, setPhoneNumber)
+    STORE_FIELD(QString, billingAddress, setBillingAddress)
+    STORE_FIELD(QString, shippingAddress, setShippingAddress)
+    STORE_FIELD(QString, preferredContactMethodRawValue, setPreferredContactMethodRawValue)
+    STORE_FIELD(QString, customerTypeRawValue, setCustomerTypeRawValue)
+    STORE_FIELD(QString, notes, setNotes)
+    STORE_FIELD(QDateTime, dateCreated, setDateCreated)
 
     // The orders whose customer is this one; no defined order.
     const QList<CustomerOrder*>& orders() const { return m_orders; }
@@ -104,15 +94,5 @@ public:
     std::optional<QDateTime> mostRecentOrderDate() const;
 
 private:
-    QString m_name;
-    QString m_businessName;
-    QString m_email;
-    QString m_phoneNumber;
-    QString m_billingAddress;
-    QString m_shippingAddress;
-    QString m_preferredContactMethodRawValue;
-    QString m_customerTypeRawValue;
-    QString m_notes;
-    QDateTime m_dateCreated;
     QList<CustomerOrder*> m_orders;
 };

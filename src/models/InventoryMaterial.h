@@ -83,36 +83,21 @@ public:
     static const EntityInfo& staticEntityInfo();
     const EntityInfo& entityInfo() const override { return staticEntityInfo(); }
 
-    const QString& name() const { return m_name; }
-    void setName(const QString& v) { set(m_name, v); }
-    const QString& categoryRawValue() const { return m_categoryRawValue; }
-    void setCategoryRawValue(const QString& v) { set(m_categoryRawValue, v); }
-    const QString& color() const { return m_color; }
-    void setColor(const QString& v) { set(m_color, v); }
-    const QString& brand() const { return m_brand; }
-    void setBrand(const QString& v) { set(m_brand, v); }
-    const QString& supplier() const { return m_supplier; }
-    void setSupplier(const QString& v) { set(m_supplier, v); }
-    const QString& supplierItemNumber() const { return m_supplierItemNumber; }
-    void setSupplierItemNumber(const QString& v) { set(m_supplierItemNumber, v); }
-    const QString& unitOfMeasureRawValue() const { return m_unitOfMeasureRawValue; }
-    void setUnitOfMeasureRawValue(const QString& v) { set(m_unitOfMeasureRawValue, v); }
-    const Decimal& quantityOnHand() const { return m_quantityOnHand; }
-    void setQuantityOnHand(const Decimal& v) { set(m_quantityOnHand, v); }
-    const Decimal& quantityReserved() const { return m_quantityReserved; }
-    void setQuantityReserved(const Decimal& v) { set(m_quantityReserved, v); }
-    const Decimal& averageUnitCost() const { return m_averageUnitCost; }
-    void setAverageUnitCost(const Decimal& v) { set(m_averageUnitCost, v); }
-    const Decimal& reorderPoint() const { return m_reorderPoint; }
-    void setReorderPoint(const Decimal& v) { set(m_reorderPoint, v); }
-    const Decimal& reorderQuantity() const { return m_reorderQuantity; }
-    void setReorderQuantity(const Decimal& v) { set(m_reorderQuantity, v); }
-    const QString& storageLocation() const { return m_storageLocation; }
-    void setStorageLocation(const QString& v) { set(m_storageLocation, v); }
-    const std::optional<QDateTime>& lastPurchaseDate() const { return m_lastPurchaseDate; }
-    void setLastPurchaseDate(const std::optional<QDateTime>& v) { set(m_lastPurchaseDate, v); }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& v) { set(m_notes, v); }
+    STORE_FIELD(QString, name, setName)
+    STORE_FIELD(QString, categoryRawValue, setCategoryRawValue)
+    STORE_FIELD(QString, color, setColor)
+    STORE_FIELD(QString, brand, setBrand)
+    STORE_FIELD(QString, supplier, setSupplier)
+    STORE_FIELD(QString, supplierItemNumber, setSupplierItemNumber)
+    STORE_FIELD(QString, unitOfMeasureRawValue, setUnitOfMeasureRawValue)
+    STORE_FIELD(Decimal, quantityOnHand, setQuantityOnHand)
+    STORE_FIELD(Decimal, quantityReserved, setQuantityReserved)
+    STORE_FIELD(Decimal, averageUnitCost, setAverageUnitCost)
+    STORE_FIELD(Decimal, reorderPoint, setReorderPoint)
+    STORE_FIELD(Decimal, reorderQuantity, setReorderQuantity)
+    STORE_FIELD(QString, storageLocation, setStorageLocation)
+    STORE_FIELD(std::optional<QDateTime>, lastPurchaseDate, setLastPurchaseDate)
+    STORE_FIELD(QString, notes, setNotes)
 
     InventoryCategory category() const { return enumValueOr(m_categoryRawValue, InventoryCategory::other); }
     void setCategory(InventoryCategory v) { setCategoryRawValue(rawValue(v)); }
@@ -124,21 +109,4 @@ public:
     Decimal inventoryValue() const { return m_quantityOnHand * m_averageUnitCost; }
     // Equality with the reorder point counts as low.
     bool isLowStock() const { return quantityAvailable() <= m_reorderPoint; }
-
-private:
-    QString m_name;
-    QString m_categoryRawValue;
-    QString m_color;
-    QString m_brand;
-    QString m_supplier;
-    QString m_supplierItemNumber;
-    QString m_unitOfMeasureRawValue;
-    Decimal m_quantityOnHand;
-    Decimal m_quantityReserved;
-    Decimal m_averageUnitCost;
-    Decimal m_reorderPoint;
-    Decimal m_reorderQuantity;
-    QString m_storageLocation;
-    std::optional<QDateTime> m_lastPurchaseDate;
-    QString m_notes;
 };

@@ -10,13 +10,13 @@ OrderLineItem::OrderLineItem() = default;
 OrderLineItem::OrderLineItem(const QUuid& id, Product* product, const QString& productNameSnapshot,
                              std::int64_t quantity, const QString& personalization, const QString& materialNotes,
                              const Decimal& unitRetailPrice, const Decimal& unitCost)
-    : m_product(product)
-    , m_productNameSnapshot(productNameSnapshot)
+    : m_productNameSnapshot(productNameSnapshot)
     , m_quantity(quantity)
     , m_personalization(personalization)
     , m_materialNotes(materialNotes)
     , m_unitRetailPrice(unitRetailPrice)
     , m_unitCost(unitCost)
+    , m_product(product)
 {
     setId(id);
 }
@@ -45,11 +45,11 @@ InventoryReservation::InventoryReservation() = default;
 InventoryReservation::InventoryReservation(const QUuid& id, InventoryMaterial* material,
                                            const QString& materialNameSnapshot, const Decimal& quantity,
                                            const QDateTime& createdAt, const std::optional<QDateTime>& deductedAt)
-    : m_material(material)
-    , m_materialNameSnapshot(materialNameSnapshot)
+    : m_materialNameSnapshot(materialNameSnapshot)
     , m_quantity(quantity)
     , m_createdAt(createdAt)
     , m_deductedAt(deductedAt)
+    , m_material(material)
 {
     setId(id);
 }

@@ -100,30 +100,18 @@ public:
     // None once the product has been deleted.
     Product* product() const { return m_product; }
     void setProduct(Product* v);
-    const QString& productNameSnapshot() const { return m_productNameSnapshot; }
-    void setProductNameSnapshot(const QString& v) { set(m_productNameSnapshot, v); }
-    std::int64_t quantity() const { return m_quantity; }
-    void setQuantity(std::int64_t v) { set(m_quantity, v); }
-    const QString& personalization() const { return m_personalization; }
-    void setPersonalization(const QString& v) { set(m_personalization, v); }
-    const QString& materialNotes() const { return m_materialNotes; }
-    void setMaterialNotes(const QString& v) { set(m_materialNotes, v); }
-    const Decimal& unitRetailPrice() const { return m_unitRetailPrice; }
-    void setUnitRetailPrice(const Decimal& v) { set(m_unitRetailPrice, v); }
-    const Decimal& unitCost() const { return m_unitCost; }
-    void setUnitCost(const Decimal& v) { set(m_unitCost, v); }
+    STORE_FIELD(QString, productNameSnapshot, setProductNameSnapshot)
+    STORE_FIELD(std::int64_t, quantity, setQuantity)
+    STORE_FIELD(QString, personalization, setPersonalization)
+    STORE_FIELD(QString, materialNotes, setMaterialNotes)
+    STORE_FIELD(Decimal, unitRetailPrice, setUnitRetailPrice)
+    STORE_FIELD(Decimal, unitCost, setUnitCost)
 
     Decimal lineTotal() const { return m_unitRetailPrice * Decimal(m_quantity); }
     Decimal lineCost() const { return m_unitCost * Decimal(m_quantity); }
 
 private:
     Product* m_product = nullptr;
-    QString m_productNameSnapshot;
-    std::int64_t m_quantity = 0;
-    QString m_personalization;
-    QString m_materialNotes;
-    Decimal m_unitRetailPrice;
-    Decimal m_unitCost;
 };
 
 // An amount of a material set aside for an order.
@@ -140,21 +128,13 @@ public:
     // None once the material has been deleted.
     InventoryMaterial* material() const { return m_material; }
     void setMaterial(InventoryMaterial* v);
-    const QString& materialNameSnapshot() const { return m_materialNameSnapshot; }
-    void setMaterialNameSnapshot(const QString& v) { set(m_materialNameSnapshot, v); }
-    const Decimal& quantity() const { return m_quantity; }
-    void setQuantity(const Decimal& v) { set(m_quantity, v); }
-    const QDateTime& createdAt() const { return m_createdAt; }
-    void setCreatedAt(const QDateTime& v) { set(m_createdAt, v); }
-    const std::optional<QDateTime>& deductedAt() const { return m_deductedAt; }
-    void setDeductedAt(const std::optional<QDateTime>& v) { set(m_deductedAt, v); }
+    STORE_FIELD(QString, materialNameSnapshot, setMaterialNameSnapshot)
+    STORE_FIELD(Decimal, quantity, setQuantity)
+    STORE_FIELD(QDateTime, createdAt, setCreatedAt)
+    STORE_FIELD(std::optional<QDateTime>, deductedAt, setDeductedAt)
 
 private:
     InventoryMaterial* m_material = nullptr;
-    QString m_materialNameSnapshot;
-    Decimal m_quantity;
-    QDateTime m_createdAt;
-    std::optional<QDateTime> m_deductedAt;
 };
 
 // An order with its customer, dates, workflow states, stored money totals and lines.
@@ -172,41 +152,25 @@ public:
     static const EntityInfo& staticEntityInfo();
     const EntityInfo& entityInfo() const override { return staticEntityInfo(); }
 
-    const QString& orderNumber() const { return m_orderNumber; }
-    void setOrderNumber(const QString& v) { set(m_orderNumber, v); }
+    STORE_FIELD(QString, orderNumber, setOrderNumber)
     // Setting the customer also moves the order between the customers' order lists.
     Customer* customer() const { return m_customer; }
     void setCustomer(Customer* v);
-    const QDateTime& orderDate() const { return m_orderDate; }
-    void setOrderDate(const QDateTime& v) { set(m_orderDate, v); }
-    const QDateTime& dueDate() const { return m_dueDate; }
-    void setDueDate(const QDateTime& v) { set(m_dueDate, v); }
-    const QString& fulfillmentMethodRawValue() const { return m_fulfillmentMethodRawValue; }
-    void setFulfillmentMethodRawValue(const QString& v) { set(m_fulfillmentMethodRawValue, v); }
-    const QString& statusRawValue() const { return m_statusRawValue; }
-    void setStatusRawValue(const QString& v) { set(m_statusRawValue, v); }
-    const QString& paymentStatusRawValue() const { return m_paymentStatusRawValue; }
-    void setPaymentStatusRawValue(const QString& v) { set(m_paymentStatusRawValue, v); }
-    const Decimal& depositAmount() const { return m_depositAmount; }
-    void setDepositAmount(const Decimal& v) { set(m_depositAmount, v); }
-    const QString& customerNotes() const { return m_customerNotes; }
-    void setCustomerNotes(const QString& v) { set(m_customerNotes, v); }
-    const QString& internalProductionNotes() const { return m_internalProductionNotes; }
-    void setInternalProductionNotes(const QString& v) { set(m_internalProductionNotes, v); }
-    const QString& proofApprovalStatusRawValue() const { return m_proofApprovalStatusRawValue; }
-    void setProofApprovalStatusRawValue(const QString& v) { set(m_proofApprovalStatusRawValue, v); }
-    const QString& shippingTrackingNumber() const { return m_shippingTrackingNumber; }
-    void setShippingTrackingNumber(const QString& v) { set(m_shippingTrackingNumber, v); }
-    const Decimal& discount() const { return m_discount; }
-    void setDiscount(const Decimal& v) { set(m_discount, v); }
-    const Decimal& salesTaxAmount() const { return m_salesTaxAmount; }
-    void setSalesTaxAmount(const Decimal& v) { set(m_salesTaxAmount, v); }
-    const Decimal& totalSale() const { return m_totalSale; }
-    void setTotalSale(const Decimal& v) { set(m_totalSale, v); }
-    const Decimal& totalCost() const { return m_totalCost; }
-    void setTotalCost(const Decimal& v) { set(m_totalCost, v); }
-    const Decimal& expectedGrossProfit() const { return m_expectedGrossProfit; }
-    void setExpectedGrossProfit(const Decimal& v) { set(m_expectedGrossProfit, v); }
+    STORE_FIELD(QDateTime, orderDate, setOrderDate)
+    STORE_FIELD(QDateTime, dueDate, setDueDate)
+    STORE_FIELD(QString, fulfillmentMethodRawValue, setFulfillmentMethodRawValue)
+    STORE_FIELD(QString, statusRawValue, setStatusRawValue)
+    STORE_FIELD(QString, paymentStatusRawValue, setPaymentStatusRawValue)
+    STORE_FIELD(Decimal, depositAmount, setDepositAmount)
+    STORE_FIELD(QString, customerNotes, setCustomerNotes)
+    STORE_FIELD(QString, internalProductionNotes, setInternalProductionNotes)
+    STORE_FIELD(QString, proofApprovalStatusRawValue, setProofApprovalStatusRawValue)
+    STORE_FIELD(QString, shippingTrackingNumber, setShippingTrackingNumber)
+    STORE_FIELD(Decimal, discount, setDiscount)
+    STORE_FIELD(Decimal, salesTaxAmount, setSalesTaxAmount)
+    STORE_FIELD(Decimal, totalSale, setTotalSale)
+    STORE_FIELD(Decimal, totalCost, setTotalCost)
+    STORE_FIELD(Decimal, expectedGrossProfit, setExpectedGrossProfit)
     // The lines in the order they were given; deleting the order deletes them.
     const QList<OrderLineItem*>& lineItems() const { return m_lineItems; }
     void setLineItems(const QList<OrderLineItem*>& v) { setMembers("lineItems", asObjects(v)); }
@@ -237,23 +201,7 @@ public:
     QString productSummary() const;
 
 private:
-    QString m_orderNumber;
     Customer* m_customer = nullptr;
-    QDateTime m_orderDate;
-    QDateTime m_dueDate;
-    QString m_fulfillmentMethodRawValue;
-    QString m_statusRawValue;
-    QString m_paymentStatusRawValue;
-    Decimal m_depositAmount;
-    QString m_customerNotes;
-    QString m_internalProductionNotes;
-    QString m_proofApprovalStatusRawValue;
-    QString m_shippingTrackingNumber;
-    Decimal m_discount;
-    Decimal m_salesTaxAmount;
-    Decimal m_totalSale;
-    Decimal m_totalCost;
-    Decimal m_expectedGrossProfit;
     QList<OrderLineItem*> m_lineItems;
     QList<InventoryReservation*> m_materialReservations;
 };

@@ -69,66 +69,28 @@ public:
     static const EntityInfo& staticEntityInfo();
     const EntityInfo& entityInfo() const override { return staticEntityInfo(); }
 
-    const QString& name() const { return m_name; }
-    void setName(const QString& v) { set(m_name, v); }
-    const QString& categoryRawValue() const { return m_categoryRawValue; }
-    void setCategoryRawValue(const QString& v) { set(m_categoryRawValue, v); }
-    const QString& productDescription() const { return m_productDescription; }
-    void setProductDescription(const QString& v) { set(m_productDescription, v); }
-    const std::optional<QByteArray>& productPhotoBookmark() const { return m_productPhotoBookmark; }
-    void setProductPhotoBookmark(const std::optional<QByteArray>& v) { set(m_productPhotoBookmark, v); }
-    const Decimal& blankProductCost() const { return m_blankProductCost; }
-    void setBlankProductCost(const Decimal& v) { set(m_blankProductCost, v); }
-    const Decimal& standardLaborMinutes() const { return m_standardLaborMinutes; }
-    void setStandardLaborMinutes(const Decimal& v) { set(m_standardLaborMinutes, v); }
-    const Decimal& standardMaterialCost() const { return m_standardMaterialCost; }
-    void setStandardMaterialCost(const Decimal& v) { set(m_standardMaterialCost, v); }
-    const Decimal& packagingCost() const { return m_packagingCost; }
-    void setPackagingCost(const Decimal& v) { set(m_packagingCost, v); }
-    const Decimal& overheadAllowance() const { return m_overheadAllowance; }
-    void setOverheadAllowance(const Decimal& v) { set(m_overheadAllowance, v); }
-    const Decimal& suggestedRetailPrice() const { return m_suggestedRetailPrice; }
-    void setSuggestedRetailPrice(const Decimal& v) { set(m_suggestedRetailPrice, v); }
-    const Decimal& wholesalePrice() const { return m_wholesalePrice; }
-    void setWholesalePrice(const Decimal& v) { set(m_wholesalePrice, v); }
-    const Decimal& defaultProfitMarginPercent() const { return m_defaultProfitMarginPercent; }
-    void setDefaultProfitMarginPercent(const Decimal& v) { set(m_defaultProfitMarginPercent, v); }
-    const QString& supplier() const { return m_supplier; }
-    void setSupplier(const QString& v) { set(m_supplier, v); }
-    const QString& supplierItemNumber() const { return m_supplierItemNumber; }
-    void setSupplierItemNumber(const QString& v) { set(m_supplierItemNumber, v); }
-    std::int64_t currentQuantity() const { return m_currentQuantity; }
-    void setCurrentQuantity(std::int64_t v) { set(m_currentQuantity, v); }
-    std::int64_t reorderPoint() const { return m_reorderPoint; }
-    void setReorderPoint(std::int64_t v) { set(m_reorderPoint, v); }
-    bool isActive() const { return m_isActive; }
-    void setIsActive(bool v) { set(m_isActive, v); }
-    const QDateTime& dateCreated() const { return m_dateCreated; }
-    void setDateCreated(const QDateTime& v) { set(m_dateCreated, v); }
+    STORE_FIELD(QString, name, setName)
+    STORE_FIELD(QString, categoryRawValue, setCategoryRawValue)
+    STORE_FIELD(QString, productDescription, setProductDescription)
+    STORE_FIELD(std::optional<QByteArray>, productPhotoBookmark, setProductPhotoBookmark)
+    STORE_FIELD(Decimal, blankProductCost, setBlankProductCost)
+    STORE_FIELD(Decimal, standardLaborMinutes, setStandardLaborMinutes)
+    STORE_FIELD(Decimal, standardMaterialCost, setStandardMaterialCost)
+    STORE_FIELD(Decimal, packagingCost, setPackagingCost)
+    STORE_FIELD(Decimal, overheadAllowance, setOverheadAllowance)
+    STORE_FIELD(Decimal, suggestedRetailPrice, setSuggestedRetailPrice)
+    STORE_FIELD(Decimal, wholesalePrice, setWholesalePrice)
+    STORE_FIELD(Decimal, defaultProfitMarginPercent, setDefaultProfitMarginPercent)
+    STORE_FIELD(QString, supplier, setSupplier)
+    STORE_FIELD(QString, supplierItemNumber, setSupplierItemNumber)
+    STORE_FIELD(std::int64_t, currentQuantity, setCurrentQuantity)
+    STORE_FIELD(std::int64_t, reorderPoint, setReorderPoint)
+    STORE_FIELD(bool, isActive, setIsActive)
+    STORE_FIELD(QDateTime, dateCreated, setDateCreated)
 
     ProductCategory category() const { return enumValueOr(m_categoryRawValue, ProductCategory::customProducts); }
     void setCategory(ProductCategory v) { setCategoryRawValue(rawValue(v)); }
 
     // At or below the reorder point; activity and category play no part.
     bool needsReorder() const { return m_currentQuantity <= m_reorderPoint; }
-
-private:
-    QString m_name;
-    QString m_categoryRawValue;
-    QString m_productDescription;
-    std::optional<QByteArray> m_productPhotoBookmark;
-    Decimal m_blankProductCost;
-    Decimal m_standardLaborMinutes;
-    Decimal m_standardMaterialCost;
-    Decimal m_packagingCost;
-    Decimal m_overheadAllowance;
-    Decimal m_suggestedRetailPrice;
-    Decimal m_wholesalePrice;
-    Decimal m_defaultProfitMarginPercent;
-    QString m_supplier;
-    QString m_supplierItemNumber;
-    std::int64_t m_currentQuantity = 0;
-    std::int64_t m_reorderPoint = 0;
-    bool m_isActive = false;
-    QDateTime m_dateCreated;
 };

@@ -56,6 +56,6 @@ struct SortDescriptor {
 
 template <typename T>
 struct FetchDescriptor {
-    std::function<bool(const T&)> predicate;
-    std::vector<SortDescriptor<T>> sortBy;
+    std::function<bool(const T&)> predicate = {};
+    std::vector<SortDescriptor<T>> sortBy = {};
 };

@@ -14,6 +14,18 @@ class EntityInfo;
 class FieldInfo;
 class StoreContext;
 
+// Declares one stored field of a record: the member m_<name>, its getter and its
+// setter, which tells the store about the change. Use it in a public section.
+#define STORE_FIELD(Type, name, setter)                                                                          \
+public:                                                                                                          \
+    const Type& name() const { return m_##name; }                                                                \
+    void setter(const Type& value) { set(m_##name, value); }                                                     \
+                                                                                                                 \
+private:                                                                                                         \
+    Type m_##name{};                                                                                             \
+                                                                                                                 \
+public:
+
 class StoreObject {
 public:
     virtual ~StoreObject();
