@@ -54,7 +54,6 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        m_lastCode = sqlite3_extended_errcode(m_db);
         throw std::runtime_error(sqlite3_errmsg(m_db));
     }
     void execute()
@@ -67,8 +66,6 @@ public:
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
-    int lastCode() const { return m_lastCode; }
-
     bool isNull(int c) const override { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
     std::string_view text(int c) const override
     {
@@ -98,7 +95,6 @@ public:
 private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
-    int m_lastCode = SQLITE_OK;
 };
 
 void exec(sqlite3* db, const QString& sql)
