@@ -106,7 +106,6 @@ template <typename T>
 struct ColumnCodec<std::optional<T>> {
     static constexpr const char* sqlType = ColumnCodec<T>::sqlType; // "NOT NULL" is cut off when declared
     static constexpr const char* emptyLiteral = "NULL";
-    static constexpr bool optional = true;
     static void write(const std::optional<T>& v, ColumnSink& sink, int p)
     {
         if (v)

@@ -191,15 +191,15 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std:
         context->openDatabase(existed);
         context->prepareSchema(isNew);
         context->loadAll();
-    } catch (const StoreError&) {
-        context.reset();
-        if (!existed)
-            QFile::remove(path);
-        throw;
     } catch (const std::exception& error) {
         context.reset();
-        if (!existed)
-            QFile::remove(path);
+        // A file this call created is ours to take back; an existing one is never touched.
+        if (!existed) {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+        }
+        if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
+            throw *storeError;
         throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.")
                              .arg(path, QString::fromUtf8(error.what())));
     }
@@ -534,7 +534,6 @@ void StoreContext::removeRecursive(StoreObject* object)
         object->m_pendingInsert = false;
         m_pendingInserts.erase(std::find(m_pendingInserts.begin(), m_pendingInserts.end(), object));
     } else {
-        object->m_pendingDelete = true;
         m_pendingDeletes.push_back(object);
     }
     touch(entity);
@@ -634,14 +633,12 @@ bool StoreContext::save()
         exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         writePending();
         exec(m_db, QStringLiteral("COMMIT"));
-    } catch (const StoreError& error) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_lastSaveError = error.message();
-        emit saveFailed(m_lastSaveError);
-        return false;
     } catch (const std::exception& error) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_lastSaveError = describeFailure(nullptr, sqlite3_extended_errcode(m_db), QString::fromUtf8(error.what()));
+        const auto* storeError = dynamic_cast<const StoreError*>(&error);
+        m_lastSaveError = storeError ? storeError->message()
+                                     : describeFailure(nullptr, sqlite3_extended_errcode(m_db),
+                                                       QString::fromUtf8(error.what()));
         emit saveFailed(m_lastSaveError);
         return false;
     }
@@ -649,8 +646,6 @@ bool StoreContext::save()
         o->m_pendingInsert = false;
     for (StoreObject* o : m_pendingUpdates)
         o->m_pendingUpdate = false;
-    for (StoreObject* o : m_pendingDeletes)
-        o->m_pendingDelete = false;
     m_pendingInserts.clear();
     m_pendingUpdates.clear();
     m_pendingDeletes.clear();

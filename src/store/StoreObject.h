@@ -83,5 +83,4 @@ private:
     bool m_deleted = false;
     bool m_pendingInsert = false;
     bool m_pendingUpdate = false;
-    bool m_pendingDelete = false;
 };
