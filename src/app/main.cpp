@@ -1,11 +1,7 @@
-#include "core/StudioPaths.h"
-#include "models/WendlebrookSchema.h"
-#include "store/StoreContext.h"
-#include "ui/MainWindow.h"
-#include "ui/SaveFailureReporter.h"
+#include "platform/SystemPlatform.h"
+#include "ui/StudioApplication.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
@@ -14,19 +10,11 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("wendlebrook.com"));
     QApplication::setDesktopFileName(QStringLiteral("com.wendlebrook.studio"));
 
-    std::unique_ptr<StoreContext> store;
-    try {
-        store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models());
-    } catch (const StoreError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"),
-                              error.message() + QStringLiteral("\n\nThistlemarch Pro will now quit."));
+    StudioApplication studio(std::make_unique<SystemPlatform>());
+    if (!studio.start())
         return 1;
-    }
-
-    SaveFailureReporter reporter(*store);
-    MainWindow window(*store);
-    window.show();
+    studio.openWindow();
     const int status = app.exec();
-    store->save();
+    studio.finish();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "models/WendlebrookSchema.h"
 
+#include "models/AIConfiguration.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/InventoryMaterial.h"
@@ -34,7 +35,7 @@ const std::vector<Position>& positions()
         {"Product", &infoOf<Product>},
         {"InventoryMaterial", &infoOf<InventoryMaterial>},
         {"DesignTemplate", nullptr},
-        {"AIConfiguration", nullptr},
+        {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", nullptr},
         {"AIPromptTemplate", nullptr},
         {"Retailer", nullptr},

@@ -1,28 +1,68 @@
 #include "ui/MainWindow.h"
 
 #include "store/StoreContext.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMessageBox>
 
-MainWindow::MainWindow(StoreContext& store, QWidget* parent)
+MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     : QMainWindow(parent)
-    , m_store(store)
+    , m_environment(environment)
+    , m_root(new RootView(environment))
 {
-    setWindowTitle(QStringLiteral("Thistlemarch Pro"));
-    setCentralWidget(new QWidget(this));
-    resize(1200, 800);
+    setCentralWidget(m_root);
+    setWindowTitle(m_root->navigationTitle());
+    connect(m_root, &RootView::navigationTitleChanged, this, &QMainWindow::setWindowTitle);
+
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* newWindow = fileMenu->addAction(QStringLiteral("New Window"));
+    newWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    connect(newWindow, &QAction::triggered, this, [this] { openWindow(m_environment); });
+    fileMenu->addSeparator();
+    QAction* closeWindow = fileMenu->addAction(QStringLiteral("Close Window"));
+    closeWindow->setShortcut(QKeySequence::Close);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    QAction* quit = fileMenu->addAction(QStringLiteral("Quit Thistlemarch Pro"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
+
+    resize(1280, 800);
+}
+
+MainWindow* MainWindow::openWindow(StudioEnvironment& environment)
+{
+    auto* window = new MainWindow(environment);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+bool MainWindow::isLastOpenWindow() const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != this && widget->isVisible() && qobject_cast<MainWindow*>(widget))
+            return false;
+    }
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_store.hasChanges() || m_store.save()) {
+    // Another window keeps working on the same store, so its autosave keeps writing.
+    StoreContext& store = m_environment.store;
+    if (!isLastOpenWindow() || !store.hasChanges() || store.save()) {
         event->accept();
         return;
     }
     const auto answer = QMessageBox::warning(
         this, QStringLiteral("Thistlemarch Pro"),
-        m_store.lastSaveError() + QStringLiteral("\n\nClosing now loses the changes that were not saved."),
+        store.lastSaveError() + QStringLiteral("\n\nClosing now loses the changes that were not saved."),
         QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Discard)
         event->accept();

@@ -2,18 +2,28 @@
 
 #include <QMainWindow>
 
-class StoreContext;
+class RootView;
+struct StudioEnvironment;
 
-// The studio's window over the one shared store.
+// A studio window: the sidebar of sections and the selected screen. Every window of the
+// program shares the one store context, so a change made in one shows at once in all.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(StoreContext& store, QWidget* parent = nullptr);
+    explicit MainWindow(StudioEnvironment& environment, QWidget* parent = nullptr);
+
+    // Opens one more window over the same store; it deletes itself when closed.
+    static MainWindow* openWindow(StudioEnvironment& environment);
+
+    RootView* rootView() const { return m_root; }
 
 protected:
-    // Writes what is pending before the window goes; a failed write lets the owner stay.
+    // The last window to close writes what is pending first; a failed write lets the owner stay.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    StoreContext& m_store;
+    bool isLastOpenWindow() const;
+
+    StudioEnvironment& m_environment;
+    RootView* m_root;
 };

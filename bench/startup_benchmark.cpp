@@ -1,0 +1,163 @@
+// Time from process start to the first painted window: the studio with an empty store
+// and with the synthetic store, beside a minimal Qt Widgets program that opens an empty
+// window. Each run is a fresh process; the figure is the median of several runs.
+//
+//   startup_benchmark [runs]
+
+#include "SyntheticStore.h"
+
+#include "platform/SystemPlatform.h"
+#include "ui/StudioApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Reports the moment the first widget of a window has been painted, then quits.
+class FirstPaintWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("painted %lld\n", monotonicNanoseconds());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int runChild(int argc, char** argv, const QString& mode)
+{
+    QApplication app(argc, argv);
+    FirstPaintWatcher watcher;
+    app.installEventFilter(&watcher);
+    if (mode == QLatin1String("minimal")) {
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        return app.exec();
+    }
+    QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
+    StudioApplication studio(std::make_unique<SystemPlatform>());
+    if (!studio.start())
+        return 1;
+    studio.openWindow();
+    const int status = app.exec();
+    studio.finish();
+    return status;
+}
+
+struct Setup {
+    QString label;
+    QString mode;
+    QString home; // empty: the caller's environment
+};
+
+double runOnce(const QString& program, const Setup& setup)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!setup.home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), setup.home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.home + QStringLiteral("/.config"));
+    }
+    child.setProcessEnvironment(environment);
+    const long long started = monotonicNanoseconds();
+    child.start(program, {QStringLiteral("--child"), setup.mode});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s: the child run failed: %s\n", qPrintable(setup.label),
+                     child.readAllStandardError().constData());
+        return -1;
+    }
+    const QByteArray output = child.readAllStandardOutput();
+    const qsizetype at = output.indexOf("painted ");
+    if (at < 0)
+        return -1;
+    const long long painted = output.mid(at + 8).trimmed().toLongLong();
+    return double(painted - started) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--child")
+        return runChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 9;
+
+    QTemporaryDir root;
+    const QString emptyHome = root.filePath(QStringLiteral("empty"));
+    const QString syntheticHome = root.filePath(QStringLiteral("synthetic"));
+    const QString syntheticStore = syntheticHome + QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
+    QDir().mkpath(emptyHome);
+    QDir().mkpath(QFileInfo(syntheticStore).absolutePath());
+    std::printf("Generating the synthetic store (5,000 customers, 20,000 orders, 100,000 lines)...\n");
+    std::fflush(stdout);
+    SyntheticStore::generate(syntheticStore);
+
+    const QString program = QCoreApplication::applicationFilePath();
+    const std::vector<Setup> setups{
+        {QStringLiteral("minimal Qt Widgets window"), QStringLiteral("minimal"), emptyHome},
+        {QStringLiteral("studio, empty store"), QStringLiteral("studio"), emptyHome},
+        {QStringLiteral("studio, synthetic store"), QStringLiteral("studio"), syntheticHome},
+    };
+    // One unmeasured start each: the first start of a home migrates and creates the store.
+    for (const Setup& setup : setups)
+        runOnce(program, setup);
+
+    std::vector<std::vector<double>> times(setups.size());
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t index = 0; index < setups.size(); ++index) {
+            const double ms = runOnce(program, setups[index]);
+            if (ms < 0)
+                return 1;
+            times[index].push_back(ms);
+        }
+    }
+
+    const double minimal = median(times[0]);
+    const double empty = median(times[1]);
+    const double synthetic = median(times[2]);
+    std::printf("\nProcess start to first painted window, median of %d runs:\n", runs);
+    std::printf("  %-28s %8.1f ms\n", "minimal Qt Widgets window", minimal);
+    std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 1.5x)\n", "studio, empty store", empty,
+                empty / minimal);
+    std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 2.5x)\n", "studio, synthetic store",
+                synthetic, synthetic / minimal);
+    return 0;
+}

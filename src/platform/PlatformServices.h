@@ -1,0 +1,93 @@
+#pragma once
+
+// Narrow interfaces over the desktop services the screens need: file and folder
+// dialogs, confirmations, the clipboard, printing, web and mail addresses, the
+// file browser and the cutting machine's design application. The application uses
+// the system implementations; tests install doubles that answer without any dialog.
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// What a folder chooser shows.
+struct FolderChoice {
+    QString title;
+    QString message;
+    QString confirmLabel;
+    QString startFolder; // empty: the chooser's own default
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The path the owner chose to save to, or none when cancelled. `nameFilter` is a
+    // Qt name filter such as "CSV (*.csv)".
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& suggestedName,
+                                                const QString& nameFilter) = 0;
+    // The folder the owner chose, or none when cancelled.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const FolderChoice& choice) = 0;
+};
+
+class ConfirmationDialogs {
+public:
+    virtual ~ConfirmationDialogs() = default;
+    // A question with a destructive button and "Cancel"; true when the destructive one was chosen.
+    virtual bool confirmDestructive(QWidget* parent, const QString& title, const QString& message,
+                                    const QString& destructiveLabel) = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Clears the clipboard and puts plain text on it.
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+};
+
+class PrintDialogs {
+public:
+    virtual ~PrintDialogs() = default;
+    // Shows the print dialog for the printer; true when the owner chose to print.
+    virtual bool confirmPrint(QWidget* parent, QPrinter& printer) = 0;
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    // Opens an http or https address in the browser; other schemes are refused (false).
+    virtual bool openWebAddress(const QUrl& url) = 0;
+    // Opens a mail draft; every value is percent-encoded into the mailto: address.
+    virtual bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) = 0;
+};
+
+class FolderRevealer {
+public:
+    virtual ~FolderRevealer() = default;
+    // Shows the file browser with the item selected (or the folder opened).
+    virtual void reveal(const QString& path) = 0;
+};
+
+class DesignApplication {
+public:
+    virtual ~DesignApplication() = default;
+    // Brings the cutting machine's design application forward, launching it when it is
+    // installed and not running. False when it cannot be found.
+    virtual bool open() = 0;
+};
+
+// The set of services one application (or one test) uses.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    virtual FileDialogs& fileDialogs() = 0;
+    virtual ConfirmationDialogs& confirmations() = 0;
+    virtual Clipboard& clipboard() = 0;
+    virtual PrintDialogs& printDialogs() = 0;
+    virtual UrlOpener& urls() = 0;
+    virtual FolderRevealer& revealer() = 0;
+    virtual DesignApplication& designApplication() = 0;
+};

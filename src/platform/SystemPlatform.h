@@ -1,0 +1,72 @@
+#pragma once
+
+// The desktop services of the running application: Qt's dialogs, the system
+// clipboard, the browser and mail program, the file browser and the design
+// application.
+
+#include "platform/DesignApplicationLocator.h"
+#include "platform/PlatformServices.h"
+
+class SystemFileDialogs : public FileDialogs {
+public:
+    // Starts in the Documents folder when the suggested name has no folder; the
+    // filter's first pattern supplies the suffix of a name typed without one.
+    std::optional<QString> saveFileName(QWidget* parent, const QString& suggestedName,
+                                        const QString& nameFilter) override;
+    // Folders only, new folders allowed; the message is shown below the file list.
+    std::optional<QString> chooseFolder(QWidget* parent, const FolderChoice& choice) override;
+};
+
+class SystemConfirmationDialogs : public ConfirmationDialogs {
+public:
+    bool confirmDestructive(QWidget* parent, const QString& title, const QString& message,
+                            const QString& destructiveLabel) override;
+};
+
+class SystemClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override;
+    QString text() const override;
+};
+
+class SystemPrintDialogs : public PrintDialogs {
+public:
+    bool confirmPrint(QWidget* parent, QPrinter& printer) override;
+};
+
+class SystemUrlOpener : public UrlOpener {
+public:
+    bool openWebAddress(const QUrl& url) override;
+    bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override;
+
+    // "mailto:" + recipient, then "subject" and "body" query items, every value
+    // percent-encoded (only the "@" of the address stays as it is).
+    static QUrl mailDraftUrl(const QString& recipient, const QString& subject, const QString& body);
+};
+
+class SystemFolderRevealer : public FolderRevealer {
+public:
+    // Asks the desktop's file manager (org.freedesktop.FileManager1) to show the item;
+    // without one, opens the folder (or the file's folder) instead.
+    void reveal(const QString& path) override;
+};
+
+class SystemPlatform : public PlatformServices {
+public:
+    FileDialogs& fileDialogs() override { return m_fileDialogs; }
+    ConfirmationDialogs& confirmations() override { return m_confirmations; }
+    Clipboard& clipboard() override { return m_clipboard; }
+    PrintDialogs& printDialogs() override { return m_printDialogs; }
+    UrlOpener& urls() override { return m_urls; }
+    FolderRevealer& revealer() override { return m_revealer; }
+    DesignApplication& designApplication() override { return m_designApplication; }
+
+private:
+    SystemFileDialogs m_fileDialogs;
+    SystemConfirmationDialogs m_confirmations;
+    SystemClipboard m_clipboard;
+    SystemPrintDialogs m_printDialogs;
+    SystemUrlOpener m_urls;
+    SystemFolderRevealer m_revealer;
+    SystemDesignApplication m_designApplication;
+};

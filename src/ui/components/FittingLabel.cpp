@@ -1,0 +1,72 @@
+#include "ui/components/FittingLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+FittingLabel::FittingLabel(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FittingLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void FittingLabel::setTextColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QFont FittingLabel::fittedFont() const
+{
+    QFont fitted = font();
+    const qreal available = contentsRect().width();
+    const qreal natural = QFontMetricsF(font()).horizontalAdvance(m_text);
+    if (natural <= available || natural <= 0)
+        return fitted;
+    const qreal scale = std::max(m_minimumScale, available / natural);
+    const qreal base = font().pixelSize() > 0 ? font().pixelSize() : font().pointSizeF();
+    // Step down by half pixels so the shrunk text really fits after rounding.
+    qreal size = std::floor(base * scale * 2.0) / 2.0;
+    size = std::max(size, base * m_minimumScale);
+    if (font().pixelSize() > 0)
+        fitted.setPixelSize(std::max(1, int(std::floor(size))));
+    else
+        fitted.setPointSizeF(size);
+    return fitted;
+}
+
+QString FittingLabel::displayedText() const
+{
+    return QFontMetricsF(fittedFont()).elidedText(m_text, Qt::ElideRight, contentsRect().width());
+}
+
+QSize FittingLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(m_text) + 1, metrics.height());
+}
+
+QSize FittingLabel::minimumSizeHint() const
+{
+    return QSize(0, QFontMetrics(font()).height());
+}
+
+void FittingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(fittedFont());
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, displayedText());
+}

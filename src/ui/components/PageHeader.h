@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// A screen's title block: large bold title over a secondary subtitle at the left,
+// the screen's own controls (buttons, pickers, badges) at the right edge.
+class PageHeader : public QWidget {
+public:
+    PageHeader(const QString& title, const QString& subtitle, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+    QWidget* trailing() const { return m_trailing; }
+
+private:
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QWidget* m_trailing;
+};

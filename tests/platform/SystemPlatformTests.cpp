@@ -1,0 +1,41 @@
+#include "platform/SystemPlatform.h"
+
+#include "platform/UrlHandlerRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SystemUrlOpenerTests, OnlyWebAddressesAreOpened)
+{
+    UrlHandlerRecorder recorder({"http", "https", "file", "ftp", "mailto", "javascript"});
+    SystemUrlOpener opener;
+
+    EXPECT_TRUE(opener.openWebAddress(QUrl("https://example.com/vinyl?size=12")));
+    EXPECT_TRUE(opener.openWebAddress(QUrl("HTTP://example.com/")));
+    EXPECT_FALSE(opener.openWebAddress(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(opener.openWebAddress(QUrl("ftp://example.com/")));
+    EXPECT_FALSE(opener.openWebAddress(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(opener.openWebAddress(QUrl("example.com")));
+
+    EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl("https://example.com/vinyl?size=12"), QUrl("HTTP://example.com/")}));
+}
+
+TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
+{
+    UrlHandlerRecorder recorder({"mailto"});
+    SystemUrlOpener opener;
+
+    // Characters that would otherwise end a value or start another: & = ? # % + and a line break.
+    ASSERT_TRUE(opener.openMailDraft("", "Thistlemarch Pro Shopping List",
+                                     QString::fromUtf8("Vinyl & glue = 2 \u00d7 $4?\n#1 50% off+tax")));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first().toEncoded(),
+              "mailto:?subject=Thistlemarch%20Pro%20Shopping%20List"
+              "&body=Vinyl%20%26%20glue%20%3D%202%20%C3%97%20%244%3F%0A%231%2050%25%20off%2Btax");
+
+    EXPECT_EQ(SystemUrlOpener::mailDraftUrl("ada+shop@example.com", "Hi", "").toEncoded(),
+              "mailto:ada%2Bshop@example.com?subject=Hi&body=");
+}
+
+} // namespace

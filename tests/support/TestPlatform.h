@@ -1,0 +1,188 @@
+#pragma once
+
+// Desktop services for tests: dialogs answer with what the test set (until it sets
+// something else), and every call is recorded. Nothing is shown and nothing launches.
+//
+//   TestPlatform platform;
+//   platform.fileDialogs().setNextFileName(folder.filePath("out.csv"));
+//   ... run the screen's action ...
+//   EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "Customers.csv");
+
+#include "platform/PlatformServices.h"
+
+#include <QList>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+class TestFileDialogs : public FileDialogs {
+public:
+    // The path the save dialog returns; none (the default) means cancelled.
+    void setNextFileName(std::optional<QString> fileName) { nextFileName = std::move(fileName); }
+    // The folder the folder chooser returns; none (the default) means cancelled.
+    void setNextFolder(std::optional<QString> folder) { nextFolder = std::move(folder); }
+
+    std::optional<QString> saveFileName(QWidget*, const QString& suggestedName, const QString& nameFilter) override
+    {
+        ++saveDialogCount;
+        lastSuggestedName = suggestedName;
+        lastNameFilter = nameFilter;
+        return nextFileName;
+    }
+
+    std::optional<QString> chooseFolder(QWidget*, const FolderChoice& choice) override
+    {
+        ++folderDialogCount;
+        lastFolderChoice = choice;
+        return nextFolder;
+    }
+
+    std::optional<QString> nextFileName;
+    std::optional<QString> nextFolder;
+    int saveDialogCount = 0;
+    int folderDialogCount = 0;
+    QString lastSuggestedName;
+    QString lastNameFilter;
+    std::optional<FolderChoice> lastFolderChoice;
+};
+
+class TestConfirmationDialogs : public ConfirmationDialogs {
+public:
+    struct Question {
+        QString title;
+        QString message;
+        QString destructiveLabel;
+    };
+
+    // Whether the destructive button is chosen; false (Cancel) by default.
+    void setNextAnswer(bool confirm) { nextAnswer = confirm; }
+
+    bool confirmDestructive(QWidget*, const QString& title, const QString& message,
+                            const QString& destructiveLabel) override
+    {
+        questions.append({title, message, destructiveLabel});
+        return nextAnswer;
+    }
+
+    std::optional<Question> lastQuestion() const
+    {
+        return questions.isEmpty() ? std::nullopt : std::optional<Question>(questions.last());
+    }
+
+    bool nextAnswer = false;
+    QList<Question> questions;
+};
+
+class TestClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override
+    {
+        ++setCount;
+        m_text = text;
+    }
+    QString text() const override { return m_text; }
+
+    int setCount = 0;
+
+private:
+    QString m_text;
+};
+
+class TestPrintDialogs : public PrintDialogs {
+public:
+    // Whether the owner chooses to print; true by default.
+    void setAccept(bool accept) { m_accept = accept; }
+    // Sends what is printed to a PDF file at that path (empty: leave the printer as it is).
+    void setPdfOutput(const QString& path) { m_pdfPath = path; }
+
+    bool confirmPrint(QWidget*, QPrinter& printer) override
+    {
+        ++dialogCount;
+        lastJobTitle = printer.docName();
+        if (m_accept && !m_pdfPath.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_pdfPath);
+        }
+        return m_accept;
+    }
+
+    int dialogCount = 0;
+    QString lastJobTitle;
+
+private:
+    bool m_accept = true;
+    QString m_pdfPath;
+};
+
+class TestUrlOpener : public UrlOpener {
+public:
+    struct MailDraft {
+        QString recipient;
+        QString subject;
+        QString body;
+    };
+
+    // Records the address; like the real opener, only http and https are accepted.
+    bool openWebAddress(const QUrl& url) override
+    {
+        webAddresses.append(url);
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    }
+
+    bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override
+    {
+        mailDrafts.append({recipient, subject, body});
+        return true;
+    }
+
+    QList<QUrl> webAddresses;
+    QList<MailDraft> mailDrafts;
+};
+
+class TestFolderRevealer : public FolderRevealer {
+public:
+    void reveal(const QString& path) override { revealedPaths.append(path); }
+
+    QStringList revealedPaths;
+};
+
+class TestDesignApplication : public DesignApplication {
+public:
+    // What open() answers: whether the application was found; true by default.
+    void setFound(bool found) { m_found = found; }
+
+    bool open() override
+    {
+        ++openCount;
+        return m_found;
+    }
+
+    int openCount = 0;
+
+private:
+    bool m_found = true;
+};
+
+class TestPlatform : public PlatformServices {
+public:
+    TestFileDialogs& fileDialogs() override { return m_fileDialogs; }
+    TestConfirmationDialogs& confirmations() override { return m_confirmations; }
+    TestClipboard& clipboard() override { return m_clipboard; }
+    TestPrintDialogs& printDialogs() override { return m_printDialogs; }
+    TestUrlOpener& urls() override { return m_urls; }
+    TestFolderRevealer& revealer() override { return m_revealer; }
+    TestDesignApplication& designApplication() override { return m_designApplication; }
+
+private:
+    TestFileDialogs m_fileDialogs;
+    TestConfirmationDialogs m_confirmations;
+    TestClipboard m_clipboard;
+    TestPrintDialogs m_printDialogs;
+    TestUrlOpener m_urls;
+    TestFolderRevealer m_revealer;
+    TestDesignApplication m_designApplication;
+};

@@ -1,0 +1,132 @@
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
+
+#include "support/StoreFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+class RootViewTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        ownEnvironment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<StudioEnvironment> ownEnvironment;
+    StudioEnvironment& environment() { return *ownEnvironment; }
+
+    static void settle()
+    {
+        // Discarded screens are deleted when control returns to the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(RootViewTest, OpensOnTheDashboard)
+{
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    EXPECT_EQ(root.selectedSection(), AppSection::dashboard);
+    EXPECT_EQ(window.windowTitle(), "Business Dashboard");
+    EXPECT_EQ(root.currentScreen()->objectName(), "DashboardView");
+    const QModelIndexList selected = root.sidebarList()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data().toString(), "Business Dashboard");
+}
+
+TEST_F(RootViewTest, SidebarListsEverySectionWithItsIcon)
+{
+    RootView root(environment());
+    QAbstractItemModel* model = root.sidebarList()->model();
+    const std::vector<AppSection> sections = allCases<AppSection>();
+    ASSERT_EQ(model->rowCount(), int(sections.size()));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        EXPECT_EQ(index.data().toString(), title(sections[std::size_t(row)]));
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), title(sections[std::size_t(row)]));
+        EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+}
+
+TEST_F(RootViewTest, EverySectionBuildsItsOwnScreenAndTitle)
+{
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    for (AppSection section : allCases<AppSection>()) {
+        root.selectSection(section);
+        settle();
+        EXPECT_EQ(root.selectedSection(), section);
+        EXPECT_EQ(window.windowTitle(), title(section));
+        ASSERT_NE(root.currentScreen(), nullptr);
+        EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
+        EXPECT_TRUE(root.currentScreen()->isVisibleTo(&window));
+    }
+}
+
+TEST_F(RootViewTest, WithNoSelectionTheDashboardShowsUnderTheProductName)
+{
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    root.selectSection(AppSection::reports);
+    root.selectSection(std::nullopt);
+    EXPECT_EQ(root.selectedSection(), std::nullopt);
+    EXPECT_EQ(window.windowTitle(), "Thistlemarch Pro");
+    EXPECT_EQ(root.currentScreen()->objectName(), "DashboardView");
+}
+
+TEST_F(RootViewTest, ClickingARowSelectsItsSection)
+{
+    MainWindow window(environment());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListView* list = window.rootView()->sidebarList();
+    const QModelIndex customers = list->model()->index(int(AppSection::customers), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(customers).center());
+    EXPECT_EQ(window.rootView()->selectedSection(), AppSection::customers);
+    EXPECT_EQ(window.windowTitle(), "Customers");
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(window.rootView()->selectedSection(), AppSection::orders);
+}
+
+TEST_F(RootViewTest, SwitchingSectionsDiscardsTheScreenAndBuildsAFreshOne)
+{
+    RootView root(environment());
+    root.selectSection(AppSection::orders);
+    QPointer<QWidget> orders = root.currentScreen();
+    root.selectSection(AppSection::productionBoard);
+    settle();
+    EXPECT_TRUE(orders.isNull());
+    EXPECT_EQ(root.currentScreen()->objectName(), "OrdersView");
+
+    QPointer<QWidget> settings;
+    root.selectSection(AppSection::settings);
+    settings = root.currentScreen();
+    root.selectSection(AppSection::products);
+    root.selectSection(AppSection::settings);
+    settle();
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_NE(root.currentScreen(), nullptr);
+}
+
+TEST_F(RootViewTest, EachWindowKeepsItsOwnSelection)
+{
+    MainWindow first(environment());
+    MainWindow second(environment());
+    first.rootView()->selectSection(AppSection::reports);
+    EXPECT_EQ(second.rootView()->selectedSection(), AppSection::dashboard);
+    EXPECT_EQ(second.windowTitle(), "Business Dashboard");
+}

@@ -1,0 +1,121 @@
+#include "GalleryFixture.h"
+
+#include "models/AIConfiguration.h"
+#include "models/BusinessSettings.h"
+#include "models/Customer.h"
+#include "models/InventoryMaterial.h"
+#include "models/Order.h"
+#include "models/Product.h"
+#include "store/StoreContext.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+namespace GalleryFixture {
+
+namespace {
+
+QDateTime day(int month, int dayOfMonth)
+{
+    return QDateTime(QDate(2026, month, dayOfMonth), QTime(10, 0));
+}
+
+Decimal money(const char* text) { return *Decimal::fromCanonicalText(text); }
+
+} // namespace
+
+void fill(StoreContext& store)
+{
+    const QDateTime created = day(1, 5);
+    store.insert(std::make_unique<BusinessSettings>(
+        QUuid::createUuid(), "Thistlemarch Pro", "Morgan Hale", std::nullopt, "hello@thistlemarch.example",
+        "(555) 201-8890", "12 Mill Lane, Wendlebrook", "thistlemarch.example", Decimal(0), Decimal(25), Decimal(10),
+        Decimal(60), Decimal(50), Decimal(12000), Decimal(6000), "QDV", MeasurementUnit::inches, std::nullopt, false,
+        std::nullopt, created, created));
+    store.insert(std::make_unique<AIConfiguration>(
+        QUuid::createUuid(), true, AIEndpointMode::ownerBackend, "https://ai.thistlemarch.example", "gpt-5.6",
+        Decimal(25), 500, 1000000, money("0.05"), "2026-12", 0, 0, 0, Decimal(0), false, day(12, 1),
+        "Local AI configuration is ready for a backend connection test.", created, day(12, 1)));
+
+    struct CustomerRow {
+        const char* name;
+        const char* business;
+        const char* email;
+        CustomerType type;
+    };
+    const CustomerRow customerRows[] = {
+        {"Avery Collins", "", "avery.collins@example.com", CustomerType::individual},
+        {"Brightside Realty", "Brightside Realty Group", "orders@brightside.example", CustomerType::realtor},
+        {"Jordan Patel", "", "jordan.p@example.com", CustomerType::individual},
+        {"Maple Street PTA", "Maple Street Elementary PTA", "pta@maplestreet.example", CustomerType::schoolOrTeacher},
+        {"Riley & Sam Wedding", "", "rileyandsam@example.com", CustomerType::weddingClient},
+    };
+    QList<Customer*> customers;
+    for (const CustomerRow& row : customerRows) {
+        customers.append(store.insert(std::make_unique<Customer>(
+            QUuid::createUuid(), row.name, row.business, row.email, "(555) 010-2030", "", "",
+            PreferredContactMethod::email, row.type, "", created)));
+    }
+
+    struct ProductRow {
+        const char* name;
+        ProductCategory category;
+        const char* retail;
+        const char* cost;
+    };
+    const ProductRow productRows[] = {
+        {"Custom Name Tumbler", ProductCategory::tumblers, "32", "9.5"},
+        {"Family Reunion T-Shirt", ProductCategory::tShirts, "24", "8.25"},
+        {"Welcome Wedding Sign", ProductCategory::weddingSigns, "85", "22"},
+        {"Closing Gift Cutting Board", ProductCategory::realtorClosingGifts, "58", "17.4"},
+        {"Teacher Appreciation Mug", ProductCategory::mugs, "18", "5.1"},
+    };
+    QList<Product*> products;
+    for (const ProductRow& row : productRows) {
+        products.append(store.insert(std::make_unique<Product>(
+            QUuid::createUuid(), row.name, row.category, "", std::nullopt, money(row.cost), Decimal(20), Decimal(2),
+            money("0.5"), Decimal(1), money(row.retail), money(row.retail) * money("0.7"), Decimal(60), "", "", 6, 2,
+            true, created)));
+    }
+
+    store.insert(std::make_unique<InventoryMaterial>(
+        QUuid::createUuid(), "Oracal 651 Matte Black", InventoryCategory::adhesiveVinyl, "Black", "Oracal",
+        "Craft Supply Co.", "651-070", UnitOfMeasure::roll, Decimal(4), Decimal(1), money("12.5"), Decimal(2),
+        Decimal(6), "Shelf A2", std::nullopt, ""));
+    store.insert(std::make_unique<InventoryMaterial>(
+        QUuid::createUuid(), "Siser EasyWeed White", InventoryCategory::heatTransferVinyl, "White", "Siser",
+        "Craft Supply Co.", "EW-WHT-12", UnitOfMeasure::yard, Decimal(1), Decimal(0), money("7.25"), Decimal(3),
+        Decimal(10), "Drawer 3", std::nullopt, ""));
+
+    struct OrderRow {
+        const char* number;
+        int customer;
+        int product;
+        int quantity;
+        OrderStatus status;
+        PaymentStatus payment;
+        int month;
+        int dayOfMonth;
+    };
+    const OrderRow orderRows[] = {
+        {"QDV-20261128-001", 0, 0, 2, OrderStatus::completed, PaymentStatus::paid, 11, 28},
+        {"QDV-20261202-001", 1, 3, 6, OrderStatus::inProduction, PaymentStatus::depositPaid, 12, 2},
+        {"QDV-20261205-001", 4, 2, 1, OrderStatus::awaitingCustomerApproval, PaymentStatus::depositPaid, 12, 5},
+        {"QDV-20261209-001", 3, 4, 24, OrderStatus::new_, PaymentStatus::unpaid, 12, 9},
+        {"QDV-20261211-001", 2, 1, 3, OrderStatus::readyForPickup, PaymentStatus::paid, 12, 11},
+    };
+    for (const OrderRow& row : orderRows) {
+        Product* product = products.at(row.product);
+        auto* line = new OrderLineItem(QUuid::createUuid(), product, product->name(), row.quantity, "", "",
+                                       product->suggestedRetailPrice(), product->blankProductCost());
+        const Decimal total = line->lineTotal();
+        const Decimal cost = line->lineCost();
+        store.insert(std::make_unique<CustomerOrder>(
+            QUuid::createUuid(), row.number, customers.at(row.customer), day(row.month, row.dayOfMonth),
+            day(row.month, row.dayOfMonth).addDays(10), FulfillmentMethod::pickup, row.status, row.payment,
+            total * money("0.5"), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), total, cost,
+            total - cost, QList<OrderLineItem*>{line}, QList<InventoryReservation*>{}));
+    }
+}
+
+} // namespace GalleryFixture

@@ -1,0 +1,125 @@
+// Renders every section of a studio window to PNG files, offscreen, over a small
+// fixture store in a temporary home folder (the owner's own data is never touched).
+//
+//   screenshot_gallery <output folder> [width height]
+
+#include "GalleryFixture.h"
+
+#include "platform/SystemPlatform.h"
+#include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/StudioApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString fileSlug(const QString& text)
+{
+    QString slug;
+    for (const QChar c : text.toLower()) {
+        if (c.isLetterOrNumber())
+            slug += c;
+        else if (!slug.endsWith(u'-'))
+            slug += u'-';
+    }
+    return slug;
+}
+
+bool shoot(MainWindow& window, const QString& path)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return window.grab().save(path, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "Cannot make a temporary folder.\n");
+        return 1;
+    }
+    // Pictures in the locale the screens were designed in, whatever this machine's is.
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(".local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: screenshot_gallery <output folder> [width height]\n");
+        return 2;
+    }
+    const QString output = arguments.at(1);
+    const QSize size = arguments.size() >= 4 ? QSize(arguments.at(2).toInt(), arguments.at(3).toInt()) : QSize(1280, 820);
+    if (!QDir().mkpath(output)) {
+        std::fprintf(stderr, "Cannot create %s\n", qPrintable(output));
+        return 1;
+    }
+
+    StudioApplication studio(std::make_unique<SystemPlatform>());
+    if (!studio.start())
+        return 1;
+    MainWindow window(studio.environment());
+    window.resize(size);
+    window.show();
+
+    QTextStream out(stdout);
+    int written = 0;
+    auto save = [&](const QString& name) {
+        const QString path = QDir(output).filePath(name + QStringLiteral(".png"));
+        if (!shoot(window, path)) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        out << path << '\n';
+        ++written;
+        return true;
+    };
+
+    // The settings screen of a new store, before the owner creates the defaults.
+    window.rootView()->selectSection(AppSection::settings);
+    if (!save(QStringLiteral("00-business-settings-new-store")))
+        return 1;
+
+    GalleryFixture::fill(studio.environment().store);
+    const std::vector<AppSection> sections = allCases<AppSection>();
+    for (std::size_t index = 0; index < sections.size(); ++index) {
+        window.rootView()->selectSection(sections[index]);
+        const QString name = QStringLiteral("%1-%2").arg(index + 1, 2, 10, QChar(u'0')).arg(fileSlug(title(sections[index])));
+        if (!save(name))
+            return 1;
+        // A long screen also shows its end.
+        const QList<QScrollArea*> areas = window.rootView()->currentScreen()->findChildren<QScrollArea*>();
+        for (QScrollArea* area : areas) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                if (!save(name + QStringLiteral("-end")))
+                    return 1;
+                break;
+            }
+        }
+    }
+    out.flush();
+    std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));
+    return 0;
+}
