@@ -1,6 +1,8 @@
 // Time from process start to the first painted window: the studio with an empty store
 // and with the synthetic store, beside a minimal Qt Widgets program that opens an empty
-// window. Each run is a fresh process; the figure is the median of several runs.
+// window (minimal_window, linked with Qt Widgets only). Each run is a fresh process; the
+// figure is the median of several runs. The studio runs are this program started again
+// with --child, going through the same start-up as the application.
 //
 //   startup_benchmark [runs]
 
@@ -50,22 +52,17 @@ private:
     bool m_seen = false;
 };
 
-int runChild(int argc, char** argv, const QString& mode)
+int runStudio(int argc, char** argv)
 {
     QApplication app(argc, argv);
     FirstPaintWatcher watcher;
     app.installEventFilter(&watcher);
-    if (mode == QLatin1String("minimal")) {
-        QWidget window;
-        window.resize(1280, 800);
-        window.show();
-        return app.exec();
-    }
     QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
     StudioApplication studio(std::make_unique<SystemPlatform>());
-    if (!studio.start())
+    if (studio.start())
         return 1;
-    studio.openWindow();
+    if (studio.openFirstWindow())
+        return 1;
     const int status = app.exec();
     studio.finish();
     return status;
@@ -73,11 +70,12 @@ int runChild(int argc, char** argv, const QString& mode)
 
 struct Setup {
     QString label;
-    QString mode;
-    QString home; // empty: the caller's environment
+    QString program;
+    QStringList arguments;
+    QString home;
 };
 
-double runOnce(const QString& program, const Setup& setup)
+double runOnce(const Setup& setup)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,7 +88,7 @@ double runOnce(const QString& program, const Setup& setup)
     }
     child.setProcessEnvironment(environment);
     const long long started = monotonicNanoseconds();
-    child.start(program, {QStringLiteral("--child"), setup.mode});
+    child.start(setup.program, setup.arguments);
     if (!child.waitForFinished(120000) || child.exitCode() != 0) {
         std::fprintf(stderr, "%s: the child run failed: %s\n", qPrintable(setup.label),
                      child.readAllStandardError().constData());
@@ -115,7 +113,7 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child")
-        return runChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return runStudio(argc, argv);
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 9;
@@ -130,34 +128,36 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     SyntheticStore::generate(syntheticStore);
 
-    const QString program = QCoreApplication::applicationFilePath();
+    const QString studio = QCoreApplication::applicationFilePath();
+    const QString minimal = QCoreApplication::applicationDirPath() + QStringLiteral("/minimal_window");
+    const QStringList asChild{QStringLiteral("--child"), QStringLiteral("studio")};
     const std::vector<Setup> setups{
-        {QStringLiteral("minimal Qt Widgets window"), QStringLiteral("minimal"), emptyHome},
-        {QStringLiteral("studio, empty store"), QStringLiteral("studio"), emptyHome},
-        {QStringLiteral("studio, synthetic store"), QStringLiteral("studio"), syntheticHome},
+        {QStringLiteral("minimal Qt Widgets window"), minimal, {}, emptyHome},
+        {QStringLiteral("studio, empty store"), studio, asChild, emptyHome},
+        {QStringLiteral("studio, synthetic store"), studio, asChild, syntheticHome},
     };
     // One unmeasured start each: the first start of a home migrates and creates the store.
     for (const Setup& setup : setups)
-        runOnce(program, setup);
+        runOnce(setup);
 
     std::vector<std::vector<double>> times(setups.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t index = 0; index < setups.size(); ++index) {
-            const double ms = runOnce(program, setups[index]);
+            const double ms = runOnce(setups[index]);
             if (ms < 0)
                 return 1;
             times[index].push_back(ms);
         }
     }
 
-    const double minimal = median(times[0]);
+    const double minimalMs = median(times[0]);
     const double empty = median(times[1]);
     const double synthetic = median(times[2]);
     std::printf("\nProcess start to first painted window, median of %d runs:\n", runs);
-    std::printf("  %-28s %8.1f ms\n", "minimal Qt Widgets window", minimal);
+    std::printf("  %-28s %8.1f ms\n", "minimal Qt Widgets window", minimalMs);
     std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 1.5x)\n", "studio, empty store", empty,
-                empty / minimal);
+                empty / minimalMs);
     std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 2.5x)\n", "studio, synthetic store",
-                synthetic, synthetic / minimal);
+                synthetic, synthetic / minimalMs);
     return 0;
 }

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     }
 
     StudioApplication studio(std::make_unique<SystemPlatform>());
-    if (!studio.start())
+    if (studio.start())
         return 1;
     MainWindow window(studio.environment());
     window.resize(size);

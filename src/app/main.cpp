@@ -2,6 +2,7 @@
 #include "ui/StudioApplication.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
@@ -11,9 +12,14 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("com.wendlebrook.studio"));
 
     StudioApplication studio(std::make_unique<SystemPlatform>());
-    if (!studio.start())
+    std::optional<QString> failure = studio.start();
+    if (!failure)
+        failure = studio.openFirstWindow();
+    if (failure) {
+        // The owner learns why, and the program stops in order.
+        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), *failure);
         return 1;
-    studio.openWindow();
+    }
     const int status = app.exec();
     studio.finish();
     return status;

@@ -132,6 +132,7 @@ struct StoreContext::Table {
     std::vector<std::unique_ptr<StoreObject>> owned;
     std::vector<StoreObject*> live;
     std::int64_t nextRowKey = 1;
+    int group = 0; // record types linked by relationships load together
     Statement insert;
     Statement update;
     Statement remove;
@@ -154,7 +155,8 @@ StoreContext::~StoreContext()
     }
 }
 
-std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std::vector<const EntityInfo*>& schema)
+std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std::vector<const EntityInfo*>& schema,
+                                                 Loading loading)
 {
     // Relationships name their targets; link them to this schema's record types.
     for (const EntityInfo* entity : schema)
@@ -190,7 +192,9 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std:
             throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(info.absolutePath()));
         context->openDatabase(existed);
         context->prepareSchema(isNew);
-        context->loadAll();
+        context->formLoadGroups();
+        if (loading == Loading::atOpen)
+            context->loadEverything();
     } catch (const std::exception& error) {
         context.reset();
         // A file this call created is ours to take back; an existing one is never touched.
@@ -340,7 +344,76 @@ StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t 
 }
 } // namespace
 
-void StoreContext::loadAll()
+void StoreContext::formLoadGroups()
+{
+    // Record types that reach each other through relationships form one group, so a
+    // group's links always resolve within it. Plain union-find over the tables.
+    std::vector<int> parent(m_tables.size());
+    for (std::size_t index = 0; index < parent.size(); ++index)
+        parent[index] = int(index);
+    auto root = [&](int index) {
+        while (parent[std::size_t(index)] != index)
+            index = parent[std::size_t(index)] = parent[std::size_t(parent[std::size_t(index)])];
+        return index;
+    };
+    auto indexOf = [&](const EntityInfo* entity) {
+        for (std::size_t index = 0; index < m_tables.size(); ++index) {
+            if (m_tables[index]->entity == entity)
+                return int(index);
+        }
+        return -1;
+    };
+    for (std::size_t index = 0; index < m_tables.size(); ++index) {
+        for (const auto& field : m_tables[index]->entity->fields()) {
+            const int target = field->target() ? indexOf(field->target()) : -1;
+            if (target >= 0)
+                parent[std::size_t(root(int(index)))] = root(target);
+        }
+    }
+    for (std::size_t index = 0; index < m_tables.size(); ++index)
+        m_tables[index]->group = root(int(index));
+    m_groupLoaded.assign(m_tables.size(), false);
+}
+
+void StoreContext::loadEverything()
+{
+    for (const auto& table : m_tables) {
+        if (!m_groupLoaded[std::size_t(table->group)])
+            loadGroup(table->group);
+    }
+}
+
+bool StoreContext::isFullyLoaded() const
+{
+    for (const auto& table : m_tables) {
+        if (!m_groupLoaded[std::size_t(table->group)])
+            return false;
+    }
+    return true;
+}
+
+void StoreContext::loadGroup(int group)
+{
+    // Marked first: resolving links below looks up the group's own tables.
+    m_groupLoaded[std::size_t(group)] = true;
+    try {
+        readGroup(group);
+    } catch (const std::exception& error) {
+        for (const auto& table : m_tables) {
+            if (table->group == group) {
+                table->live.clear();
+                table->owned.clear();
+            }
+        }
+        m_groupLoaded[std::size_t(group)] = false;
+        if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
+            throw *storeError;
+        throw StoreError(QStringLiteral("The store “%1” could not be read: %2.")
+                             .arg(m_path, QString::fromUtf8(error.what())));
+    }
+}
+
+void StoreContext::readGroup(int group)
 {
     struct PendingLink {
         StoreObject* object;
@@ -351,6 +424,8 @@ void StoreContext::loadAll()
     auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
 
     for (const auto& table : m_tables) {
+        if (table->group != group)
+            continue;
         QStringList names{QStringLiteral("_pk")};
         for (const FieldInfo* field : table->columns)
             names.append(quoted(field->name()));
@@ -388,6 +463,8 @@ void StoreContext::loadAll()
     }
 
     for (const auto& table : m_tables) {
+        if (table->group != group)
+            continue;
         for (const auto& list : table->lists) {
             Statement select;
             select.prepare(m_db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
@@ -411,6 +488,9 @@ StoreContext::Table& StoreContext::table(const EntityInfo& entity) const
     Table* table = m_tableByEntity.value(&entity);
     if (!table)
         throw std::logic_error("record type not registered with the store: " + entity.name().toStdString());
+    // A group of record types that has not been read yet is read on first use.
+    if (!m_groupLoaded[std::size_t(table->group)])
+        const_cast<StoreContext*>(this)->loadGroup(table->group);
     return *table;
 }
 

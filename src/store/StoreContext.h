@@ -24,10 +24,21 @@ struct sqlite3;
 class StoreContext : public QObject {
     Q_OBJECT
 public:
+    enum class Loading {
+        atOpen,  // every record is read while opening
+        onFirstUse, // a record type's records (with those linked to them) are read when first used
+    };
+
     // Opens the store file at `path`, creating it (and its folder) when there is none,
-    // and loads every record of the given types. An existing file that is damaged,
+    // and reads the records of the given types. An existing file that is damaged,
     // unreadable or not one of our stores is refused with a StoreError and left untouched.
-    static std::unique_ptr<StoreContext> open(const QString& path, const std::vector<const EntityInfo*>& schema);
+    // With onFirstUse, a read that fails later throws the StoreError from the first use.
+    static std::unique_ptr<StoreContext> open(const QString& path, const std::vector<const EntityInfo*>& schema,
+                                              Loading loading = Loading::atOpen);
+
+    // Reads every record not read yet; throws StoreError when that fails.
+    void loadEverything();
+    bool isFullyLoaded() const;
     ~StoreContext() override;
 
     const QString& path() const { return m_path; }
@@ -119,7 +130,9 @@ private:
     explicit StoreContext(QString path);
     void openDatabase(bool existed);
     void prepareSchema(bool isNew);
-    void loadAll();
+    void formLoadGroups();
+    void loadGroup(int group);
+    void readGroup(int group);
     Table& table(const EntityInfo& entity) const;
     void insertGraph(StoreObject* object, std::vector<StoreObject*>& added);
     void checkUnique(const StoreObject& object) const;
@@ -140,6 +153,7 @@ private:
     std::vector<StoreObject*> m_pendingUpdates;
     std::vector<StoreObject*> m_pendingDeletes;
     QSet<QString> m_touched;
+    std::vector<bool> m_groupLoaded; // by group number
     bool m_endOfTurnScheduled = false;
     bool m_autosave = true;
     QString m_lastSaveError;

@@ -10,6 +10,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -18,6 +21,56 @@ namespace {
 
 constexpr int sectionRole = Qt::UserRole + 1;
 const char* const productName = "Thistlemarch Pro";
+
+// Sidebar rows: icon and title, the selected row on a rounded highlight.
+class SidebarRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int rowPadding = 5;
+    static constexpr int iconTextSpacing = 8;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        const int height = std::max(option.decorationSize.height(), option.fontMetrics.height()) + 2 * rowPadding;
+        return QSize(option.rect.width(), height);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette& palette = option.palette;
+        if (selected) {
+            QPainterPath row;
+            row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            const QPalette::ColorGroup group =
+                option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+            painter->fillPath(row, palette.color(group, QPalette::Highlight));
+        } else if (option.state.testFlag(QStyle::State_MouseOver)) {
+            QPainterPath row;
+            row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            QColor hover = palette.color(QPalette::WindowText);
+            hover.setAlphaF(0.06f);
+            painter->fillPath(row, hover);
+        }
+        const QSize iconSize = option.decorationSize;
+        const QRect iconRect(option.rect.left() + rowPadding + 1,
+                             option.rect.top() + (option.rect.height() - iconSize.height()) / 2, iconSize.width(),
+                             iconSize.height());
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
+
+        const QRect textRect = option.rect.adjusted(iconRect.right() + 1 - option.rect.left() + iconTextSpacing, 0,
+                                                    -rowPadding, 0);
+        painter->setFont(option.font);
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+        const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
 
 QColor sidebarColor(const QPalette& palette)
 {
@@ -86,10 +139,10 @@ QWidget* RootView::buildSidebar()
     m_list->setUniformItemSizes(true);
     m_list->setFont(studioFont(TextStyle::body));
     m_list->setAccessibleName(QStringLiteral("Sections"));
-    m_list->setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; border: none; padding: 6px 6px; outline: 0; }"
-        "QListView::item { padding: 4px 5px; border-radius: 6px; margin: 0px; }"
-        "QListView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+    m_list->setItemDelegate(new SidebarRowDelegate(m_list));
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setFocusPolicy(Qt::StrongFocus);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RootView::sidebarSelectionChanged);
 
@@ -114,7 +167,10 @@ QWidget* RootView::buildSidebar()
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_list, 1);
+    auto* listInset = new QVBoxLayout;
+    listInset->setContentsMargins(8, 8, 8, 8);
+    listInset->addWidget(m_list);
+    column->addLayout(listInset, 1);
     column->addWidget(footer);
     return sidebar;
 }

@@ -8,17 +8,35 @@
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
+
+namespace {
+const QString quitNotice = QStringLiteral("\n\nThistlemarch Pro will now quit.");
+} // namespace
 
 StudioApplication::StudioApplication(std::unique_ptr<PlatformServices> platform)
     : m_platform(std::move(platform))
 {
 }
 
-StudioApplication::~StudioApplication() = default;
+StudioApplication::~StudioApplication()
+{
+    // Windows and their screens hold on to the store and its records: they go first.
+    // (Deleting a window also deletes its menus, which are top-level widgets too.)
+    QList<QPointer<MainWindow>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<MainWindow>& window : windows)
+        delete window.data();
+}
 
-bool StudioApplication::start()
+std::optional<QString> StudioApplication::start()
 {
     {
         // The migration may copy a legacy preference file onto the settings file, so the
@@ -29,15 +47,76 @@ bool StudioApplication::start()
     }
 
     try {
-        m_store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models());
+        m_store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models(),
+                                     StoreContext::Loading::onFirstUse);
     } catch (const StoreError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"),
-                              error.message() + QStringLiteral("\n\nThistlemarch Pro will now quit."));
-        return false;
+        return error.message() + quitNotice;
     }
     m_reporter = std::make_unique<SaveFailureReporter>(*m_store);
     m_environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*m_store, *m_platform});
-    return true;
+    return std::nullopt;
+}
+
+namespace {
+
+// Calls back once, right after the watched window's first paint.
+class FirstPaintHook : public QObject {
+public:
+    FirstPaintHook(QWidget* window, std::function<void()> callback)
+        : QObject(window)
+        , m_callback(std::move(callback))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_callback();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_callback;
+};
+
+} // namespace
+
+std::optional<QString> StudioApplication::openFirstWindow()
+{
+    MainWindow* window = nullptr;
+    try {
+        window = openWindow();
+    } catch (const StoreError& error) {
+        return error.message() + quitNotice;
+    }
+    new FirstPaintHook(window, [this] { readRemainingRecords(); });
+    // A window that is never painted (minimised at start) must not keep the records back.
+    QTimer::singleShot(2000, window, [this] { readRemainingRecords(); });
+    return std::nullopt;
+}
+
+void StudioApplication::readRemainingRecords()
+{
+    if (m_remainingRead)
+        return;
+    m_remainingRead = true;
+    try {
+        m_store->loadEverything();
+    } catch (const StoreError& error) {
+        const QString message = error.message() + quitNotice;
+        if (m_lateFailure) {
+            m_lateFailure(message);
+        } else {
+            QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), message);
+            QCoreApplication::exit(1);
+        }
+    }
 }
 
 MainWindow* StudioApplication::openWindow()

@@ -2,7 +2,11 @@
 
 #include "ui/StudioEnvironment.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class MainWindow;
 class PlatformServices;
@@ -16,9 +20,19 @@ public:
     explicit StudioApplication(std::unique_ptr<PlatformServices> platform);
     ~StudioApplication();
 
-    // Migrates, then opens the store. When the store cannot be opened the owner is told
-    // why in a dialog and the result is false: the program then stops, before any window.
-    bool start();
+    // Migrates, then opens the store. When the store cannot be opened the result is the
+    // message to show the owner, and no window may open: the program then stops.
+    std::optional<QString> start();
+
+    // The program's first window. Records the first screen needs are read before it
+    // shows; the rest are read right after it has been painted, so a large store does
+    // not hold the window back. When a read fails the result (or, for the later read,
+    // the late-failure handler) gets the message, and the program should stop.
+    std::optional<QString> openFirstWindow();
+
+    // What happens when the read after the first paint fails: by default the owner is
+    // told in a dialog and the event loop ends with status 1.
+    void setLateFailureHandler(std::function<void(const QString&)> handler) { m_lateFailure = std::move(handler); }
 
     // A new window over the shared store, showing the dashboard.
     MainWindow* openWindow();
@@ -29,7 +43,11 @@ public:
     void finish();
 
 private:
+    void readRemainingRecords();
+
     std::unique_ptr<PlatformServices> m_platform;
+    std::function<void(const QString&)> m_lateFailure;
+    bool m_remainingRead = false;
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;

@@ -391,3 +391,50 @@ TEST(StoreOpening, ANewStoreIsCreatedInWriteAheadMode)
     EXPECT_EQ(store->count<Customer>(), 0);
     EXPECT_EQ(store->count<BusinessSettings>(), 0);
 }
+
+using StoreLoadingOnFirstUse = StoreFixture;
+
+TEST_F(StoreLoadingOnFirstUse, ARecordTypeIsReadWithEverythingLinkedToItWhenFirstUsed)
+{
+    Customer* customer = addCustomer("Avery");
+    Product* product = store->insert(std::make_unique<Product>(
+        QUuid::createUuid(), "Tumbler", ProductCategory::tumblers, "", std::nullopt, Decimal(5), Decimal(30),
+        Decimal(2), Decimal(1), Decimal(1), Decimal(30), Decimal(20), Decimal(60), "", "", 3, 1, true,
+        at("2025-01-01T10:00:00Z")));
+    store->insert(makeOrder("A-1", customer, {makeLine("Tumbler", product)}));
+    ASSERT_TRUE(store->save());
+
+    store.reset();
+    store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+    store->setAutosaveEnabled(false);
+    EXPECT_FALSE(store->isFullyLoaded());
+
+    // Orders bring their customers, lines and products along, links resolved.
+    const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+    ASSERT_EQ(orders.size(), 1);
+    ASSERT_NE(orders.first()->customer(), nullptr);
+    EXPECT_EQ(orders.first()->customer()->name(), "Avery");
+    EXPECT_EQ(orders.first()->customer()->orders().size(), 1);
+    ASSERT_EQ(orders.first()->lineItems().size(), 1);
+    EXPECT_EQ(orders.first()->lineItems().first()->product()->name(), "Tumbler");
+    EXPECT_EQ(store->count<Product>(), 1);
+    EXPECT_FALSE(store->isFullyLoaded()) << "the business settings were not used yet";
+
+    store->loadEverything();
+    EXPECT_TRUE(store->isFullyLoaded());
+    EXPECT_EQ(store->count<BusinessSettings>(), 0);
+}
+
+TEST_F(StoreLoadingOnFirstUse, AReadThatFailsLaterIsReportedAndCanBeTriedAgain)
+{
+    addCustomer("Avery");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+    runOnFile(storePath(), "ALTER TABLE Customer RENAME TO CustomerAway");
+    EXPECT_THROW(store->count<Customer>(), StoreError);
+    EXPECT_FALSE(store->isFullyLoaded());
+
+    runOnFile(storePath(), "ALTER TABLE CustomerAway RENAME TO Customer");
+    EXPECT_EQ(store->count<Customer>(), 1) << "nothing half-read is kept from the failed attempt";
+}

@@ -36,14 +36,14 @@ QFont FittingLabel::fittedFont() const
     if (natural <= available || natural <= 0)
         return fitted;
     const qreal scale = std::max(m_minimumScale, available / natural);
-    const qreal base = font().pixelSize() > 0 ? font().pixelSize() : font().pointSizeF();
-    // Step down by half pixels so the shrunk text really fits after rounding.
-    qreal size = std::floor(base * scale * 2.0) / 2.0;
-    size = std::max(size, base * m_minimumScale);
-    if (font().pixelSize() > 0)
-        fitted.setPixelSize(std::max(1, int(std::floor(size))));
-    else
-        fitted.setPointSizeF(size);
+    if (font().pixelSize() > 0) {
+        // Whole pixels: round the shrunk size down so it fits, but never below the minimum.
+        const int base = font().pixelSize();
+        const int smallest = int(std::ceil(base * m_minimumScale));
+        fitted.setPixelSize(std::max(smallest, int(std::floor(base * scale))));
+    } else {
+        fitted.setPointSizeF(font().pointSizeF() * scale);
+    }
     return fitted;
 }
 

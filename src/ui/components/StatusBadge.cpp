@@ -2,7 +2,9 @@
 
 #include "ui/StudioStyle.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,20 +27,22 @@ void StatusBadge::setStatus(const QString& text, const QColor& color)
 
 QString StatusBadge::displayedText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, std::max(0, width() - 2 * horizontalPadding));
+    return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, std::max(0, width() - 2 * horizontalPadding));
 }
 
 QSize StatusBadge::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return QSize(metrics.horizontalAdvance(m_text) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding);
+    // Rounded up, so the full text always fits the width the badge asks for.
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1 + 2 * horizontalPadding,
+                 int(std::ceil(metrics.height())) + 2 * verticalPadding);
 }
 
 QSize StatusBadge::minimumSizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return QSize(metrics.horizontalAdvance(QStringLiteral("…")) + 2 * horizontalPadding,
-                 metrics.height() + 2 * verticalPadding);
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))) + 1 + 2 * horizontalPadding,
+                 int(std::ceil(metrics.height())) + 2 * verticalPadding);
 }
 
 void StatusBadge::paintEvent(QPaintEvent*)

@@ -1,0 +1,126 @@
+#include "ui/StudioStyle.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FittingLabel.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/MetricCard.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lays a widget out at a fixed size, as a window would.
+void layOut(QWidget& widget, int width, int height = -1)
+{
+    widget.resize(width, height > 0 ? height : widget.sizeHint().height());
+    widget.show();
+    if (widget.layout())
+        widget.layout()->activate();
+}
+
+QLabel* labelWithText(const QWidget& parent, const QString& text)
+{
+    for (QLabel* label : parent.findChildren<QLabel*>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SharedViewsTests, PageHeaderKeepsTheTitleLeftAndTheTrailingViewAtTheRightEdge)
+{
+    PageHeader bare("Settings", "Business defaults.");
+    layOut(bare, 800);
+    QLabel* title = labelWithText(bare, "Settings");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->geometry().left(), 0);
+    EXPECT_EQ(bare.layout()->contentsMargins(), QMargins(0, 0, 0, 12));
+    EXPECT_EQ(title->font().pixelSize(), studioFont(TextStyle::largeTitle).pixelSize());
+    EXPECT_TRUE(title->font().bold());
+
+    auto* button = new QPushButton("Create Defaults");
+    PageHeader withButton("Settings", "Business defaults.", button);
+    layOut(withButton, 800);
+    EXPECT_EQ(button->geometry().right(), withButton.width() - 1);
+    EXPECT_EQ(labelWithText(withButton, "Settings")->geometry().left(), 0);
+}
+
+TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenTruncatesOnOneLine)
+{
+    const int base = studioFont(TextStyle::title2).pixelSize();
+    struct Case {
+        const char* value;
+        int width;
+        bool smaller;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"$1,250.00", 400, false, false},
+        {"$1,234,567,890.12", 180, true, false},
+        {"$123,456,789,012,345,678.90 in open orders", 200, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        MetricCard card("Revenue this month", c.value, "dollarsign.circle", studioColor(StudioColor::green));
+        layOut(card, c.width);
+        const FittingLabel& value = *card.valueLabel();
+        const int shown = value.fittedFont().pixelSize();
+        EXPECT_GE(shown, int(std::ceil(base * 0.75)));
+        EXPECT_EQ(shown < base, c.smaller);
+        EXPECT_EQ(value.displayedText().endsWith(QChar(0x2026)), c.truncated);
+        EXPECT_EQ(value.height(), value.sizeHint().height());
+        EXPECT_EQ(card.accessibleName(), QString::fromUtf8(c.value) + ", Revenue this month");
+    }
+}
+
+TEST(SharedViewsTests, StatusBadgeGrowsWithItsTextAndTruncatesOnOneLine)
+{
+    StatusBadge shortBadge("Paid", studioColor(StudioColor::green));
+    StatusBadge longBadge("Awaiting Customer Approval", studioColor(StudioColor::orange));
+    EXPECT_GT(longBadge.sizeHint().width(), shortBadge.sizeHint().width());
+    EXPECT_EQ(longBadge.sizeHint().height(), shortBadge.sizeHint().height());
+    EXPECT_EQ(longBadge.accessibleName(), "Awaiting Customer Approval");
+
+    layOut(longBadge, longBadge.sizeHint().width());
+    EXPECT_EQ(longBadge.displayedText(), "Awaiting Customer Approval");
+    layOut(longBadge, 80);
+    EXPECT_TRUE(longBadge.displayedText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(longBadge.height(), longBadge.sizeHint().height());
+}
+
+TEST(SharedViewsTests, EmptyStateMessageWrapsWithin420PointsAndStaysCentred)
+{
+    const QString message = "Create defaults to prepare monthly goals, pricing defaults, order numbering, and backup "
+                            "preferences, so every screen of the studio starts from the numbers of this business.";
+    EmptyStateView view("No settings record yet", message, "gearshape");
+    layOut(view, 900, 400);
+    EXPECT_GE(view.minimumHeight(), 220);
+    QLabel* label = view.messageLabel();
+    EXPECT_LE(label->width(), 420);
+    EXPECT_GT(label->height(), label->fontMetrics().lineSpacing() * 2 - 1) << "the message must wrap, not be clipped";
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_NEAR(label->geometry().center().x(), view.width() / 2, 2);
+    EXPECT_EQ(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+TEST(SharedViewsTests, InfoRowPutsTheLabelLeftAndTheValueRight)
+{
+    InfoRow row("Monthly revenue goal", "$12,000.00");
+    layOut(row, 500);
+    QLabel* label = labelWithText(row, "Monthly revenue goal");
+    QLabel* value = labelWithText(row, "$12,000.00");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(label->geometry().left(), 0);
+    EXPECT_EQ(value->geometry().right(), row.width() - 1);
+    EXPECT_EQ(value->font().weight(), QFont::Medium);
+    row.setValue("$6,000.00");
+    EXPECT_EQ(row.value(), "$6,000.00");
+}

@@ -1,0 +1,177 @@
+#include "ui/StudioApplication.h"
+
+#include "core/StudioPaths.h"
+#include "models/BusinessSettings.h"
+#include "models/Customer.h"
+#include "models/WendlebrookSchema.h"
+#include "services/BundleIdentityMigrationService.h"
+#include "store/StoreContext.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/screens/SettingsView.h"
+
+#include "support/TestPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Start-up against the test run's own (temporary) home folder, cleared around each test.
+class StudioApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    static QString legacyFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+               + QStringLiteral("/com.local.FallowmeadowsStudio");
+    }
+
+    static void clear()
+    {
+        QDir(StudioPaths::applicationSupportFolder()).removeRecursively();
+        QDir(legacyFolder()).removeRecursively();
+        QFile::remove(StudioPaths::settingsFile());
+    }
+
+    static int openWindows()
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<MainWindow*>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    static QString storedStatus()
+    {
+        QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
+        return settings.value(BundleIdentityMigrationService::statusKey).toString();
+    }
+};
+
+} // namespace
+
+TEST_F(StudioApplicationTest, LegacyStoreCopiedAtStartIsTheStoreThatOpens)
+{
+    {
+        QDir().mkpath(legacyFolder());
+        auto legacy = StoreContext::open(legacyFolder() + QStringLiteral("/default.store"), WendlebrookSchema::models());
+        legacy->insert(std::make_unique<Customer>(QUuid::createUuid(), "Avery Collins", "", "", "", "", "",
+                                                  PreferredContactMethod::email, CustomerType::individual, "",
+                                                  QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(legacy->save());
+    }
+
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    EXPECT_EQ(storedStatus(), "completedCopiedLegacyData");
+    const QList<Customer*> customers = studio.environment().store.fetch<Customer>();
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers.first()->name(), "Avery Collins");
+}
+
+TEST_F(StudioApplicationTest, FirstStartOpensAnEmptyStoreAndALaterStartKeepsTheRecords)
+{
+    {
+        StudioApplication first(std::make_unique<TestPlatform>());
+        ASSERT_EQ(first.start(), std::nullopt);
+        EXPECT_EQ(storedStatus(), "completedNoLegacyData");
+        EXPECT_EQ(first.environment().store.count<Customer>(), 0);
+        EXPECT_EQ(first.environment().store.count<BusinessSettings>(), 0);
+        first.environment().store.insert(std::make_unique<Customer>(
+            QUuid::createUuid(), "Jordan Patel", "", "", "", "", "", PreferredContactMethod::email,
+            CustomerType::individual, "", QDateTime::currentDateTimeUtc()));
+        first.finish();
+    }
+    StudioApplication second(std::make_unique<TestPlatform>());
+    ASSERT_EQ(second.start(), std::nullopt);
+    EXPECT_EQ(storedStatus(), "completedNoLegacyData");
+    EXPECT_EQ(second.environment().store.count<Customer>(), 1);
+}
+
+TEST_F(StudioApplicationTest, AStoreThatCannotBeOpenedStopsBeforeAnyWindowAndIsLeftAlone)
+{
+    QDir().mkpath(StudioPaths::applicationSupportFolder());
+    QFile damaged(StudioPaths::storeFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    const QByteArray bytes("this is not a studio store, but it is someone's file\n");
+    damaged.write(bytes);
+    damaged.close();
+
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    const std::optional<QString> failure = studio.start();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->endsWith("Thistlemarch Pro will now quit.")) << failure->toStdString();
+    EXPECT_EQ(openWindows(), 0);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), bytes);
+}
+
+TEST_F(StudioApplicationTest, WindowsShareOneStoreAndEachKeepsItsOwnSection)
+{
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    MainWindow* first = studio.openWindow();
+    MainWindow* second = studio.openWindow();
+    EXPECT_EQ(openWindows(), 2);
+
+    first->rootView()->selectSection(AppSection::settings);
+    second->rootView()->selectSection(AppSection::settings);
+    auto* firstSettings = qobject_cast<SettingsView*>(first->rootView()->currentScreen());
+    auto* secondSettings = qobject_cast<SettingsView*>(second->rootView()->currentScreen());
+    ASSERT_NE(firstSettings, nullptr);
+    ASSERT_NE(secondSettings, nullptr);
+    EXPECT_EQ(secondSettings->settingsForm(), nullptr);
+
+    firstSettings->createDefaults();
+    QCoreApplication::processEvents();
+    EXPECT_NE(secondSettings->settingsForm(), nullptr);
+    EXPECT_EQ(secondSettings->actionTitle(), "Save");
+
+    second->rootView()->selectSection(AppSection::reports);
+    EXPECT_EQ(first->windowTitle(), "Business Settings");
+    EXPECT_EQ(second->windowTitle(), "Reports");
+
+    // Closing one of two windows leaves the other working on the same store.
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openWindows(), 1);
+}
+
+TEST_F(StudioApplicationTest, RecordsNoScreenAskedForAreReadRightAfterTheFirstPaint)
+{
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    EXPECT_FALSE(studio.environment().store.isFullyLoaded());
+    ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(studio.environment().store.isFullyLoaded(), 5000);
+}
+
+TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
+{
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    QString reported;
+    studio.setLateFailureHandler([&](const QString& message) { reported = message; });
+    {
+        // Another program takes a table away after the store was opened.
+        QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+        side.setDatabaseName(StudioPaths::storeFile());
+        ASSERT_TRUE(side.open());
+        QSqlQuery(side).exec("ALTER TABLE Customer RENAME TO Gone");
+    }
+    QSqlDatabase::removeDatabase("side");
+    ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 5000);
+    EXPECT_TRUE(reported.endsWith("Thistlemarch Pro will now quit.")) << reported.toStdString();
+}
