@@ -12,6 +12,7 @@
 
 #include "support/TestPlatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -122,8 +123,23 @@ TEST_F(StudioApplicationTest, WindowsShareOneStoreAndEachKeepsItsOwnSection)
     StudioApplication studio(std::make_unique<TestPlatform>());
     ASSERT_EQ(studio.start(), std::nullopt);
     MainWindow* first = studio.openWindow();
-    MainWindow* second = studio.openWindow();
+    // File > New Window (Ctrl+Shift+N) opens the second window over the same store.
+    QAction* newWindow = nullptr;
+    for (QAction* action : first->findChildren<QAction*>()) {
+        if (action->text() == "New Window")
+            newWindow = action;
+    }
+    ASSERT_NE(newWindow, nullptr);
+    EXPECT_EQ(newWindow->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    newWindow->trigger();
     EXPECT_EQ(openWindows(), 2);
+    MainWindow* second = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != first && qobject_cast<MainWindow*>(widget))
+            second = qobject_cast<MainWindow*>(widget);
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Business Dashboard");
 
     first->rootView()->selectSection(AppSection::settings);
     second->rootView()->selectSection(AppSection::settings);
