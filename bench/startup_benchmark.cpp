@@ -9,6 +9,7 @@
 #include "SyntheticStore.h"
 
 #include "platform/SystemPlatform.h"
+#include "store/StoreContext.h"
 #include "ui/StudioApplication.h"
 
 #include <QApplication>
@@ -32,35 +33,54 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Reports the moment the first widget of a window has been painted, then quits.
+// Notes the moment the first widget of a window has been painted; then, once every
+// record of the store has been read (the studio reads what the first screen does not
+// need right after that paint), reports both moments and quits.
 class FirstPaintWatcher : public QObject {
 public:
+    explicit FirstPaintWatcher(const StoreContext& store)
+        : m_store(store)
+    {
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::printf("painted %lld\n", monotonicNanoseconds());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
+        if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            m_painted = true;
+            QTimer::singleShot(0, this, [this] {
+                m_paintedAt = monotonicNanoseconds();
+                waitForRecords();
             });
         }
         return false;
     }
 
 private:
-    bool m_seen = false;
+    void waitForRecords()
+    {
+        if (!m_store.isFullyLoaded()) {
+            QTimer::singleShot(0, this, [this] { waitForRecords(); });
+            return;
+        }
+        std::printf("painted %lld\nloaded %lld\n", m_paintedAt, monotonicNanoseconds());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    const StoreContext& m_store;
+    bool m_painted = false;
+    long long m_paintedAt = 0;
 };
 
 int runStudio(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    FirstPaintWatcher watcher;
-    app.installEventFilter(&watcher);
     QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
     StudioApplication studio(std::make_unique<SystemPlatform>());
     if (studio.start())
         return 1;
+    FirstPaintWatcher watcher(studio.environment().store);
+    app.installEventFilter(&watcher);
     if (studio.openFirstWindow())
         return 1;
     const int status = app.exec();
@@ -75,7 +95,12 @@ struct Setup {
     QString home;
 };
 
-double runOnce(const Setup& setup)
+struct Times {
+    double painted = -1; // process start to first paint
+    double loaded = -1;  // first paint to every record read
+};
+
+Times runOnce(const Setup& setup)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,14 +117,19 @@ double runOnce(const Setup& setup)
     if (!child.waitForFinished(120000) || child.exitCode() != 0) {
         std::fprintf(stderr, "%s: the child run failed: %s\n", qPrintable(setup.label),
                      child.readAllStandardError().constData());
-        return -1;
+        return {};
     }
     const QByteArray output = child.readAllStandardOutput();
-    const qsizetype at = output.indexOf("painted ");
-    if (at < 0)
-        return -1;
-    const long long painted = output.mid(at + 8).trimmed().toLongLong();
-    return double(painted - started) / 1e6;
+    auto moment = [&](const char* name) {
+        const QByteArray key = QByteArray(name) + ' ';
+        const qsizetype at = output.indexOf(key);
+        return at < 0 ? -1LL : output.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
+    };
+    const long long painted = moment("painted");
+    const long long loaded = moment("loaded");
+    if (painted < 0)
+        return {};
+    return {double(painted - started) / 1e6, loaded < 0 ? 0.0 : double(loaded - painted) / 1e6};
 }
 
 double median(std::vector<double> values)
@@ -141,12 +171,14 @@ int main(int argc, char** argv)
         runOnce(setup);
 
     std::vector<std::vector<double>> times(setups.size());
+    std::vector<std::vector<double>> reads(setups.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t index = 0; index < setups.size(); ++index) {
-            const double ms = runOnce(setups[index]);
-            if (ms < 0)
+            const Times measured = runOnce(setups[index]);
+            if (measured.painted < 0)
                 return 1;
-            times[index].push_back(ms);
+            times[index].push_back(measured.painted);
+            reads[index].push_back(measured.loaded);
         }
     }
 
@@ -159,5 +191,9 @@ int main(int argc, char** argv)
                 empty / minimalMs);
     std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 2.5x)\n", "studio, synthetic store",
                 synthetic, synthetic / minimalMs);
+    std::printf("\nAfter the first paint, reading the records the first screen did not need (the window\n"
+                "does not take input meanwhile):\n");
+    std::printf("  %-28s %8.1f ms\n", "studio, empty store", median(reads[1]));
+    std::printf("  %-28s %8.1f ms\n", "studio, synthetic store", median(reads[2]));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/AppCricutHandoffService.h"
 
+#include "core/FileSystemChecks.h"
 #include "platform/PlatformServices.h"
 
 #include <QDir>
@@ -34,12 +35,6 @@ QString refusal(const QString& what, const QString& path, const QString& reason)
     return QStringLiteral("The Cricut handoff package was not written: the %1 “%2” %3.").arg(what, path, reason);
 }
 
-bool exists(const QString& path)
-{
-    // Counts a dangling symbolic link as taken too.
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
 } // namespace
 
 void AppCricutHandoffService::checkPaths(const CricutHandoffPackage& package)
@@ -65,7 +60,7 @@ QString AppCricutHandoffService::uniqueFolderURL(const QString& folderName, cons
         folderName.trimmed().isEmpty() ? QString::fromLatin1(defaultFolderName) : folderName;
     const QDir parent(parentFolder);
     QString candidate = parent.absoluteFilePath(base);
-    for (int number = 2; exists(candidate); ++number)
+    for (int number = 2; somethingExistsAt(candidate); ++number)
         candidate = parent.absoluteFilePath(base + u'-' + QString::number(number));
     return candidate;
 }
@@ -87,9 +82,18 @@ CricutHandoffResult AppCricutHandoffService::exportPackage(PlatformServices& ser
     if (!chosen || chosen->isEmpty())
         throw HandoffCancelled();
 
-    const QString target = uniqueFolderURL(package.folderName, *chosen);
-    if (!QDir().mkpath(target))
-        throw HandoffWriteError(QStringLiteral("The folder “%1” could not be created.").arg(target));
+    // The new folder is made with mkdir, which fails on a folder that appeared since the
+    // name was chosen, so an existing folder is never written into.
+    if (!QDir().mkpath(*chosen))
+        throw HandoffWriteError(QStringLiteral("The folder “%1” could not be created.").arg(*chosen));
+    QString target;
+    for (;;) {
+        target = uniqueFolderURL(package.folderName, *chosen);
+        if (QDir(*chosen).mkdir(QFileInfo(target).fileName()))
+            break;
+        if (!somethingExistsAt(target))
+            throw HandoffWriteError(QStringLiteral("The folder “%1” could not be created.").arg(target));
+    }
 
     const QDir targetFolder(target);
     for (const CricutHandoffFile& file : package.files) {

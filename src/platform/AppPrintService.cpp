@@ -129,6 +129,11 @@ void AppPrintService::printText(PlatformServices& services, QWidget* parent, con
 
     // The painter's origin is the top left of the printable area.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    if (page.width() <= 0 || page.height() <= 0) {
+        // Margins as large as the paper leave nowhere to print.
+        painter.end();
+        return;
+    }
     const qreal scale = page.width() / view.width;
     const qreal pageHeight = page.height() / scale; // in view units
 
@@ -140,6 +145,8 @@ void AppPrintService::printText(PlatformServices& services, QWidget* parent, con
         qreal bottom = std::min(view.height, top + pageHeight);
         if (bottom < view.height)
             bottom = adjustedBreak(lines, top, bottom);
+        if (bottom <= top) // never stand still: a line taller than a page is cut
+            bottom = std::min(view.height, top + pageHeight);
         if (!firstPage)
             printer.newPage();
         firstPage = false;

@@ -207,6 +207,16 @@ bool isProgramRunning(const QString& program, const QString& processRoot)
     const QString wanted = executableBaseName(program);
     if (wanted.isEmpty())
         return false;
+    // A launcher or interpreter runs for many programs (the owner's own terminal among
+    // them), so a running one says nothing about the design application: start it.
+    static const QStringList launchers{
+        QStringLiteral("sh"),      QStringLiteral("bash"),    QStringLiteral("dash"),  QStringLiteral("zsh"),
+        QStringLiteral("env"),     QStringLiteral("flatpak"), QStringLiteral("snap"),  QStringLiteral("wine"),
+        QStringLiteral("wine64"),  QStringLiteral("java"),    QStringLiteral("python"), QStringLiteral("python3"),
+        QStringLiteral("gtk-launch"), QStringLiteral("xdg-open"), QStringLiteral("steam"), QStringLiteral("mono"),
+    };
+    if (launchers.contains(wanted))
+        return false;
     const QDir root(processRoot);
     for (const QString& entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isProcess = false;

@@ -1,5 +1,7 @@
 #include "services/BundleIdentityMigrationService.h"
 
+#include "core/FileSystemChecks.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,13 +36,6 @@ QString quoted(const QString& path)
 {
     throw MigrationFailure{QStringLiteral("Could not copy %1 to %2: %3")
                                .arg(quoted(source), quoted(destination), reason)};
-}
-
-// Anything at the path, a dangling symbolic link included.
-bool entryExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 QString cleanAbsolute(const QString& path)
@@ -198,7 +193,7 @@ void BundleIdentityMigrationService::createFolder(const QString& folder, QList<C
 {
     QStringList missing;
     QString path = QDir::cleanPath(folder);
-    while (!entryExists(path)) {
+    while (!somethingExistsAt(path)) {
         missing.prepend(path);
         const QString parent = QFileInfo(path).path();
         if (parent == path)
@@ -230,7 +225,7 @@ void BundleIdentityMigrationService::removeCreatedEntries(const QList<CreatedEnt
             QDir().rmdir(it->path);
         else if (info.isDir() && !info.isSymLink())
             QDir(it->path).removeRecursively();
-        else if (entryExists(it->path))
+        else if (somethingExistsAt(it->path))
             QFile::remove(it->path);
     }
 }
@@ -266,7 +261,7 @@ void BundleIdentityMigrationService::copyItemIfDestinationIsEmpty(const QString&
                                                                   QStringList& copiedItems, QStringList& skippedItems,
                                                                   QList<CreatedEntry>& created) const
 {
-    if (entryExists(destination)) {
+    if (somethingExistsAt(destination)) {
         skippedItems << source + QStringLiteral(" -> ") + destination + QStringLiteral(" already exists");
         return;
     }

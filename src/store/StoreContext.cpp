@@ -377,6 +377,8 @@ void StoreContext::formLoadGroups()
 
 void StoreContext::loadEverything()
 {
+    if (!m_readFailure.isEmpty())
+        throw StoreError(m_readFailure);
     for (const auto& table : m_tables) {
         if (!m_groupLoaded[std::size_t(table->group)])
             loadGroup(table->group);
@@ -411,6 +413,18 @@ void StoreContext::loadGroup(int group)
         throw StoreError(QStringLiteral("The store “%1” could not be read: %2.")
                              .arg(m_path, QString::fromUtf8(error.what())));
     }
+}
+
+void StoreContext::failReading(int group, const QString& message)
+{
+    // Any accessor may be the first use, deep inside a screen, so no exception leaves
+    // here: the group stays empty, nothing more is written, and the failure is announced
+    // once control is back in the event loop.
+    m_groupLoaded[std::size_t(group)] = true;
+    if (!m_readFailure.isEmpty())
+        return;
+    m_readFailure = message;
+    QMetaObject::invokeMethod(this, [this, message] { emit readFailed(message); }, Qt::QueuedConnection);
 }
 
 void StoreContext::readGroup(int group)
@@ -489,8 +503,14 @@ StoreContext::Table& StoreContext::table(const EntityInfo& entity) const
     if (!table)
         throw std::logic_error("record type not registered with the store: " + entity.name().toStdString());
     // A group of record types that has not been read yet is read on first use.
-    if (!m_groupLoaded[std::size_t(table->group)])
-        const_cast<StoreContext*>(this)->loadGroup(table->group);
+    if (!m_groupLoaded[std::size_t(table->group)]) {
+        auto* self = const_cast<StoreContext*>(this);
+        try {
+            self->loadGroup(table->group);
+        } catch (const StoreError& error) {
+            self->failReading(table->group, error.message());
+        }
+    }
     return *table;
 }
 
@@ -709,6 +729,12 @@ bool StoreContext::save()
 {
     if (!hasChanges())
         return true;
+    if (!m_readFailure.isEmpty()) {
+        // A store that could not be read in full is not written to; readFailed has
+        // already told the owner why.
+        m_lastSaveError = m_readFailure;
+        return false;
+    }
     try {
         exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         writePending();

@@ -32,11 +32,13 @@ public:
     // Opens the store file at `path`, creating it (and its folder) when there is none,
     // and reads the records of the given types. An existing file that is damaged,
     // unreadable or not one of our stores is refused with a StoreError and left untouched.
-    // With onFirstUse, a read that fails later throws the StoreError from the first use.
+    // With onFirstUse, a read that fails later leaves that group empty, announces
+    // readFailed and refuses every later save, so nothing is written over records that
+    // could not be read.
     static std::unique_ptr<StoreContext> open(const QString& path, const std::vector<const EntityInfo*>& schema,
                                               Loading loading = Loading::atOpen);
 
-    // Reads every record not read yet; throws StoreError when that fails.
+    // Reads every record not read yet; throws StoreError when that fails (or failed before).
     void loadEverything();
     bool isFullyLoaded() const;
     ~StoreContext() override;
@@ -122,6 +124,8 @@ signals:
     // One record type's records were inserted, changed or deleted.
     void objectsChanged(const QString& entityName);
     void saveFailed(const QString& message);
+    // Records read on first use could not be read; the program should stop.
+    void readFailed(const QString& message);
     void saveSucceeded();
 
 private:
@@ -133,6 +137,7 @@ private:
     void formLoadGroups();
     void loadGroup(int group);
     void readGroup(int group);
+    void failReading(int group, const QString& message);
     Table& table(const EntityInfo& entity) const;
     void insertGraph(StoreObject* object, std::vector<StoreObject*>& added);
     void checkUnique(const StoreObject& object) const;
@@ -157,4 +162,5 @@ private:
     bool m_endOfTurnScheduled = false;
     bool m_autosave = true;
     QString m_lastSaveError;
+    QString m_readFailure;
 };

@@ -53,6 +53,8 @@ std::optional<QString> StudioApplication::start()
         return error.message() + quitNotice;
     }
     m_reporter = std::make_unique<SaveFailureReporter>(*m_store);
+    QObject::connect(m_store.get(), &StoreContext::readFailed, m_store.get(),
+                     [this](const QString& message) { reportLateFailure(message); });
     m_environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*m_store, *m_platform});
     return std::nullopt;
 }
@@ -109,13 +111,21 @@ void StudioApplication::readRemainingRecords()
     try {
         m_store->loadEverything();
     } catch (const StoreError& error) {
-        const QString message = error.message() + quitNotice;
-        if (m_lateFailure) {
-            m_lateFailure(message);
-        } else {
-            QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), message);
-            QCoreApplication::exit(1);
-        }
+        reportLateFailure(error.message());
+    }
+}
+
+void StudioApplication::reportLateFailure(const QString& reason)
+{
+    if (m_lateFailureReported)
+        return;
+    m_lateFailureReported = true;
+    const QString message = reason + quitNotice;
+    if (m_lateFailure) {
+        m_lateFailure(message);
+    } else {
+        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), message);
+        QCoreApplication::exit(1);
     }
 }
 

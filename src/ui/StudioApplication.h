@@ -30,8 +30,9 @@ public:
     // the late-failure handler) gets the message, and the program should stop.
     std::optional<QString> openFirstWindow();
 
-    // What happens when the read after the first paint fails: by default the owner is
-    // told in a dialog and the event loop ends with status 1.
+    // What happens when a read after the first window fails (the read after the first
+    // paint, or a screen's first use of its records): by default the owner is told in a
+    // dialog and the event loop ends with status 1.
     void setLateFailureHandler(std::function<void(const QString&)> handler) { m_lateFailure = std::move(handler); }
 
     // A new window over the shared store, showing the dashboard.
@@ -44,10 +45,12 @@ public:
 
 private:
     void readRemainingRecords();
+    void reportLateFailure(const QString& reason);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;
     bool m_remainingRead = false;
+    bool m_lateFailureReported = false;
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;

@@ -182,6 +182,16 @@ TEST_F(DesignApplicationLocatorTests, RunningIsJudgedByTheExecutableToo)
     EXPECT_FALSE(isProgramRunning("/opt/cricut/Cricut", root.filePath("proc")));
 }
 
+TEST_F(DesignApplicationLocatorTests, AnEntryStartedThroughALauncherIsAlwaysStarted)
+{
+    // The owner's terminal runs bash; that must not pass for the design application.
+    installEntry("system-applications", "[Desktop Entry]\nExec=env WINEPREFIX=/opt/cricut wine Cricut.exe\n");
+    addProcess("901", QByteArray("/usr/bin/env\0", 13));
+    addProcess("902", QByteArray("/usr/bin/wine\0Cricut.exe\0", 25));
+    EXPECT_TRUE(application().open());
+    EXPECT_EQ(launches.size(), 1);
+}
+
 TEST_F(DesignApplicationLocatorTests, AFailedStartIsReported)
 {
     installEntry("system-applications", "[Desktop Entry]\nExec=/opt/cricut/cricut\n");

@@ -425,16 +425,28 @@ TEST_F(StoreLoadingOnFirstUse, ARecordTypeIsReadWithEverythingLinkedToItWhenFirs
     EXPECT_EQ(store->count<BusinessSettings>(), 0);
 }
 
-TEST_F(StoreLoadingOnFirstUse, AReadThatFailsLaterIsReportedAndCanBeTriedAgain)
+TEST_F(StoreLoadingOnFirstUse, AReadThatFailsLaterIsAnnouncedAndNothingMoreIsWritten)
 {
     addCustomer("Avery");
     ASSERT_TRUE(store->save());
     store.reset();
     store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+    store->setAutosaveEnabled(false);
+    QSignalSpy readFailures(store.get(), &StoreContext::readFailed);
     runOnFile(storePath(), "ALTER TABLE Customer RENAME TO CustomerAway");
-    EXPECT_THROW(store->count<Customer>(), StoreError);
-    EXPECT_FALSE(store->isFullyLoaded());
 
+    // The first use happens inside some screen: it must not throw there.
+    EXPECT_EQ(store->count<Customer>(), 0);
+    EXPECT_EQ(readFailures.count(), 0) << "announced from the event loop, not from inside the accessor";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(readFailures.count(), 1);
+    EXPECT_TRUE(readFailures.first().first().toString().contains("could not be read"));
+
+    addCustomer("Written over what could not be read");
+    EXPECT_FALSE(store->save());
+    EXPECT_THROW(store->loadEverything(), StoreError);
     runOnFile(storePath(), "ALTER TABLE CustomerAway RENAME TO Customer");
-    EXPECT_EQ(store->count<Customer>(), 1) << "nothing half-read is kept from the failed attempt";
+    open();
+    ASSERT_EQ(store->count<Customer>(), 1);
+    EXPECT_EQ(store->fetch<Customer>().first()->name(), "Avery");
 }

@@ -191,3 +191,24 @@ TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
     QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 5000);
     EXPECT_TRUE(reported.endsWith("Thistlemarch Pro will now quit.")) << reported.toStdString();
 }
+
+TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProgramDown)
+{
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    QStringList reported;
+    studio.setLateFailureHandler([&](const QString& message) { reported.append(message); });
+    {
+        QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+        side.setDatabaseName(StudioPaths::storeFile());
+        ASSERT_TRUE(side.open());
+        QSqlQuery(side).exec("ALTER TABLE BusinessSettings RENAME TO Gone");
+    }
+    QSqlDatabase::removeDatabase("side");
+
+    MainWindow* window = studio.openWindow();
+    window->rootView()->selectSection(AppSection::settings);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().endsWith("Thistlemarch Pro will now quit.")) << reported.first().toStdString();
+}
