@@ -43,10 +43,20 @@ MainWindow* MainWindow::openWindow(StudioEnvironment& environment)
     return window;
 }
 
+QList<MainWindow*> MainWindow::allWindows()
+{
+    QList<MainWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
 bool MainWindow::isLastOpenWindow() const
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != this && widget->isVisible() && qobject_cast<MainWindow*>(widget))
+    for (MainWindow* window : allWindows()) {
+        if (window != this && window->isVisible())
             return false;
     }
     return true;

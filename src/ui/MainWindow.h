@@ -15,6 +15,9 @@ public:
     // Opens one more window over the same store; it deletes itself when closed.
     static MainWindow* openWindow(StudioEnvironment& environment);
 
+    // The studio windows that exist now, in no particular order.
+    static QList<MainWindow*> allWindows();
+
     RootView* rootView() const { return m_root; }
 
 protected:

@@ -28,10 +28,8 @@ StudioApplication::~StudioApplication()
     // Windows and their screens hold on to the store and its records: they go first.
     // (Deleting a window also deletes its menus, which are top-level widgets too.)
     QList<QPointer<MainWindow>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<MainWindow*>(widget))
-            windows.append(window);
-    }
+    for (MainWindow* window : MainWindow::allWindows())
+        windows.append(window);
     for (const QPointer<MainWindow>& window : windows)
         delete window.data();
 }

@@ -57,14 +57,17 @@ QColor studioColor(StudioColor color)
     return QColor(0x8e, 0x8e, 0x93);
 }
 
+QColor blend(const QColor& from, const QColor& to, qreal amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
+}
+
 QColor secondaryTextColor(const QPalette& palette)
 {
-    const QColor text = palette.color(QPalette::WindowText);
-    const QColor window = palette.color(QPalette::Window);
-    // Two thirds of the way from the background to the text colour.
-    return QColor::fromRgbF(window.redF() + (text.redF() - window.redF()) * 0.62f,
-                            window.greenF() + (text.greenF() - window.greenF()) * 0.62f,
-                            window.blueF() + (text.blueF() - window.blueF()) * 0.62f);
+    // Most of the way from the background to the text colour.
+    return blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.62f);
 }
 
 void makeSecondary(QLabel* label)

@@ -20,6 +20,9 @@ enum class StudioColor { green, orange, red, blue, purple, teal, pink, yellow, i
 
 QColor studioColor(StudioColor color);
 
+// The colour `amount` of the way from `from` to `to` (0: from, 1: to).
+QColor blend(const QColor& from, const QColor& to, qreal amount);
+
 // Secondary text: the palette's text colour, toned down, on light and dark windows alike.
 QColor secondaryTextColor(const QPalette& palette);
 

@@ -1,17 +1,9 @@
 #include "ui/components/Materials.h"
 
+#include "ui/StudioStyle.h"
+
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal amount)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * amount, a.greenF() + (b.greenF() - a.greenF()) * amount,
-                            a.blueF() + (b.blueF() - a.blueF()) * amount);
-}
-
-} // namespace
 
 void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& palette, qreal cornerRadius)
 {
@@ -23,7 +15,7 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
     QPainterPath path;
     const QRectF area = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     path.addRoundedRect(area, cornerRadius, cornerRadius);
-    painter.fillPath(path, mix(window, base, 0.7));
+    painter.fillPath(path, blend(window, base, 0.7));
     QColor edge = text;
     edge.setAlphaF(0.10f);
     painter.setPen(QPen(edge, 1));
@@ -33,5 +25,5 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
 
 QColor barMaterialColor(const QPalette& palette)
 {
-    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.05);
+    return blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.05);
 }
