@@ -41,20 +41,33 @@ void fill(StoreContext& store)
         const char* name;
         const char* business;
         const char* email;
+        const char* phone;
+        const char* billing;
+        const char* shipping;
+        const char* notes;
+        PreferredContactMethod contact;
         CustomerType type;
     };
     const CustomerRow customerRows[] = {
-        {"Avery Collins", "", "avery.collins@example.com", CustomerType::individual},
-        {"Brightside Realty", "Brightside Realty Group", "orders@brightside.example", CustomerType::realtor},
-        {"Jordan Patel", "", "jordan.p@example.com", CustomerType::individual},
-        {"Maple Street PTA", "Maple Street Elementary PTA", "pta@maplestreet.example", CustomerType::schoolOrTeacher},
-        {"Riley & Sam Wedding", "", "rileyandsam@example.com", CustomerType::weddingClient},
+        {"Avery Collins", "", "avery.collins@example.com", "(555) 010-2030", "", "", "",
+         PreferredContactMethod::textMessage, CustomerType::individual},
+        {"Brightside Realty", "Brightside Realty Group", "orders@brightside.example", "(555) 410-7788",
+         "Brightside Realty Group\n400 Harbor Road, Suite 2\nWendlebrook", "",
+         "Closing gifts for every sale; logo files are on the shared drive. Invoice monthly.",
+         PreferredContactMethod::email, CustomerType::realtor},
+        {"Jordan Patel", "", "jordan.p@example.com", "", "", "18 Orchard Way\nWendlebrook", "",
+         PreferredContactMethod::phone, CustomerType::individual},
+        {"Maple Street PTA", "Maple Street Elementary PTA", "pta@maplestreet.example", "(555) 310-4455", "", "", "",
+         PreferredContactMethod::email, CustomerType::schoolOrTeacher},
+        {"Riley & Sam Wedding", "", "rileyandsam@example.com", "(555) 620-1144", "", "",
+         "Sage green and gold; wedding on 12 June.", PreferredContactMethod::noPreference,
+         CustomerType::weddingClient},
     };
     QList<Customer*> customers;
     for (const CustomerRow& row : customerRows) {
         customers.append(store.insert(std::make_unique<Customer>(
-            QUuid::createUuid(), row.name, row.business, row.email, "(555) 010-2030", "", "",
-            PreferredContactMethod::email, row.type, "", created)));
+            QUuid::createUuid(), row.name, row.business, row.email, row.phone, row.billing, row.shipping, row.contact,
+            row.type, row.notes, created)));
     }
 
     struct ProductRow {
@@ -62,20 +75,30 @@ void fill(StoreContext& store)
         ProductCategory category;
         const char* retail;
         const char* cost;
+        const char* description;
+        const char* supplier;
+        const char* itemNumber;
+        int quantity;
+        int reorderPoint;
+        bool active;
     };
     const ProductRow productRows[] = {
-        {"Custom Name Tumbler", ProductCategory::tumblers, "32", "9.5"},
-        {"Family Reunion T-Shirt", ProductCategory::tShirts, "24", "8.25"},
-        {"Welcome Wedding Sign", ProductCategory::weddingSigns, "85", "22"},
-        {"Closing Gift Cutting Board", ProductCategory::realtorClosingGifts, "58", "17.4"},
-        {"Teacher Appreciation Mug", ProductCategory::mugs, "18", "5.1"},
+        {"Custom Name Tumbler", ProductCategory::tumblers, "32", "9.5", "20 oz stainless tumbler with a name decal.",
+         "Craft Supply Co.", "TMB-20-WHT", 14, 6, true},
+        {"Family Reunion T-Shirt", ProductCategory::tShirts, "24", "8.25", "", "Shirt Blanks Ltd.", "GS-5000", 3, 12,
+         true},
+        {"Welcome Wedding Sign", ProductCategory::weddingSigns, "85", "22",
+         "18 x 24 in acrylic sign with white vinyl lettering.", "Sign Stock", "ACR-1824", 4, 2, true},
+        {"Closing Gift Cutting Board", ProductCategory::realtorClosingGifts, "58", "17.4", "", "Woodline",
+         "CB-MAPLE-L", 9, 4, true},
+        {"Teacher Appreciation Mug", ProductCategory::mugs, "18", "5.1", "", "", "", 0, 6, false},
     };
     QList<Product*> products;
     for (const ProductRow& row : productRows) {
         products.append(store.insert(std::make_unique<Product>(
-            QUuid::createUuid(), row.name, row.category, "", std::nullopt, money(row.cost), Decimal(20), Decimal(2),
-            money("0.5"), Decimal(1), money(row.retail), money(row.retail) * money("0.7"), Decimal(60), "", "", 6, 2,
-            true, created)));
+            QUuid::createUuid(), row.name, row.category, row.description, std::nullopt, money(row.cost), Decimal(20),
+            Decimal(2), money("0.5"), Decimal(1), money(row.retail), money(row.retail) * money("0.7"), Decimal(60),
+            row.supplier, row.itemNumber, row.quantity, row.reorderPoint, row.active, created)));
     }
 
     store.insert(std::make_unique<InventoryMaterial>(
@@ -103,6 +126,8 @@ void fill(StoreContext& store)
         {"QDV-20261205-001", 4, 2, 1, OrderStatus::awaitingCustomerApproval, PaymentStatus::depositPaid, 12, 5},
         {"QDV-20261209-001", 3, 4, 24, OrderStatus::new_, PaymentStatus::unpaid, 12, 9},
         {"QDV-20261211-001", 2, 1, 3, OrderStatus::readyForPickup, PaymentStatus::paid, 12, 11},
+        {"QDV-20261015-002", 1, 3, 4, OrderStatus::completed, PaymentStatus::paid, 10, 15},
+        {"QDV-20260904-001", 1, 0, 10, OrderStatus::completed, PaymentStatus::paid, 9, 4},
     };
     for (const OrderRow& row : orderRows) {
         Product* product = products.at(row.product);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include <unicode/uloc.h>
 #include <unicode/unum.h>
 
 // The BID headers define many short macros; keep them to this file.
@@ -444,29 +445,55 @@ QString Decimal::svgNumber() const
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+namespace {
+
+// Opening an ICU formatter costs far more than formatting one amount, and lists
+// format an amount per row: each thread keeps one for the current default locale.
+UNumberFormat* dollarFormatter()
+{
+    struct Cached {
+        std::string locale;
+        std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter{nullptr, &unum_close};
+    };
+    thread_local Cached cached;
+    const char* locale = uloc_getDefault();
+    if (cached.formatter && cached.locale == locale)
+        return cached.formatter.get();
+
+    cached.formatter.reset();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter(
+        unum_open(UNUM_CURRENCY, nullptr, 0, locale, nullptr, &status), &unum_close);
+    if (U_FAILURE(status) || !formatter)
+        return nullptr;
+    static const UChar usd[] = {u'U', u'S', u'D', 0};
+    unum_setTextAttribute(formatter.get(), UNUM_CURRENCY_CODE, usd, 3, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    unum_setAttribute(formatter.get(), UNUM_MAX_FRACTION_DIGITS, 2);
+    cached.locale = locale;
+    cached.formatter = std::move(formatter);
+    return cached.formatter.get();
+}
+
+} // namespace
+
 QString Decimal::currencyString() const
 {
     const QString fallback = QStringLiteral("$0.00");
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter(
-        unum_open(UNUM_CURRENCY, nullptr, 0, nullptr, nullptr, &status), &unum_close);
-    if (U_FAILURE(status) || !formatter)
+    UNumberFormat* formatter = dollarFormatter();
+    if (!formatter)
         return fallback;
-
-    static const UChar usd[] = {u'U', u'S', u'D', 0};
-    unum_setTextAttribute(formatter.get(), UNUM_CURRENCY_CODE, usd, 3, &status);
-    if (U_FAILURE(status))
-        return fallback;
-    unum_setAttribute(formatter.get(), UNUM_MAX_FRACTION_DIGITS, 2);
 
     const std::string number = toStdString();
     std::array<UChar, 128> buffer;
-    int32_t length = unum_formatDecimal(formatter.get(), number.data(), int32_t(number.size()),
+    int32_t length = unum_formatDecimal(formatter, number.data(), int32_t(number.size()),
                                         buffer.data(), int32_t(buffer.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         std::u16string large(std::size_t(length) + 1, u'\0');
         status = U_ZERO_ERROR;
-        length = unum_formatDecimal(formatter.get(), number.data(), int32_t(number.size()),
+        length = unum_formatDecimal(formatter, number.data(), int32_t(number.size()),
                                     large.data(), int32_t(large.size()), nullptr, &status);
         if (U_FAILURE(status) || length <= 0)
             return fallback;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,12 +15,27 @@
 template <typename E>
 struct EnumCases; // specialise: static constexpr std::array<std::pair<E, const char*>, N> table
 
+// The raw texts in declaration order, converted once: typed accessors run in every
+// sort and filter, so they must not allocate.
+template <typename E>
+const std::array<QString, EnumCases<E>::table.size()>& rawTexts()
+{
+    static const auto texts = [] {
+        std::array<QString, EnumCases<E>::table.size()> result;
+        for (std::size_t i = 0; i < result.size(); ++i)
+            result[i] = QString::fromUtf8(EnumCases<E>::table[i].second);
+        return result;
+    }();
+    return texts;
+}
+
 template <typename E>
 QString rawValue(E value)
 {
-    for (const auto& [item, text] : EnumCases<E>::table) {
-        if (item == value)
-            return QString::fromUtf8(text);
+    const auto& table = EnumCases<E>::table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].first == value)
+            return rawTexts<E>()[i];
     }
     return QString();
 }
@@ -28,9 +44,10 @@ QString rawValue(E value)
 template <typename E>
 std::optional<E> fromRawValue(const QString& text)
 {
-    for (const auto& [item, raw] : EnumCases<E>::table) {
-        if (text == QString::fromUtf8(raw))
-            return item;
+    const auto& texts = rawTexts<E>();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (text == texts[i])
+            return EnumCases<E>::table[i].first;
     }
     return std::nullopt;
 }

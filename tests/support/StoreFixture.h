@@ -48,6 +48,14 @@ protected:
                                                         at("2025-01-01T10:00:00Z")));
     }
 
+    Product* addProduct(const QString& name)
+    {
+        return store->insert(std::make_unique<Product>(
+            QUuid::createUuid(), name, ProductCategory::mugs, "", std::nullopt, Decimal(4), Decimal(10), Decimal(1),
+            Decimal(0), Decimal(0), Decimal(12), Decimal(8), Decimal(60), "", "", 10, 2, true,
+            at("2025-01-01T10:00:00Z")));
+    }
+
     static std::unique_ptr<CustomerOrder> makeOrder(const QString& number, Customer* customer,
                                                     const QList<OrderLineItem*>& lines = {})
     {

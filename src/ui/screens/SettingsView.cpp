@@ -11,6 +11,8 @@
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
 
@@ -29,69 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The rounded background of one form section, drawn in the palette's base colour
-// so it reads as a grouped settings form on light and dark windows.
-class RoundedPanel : public QFrame {
-public:
-    using QFrame::QFrame;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor border = palette().color(QPalette::Mid);
-        border.setAlphaF(0.45f);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
-// A titled section of a grouped form: the title above a rounded panel holding a form
-// layout, labels at the left and controls at the right.
-class FormSection : public QWidget {
-public:
-    explicit FormSection(const QString& title, QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        auto* heading = new QLabel(title);
-        heading->setFont(studioFont(TextStyle::headline));
-        heading->setTextFormat(Qt::PlainText);
-        makeSecondary(heading);
-
-        auto* panel = new RoundedPanel;
-        m_form = new QFormLayout(panel);
-        m_form->setContentsMargins(16, 12, 16, 12);
-        m_form->setHorizontalSpacing(16);
-        m_form->setVerticalSpacing(10);
-        m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        column->addWidget(heading);
-        column->addWidget(panel);
-    }
-
-    void addRow(const QString& label, QWidget* field)
-    {
-        auto* text = new QLabel(label);
-        text->setFont(studioFont(TextStyle::body));
-        text->setTextFormat(Qt::PlainText);
-        text->setBuddy(field);
-        field->setAccessibleName(label);
-        m_form->addRow(text, field);
-    }
-    void addWideRow(QWidget* widget) { m_form->addRow(widget); }
-    void addWideRow(QLayout* layout) { m_form->addRow(layout); }
-
-private:
-    QFormLayout* m_form = nullptr;
-};
 
 QLabel* secondaryText(const QString& text)
 {
@@ -117,16 +56,6 @@ QCheckBox* toggle(const QString& text, const QString& objectName)
     return box;
 }
 
-template <typename Enum>
-QComboBox* rawValuePicker(const QString& objectName)
-{
-    auto* picker = new QComboBox;
-    picker->setObjectName(objectName);
-    for (Enum item : allCases<Enum>())
-        picker->addItem(rawValue(item));
-    return picker;
-}
-
 // Selects the option whose text equals the stored text exactly; none when no option does.
 void selectStoredText(QComboBox* picker, const QString& stored)
 {
@@ -145,14 +74,6 @@ void setVisibleIfChanged(QWidget* widget, bool visible)
 {
     if (widget->isHidden() == visible)
         widget->setVisible(visible);
-}
-
-QPushButton* symbolButton(const QString& text, const QString& systemImage, const QString& objectName,
-                          const QColor& tint = QColor())
-{
-    auto* button = new QPushButton(symbolIcon(systemImage, tint), text);
-    button->setObjectName(objectName);
-    return button;
 }
 
 const QStringList& modelOptions()

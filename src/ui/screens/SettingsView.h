@@ -5,6 +5,8 @@
 // their defaults. Every control writes straight into the live record; the store's
 // autosave persists the change.
 
+#include "core/StudioClock.h"
+
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,9 +31,6 @@ class QScrollArea;
 class QVBoxLayout;
 class StoreContext;
 struct StudioEnvironment;
-
-// Where the screen reads the current date and time; tests replace it.
-using StudioClock = std::function<QDateTime()>;
 
 // Keeps line edits in step with a live record without disturbing the one the owner
 // is typing in: an editor that has focus, or has been edited and not yet finished,

@@ -1,0 +1,29 @@
+#pragma once
+
+// A new order made from a customer's past order: same customer, lines, stored totals
+// and notes; a fresh number, today's date, due in a week, and a fresh workflow state.
+
+#include <QCalendar>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <memory>
+
+class CustomerOrder;
+
+namespace CustomerOrderDuplicator {
+
+// The copy, not yet inserted. `prefix` is the business settings' order-number
+// prefix as stored (the generator cleans it); `existingNumbers` are every order's number.
+std::unique_ptr<CustomerOrder> duplicate(const CustomerOrder& source, const QString& prefix,
+                                         const QStringList& existingNumbers, const QDateTime& now,
+                                         const QCalendar& calendar = QCalendar(),
+                                         const QTimeZone& timeZone = QTimeZone::systemTimeZone());
+
+// Seven calendar days after `moment` at the same clock time in `timeZone` (carrying
+// into the next month and year), or `moment` itself when no such date exists.
+QDateTime dueDateAfter(const QDateTime& moment, const QTimeZone& timeZone);
+
+} // namespace CustomerOrderDuplicator

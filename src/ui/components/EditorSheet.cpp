@@ -1,0 +1,118 @@
+#include "ui/components/EditorSheet.h"
+
+#include "ui/StudioStyle.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/Materials.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The sheet's title bar, on the bar material with a hairline below it.
+class SheetTitleBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), barMaterialColor(palette()));
+        QColor line = palette().color(QPalette::Mid);
+        line.setAlphaF(0.5f);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), line);
+    }
+};
+
+} // namespace
+
+EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(fixedSize);
+
+    auto* bar = new SheetTitleBar;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 10, 12, 10);
+    m_cancel = new QPushButton(tr("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAutoDefault(false);
+    m_title = new QLabel(title);
+    m_title->setFont(studioFont(TextStyle::headline));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_save = new QPushButton(tr("Save"));
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setDefault(true);
+    // Equal widths on both sides keep the title centred.
+    const int sideWidth = std::max(m_cancel->sizeHint().width(), m_save->sizeHint().width());
+    m_cancel->setMinimumWidth(sideWidth);
+    m_save->setMinimumWidth(sideWidth);
+    barLayout->addWidget(m_cancel);
+    barLayout->addWidget(m_title, 1);
+    barLayout->addWidget(m_save);
+
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(20, 16, 20, 20);
+    contentLayout->setSpacing(18);
+    m_sections = new QVBoxLayout;
+    m_sections->setSpacing(18);
+    contentLayout->addLayout(m_sections);
+    m_validationLabel = new QLabel;
+    m_validationLabel->setObjectName(QStringLiteral("validationMessage"));
+    m_validationLabel->setTextFormat(Qt::PlainText);
+    m_validationLabel->setWordWrap(true);
+    QPalette red = m_validationLabel->palette();
+    red.setColor(QPalette::WindowText, studioColor(StudioColor::red));
+    m_validationLabel->setPalette(red);
+    m_validationLabel->hide();
+    contentLayout->addWidget(m_validationLabel);
+    contentLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll, 1);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &EditorSheet::save);
+}
+
+QString EditorSheet::title() const
+{
+    return m_title->text();
+}
+
+void EditorSheet::addSection(FormSection* section)
+{
+    m_sections->addWidget(section);
+}
+
+void EditorSheet::setValidationMessage(const QString& message)
+{
+    m_validationMessage = message;
+    m_validationLabel->setText(message);
+    m_validationLabel->setVisible(!message.isEmpty());
+}
+
+void EditorSheet::save()
+{
+    if (commit())
+        accept();
+}

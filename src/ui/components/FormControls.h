@@ -1,0 +1,48 @@
+#pragma once
+
+// Small builders for the controls that forms and headers share.
+
+#include "core/EnumSupport.h"
+#include "ui/SymbolIcons.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QPushButton>
+#include <QString>
+
+// A push button with one of our symbols before its text.
+inline QPushButton* symbolButton(const QString& text, const QString& systemImage, const QString& objectName,
+                                 const QColor& tint = QColor())
+{
+    auto* button = new QPushButton(symbolIcon(systemImage, tint), text);
+    button->setObjectName(objectName);
+    return button;
+}
+
+// A picker offering every case's raw text in declaration order.
+template <typename Enum>
+QComboBox* rawValuePicker(const QString& objectName)
+{
+    auto* picker = new QComboBox;
+    picker->setObjectName(objectName);
+    for (Enum item : allCases<Enum>())
+        picker->addItem(rawValue(item));
+    return picker;
+}
+
+// The case a raw-value picker shows.
+template <typename Enum>
+Enum pickedCase(const QComboBox* picker)
+{
+    return allCases<Enum>().at(std::size_t(std::max(0, picker->currentIndex())));
+}
+
+template <typename Enum>
+void pickCase(QComboBox* picker, Enum value)
+{
+    const std::vector<Enum> cases = allCases<Enum>();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i] == value)
+            picker->setCurrentIndex(int(i));
+    }
+}

@@ -1,0 +1,76 @@
+#include "ui/components/FormSection.h"
+
+#include "ui/StudioStyle.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The rounded background of one form section, drawn in the palette's base colour
+// so it reads as a grouped form on light and dark windows.
+class RoundedPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor border = palette().color(QPalette::Mid);
+        border.setAlphaF(0.45f);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+} // namespace
+
+FormSection::FormSection(const QString& title, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* heading = new QLabel(title);
+    heading->setFont(studioFont(TextStyle::headline));
+    heading->setTextFormat(Qt::PlainText);
+    makeSecondary(heading);
+
+    auto* panel = new RoundedPanel;
+    m_form = new QFormLayout(panel);
+    m_form->setContentsMargins(16, 12, 16, 12);
+    m_form->setHorizontalSpacing(16);
+    m_form->setVerticalSpacing(10);
+    m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(heading);
+    column->addWidget(panel);
+}
+
+void FormSection::addRow(const QString& label, QWidget* field)
+{
+    auto* text = new QLabel(label);
+    text->setFont(studioFont(TextStyle::body));
+    text->setTextFormat(Qt::PlainText);
+    text->setBuddy(field);
+    field->setAccessibleName(label);
+    m_form->addRow(text, field);
+}
+
+void FormSection::addWideRow(QWidget* widget)
+{
+    m_form->addRow(widget);
+}
+
+void FormSection::addWideRow(QLayout* layout)
+{
+    m_form->addRow(layout);
+}
