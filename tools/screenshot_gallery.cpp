@@ -5,12 +5,18 @@
 
 #include "GalleryFixture.h"
 
+#include "models/Customer.h"
+#include "models/Product.h"
 #include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioApplication.h"
+#include "ui/screens/CustomerEditorView.h"
+#include "ui/screens/CustomersView.h"
+#include "ui/screens/ProductEditorView.h"
+#include "ui/screens/ProductsView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +106,14 @@ int main(int argc, char** argv)
     if (!save(QStringLiteral("00-business-settings-new-store")))
         return 1;
 
+    // The two list screens of a new store.
+    window.rootView()->selectSection(AppSection::customers);
+    if (!save(QStringLiteral("00-customers-new-store")))
+        return 1;
+    window.rootView()->selectSection(AppSection::products);
+    if (!save(QStringLiteral("00-products-new-store")))
+        return 1;
+
     GalleryFixture::fill(studio.environment().store);
     const std::vector<AppSection> sections = allCases<AppSection>();
     for (std::size_t index = 0; index < sections.size(); ++index) {
@@ -119,6 +133,50 @@ int main(int argc, char** argv)
             }
         }
     }
+    // A sheet is its own window: it is pictured alone.
+    auto saveSheet = [&](QWidget* sheet, const QString& name) {
+        QApplication::processEvents();
+        const QString path = QDir(output).filePath(name + QStringLiteral(".png"));
+        if (!sheet || !sheet->grab().save(path, "PNG")) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        out << path << '\n';
+        ++written;
+        return true;
+    };
+
+    // The customers screen with a customer who has addresses, notes and several
+    // orders; a search that finds nobody; the editor sheets.
+    window.rootView()->selectSection(AppSection::customers);
+    auto* customers = qobject_cast<CustomersView*>(window.rootView()->currentScreen());
+    Customer* realtor = customers->filteredCustomers().at(1);
+    customers->selectCustomer(realtor->id());
+    if (!save(QStringLiteral("06-customers-selected")))
+        return 1;
+    customers->openEditor(realtor);
+    if (!saveSheet(customers->editorSheet(), QStringLiteral("06-customers-edit-sheet")))
+        return 1;
+    customers->editorSheet()->reject();
+    customers->openEditor(nullptr);
+    customers->editorSheet()->save(); // empty name: the sheet shows its message
+    if (!saveSheet(customers->editorSheet(), QStringLiteral("06-customers-add-sheet-message")))
+        return 1;
+    customers->editorSheet()->reject();
+    customers->setSearchText(QStringLiteral("zzz"));
+    if (!save(QStringLiteral("06-customers-no-match")))
+        return 1;
+
+    window.rootView()->selectSection(AppSection::products);
+    auto* products = qobject_cast<ProductsView*>(window.rootView()->currentScreen());
+    products->openEditor(products->filteredProducts().at(1));
+    if (!saveSheet(products->editorSheet(), QStringLiteral("12-products-edit-sheet")))
+        return 1;
+    products->editorSheet()->reject();
+    products->setSearchText(QStringLiteral("zzz"));
+    if (!save(QStringLiteral("12-products-no-match")))
+        return 1;
+
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));
     return 0;

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The sheet's title bar, on the bar material with a hairline below it.
@@ -78,17 +80,17 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     contentLayout->addWidget(m_validationLabel);
     contentLayout->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(content);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EditorSheet::save);
@@ -102,6 +104,12 @@ QString EditorSheet::title() const
 void EditorSheet::addSection(FormSection* section)
 {
     m_sections->addWidget(section);
+    m_formSections.append(section);
+    int widest = 0;
+    for (const FormSection* each : m_formSections)
+        widest = std::max(widest, each->widestLabel());
+    for (FormSection* each : m_formSections)
+        each->setLabelWidth(widest);
 }
 
 void EditorSheet::setValidationMessage(const QString& message)
@@ -109,6 +117,12 @@ void EditorSheet::setValidationMessage(const QString& message)
     m_validationMessage = message;
     m_validationLabel->setText(message);
     m_validationLabel->setVisible(!message.isEmpty());
+    // The message sits below the last section: bring it into view once laid out, or
+    // the owner presses Save and sees nothing happen.
+    if (!message.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { m_scroll->ensureWidgetVisible(m_validationLabel); }, Qt::QueuedConnection);
+    }
 }
 
 void EditorSheet::save()

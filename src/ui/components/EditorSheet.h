@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class FormSection;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The frame of an editor sheet: a title bar with "Cancel" at the left, the title in
@@ -42,6 +44,8 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
     QVBoxLayout* m_sections = nullptr;
+    QList<FormSection*> m_formSections;
+    QScrollArea* m_scroll = nullptr;
     QLabel* m_validationLabel = nullptr;
     QString m_validationMessage;
 };

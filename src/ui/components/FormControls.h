@@ -3,6 +3,7 @@
 // Small builders for the controls that forms and headers share.
 
 #include "core/EnumSupport.h"
+#include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 
 #include <QColor>
@@ -45,4 +46,18 @@ void pickCase(QComboBox* picker, Enum value)
         if (cases[i] == value)
             picker->setCurrentIndex(int(i));
     }
+}
+
+// The one filled button of a screen's header: white text on the accent colour.
+inline void makeProminent(QPushButton* button, const QString& systemImage)
+{
+    const QColor accent = studioColor(StudioColor::blue);
+    button->setIcon(symbolIcon(systemImage, Qt::white));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                         " border-radius: 5px; padding: 5px 12px; }"
+                                         "QPushButton:hover { background-color: %2; }"
+                                         "QPushButton:pressed { background-color: %3; }"
+                                         "QPushButton:disabled { background-color: %4; }")
+                              .arg(accent.name(), accent.lighter(110).name(), accent.darker(115).name(),
+                                   accent.lighter(150).name()));
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The rounded background of one form section, drawn in the palette's base colour
@@ -63,6 +65,21 @@ void FormSection::addRow(const QString& label, QWidget* field)
     text->setBuddy(field);
     field->setAccessibleName(label);
     m_form->addRow(text, field);
+    m_labels.append(text);
+}
+
+int FormSection::widestLabel() const
+{
+    int widest = 0;
+    for (const QLabel* label : m_labels)
+        widest = std::max(widest, label->sizeHint().width());
+    return widest;
+}
+
+void FormSection::setLabelWidth(int width)
+{
+    for (QLabel* label : m_labels)
+        label->setMinimumWidth(width);
 }
 
 void FormSection::addWideRow(QWidget* widget)

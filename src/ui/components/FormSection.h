@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QFormLayout;
+class QLabel;
 class QLayout;
 
 // A titled section of a grouped form: the title above a rounded panel holding a form
@@ -15,6 +17,12 @@ public:
     void addWideRow(QWidget* widget);
     void addWideRow(QLayout* layout);
 
+    // The widest label's width, and a width every label takes, so that the fields of
+    // several sections line up.
+    int widestLabel() const;
+    void setLabelWidth(int width);
+
 private:
     QFormLayout* m_form = nullptr;
+    QList<QLabel*> m_labels;
 };

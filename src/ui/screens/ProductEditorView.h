@@ -1,0 +1,119 @@
+#pragma once
+
+// The sheet in which the owner adds a catalogue product or changes one. It works on a
+// copy of the editable fields taken when it opens; the record is written only by a
+// successful Save, which is also the only place products are created.
+
+#include "core/Decimal.h"
+#include "core/StudioClock.h"
+#include "models/Product.h"
+#include "ui/components/EditorSheet.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class StoreContext;
+
+// The editable fields of a product, as the sheet holds them until Save. Identity,
+// photo bookmark and creation date are never edited here.
+struct ProductEditorDraft {
+    QString name;
+    ProductCategory category = ProductCategory::customProducts;
+    QString productDescription;
+    Decimal blankProductCost;
+    Decimal standardLaborMinutes;
+    Decimal standardMaterialCost;
+    Decimal packagingCost;
+    Decimal overheadAllowance;
+    Decimal suggestedRetailPrice;
+    Decimal wholesalePrice;
+    Decimal defaultProfitMarginPercent = Decimal(60);
+    QString supplier;
+    QString supplierItemNumber;
+    std::int64_t currentQuantity = 0;
+    std::int64_t reorderPoint = 0;
+    bool isActive = true;
+};
+
+class ProductEditorView : public EditorSheet {
+    Q_OBJECT
+public:
+    // A new product when `product` is none; otherwise the sheet edits that record.
+    ProductEditorView(StoreContext& store, Product* product, QWidget* parent = nullptr);
+
+    // When a new product is created; tests replace it.
+    StudioClock now = systemNow;
+
+    Product* product() const { return m_product; }
+    const ProductEditorDraft& draft() const { return m_draft; }
+
+    // "Calculate Suggested Retail": prices the cost inputs at the fixed labour rate of
+    // 25 per hour and the draft's margin, and puts both prices into the form.
+    void applySuggestedPricing();
+
+    // The steppers' range; a stored quantity outside it stays as it is until stepped.
+    static constexpr std::int64_t minimumQuantity = 0;
+    static constexpr std::int64_t maximumQuantity = 100000;
+
+    QLineEdit* nameField() const { return m_name; }
+    QComboBox* categoryPicker() const { return m_category; }
+    QPlainTextEdit* descriptionField() const { return m_description; }
+    QCheckBox* activeToggle() const { return m_active; }
+    QLineEdit* blankCostField() const { return m_blankCost; }
+    QLineEdit* materialCostField() const { return m_materialCost; }
+    QLineEdit* laborMinutesField() const { return m_laborMinutes; }
+    QLineEdit* packagingCostField() const { return m_packagingCost; }
+    QLineEdit* overheadField() const { return m_overhead; }
+    QLineEdit* marginField() const { return m_margin; }
+    QPushButton* calculateButton() const { return m_calculate; }
+    QLineEdit* retailPriceField() const { return m_retailPrice; }
+    QLineEdit* wholesalePriceField() const { return m_wholesalePrice; }
+    QLineEdit* supplierField() const { return m_supplier; }
+    QLineEdit* supplierItemNumberField() const { return m_supplierItemNumber; }
+    QSpinBox* currentQuantityStepper() const { return m_currentQuantity; }
+    QSpinBox* reorderPointStepper() const { return m_reorderPoint; }
+    QLabel* currentQuantityLabel() const { return m_currentQuantityLabel; }
+    QLabel* reorderPointLabel() const { return m_reorderPointLabel; }
+
+protected:
+    bool commit() override;
+
+private:
+    enum class NumberFormat { currency, plain };
+    QLineEdit* decimalField(Decimal ProductEditorDraft::*field, NumberFormat format, const QString& objectName);
+    QSpinBox* quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label, const QString& caption,
+                              const QString& objectName);
+    static QString formatted(const Decimal& value, NumberFormat format);
+
+    StoreContext& m_store;
+    Product* m_product;
+    ProductEditorDraft m_draft;
+
+    QLineEdit* m_name = nullptr;
+    QComboBox* m_category = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QCheckBox* m_active = nullptr;
+    QLineEdit* m_blankCost = nullptr;
+    QLineEdit* m_materialCost = nullptr;
+    QLineEdit* m_laborMinutes = nullptr;
+    QLineEdit* m_packagingCost = nullptr;
+    QLineEdit* m_overhead = nullptr;
+    QLineEdit* m_margin = nullptr;
+    QPushButton* m_calculate = nullptr;
+    QLineEdit* m_retailPrice = nullptr;
+    QLineEdit* m_wholesalePrice = nullptr;
+    QLineEdit* m_supplier = nullptr;
+    QLineEdit* m_supplierItemNumber = nullptr;
+    QSpinBox* m_currentQuantity = nullptr;
+    QSpinBox* m_reorderPoint = nullptr;
+    QLabel* m_currentQuantityLabel = nullptr;
+    QLabel* m_reorderPointLabel = nullptr;
+};
