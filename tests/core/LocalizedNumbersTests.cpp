@@ -18,6 +18,13 @@ struct ParseCase {
     std::optional<const char*> currency; // parseLocalizedCurrency
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.text;
+}
+
+
 class LocalizedParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(LocalizedParsing, ReadsTheLocaleFormatsOnly)

@@ -142,6 +142,13 @@ struct DueDateCase {
     QDateTime expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const DueDateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class DueDate : public ::testing::TestWithParam<DueDateCase> {};
 
 TEST_P(DueDate, IsSevenCalendarDaysLaterAtTheSameClockTime)

@@ -53,6 +53,13 @@ struct ProductSortCase {
     QStringList expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ProductSortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ProductSort : public ProductListingTest, public ::testing::WithParamInterface<ProductSortCase> {
 protected:
     void SetUp() override
