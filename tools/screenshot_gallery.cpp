@@ -143,6 +143,19 @@ int main(int argc, char** argv)
         }
         out << path << '\n';
         ++written;
+        // A sheet taller than its window also shows its end.
+        for (QScrollArea* area : sheet->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                QApplication::processEvents();
+                const QString endPath = QDir(output).filePath(name + QStringLiteral("-end.png"));
+                if (!sheet->grab().save(endPath, "PNG"))
+                    return false;
+                out << endPath << '\n';
+                ++written;
+            }
+        }
         return true;
     };
 

@@ -482,7 +482,6 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
     m_noMatches = new EmptyStateView(tr("No matching customers"),
                                      tr("Try a different name, business, email, phone, or customer type."),
                                      QStringLiteral("magnifyingglass"));
-    m_noMatches->setAutoFillBackground(true);
     m_noMatches->hide();
 
     auto* listColumn = new QWidget;
