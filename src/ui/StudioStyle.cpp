@@ -15,6 +15,7 @@ StyleMetrics metrics(TextStyle style)
 {
     switch (style) {
     case TextStyle::largeTitle: return {26, QFont::Normal};
+    case TextStyle::title: return {22, QFont::Normal};
     case TextStyle::title2: return {17, QFont::Normal};
     case TextStyle::headline: return {13, QFont::DemiBold};
     case TextStyle::body: return {13, QFont::Normal};

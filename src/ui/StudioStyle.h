@@ -11,7 +11,7 @@
 
 class QLabel;
 
-enum class TextStyle { largeTitle, title2, headline, body, callout, caption, caption2 };
+enum class TextStyle { largeTitle, title, title2, headline, body, callout, caption, caption2 };
 
 // The font of a text style; `weight` overrides the style's own weight.
 QFont studioFont(TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);

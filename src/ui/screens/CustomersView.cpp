@@ -300,7 +300,7 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(6);
-    m_name = textLabel(customer.name(), studioFont(TextStyle::title2, QFont::Bold));
+    m_name = textLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold));
     m_name->setObjectName(QStringLiteral("customerNameTitle"));
     m_name->setWordWrap(true);
     titles->addWidget(m_name);

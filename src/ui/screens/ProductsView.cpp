@@ -580,7 +580,7 @@ QWidget* ProductsView::buildDetail(Product& product)
     column->setSpacing(18);
 
     // Title block: name and category at the left, the two actions at the right.
-    m_detailName = plainLabel(product.name(), studioFont(TextStyle::title2, QFont::Bold));
+    m_detailName = plainLabel(product.name(), studioFont(TextStyle::title, QFont::Bold));
     m_detailName->setObjectName(QStringLiteral("productDetailName"));
     m_detailCategory = plainLabel(displayName(product.category()), studioFont(TextStyle::body));
     m_detailCategory->setObjectName(QStringLiteral("productDetailCategory"));
