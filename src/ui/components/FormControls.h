@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 
@@ -18,6 +20,21 @@ inline QPushButton* symbolButton(const QString& text, const QString& systemImage
     auto* button = new QPushButton(symbolIcon(systemImage, tint), text);
     button->setObjectName(objectName);
     return button;
+}
+
+// A list screen's search field: the prompt inside it, a magnifying glass before the
+// text and a button that clears it.
+inline QLineEdit* makeSearchField(const QString& prompt, const QString& objectName, const QPalette& palette)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(objectName);
+    field->setPlaceholderText(prompt);
+    field->setAccessibleName(prompt);
+    field->addAction(symbolIcon(QStringLiteral("magnifyingglass"), secondaryTextColor(palette)),
+                     QLineEdit::LeadingPosition);
+    field->setClearButtonEnabled(true);
+    field->setFixedWidth(220);
+    return field;
 }
 
 // A picker offering every case's raw text in declaration order.

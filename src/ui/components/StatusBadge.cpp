@@ -11,7 +11,7 @@
 StatusBadge::StatusBadge(const QString& text, const QColor& color, QWidget* parent)
     : QWidget(parent)
 {
-    setFont(studioFont(TextStyle::caption, QFont::DemiBold));
+    setFont(badgeFont());
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setStatus(text, color);
 }
@@ -30,12 +30,43 @@ QString StatusBadge::displayedText() const
     return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, std::max(0, width() - 2 * horizontalPadding));
 }
 
-QSize StatusBadge::sizeHint() const
+QFont StatusBadge::badgeFont()
+{
+    return studioFont(TextStyle::caption, QFont::DemiBold);
+}
+
+QSize StatusBadge::sizeFor(const QString& text, const QFont& font)
 {
     // Rounded up, so the full text always fits the width the badge asks for.
-    const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1 + 2 * horizontalPadding,
+    const QFontMetricsF metrics(font);
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text))) + 1 + 2 * horizontalPadding,
                  int(std::ceil(metrics.height())) + 2 * verticalPadding);
+}
+
+void StatusBadge::paint(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
+                        const QFont& font, const std::optional<QColor>& underlay)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    if (underlay)
+        painter.fillPath(path, *underlay);
+    QColor fill = color;
+    fill.setAlphaF(0.16f);
+    painter.fillPath(path, fill);
+    painter.setFont(font);
+    painter.setPen(color);
+    const QRect textRect = rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width())));
+    painter.restore();
+}
+
+QSize StatusBadge::sizeHint() const
+{
+    return sizeFor(m_text, font());
 }
 
 QSize StatusBadge::minimumSizeHint() const
@@ -48,13 +79,5 @@ QSize StatusBadge::minimumSizeHint() const
 void StatusBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    QColor fill = m_color;
-    fill.setAlphaF(0.16f);
-    painter.fillPath(path, fill);
-    painter.setPen(m_color);
-    painter.drawText(rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0), Qt::AlignCenter, displayedText());
+    paint(painter, rect(), m_text, m_color, font());
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 // A short status in its colour on a capsule tinted with the same colour; one line,
 // truncated when the space offered is narrower than the text.
@@ -19,6 +22,14 @@ public:
 
     static constexpr int horizontalPadding = 8;
     static constexpr int verticalPadding = 4;
+
+    // What every badge shares, for list rows that paint their badges rather than
+    // hold a widget per row: the font, the size a text asks for, and the painting.
+    // On a selected row an underlay (the list's own background) keeps the colours.
+    static QFont badgeFont();
+    static QSize sizeFor(const QString& text, const QFont& font);
+    static void paint(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
+                      const QFont& font, const std::optional<QColor>& underlay = std::nullopt);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

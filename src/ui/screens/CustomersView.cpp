@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -154,7 +153,7 @@ CustomerRowDelegate::CustomerRowDelegate(CustomerListModel& model, QObject* pare
     , m_model(model)
     , m_nameFont(studioFont(TextStyle::headline))
     , m_businessFont(studioFont(TextStyle::body))
-    , m_badgeFont(studioFont(TextStyle::caption, QFont::DemiBold))
+    , m_badgeFont(StatusBadge::badgeFont())
     , m_amountFont(studioFont(TextStyle::callout))
     , m_nameHeight(lineHeight(m_nameFont))
     , m_businessHeight(lineHeight(m_businessFont))
@@ -225,23 +224,16 @@ void CustomerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(secondary);
     painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, amount);
 
-    // The type as a blue capsule, drawn as StatusBadge draws itself.
+    // The type as a blue badge; on a selected row the list's background goes under it.
     const QFontMetrics badgeMetrics(m_badgeFont);
     const int maxTextWidth = std::max(0, content.width() - amountWidth - 12 - 2 * StatusBadge::horizontalPadding);
     const QString type = badgeMetrics.elidedText(displayName(customer->customerType()), Qt::ElideRight, maxTextWidth);
-    const int badgeHeight = lineHeight(m_badgeFont) + 2 * StatusBadge::verticalPadding;
-    const QRectF capsule(line.left() + 0.5, line.center().y() - badgeHeight / 2.0 + 0.5,
-                         badgeMetrics.horizontalAdvance(type) + 1 + 2 * StatusBadge::horizontalPadding - 1.0,
-                         badgeHeight - 1.0);
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    QColor fill = badgeBlue();
-    fill.setAlphaF(0.16f);
-    painter->fillPath(path, fill);
-    painter->setFont(m_badgeFont);
-    painter->setPen(selected ? primary : badgeBlue());
-    painter->drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, type);
+    const QSize badgeSize = StatusBadge::sizeFor(type, m_badgeFont);
+    const QRect badgeRect(line.left(), line.center().y() - badgeSize.height() / 2 + 1, badgeSize.width(),
+                          badgeSize.height());
+    const std::optional<QColor> underlay =
+        selected ? std::optional<QColor>(palette.color(QPalette::Base)) : std::nullopt;
+    StatusBadge::paint(*painter, badgeRect, type, badgeBlue(), m_badgeFont, underlay);
 
     painter->restore();
 }
@@ -406,14 +398,7 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
     , m_platform(environment.platform)
 {
     // Header controls. The search field comes first so it stays in view in every state.
-    m_searchField = new QLineEdit;
-    m_searchField->setObjectName(QStringLiteral("customerSearchField"));
-    m_searchField->setPlaceholderText(tr("Search customers"));
-    m_searchField->setAccessibleName(tr("Search customers"));
-    m_searchField->addAction(symbolIcon(QStringLiteral("magnifyingglass"), secondaryTextColor(palette())),
-                             QLineEdit::LeadingPosition);
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedWidth(220);
+    m_searchField = makeSearchField(tr("Search customers"), QStringLiteral("customerSearchField"), palette());
     connect(m_searchField, &QLineEdit::textChanged, this, &CustomersView::setSearchText);
 
     auto* sortLabel = new QLabel(tr("Sort"));

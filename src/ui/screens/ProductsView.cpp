@@ -11,6 +11,7 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
 #include "ui/screens/ProductEditorView.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -48,38 +48,11 @@ constexpr int listMaximumWidth = 470;
 constexpr int detailMinimumWidth = 500;
 
 // ---------------------------------------------------------------------------
-// Painting a row. The badges are drawn as the StatusBadge component draws itself:
-// the text in its colour on a capsule tinted with the same colour.
+// Painting a row.
 
 QFont badgeFont()
 {
-    return studioFont(TextStyle::caption, QFont::DemiBold);
-}
-
-QSize badgeSize(const QFontMetrics& metrics, const QString& text)
-{
-    return QSize(metrics.horizontalAdvance(text) + 1 + 2 * 8, metrics.height() + 2 * 4);
-}
-
-// On a selected row the capsule first gets the list's own background, so the badge
-// keeps its colours against the selection.
-void paintBadge(QPainter* painter, const QRect& rect, const QString& text, const QColor& color,
-                const std::optional<QColor>& underlay)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF capsule = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    if (underlay)
-        painter->fillPath(path, *underlay);
-    QColor fill = color;
-    fill.setAlphaF(0.16f);
-    painter->fillPath(path, fill);
-    painter->setFont(badgeFont());
-    painter->setPen(color);
-    painter->drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignCenter, text);
-    painter->restore();
+    return StatusBadge::badgeFont();
 }
 
 // Heights of the three lines: a text line is as tall as the taller of its text and its badge.
@@ -219,7 +192,6 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const RowMetrics lines = rowMetrics();
     const QRect content = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    const QFontMetrics badgeMetrics(badgeFont());
 
     painter->save();
     painter->setClipRect(option.rect);
@@ -227,11 +199,11 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // Line 1: the name, and the activity badge at the right.
     const QRect first(content.left(), content.top(), content.width(), lines.firstLine);
     const QString activity = index.data(ProductListModel::ActivityBadgeTextRole).toString();
-    const QSize activitySize = badgeSize(badgeMetrics, activity);
+    const QSize activitySize = StatusBadge::sizeFor(activity, badgeFont());
     const QRect activityRect(first.right() - activitySize.width() + 1, first.center().y() - activitySize.height() / 2 + 1,
                              activitySize.width(), activitySize.height());
-    paintBadge(painter, activityRect, activity, index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(),
-               badgeUnderlay);
+    StatusBadge::paint(*painter, activityRect, activity,
+                       index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), badgeFont(), badgeUnderlay);
     const QFont headline = studioFont(TextStyle::headline);
     painter->setFont(headline);
     painter->setPen(primary);
@@ -252,11 +224,11 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // Line 3: the retail price, and the stock badge at the right.
     const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), lines.thirdLine);
     const QString stock = index.data(ProductListModel::StockBadgeTextRole).toString();
-    const QSize stockSize = badgeSize(badgeMetrics, stock);
+    const QSize stockSize = StatusBadge::sizeFor(stock, badgeFont());
     const QRect stockRect(third.right() - stockSize.width() + 1, third.center().y() - stockSize.height() / 2 + 1,
                           stockSize.width(), stockSize.height());
-    paintBadge(painter, stockRect, stock, index.data(ProductListModel::StockBadgeColorRole).value<QColor>(),
-               badgeUnderlay);
+    StatusBadge::paint(*painter, stockRect, stock, index.data(ProductListModel::StockBadgeColorRole).value<QColor>(),
+                       badgeFont(), badgeUnderlay);
     const QFont callout = studioFont(TextStyle::callout);
     painter->setFont(callout);
     painter->setPen(primary);
@@ -284,13 +256,7 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     , m_platform(environment.platform)
 {
     // Header controls: the search field first, so it stays in view in every state.
-    m_searchField = new QLineEdit;
-    m_searchField->setObjectName(QStringLiteral("productSearchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search products"));
-    m_searchField->addAction(symbolIcon(QStringLiteral("magnifyingglass"), secondaryTextColor(palette())),
-                             QLineEdit::LeadingPosition);
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedWidth(220);
+    m_searchField = makeSearchField(QStringLiteral("Search products"), QStringLiteral("productSearchField"), palette());
     connect(m_searchField, &QLineEdit::textChanged, this, &ProductsView::setSearchText);
 
     auto* sortLabel = new QLabel(QStringLiteral("Sort"));
