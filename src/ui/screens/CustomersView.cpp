@@ -30,7 +30,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -101,35 +100,9 @@ QColor badgeBlue()
 // ---------------------------------------------------------------------------
 // CustomerListModel
 
-void CustomerListModel::setCustomers(const QList<Customer*>& customers)
-{
-    beginResetModel();
-    m_customers = customers;
-    endResetModel();
-}
-
-Customer* CustomerListModel::customerAt(int row) const
-{
-    return row >= 0 && row < m_customers.size() ? m_customers.at(row) : nullptr;
-}
-
-int CustomerListModel::rowOf(const QUuid& id) const
-{
-    for (qsizetype row = 0; row < m_customers.size(); ++row) {
-        if (m_customers.at(row)->id() == id)
-            return int(row);
-    }
-    return -1;
-}
-
-int CustomerListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_customers.size());
-}
-
 QVariant CustomerListModel::data(const QModelIndex& index, int role) const
 {
-    const Customer* customer = customerAt(index.row());
+    const Customer* customer = recordAt(index.row());
     if (!customer || index.parent().isValid())
         return {};
     switch (role) {
@@ -164,7 +137,7 @@ CustomerRowDelegate::CustomerRowDelegate(CustomerListModel& model, QObject* pare
 QSize CustomerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     // Two lines, or three with a business name: nothing is measured per row.
-    const Customer* customer = m_model.customerAt(index.row());
+    const Customer* customer = m_model.recordAt(index.row());
     int height = 2 * verticalPadding + m_nameHeight + lineSpacing + m_badgeHeight;
     if (customer && !customer->businessName().isEmpty())
         height += m_businessHeight + lineSpacing;
@@ -173,7 +146,7 @@ QSize CustomerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInd
 
 void CustomerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const Customer* customer = m_model.customerAt(index.row());
+    const Customer* customer = m_model.recordAt(index.row());
     if (!customer)
         return;
 
@@ -461,8 +434,11 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setMouseTracking(true);
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CustomersView::onListSelectionChanged);
+    m_selectionSync = std::make_unique<ListSelectionSync<Customer>>(
+        *m_listView, *m_model, [this](const std::optional<QUuid>& id) {
+            m_selectedID = id;
+            updateDetail(false);
+        });
 
     m_noMatches = new EmptyStateView(tr("No matching customers"),
                                      tr("Try a different name, business, email, phone, or customer type."),
@@ -555,7 +531,7 @@ void CustomersView::setSortOption(CustomerSortOption option)
 void CustomersView::selectCustomer(std::optional<QUuid> id)
 {
     m_selectedID = id;
-    showSelectionInList();
+    m_selectionSync->show(m_selectedID);
     if (id) {
         const int row = m_model->rowOf(*id);
         if (row >= 0)
@@ -568,7 +544,7 @@ void CustomersView::delete_(Customer& customer)
 {
     if (m_selectedID && *m_selectedID == customer.id()) {
         m_selectedID.reset();
-        showSelectionInList();
+        m_selectionSync->show(m_selectedID);
     }
     m_store.remove(&customer);
     m_customerToDelete = nullptr;
@@ -665,8 +641,8 @@ void CustomersView::updateVisible(bool dataChanged)
         m_visible = std::move(visible);
         QScrollBar* scrollBar = m_listView->verticalScrollBar();
         const int scrollPosition = scrollBar->value();
-        m_model->setCustomers(m_visible);
-        showSelectionInList();
+        m_model->setRecords(m_visible);
+        m_selectionSync->show(m_selectedID);
         // A change elsewhere in the store should not move the list under the owner.
         if (dataChanged)
             scrollBar->setValue(scrollPosition);
@@ -719,31 +695,6 @@ void CustomersView::updateDetail(bool force)
     m_detailStack->setCurrentWidget(m_detailScroll);
     if (sameCustomer)
         m_detailScroll->verticalScrollBar()->setValue(scrollPosition);
-}
-
-void CustomersView::showSelectionInList()
-{
-    // Reflects selectedCustomerID in the list without writing it back: a hidden
-    // customer leaves no row highlighted but stays selected.
-    const QScopedValueRollback<bool> guard(m_updatingSelection, true);
-    QItemSelectionModel* selection = m_listView->selectionModel();
-    const int row = m_selectedID ? m_model->rowOf(*m_selectedID) : -1;
-    if (row >= 0)
-        selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-    else
-        selection->clear();
-}
-
-void CustomersView::onListSelectionChanged()
-{
-    if (m_updatingSelection)
-        return;
-    const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        m_selectedID.reset();
-    else if (const Customer* customer = m_model->customerAt(rows.front().row()))
-        m_selectedID = customer->id();
-    updateDetail(false);
 }
 
 void CustomersView::setStatusMessage(const QString& message)

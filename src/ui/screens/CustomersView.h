@@ -12,9 +12,9 @@
 
 #include "core/StudioClock.h"
 #include "services/CustomerListing.h"
+#include "ui/components/RecordListModel.h"
 #include "ui/screens/CustomerEditorView.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -22,6 +22,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Customer;
@@ -43,25 +44,13 @@ class StoreContext;
 struct StudioEnvironment;
 
 // The visible customers, one row each; the row's customer is read by the delegate.
-class CustomerListModel : public QAbstractListModel {
-    Q_OBJECT
+class CustomerListModel : public RecordListModel<Customer> {
 public:
     enum Role { IdRole = Qt::UserRole + 1 };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RecordListModel::RecordListModel;
 
-    // Replaces the rows; the view's rows and selection are reset.
-    void setCustomers(const QList<Customer*>& customers);
-    const QList<Customer*>& customers() const { return m_customers; }
-    Customer* customerAt(int row) const;
-    // The row of the customer with that id, or -1 when it is not listed.
-    int rowOf(const QUuid& id) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<Customer*> m_customers;
 };
 
 // Paints one customer row: the name, the business name when there is one, then the
@@ -233,8 +222,6 @@ private:
     void updateVisible(bool dataChanged);
     void updateContentState();
     void updateDetail(bool force);
-    void showSelectionInList();
-    void onListSelectionChanged();
     void setStatusMessage(const QString& message);
 
     StoreContext& m_store;
@@ -248,7 +235,6 @@ private:
     std::optional<QUuid> m_selectedID;
     Customer* m_customerToDelete = nullptr;
     bool m_isExporting = false;
-    bool m_updatingSelection = false;
     Customer* m_shownCustomer = nullptr;
     QPointer<CustomerEditorView> m_editor;
 
@@ -263,6 +249,7 @@ private:
     QSplitter* m_splitter = nullptr;
     QListView* m_listView = nullptr;
     CustomerListModel* m_model = nullptr;
+    std::unique_ptr<ListSelectionSync<Customer>> m_selectionSync;
     EmptyStateView* m_noMatches = nullptr;
     QStackedWidget* m_detailStack = nullptr;
     EmptyStateView* m_noSelection = nullptr;

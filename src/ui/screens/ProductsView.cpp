@@ -91,33 +91,14 @@ QString textOrDash(const QString& text)
 // ProductListModel
 
 ProductListModel::ProductListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : RecordListModel(parent)
     , m_palette(QApplication::palette())
 {
 }
 
-int ProductListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_products.size());
-}
-
-Product* ProductListModel::productAt(int row) const
-{
-    return row >= 0 && row < m_products.size() ? m_products.at(row) : nullptr;
-}
-
-int ProductListModel::rowOf(const QUuid& id) const
-{
-    for (qsizetype row = 0; row < m_products.size(); ++row) {
-        if (m_products.at(row)->id() == id)
-            return int(row);
-    }
-    return -1;
-}
-
 QVariant ProductListModel::data(const QModelIndex& index, int role) const
 {
-    const Product* product = index.isValid() ? productAt(index.row()) : nullptr;
+    const Product* product = index.isValid() ? recordAt(index.row()) : nullptr;
     if (!product)
         return {};
     switch (role) {
@@ -149,22 +130,16 @@ QVariant ProductListModel::data(const QModelIndex& index, int role) const
 
 void ProductListModel::setProducts(const QList<Product*>& products)
 {
-    if (products == m_products) {
-        // Same rows: their fields may have changed, their places have not.
-        if (!m_products.isEmpty())
-            emit dataChanged(index(0), index(int(m_products.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_products = products;
-    endResetModel();
+    if (products == records())
+        repaintRows();
+    else
+        setRecords(products);
 }
 
 void ProductListModel::setPalette(const QPalette& palette)
 {
     m_palette = palette;
-    if (!m_products.isEmpty())
-        emit dataChanged(index(0), index(int(m_products.size()) - 1), {ActivityBadgeColorRole});
+    repaintRows({ActivityBadgeColorRole});
 }
 
 // ---------------------------------------------------------------------------
@@ -311,8 +286,11 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->setAccessibleName(QStringLiteral("Products"));
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ProductsView::onListSelectionChanged);
+    m_selectionSync = std::make_unique<ListSelectionSync<Product>>(
+        *m_listView, *m_model, [this](const std::optional<QUuid>& id) {
+            m_selectedProductID = id;
+            updateDetail(false);
+        });
 
     m_noMatches = new EmptyStateView(QStringLiteral("No matching products"),
                                      QStringLiteral("Try a different name, category, supplier, or item number."),
@@ -405,7 +383,7 @@ void ProductsView::setSortOption(ProductSortOption option)
 void ProductsView::selectProduct(const std::optional<QUuid>& id)
 {
     m_selectedProductID = id;
-    syncListSelection();
+    m_selectionSync->show(m_selectedProductID);
     updateDetail(false);
 }
 
@@ -468,46 +446,13 @@ void ProductsView::reloadProducts()
 void ProductsView::refilter(bool dataChanged)
 {
     m_visible = ProductListing::visibleProducts(m_products, m_searchText, m_sortOption);
-    {
-        // A reset drops the list's selection without a word; it is put back below.
-        m_syncingSelection = true;
-        m_model->setProducts(m_visible);
-        m_syncingSelection = false;
-    }
-    syncListSelection();
+    // A reset drops the list's selection; it is put back just after.
+    m_selectionSync->whileShowing([this] { m_model->setProducts(m_visible); });
+    m_selectionSync->show(m_selectedProductID);
     const bool noMatches = m_visible.isEmpty() && !m_products.isEmpty();
     if (m_noMatches->isHidden() == noMatches)
         m_noMatches->setVisible(noMatches);
     updateDetail(dataChanged);
-}
-
-void ProductsView::syncListSelection()
-{
-    QItemSelectionModel* selection = m_listView->selectionModel();
-    const int row = m_selectedProductID ? m_model->rowOf(*m_selectedProductID) : -1;
-    m_syncingSelection = true;
-    if (row >= 0) {
-        const QModelIndex index = m_model->index(row);
-        if (!selection->isSelected(index) || selection->selectedIndexes().size() != 1)
-            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    } else if (selection->hasSelection()) {
-        // The selected product is hidden or gone: no row is highlighted, the id stays.
-        selection->clearSelection();
-    }
-    m_syncingSelection = false;
-}
-
-void ProductsView::onListSelectionChanged()
-{
-    if (m_syncingSelection)
-        return;
-    const QModelIndexList rows = m_listView->selectionModel()->selectedIndexes();
-    Product* product = rows.isEmpty() ? nullptr : m_model->productAt(rows.first().row());
-    if (product)
-        m_selectedProductID = product->id();
-    else
-        m_selectedProductID.reset();
-    updateDetail(false);
 }
 
 void ProductsView::updateDetail(bool force)

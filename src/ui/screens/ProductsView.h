@@ -11,8 +11,8 @@
 // the product it shows, or the store's products, change.
 
 #include "services/ProductListing.h"
+#include "ui/components/RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QPalette>
 #include <QPointer>
@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class EmptyStateView;
@@ -42,8 +43,7 @@ struct StudioEnvironment;
 
 // The rows of the product list: one per product of the visible list, in its order.
 // Each row's texts and badge colours are read through the roles below.
-class ProductListModel : public QAbstractListModel {
-    Q_OBJECT
+class ProductListModel : public RecordListModel<Product> {
 public:
     enum Role {
         ProductRole = Qt::UserRole + 1, // Product* as quintptr
@@ -58,13 +58,7 @@ public:
 
     explicit ProductListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    const QList<Product*>& products() const { return m_products; }
-    Product* productAt(int row) const;
-    // The row of the product with that id, or -1 when it is not listed.
-    int rowOf(const QUuid& id) const;
 
     // Shows these products: the same list in the same order only repaints the rows,
     // anything else resets the model.
@@ -74,7 +68,6 @@ public:
     void setPalette(const QPalette& palette);
 
 private:
-    QList<Product*> m_products;
     QPalette m_palette;
 };
 
@@ -156,8 +149,6 @@ protected:
 private:
     void reloadProducts();
     void refilter(bool dataChanged);
-    void syncListSelection();
-    void onListSelectionChanged();
     void updateContentState();
     void updateDetail(bool force);
     QWidget* buildDetail(Product& product);
@@ -173,7 +164,6 @@ private:
     Product* m_productToDelete = nullptr;
     QPointer<ProductEditorView> m_editor;
 
-    bool m_syncingSelection = false;
     Product* m_shownProduct = nullptr;
     bool m_detailBuilt = false;
 
@@ -186,6 +176,7 @@ private:
     QSplitter* m_splitter = nullptr;
     QListView* m_listView = nullptr;
     ProductListModel* m_model = nullptr;
+    std::unique_ptr<ListSelectionSync<Product>> m_selectionSync;
     EmptyStateView* m_noMatches = nullptr;
     QStackedWidget* m_detailStack = nullptr;
     EmptyStateView* m_selectProduct = nullptr;
