@@ -213,3 +213,28 @@ TEST_F(CustomerEditorViewTest, AFailedSaveCanBeFixedAndSavedAgain)
     EXPECT_EQ(customers.front()->name(), "Fay");
     EXPECT_EQ(customers.front()->email(), "fay@example.com");
 }
+
+TEST_F(CustomerEditorViewTest, UneditedMultiLineTextsKeepTheirExactCharacters)
+{
+    // Pasted text often holds non-breaking spaces and Windows line ends; the text
+    // editor would hand them back as plain spaces and bare line feeds.
+    const QString notes = QString::fromUtf8("Gate code\u00a04411\r\nCall first");
+    const QString billing = QString::fromUtf8("1\u00a0Main St\r\nWendlebrook");
+    Customer* customer = addCustomer("Cleo");
+    customer->setNotes(notes);
+    customer->setBillingAddress(billing);
+
+    auto editor = openEditor(customer);
+    type(editor->phoneField(), "555-0100");
+    pressSave(*editor);
+    EXPECT_EQ(customer->phoneNumber(), "555-0100");
+    EXPECT_EQ(customer->notes(), notes);
+    EXPECT_EQ(customer->billingAddress(), billing);
+
+    // An edited field is saved as the owner left it.
+    auto second = openEditor(customer);
+    second->notesField()->setPlainText("Call first");
+    pressSave(*second);
+    EXPECT_EQ(customer->notes(), "Call first");
+    EXPECT_EQ(customer->billingAddress(), billing);
+}

@@ -360,3 +360,16 @@ TEST_F(ProductEditorViewTest, AStoredQuantityOutsideTheRangeIsKeptUntilStepped)
     EXPECT_EQ(stepped->draft().reorderPoint, 100000);
     EXPECT_EQ(stepped->reorderPointLabel()->text(), "Reorder point: 100000");
 }
+
+TEST_F(ProductEditorViewTest, AnUneditedDescriptionKeepsItsExactCharacters)
+{
+    const QString description = QString::fromUtf8("12\u00a0oz mug\r\nDishwasher safe");
+    Product* product = addProduct("Mug");
+    product->setProductDescription(description);
+
+    auto editor = makeEditor(product);
+    typeInto(editor->supplierField(), "Acme Blanks");
+    editor->save();
+    EXPECT_EQ(product->supplier(), "Acme Blanks");
+    EXPECT_EQ(product->productDescription(), description);
+}

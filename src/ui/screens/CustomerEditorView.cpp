@@ -74,11 +74,20 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     m_notes->setPlainText(text(&Customer::notes));
     notesSection->addWideRow(m_notes);
 
+    for (const QPlainTextEdit* field : {m_billingAddress, m_shippingAddress, m_notes})
+        m_shownTexts.insert(field, field->toPlainText());
+
     addSection(customerSection);
     addSection(contactSection);
     addSection(addressSection);
     addSection(notesSection);
     m_name->setFocus();
+}
+
+QString CustomerEditorView::editedText(const QPlainTextEdit* field, const QString& stored) const
+{
+    const QString text = field->toPlainText();
+    return text == m_shownTexts.value(field) ? stored : text;
 }
 
 bool CustomerEditorView::commit()
@@ -98,11 +107,11 @@ bool CustomerEditorView::commit()
         m_customer->setBusinessName(m_businessName->text());
         m_customer->setEmail(m_email->text());
         m_customer->setPhoneNumber(m_phone->text());
-        m_customer->setBillingAddress(m_billingAddress->toPlainText());
-        m_customer->setShippingAddress(m_shippingAddress->toPlainText());
+        m_customer->setBillingAddress(editedText(m_billingAddress, m_customer->billingAddress()));
+        m_customer->setShippingAddress(editedText(m_shippingAddress, m_customer->shippingAddress()));
         m_customer->setPreferredContactMethod(contact);
         m_customer->setCustomerType(type);
-        m_customer->setNotes(m_notes->toPlainText());
+        m_customer->setNotes(editedText(m_notes, m_customer->notes()));
     } else {
         m_customer = m_store.insert(std::make_unique<Customer>(
             QUuid::createUuid(), name, m_businessName->text(), m_email->text(), m_phone->text(),

@@ -7,6 +7,8 @@
 #include "core/StudioClock.h"
 #include "ui/components/EditorSheet.h"
 
+#include <QHash>
+
 class Customer;
 class QComboBox;
 class QLineEdit;
@@ -38,6 +40,11 @@ protected:
     bool commit() override;
 
 private:
+    // A multi-line field's text, or the stored text while the field still shows what
+    // it was given: the text editor turns non-breaking spaces into spaces and drops
+    // carriage returns, and saving a name change must not rewrite addresses or notes.
+    QString editedText(const QPlainTextEdit* field, const QString& stored) const;
+
     StoreContext& m_store;
     Customer* m_customer;
     QLineEdit* m_name = nullptr;
@@ -49,4 +56,5 @@ private:
     QPlainTextEdit* m_billingAddress = nullptr;
     QPlainTextEdit* m_shippingAddress = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QHash<const QPlainTextEdit*, QString> m_shownTexts;
 };
