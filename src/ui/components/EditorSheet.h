@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class FormSection;
@@ -49,3 +50,19 @@ private:
     QLabel* m_validationLabel = nullptr;
     QString m_validationMessage;
 };
+
+// Shows `sheet` as the one in `slot`: a sheet still open there is cancelled first, and
+// the new one empties the slot and is freed once it closes.
+template <typename Sheet>
+void presentSheet(QPointer<Sheet>& slot, Sheet* sheet)
+{
+    if (slot)
+        slot->reject();
+    slot = sheet;
+    QObject::connect(sheet, &QDialog::finished, sheet, [sheet, &slot] {
+        if (slot == sheet)
+            slot = nullptr;
+        sheet->deleteLater();
+    });
+    sheet->open();
+}

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QString>
 
 // A push button with one of our symbols before its text.
@@ -77,4 +78,23 @@ inline void makeProminent(QPushButton* button, const QString& systemImage)
                                          "QPushButton:disabled { background-color: %4; }")
                               .arg(accent.name(), accent.lighter(110).name(), accent.darker(115).name(),
                                    accent.lighter(150).name()));
+}
+
+// Shows a value the screen set itself in its control, without the control reporting
+// it back as the owner's edit.
+inline void showQuietly(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text) {
+        const QSignalBlocker blocker(field);
+        field->setText(text);
+    }
+}
+
+template <typename Enum>
+void showQuietly(QComboBox* picker, Enum value)
+{
+    if (pickedCase<Enum>(picker) != value) {
+        const QSignalBlocker blocker(picker);
+        pickCase(picker, value);
+    }
 }

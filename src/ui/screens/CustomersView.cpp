@@ -33,7 +33,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -509,10 +508,7 @@ void CustomersView::setSearchText(const QString& text)
     if (text == m_searchText)
         return;
     m_searchText = text;
-    if (m_searchField->text() != text) {
-        const QSignalBlocker blocker(m_searchField);
-        m_searchField->setText(text);
-    }
+    showQuietly(m_searchField, text);
     updateVisible(false);
 }
 
@@ -521,10 +517,7 @@ void CustomersView::setSortOption(CustomerSortOption option)
     if (option == m_sortOption)
         return;
     m_sortOption = option;
-    if (pickedCase<CustomerSortOption>(m_sortPicker) != option) {
-        const QSignalBlocker blocker(m_sortPicker);
-        pickCase(m_sortPicker, option);
-    }
+    showQuietly(m_sortPicker, option);
     updateVisible(false);
 }
 
@@ -592,17 +585,9 @@ void CustomersView::exportCSV()
 
 void CustomersView::openEditor(Customer* customerOrNull)
 {
-    if (m_editor)
-        m_editor->reject();
     auto* editor = new CustomerEditorView(m_store, customerOrNull, this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->now = [this] { return now(); };
-    connect(editor, &QDialog::finished, this, [this, editor] {
-        if (m_editor == editor)
-            m_editor = nullptr;
-    });
-    m_editor = editor;
-    editor->open();
+    presentSheet(m_editor, editor);
 }
 
 void CustomersView::onObjectsChanged(const QString& entityName)

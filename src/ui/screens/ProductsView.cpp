@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -361,10 +360,7 @@ void ProductsView::setSearchText(const QString& text)
     if (text == m_searchText)
         return;
     m_searchText = text;
-    if (m_searchField->text() != text) {
-        const QSignalBlocker blocker(m_searchField);
-        m_searchField->setText(text);
-    }
+    showQuietly(m_searchField, text);
     refilter(false);
 }
 
@@ -373,10 +369,7 @@ void ProductsView::setSortOption(ProductSortOption option)
     if (option == m_sortOption)
         return;
     m_sortOption = option;
-    if (pickedCase<ProductSortOption>(m_sortPicker) != option) {
-        const QSignalBlocker blocker(m_sortPicker);
-        pickCase(m_sortPicker, option);
-    }
+    showQuietly(m_sortPicker, option);
     refilter(false);
 }
 
@@ -412,16 +405,7 @@ void ProductsView::requestDelete(Product& product)
 
 void ProductsView::openEditor(Product* productOrNull)
 {
-    if (m_editor)
-        m_editor->reject();
-    auto* editor = new ProductEditorView(m_store, productOrNull, this);
-    m_editor = editor;
-    connect(editor, &QDialog::finished, this, [this, editor] {
-        if (m_editor == editor)
-            m_editor = nullptr;
-        editor->deleteLater();
-    });
-    editor->open();
+    presentSheet(m_editor, new ProductEditorView(m_store, productOrNull, this));
 }
 
 ProductEditorView* ProductsView::editorSheet() const
