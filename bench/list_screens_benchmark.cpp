@@ -10,12 +10,12 @@
 
 #include "models/WendlebrookSchema.h"
 #include "platform/SystemPlatform.h"
-#include "services/CustomerListing.h"
-#include "services/ProductListing.h"
+#include "services/customers/CustomerListing.h"
+#include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
-#include "ui/screens/CustomersView.h"
-#include "ui/screens/ProductsView.h"
+#include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/products/ProductsView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -13,10 +13,10 @@
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioApplication.h"
-#include "ui/screens/CustomerEditorView.h"
-#include "ui/screens/CustomersView.h"
-#include "ui/screens/ProductEditorView.h"
-#include "ui/screens/ProductsView.h"
+#include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/products/ProductEditorView.h"
+#include "ui/screens/products/ProductsView.h"
 
 #include <QApplication>
 #include <QDir>

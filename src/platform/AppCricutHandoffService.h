@@ -4,7 +4,7 @@
 // then helps the owner across: the upload instructions go to the clipboard, the
 // folder is shown in the file browser and the design application is brought forward.
 
-#include "services/CricutHandoffPackage.h"
+#include "services/handoff/CricutHandoffPackage.h"
 
 #include <QString>
 

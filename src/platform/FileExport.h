@@ -3,7 +3,7 @@
 // The file-export dialog every screen uses: asks where to save, then writes the
 // document there. Screens turn the outcome into their own status text.
 
-#include "services/PlainTextExportDocument.h"
+#include "services/shell/PlainTextExportDocument.h"
 
 #include <QString>
 

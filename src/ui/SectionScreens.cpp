@@ -1,10 +1,10 @@
 #include "ui/SectionScreens.h"
 
 #include "ui/StudioEnvironment.h"
-#include "ui/screens/CustomersView.h"
-#include "ui/screens/ProductsView.h"
-#include "ui/screens/SectionPlaceholderView.h"
-#include "ui/screens/SettingsView.h"
+#include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/products/ProductsView.h"
+#include "ui/screens/shell/SectionPlaceholderView.h"
+#include "ui/screens/settings/SettingsView.h"
 
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment)
 {

@@ -3,7 +3,7 @@
 #include "core/StudioPaths.h"
 #include "models/WendlebrookSchema.h"
 #include "platform/PlatformServices.h"
-#include "services/BundleIdentityMigrationService.h"
+#include "services/shell/BundleIdentityMigrationService.h"
 #include "store/StoreContext.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"

@@ -4,11 +4,11 @@
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/WendlebrookSchema.h"
-#include "services/BundleIdentityMigrationService.h"
+#include "services/shell/BundleIdentityMigrationService.h"
 #include "store/StoreContext.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
-#include "ui/screens/SettingsView.h"
+#include "ui/screens/settings/SettingsView.h"
 
 #include "support/TestPlatform.h"
 

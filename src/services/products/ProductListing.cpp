@@ -1,0 +1,79 @@
+#include "services/products/ProductListing.h"
+
+#include "core/TextComparison.h"
+#include "models/Product.h"
+
+namespace ProductListing {
+
+FetchDescriptor<Product> allProductsByName()
+{
+    return {.sortBy = {SortDescriptor<Product>::by(&Product::name)}};
+}
+
+QList<Product*> search(const QList<Product*>& products, const QString& searchText)
+{
+    if (searchText.isEmpty())
+        return products;
+    QList<Product*> matches;
+    for (Product* product : products) {
+        if (containsIgnoringCase(product->name(), searchText) ||
+            containsIgnoringCase(displayName(product->category()), searchText) ||
+            containsIgnoringCase(product->supplier(), searchText) ||
+            containsIgnoringCase(product->supplierItemNumber(), searchText))
+            matches.append(product);
+    }
+    return matches;
+}
+
+void sort(QList<Product*>& products, ProductSortOption option)
+{
+    if (products.size() < 2)
+        return;
+    const auto byCollationKey = [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; };
+    switch (option) {
+    case ProductSortOption::name: {
+        const QCollator collator = caseInsensitiveCollator();
+        stableSortByKey(
+            products, [&](const Product* p) { return collator.sortKey(p->name()); }, byCollationKey);
+        break;
+    }
+    case ProductSortOption::category: {
+        const QCollator collator = caseInsensitiveCollator();
+        stableSortByKey(
+            products, [&](const Product* p) { return collator.sortKey(displayName(p->category())); },
+            byCollationKey);
+        break;
+    }
+    case ProductSortOption::retailPrice:
+        stableSortByKey(
+            products, [](const Product* p) { return p->suggestedRetailPrice(); },
+            [](const Decimal& a, const Decimal& b) { return a > b; });
+        break;
+    case ProductSortOption::quantity:
+        stableSortByKey(
+            products, [](const Product* p) { return p->currentQuantity(); },
+            [](std::int64_t a, std::int64_t b) { return a < b; });
+        break;
+    case ProductSortOption::lowStock: {
+        // Products that need a reorder first, each group by name.
+        const QCollator collator = caseInsensitiveCollator();
+        stableSortByKey(
+            products, [&](const Product* p) { return std::make_pair(!p->needsReorder(), collator.sortKey(p->name())); },
+            [](const auto& a, const auto& b) {
+                if (a.first != b.first)
+                    return !a.first;
+                return a.second.compare(b.second) < 0;
+            });
+        break;
+    }
+    }
+}
+
+QList<Product*> visibleProducts(const QList<Product*>& products, const QString& searchText, ProductSortOption option)
+{
+    QList<Product*> visible = search(products, searchText);
+    sort(visible, option);
+    return visible;
+}
+
+} // namespace ProductListing

@@ -1,0 +1,258 @@
+#pragma once
+
+// The "Customers" section: a searchable, sortable list of customers beside the detail
+// of one customer with its order history. From here the owner adds, edits and deletes
+// customers, exports the visible list as CSV and duplicates a past order.
+//
+// The list is a QListView over a model of the visible customers, painted by a
+// delegate, so thousands of customers cost nothing until their rows are drawn. The
+// store's records are fetched again only when the store announces a change; the
+// visible list is recomputed when the search, the sort or the records change; the
+// detail pane is rebuilt only when the customer it shows or the records change.
+
+#include "core/StudioClock.h"
+#include "services/customers/CustomerListing.h"
+#include "ui/components/RecordListModel.h"
+#include "ui/screens/customers/CustomerEditorView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Customer;
+class CustomerOrder;
+class EmptyStateView;
+class InfoRow;
+class PageHeader;
+class PlatformServices;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+class StatusBadge;
+class StoreContext;
+struct StudioEnvironment;
+
+// The visible customers, one row each; the row's customer is read by the delegate.
+class CustomerListModel : public RecordListModel<Customer> {
+public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+
+    using RecordListModel::RecordListModel;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+};
+
+// Paints one customer row: the name, the business name when there is one, then the
+// type as a blue capsule and the lifetime purchases at the right. Amounts are
+// formatted only for the rows being painted.
+class CustomerRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CustomerRowDelegate(CustomerListModel& model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int verticalPadding = 6;
+    static constexpr int horizontalPadding = 10;
+    static constexpr int lineSpacing = 4;
+
+private:
+    CustomerListModel& m_model;
+    QFont m_nameFont;
+    QFont m_businessFont;
+    QFont m_badgeFont;
+    QFont m_amountFont;
+    int m_nameHeight;
+    int m_businessHeight;
+    int m_badgeHeight;
+};
+
+// One order of the history: number and products, status badge, total and "Duplicate".
+class CustomerOrderRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerOrderRow(CustomerOrder& order, QWidget* parent = nullptr);
+
+    CustomerOrder& order() const { return m_order; }
+    QLabel* numberLabel() const { return m_number; }
+    QLabel* summaryLabel() const { return m_summary; }
+    StatusBadge* statusBadge() const { return m_status; }
+    QLabel* totalLabel() const { return m_total; }
+    QPushButton* duplicateButton() const { return m_duplicate; }
+
+signals:
+    void duplicateRequested(CustomerOrder* order);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CustomerOrder& m_order;
+    QLabel* m_number;
+    QLabel* m_summary;
+    StatusBadge* m_status;
+    QLabel* m_total;
+    QPushButton* m_duplicate;
+};
+
+// The detail of one customer, built for the record's values at that moment.
+class CustomerDetailView : public QWidget {
+    Q_OBJECT
+public:
+    CustomerDetailView(Customer& customer, const QList<CustomerOrder*>& history, QWidget* parent = nullptr);
+
+    Customer& customer() const { return m_customer; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* businessNameLabel() const { return m_businessName; } // none when the business name is empty
+    QPushButton* editButton() const { return m_edit; }
+    QPushButton* deleteButton() const { return m_delete; }
+    // The six facts, row by row, left before right.
+    const QList<InfoRow*>& facts() const { return m_facts; }
+    InfoRow* fact(const QString& label) const;
+    QWidget* addressSection() const { return m_addresses; } // none without any address
+    QLabel* billingAddressLabel() const { return m_billingAddress; }
+    QLabel* shippingAddressLabel() const { return m_shippingAddress; }
+    QWidget* notesSection() const { return m_notesSection; } // none without notes
+    QLabel* notesLabel() const { return m_notes; }
+    QLabel* noOrdersLabel() const { return m_noOrders; } // none when there are orders
+    const QList<CustomerOrderRow*>& orderRows() const { return m_orderRows; }
+
+signals:
+    void editRequested(Customer* customer);
+    void deleteRequested(Customer* customer);
+    void duplicateRequested(CustomerOrder* order);
+
+private:
+    Customer& m_customer;
+    QLabel* m_name = nullptr;
+    QLabel* m_businessName = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_delete = nullptr;
+    QList<InfoRow*> m_facts;
+    QWidget* m_addresses = nullptr;
+    QLabel* m_billingAddress = nullptr;
+    QLabel* m_shippingAddress = nullptr;
+    QWidget* m_notesSection = nullptr;
+    QLabel* m_notes = nullptr;
+    QLabel* m_noOrders = nullptr;
+    QList<CustomerOrderRow*> m_orderRows;
+};
+
+class CustomersView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomersView(StudioEnvironment& environment, QWidget* parent = nullptr);
+    ~CustomersView() override;
+
+    // Where a duplicate's order date and a new customer's creation date come from.
+    StudioClock now = systemNow;
+
+    // The customers that match the search, in the chosen order.
+    const QList<Customer*>& filteredCustomers() const { return m_visible; }
+    // The customer the detail pane shows: the selected one, looked up among all
+    // customers, or else the first visible one; none when there is neither.
+    Customer* selectedCustomer() const;
+
+    QString searchText() const { return m_searchText; }
+    // Also shown in the search field.
+    void setSearchText(const QString& text);
+    CustomerSortOption sortOption() const { return m_sortOption; }
+    // Also shown in the sort picker.
+    void setSortOption(CustomerSortOption option);
+
+    // The list's selection. Selecting an id that is not listed highlights no row but
+    // still decides the detail pane.
+    std::optional<QUuid> selectedCustomerID() const { return m_selectedID; }
+    void selectCustomer(std::optional<QUuid> id);
+
+    // Deletes the customer without asking: clears the selection when it was that
+    // customer, and leaves its orders without a customer. The autosave persists it.
+    void delete_(Customer& customer);
+    // Asks for confirmation first and deletes only when the owner confirms.
+    void requestDelete(Customer& customer);
+    // The customer named by the open delete confirmation; none otherwise.
+    Customer* customerToDelete() const { return m_customerToDelete; }
+
+    // Inserts a copy of the order for the same customer, numbered with the business
+    // settings' prefix; changes no selection and shows no message.
+    void duplicate(CustomerOrder& order);
+
+    // Writes the visible list, as sorted, to a CSV file the owner chooses.
+    void exportCSV();
+    bool isExporting() const { return m_isExporting; }
+
+    // Opens a fresh editor sheet (window-modal) for the customer, or for a new one.
+    void openEditor(Customer* customerOrNull);
+    CustomerEditorView* editorSheet() const { return m_editor; }
+
+    PageHeader* header() const { return m_header; }
+    QLineEdit* searchField() const { return m_searchField; }
+    QComboBox* sortPicker() const { return m_sortPicker; }
+    QPushButton* exportButton() const { return m_exportButton; }
+    QPushButton* addButton() const { return m_addButton; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QListView* listView() const { return m_listView; }
+    CustomerListModel* listModel() const { return m_model; }
+    // "No customers yet": shown in place of the split view while the store holds none.
+    EmptyStateView* noCustomersState() const { return m_noCustomers; }
+    // "No matching customers": laid over the list while the search matches none.
+    EmptyStateView* noMatchesState() const { return m_noMatches; }
+    // "Select a customer": shown while no customer is resolved for the detail.
+    EmptyStateView* noSelectionState() const { return m_noSelection; }
+    // The detail of selectedCustomer(); none while nothing is resolved.
+    CustomerDetailView* detailView() const { return m_detail; }
+    QSplitter* splitter() const { return m_splitter; }
+
+private:
+    void onObjectsChanged(const QString& entityName);
+    void fetchCustomers();
+    void fetchOrders();
+    // Recomputes the visible list; `dataChanged` resets the rows even when they are the same customers.
+    void updateVisible(bool dataChanged);
+    void updateContentState();
+    void updateDetail(bool force);
+    void setStatusMessage(const QString& message);
+
+    StoreContext& m_store;
+    PlatformServices& m_platform;
+
+    QList<Customer*> m_customers;
+    QList<CustomerOrder*> m_orders;
+    QList<Customer*> m_visible;
+    QString m_searchText;
+    CustomerSortOption m_sortOption = CustomerSortOption::name;
+    std::optional<QUuid> m_selectedID;
+    Customer* m_customerToDelete = nullptr;
+    bool m_isExporting = false;
+    Customer* m_shownCustomer = nullptr;
+    QPointer<CustomerEditorView> m_editor;
+
+    PageHeader* m_header = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QComboBox* m_sortPicker = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QStackedWidget* m_content = nullptr;
+    EmptyStateView* m_noCustomers = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QListView* m_listView = nullptr;
+    CustomerListModel* m_model = nullptr;
+    std::unique_ptr<ListSelectionSync<Customer>> m_selectionSync;
+    EmptyStateView* m_noMatches = nullptr;
+    QStackedWidget* m_detailStack = nullptr;
+    EmptyStateView* m_noSelection = nullptr;
+    QScrollArea* m_detailScroll = nullptr;
+    CustomerDetailView* m_detail = nullptr;
+};

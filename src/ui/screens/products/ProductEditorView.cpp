@@ -1,0 +1,320 @@
+#include "ui/screens/products/ProductEditorView.h"
+
+#include "core/LocalizedNumbers.h"
+#include "services/orders/PricingCalculator.h"
+#include "store/StoreContext.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/GrowingTextEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A stepper over a 64-bit quantity: one unit per step, never past the range, and
+// nothing else changes it (the number cannot be typed).
+//
+// A spin box holds an int and clamps whatever it is given, but a stored quantity may
+// lie outside the range (negative stock, for one). Such a value is kept, and shown,
+// exactly as loaded until the owner steps: a step then moves one unit towards the
+// range and lands inside it.
+class QuantityStepper : public QSpinBox {
+public:
+    QuantityStepper(std::int64_t value, std::function<void(std::int64_t)> stepped)
+        : m_quantity(value)
+        , m_stepped(std::move(stepped))
+    {
+        setRange(int(ProductEditorView::minimumQuantity), int(ProductEditorView::maximumQuantity));
+        setSingleStep(1);
+        lineEdit()->setReadOnly(true);
+        setValue(int(clamped(value)));
+        lineEdit()->setText(textFromValue(this->value()));
+    }
+
+    std::int64_t quantity() const { return m_quantity; }
+
+    void stepBy(int steps) override
+    {
+        if (steps == 0)
+            return;
+        if (steps > 0 && m_quantity >= ProductEditorView::maximumQuantity)
+            return;
+        if (steps < 0 && m_quantity <= ProductEditorView::minimumQuantity)
+            return;
+        m_quantity = clamped(m_quantity + (steps > 0 ? 1 : -1));
+        setValue(int(m_quantity));
+        lineEdit()->setText(textFromValue(value())); // also when the spin box's own value stayed put
+        m_stepped(m_quantity);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = StepNone;
+        if (m_quantity < ProductEditorView::maximumQuantity)
+            enabled |= StepUpEnabled;
+        if (m_quantity > ProductEditorView::minimumQuantity)
+            enabled |= StepDownEnabled;
+        return enabled;
+    }
+
+    // The shown number is the quantity itself, even one outside the range.
+    QString textFromValue(int value) const override
+    {
+        return value == this->value() ? QString::number(qint64(m_quantity)) : QString::number(value);
+    }
+
+private:
+    static std::int64_t clamped(std::int64_t value)
+    {
+        return std::clamp(value, ProductEditorView::minimumQuantity, ProductEditorView::maximumQuantity);
+    }
+
+    std::int64_t m_quantity;
+    std::function<void(std::int64_t)> m_stepped;
+};
+
+QLineEdit* textField(const QString& text, const QString& objectName)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+} // namespace
+
+ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWidget* parent)
+    : EditorSheet(product ? QStringLiteral("Edit Product") : QStringLiteral("Add Product"), QSize(560, 680), parent)
+    , m_store(store)
+    , m_product(product)
+{
+    // The working copy is taken once; later changes to the record do not reach it.
+    if (m_product) {
+        const Product& p = *m_product;
+        m_draft.name = p.name();
+        m_draft.category = p.category();
+        m_draft.productDescription = p.productDescription();
+        m_draft.blankProductCost = p.blankProductCost();
+        m_draft.standardLaborMinutes = p.standardLaborMinutes();
+        m_draft.standardMaterialCost = p.standardMaterialCost();
+        m_draft.packagingCost = p.packagingCost();
+        m_draft.overheadAllowance = p.overheadAllowance();
+        m_draft.suggestedRetailPrice = p.suggestedRetailPrice();
+        m_draft.wholesalePrice = p.wholesalePrice();
+        m_draft.defaultProfitMarginPercent = p.defaultProfitMarginPercent();
+        m_draft.supplier = p.supplier();
+        m_draft.supplierItemNumber = p.supplierItemNumber();
+        m_draft.currentQuantity = p.currentQuantity();
+        m_draft.reorderPoint = p.reorderPoint();
+        m_draft.isActive = p.isActive();
+    }
+
+    // Product
+    auto* productSection = new FormSection(QStringLiteral("Product"));
+    m_name = textField(m_draft.name, QStringLiteral("productNameField"));
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft.name = text; });
+    productSection->addRow(QStringLiteral("Product name"), m_name);
+
+    m_category = rawValuePicker<ProductCategory>(QStringLiteral("productCategoryPicker"));
+    pickCase(m_category, m_draft.category);
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_draft.category = pickedCase<ProductCategory>(m_category);
+    });
+    productSection->addRow(QStringLiteral("Category"), m_category);
+
+    m_description = new GrowingTextEdit(2, 5);
+    m_description->setObjectName(QStringLiteral("productDescriptionField"));
+    m_description->setPlainText(m_draft.productDescription);
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.productDescription = m_description->toPlainText(); });
+    productSection->addRow(QStringLiteral("Description"), m_description);
+
+    m_active = new QCheckBox(QStringLiteral("Active"));
+    m_active->setObjectName(QStringLiteral("productActiveToggle"));
+    m_active->setChecked(m_draft.isActive);
+    connect(m_active, &QCheckBox::toggled, this, [this](bool checked) { m_draft.isActive = checked; });
+    productSection->addWideRow(m_active);
+    addSection(productSection);
+
+    // Pricing Inputs
+    auto* inputs = new FormSection(QStringLiteral("Pricing Inputs"));
+    m_blankCost = decimalField(&ProductEditorDraft::blankProductCost, NumberFormat::currency,
+                               QStringLiteral("blankProductCostField"));
+    m_materialCost = decimalField(&ProductEditorDraft::standardMaterialCost, NumberFormat::currency,
+                                  QStringLiteral("standardMaterialCostField"));
+    m_laborMinutes = decimalField(&ProductEditorDraft::standardLaborMinutes, NumberFormat::plain,
+                                  QStringLiteral("standardLaborMinutesField"));
+    m_packagingCost = decimalField(&ProductEditorDraft::packagingCost, NumberFormat::currency,
+                                   QStringLiteral("packagingCostField"));
+    m_overhead = decimalField(&ProductEditorDraft::overheadAllowance, NumberFormat::currency,
+                              QStringLiteral("overheadAllowanceField"));
+    m_margin = decimalField(&ProductEditorDraft::defaultProfitMarginPercent, NumberFormat::plain,
+                            QStringLiteral("defaultProfitMarginPercentField"));
+    inputs->addRow(QStringLiteral("Blank-product cost"), m_blankCost);
+    inputs->addRow(QStringLiteral("Standard material cost"), m_materialCost);
+    inputs->addRow(QStringLiteral("Standard labor time in minutes"), m_laborMinutes);
+    inputs->addRow(QStringLiteral("Packaging cost"), m_packagingCost);
+    inputs->addRow(QStringLiteral("Overhead allowance"), m_overhead);
+    inputs->addRow(QStringLiteral("Default profit margin percent"), m_margin);
+    m_calculate = symbolButton(QStringLiteral("Calculate Suggested Retail"), QStringLiteral("function"),
+                               QStringLiteral("calculateSuggestedRetailButton"));
+    m_calculate->setAutoDefault(false);
+    connect(m_calculate, &QPushButton::clicked, this, &ProductEditorView::applySuggestedPricing);
+    auto* calculateRow = new QHBoxLayout;
+    calculateRow->setContentsMargins(0, 0, 0, 0);
+    calculateRow->addWidget(m_calculate);
+    calculateRow->addStretch(1);
+    inputs->addWideRow(calculateRow);
+    addSection(inputs);
+
+    // Prices
+    auto* prices = new FormSection(QStringLiteral("Prices"));
+    m_retailPrice = decimalField(&ProductEditorDraft::suggestedRetailPrice, NumberFormat::currency,
+                                 QStringLiteral("suggestedRetailPriceField"));
+    m_wholesalePrice = decimalField(&ProductEditorDraft::wholesalePrice, NumberFormat::currency,
+                                    QStringLiteral("wholesalePriceField"));
+    prices->addRow(QStringLiteral("Suggested retail price"), m_retailPrice);
+    prices->addRow(QStringLiteral("Wholesale price"), m_wholesalePrice);
+    addSection(prices);
+
+    // Supplier and Stock
+    auto* stock = new FormSection(QStringLiteral("Supplier and Stock"));
+    m_supplier = textField(m_draft.supplier, QStringLiteral("supplierField"));
+    connect(m_supplier, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft.supplier = text; });
+    m_supplierItemNumber = textField(m_draft.supplierItemNumber, QStringLiteral("supplierItemNumberField"));
+    connect(m_supplierItemNumber, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_draft.supplierItemNumber = text; });
+    stock->addRow(QStringLiteral("Supplier"), m_supplier);
+    stock->addRow(QStringLiteral("Supplier item number"), m_supplierItemNumber);
+
+    m_currentQuantityLabel = new QLabel;
+    m_currentQuantity = quantityStepper(&ProductEditorDraft::currentQuantity, m_currentQuantityLabel,
+                                        QStringLiteral("Current quantity: "), QStringLiteral("currentQuantityStepper"));
+    m_reorderPointLabel = new QLabel;
+    m_reorderPoint = quantityStepper(&ProductEditorDraft::reorderPoint, m_reorderPointLabel,
+                                     QStringLiteral("Reorder point: "), QStringLiteral("reorderPointStepper"));
+    for (auto [label, stepper] : {std::pair{m_currentQuantityLabel, m_currentQuantity},
+                                  std::pair{m_reorderPointLabel, m_reorderPoint}}) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(label, 1);
+        row->addWidget(stepper);
+        stock->addWideRow(row);
+    }
+    addSection(stock);
+}
+
+QString ProductEditorView::formatted(const Decimal& value, NumberFormat format)
+{
+    return format == NumberFormat::currency ? value.currencyString() : localizedNumberText(value);
+}
+
+QLineEdit* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field, NumberFormat format,
+                                           const QString& objectName)
+{
+    auto* edit = textField(formatted(m_draft.*field, format), objectName);
+    // Each edit that reads as a number is kept exactly as read; other texts keep the value.
+    connect(edit, &QLineEdit::textEdited, this, [this, field, format](const QString& text) {
+        const std::optional<Decimal> value =
+            format == NumberFormat::currency ? parseLocalizedCurrency(text) : parseLocalizedNumber(text);
+        if (value)
+            m_draft.*field = *value;
+    });
+    // Once the owner is done the field shows the value in its format again.
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, field, format] { edit->setText(formatted(m_draft.*field, format)); });
+    return edit;
+}
+
+QSpinBox* ProductEditorView::quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label,
+                                             const QString& caption, const QString& objectName)
+{
+    label->setFont(studioFont(TextStyle::body));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption + QString::number(qint64(m_draft.*field)));
+    auto* stepper = new QuantityStepper(m_draft.*field, [this, field, label, caption](std::int64_t quantity) {
+        m_draft.*field = quantity;
+        label->setText(caption + QString::number(qint64(quantity)));
+    });
+    stepper->setObjectName(objectName);
+    stepper->setAccessibleName(caption.trimmed());
+    return stepper;
+}
+
+void ProductEditorView::applySuggestedPricing()
+{
+    PricingInput input;
+    input.blankProductCost = m_draft.blankProductCost + m_draft.overheadAllowance;
+    input.materialCost = m_draft.standardMaterialCost;
+    input.materialWastePercentage = Decimal(0);
+    input.designTimeMinutes = Decimal(0);
+    input.productionTimeMinutes = m_draft.standardLaborMinutes;
+    input.laborHourlyRate = Decimal(25);
+    input.packagingCost = m_draft.packagingCost;
+    input.shippingCost = Decimal(0);
+    input.marketplaceFeePercentage = Decimal(0);
+    input.paymentProcessingFeePercentage = Decimal(0);
+    input.overheadPercentage = Decimal(0);
+    input.discount = Decimal(0);
+    input.salesTaxPercentage = Decimal(0);
+    input.desiredGrossProfitMarginPercentage = m_draft.defaultProfitMarginPercent;
+    input.enteredRetailPrice = std::nullopt;
+
+    const PricingResult result = PricingCalculator().calculate(input);
+    m_draft.suggestedRetailPrice = result.suggestedRetailPrice;
+    m_draft.wholesalePrice = result.suggestedWholesalePrice;
+    m_retailPrice->setText(formatted(m_draft.suggestedRetailPrice, NumberFormat::currency));
+    m_wholesalePrice->setText(formatted(m_draft.wholesalePrice, NumberFormat::currency));
+}
+
+bool ProductEditorView::commit()
+{
+    const QString name = m_draft.name.trimmed();
+    if (name.isEmpty()) {
+        setValidationMessage(QStringLiteral("Enter a product name before saving."));
+        return false;
+    }
+
+    if (m_product) {
+        Product& p = *m_product;
+        p.setName(name);
+        p.setCategory(m_draft.category);
+        p.setProductDescription(m_draft.productDescription);
+        p.setBlankProductCost(m_draft.blankProductCost);
+        p.setStandardLaborMinutes(m_draft.standardLaborMinutes);
+        p.setStandardMaterialCost(m_draft.standardMaterialCost);
+        p.setPackagingCost(m_draft.packagingCost);
+        p.setOverheadAllowance(m_draft.overheadAllowance);
+        p.setSuggestedRetailPrice(m_draft.suggestedRetailPrice);
+        p.setWholesalePrice(m_draft.wholesalePrice);
+        p.setDefaultProfitMarginPercent(m_draft.defaultProfitMarginPercent);
+        p.setSupplier(m_draft.supplier);
+        p.setSupplierItemNumber(m_draft.supplierItemNumber);
+        p.setCurrentQuantity(m_draft.currentQuantity);
+        p.setReorderPoint(m_draft.reorderPoint);
+        p.setIsActive(m_draft.isActive);
+        return true;
+    }
+
+    m_store.insert(std::make_unique<Product>(
+        QUuid::createUuid(), name, m_draft.category, m_draft.productDescription, std::nullopt,
+        m_draft.blankProductCost, m_draft.standardLaborMinutes, m_draft.standardMaterialCost, m_draft.packagingCost,
+        m_draft.overheadAllowance, m_draft.suggestedRetailPrice, m_draft.wholesalePrice,
+        m_draft.defaultProfitMarginPercent, m_draft.supplier, m_draft.supplierItemNumber, m_draft.currentQuantity,
+        m_draft.reorderPoint, m_draft.isActive, now()));
+    return true;
+}

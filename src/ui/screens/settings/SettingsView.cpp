@@ -1,0 +1,643 @@
+#include "ui/screens/settings/SettingsView.h"
+
+#include "core/Decimal.h"
+#include "core/NumberParsing.h"
+#include "models/AIConfiguration.h"
+#include "models/BusinessSettings.h"
+#include "models/MeasurementUnit.h"
+#include "services/settings/AITestService.h"
+#include "store/StoreContext.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/SymbolIcons.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/PageHeader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* secondaryText(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setFont(studioFont(TextStyle::callout));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    makeSecondary(label);
+    return label;
+}
+
+QLineEdit* lineEdit(const QString& objectName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+QCheckBox* toggle(const QString& text, const QString& objectName)
+{
+    auto* box = new QCheckBox(text);
+    box->setObjectName(objectName);
+    return box;
+}
+
+// Selects the option whose text equals the stored text exactly; none when no option does.
+void selectStoredText(QComboBox* picker, const QString& stored)
+{
+    int index = -1;
+    for (int i = 0; i < picker->count(); ++i) {
+        if (picker->itemText(i) == stored) {
+            index = i;
+            break;
+        }
+    }
+    if (picker->currentIndex() != index)
+        picker->setCurrentIndex(index);
+}
+
+void setVisibleIfChanged(QWidget* widget, bool visible)
+{
+    if (widget->isHidden() == visible)
+        widget->setVisible(visible);
+}
+
+const QStringList& modelOptions()
+{
+    static const QStringList options{QStringLiteral("gpt-5.6"), QStringLiteral("gpt-5.6-sol"),
+                                     QStringLiteral("gpt-5.6-terra"), QStringLiteral("gpt-5.6-luna")};
+    return options;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// LiveEditors
+
+void LiveEditors::endEditing(QLineEdit* editor)
+{
+    if (m_active == editor)
+        m_active = nullptr;
+}
+
+bool LiveEditors::isEditing(const QLineEdit* editor) const
+{
+    return editor->hasFocus() || m_active == editor;
+}
+
+void LiveEditors::show(QLineEdit* editor, const QString& text) const
+{
+    if (!isEditing(editor) && editor->text() != text)
+        editor->setText(text);
+}
+
+// ---------------------------------------------------------------------------
+// SettingsSummaryView
+
+SettingsSummaryView::SettingsSummaryView(BusinessSettings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+{
+    // A text field written as typed, with no trimming or validation.
+    const auto textField = [this](const QString& objectName, void (BusinessSettings::*setter)(const QString&)) {
+        QLineEdit* edit = lineEdit(objectName);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
+            m_editors.beginEditing(edit);
+            (m_settings.*setter)(text);
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { m_editors.endEditing(edit); });
+        return edit;
+    };
+
+    auto* business = new FormSection(QStringLiteral("Business"));
+    m_businessName = textField(QStringLiteral("businessNameField"), &BusinessSettings::setBusinessName);
+    m_ownerName = textField(QStringLiteral("ownerNameField"), &BusinessSettings::setOwnerName);
+    m_email = textField(QStringLiteral("emailField"), &BusinessSettings::setEmail);
+    m_phone = textField(QStringLiteral("phoneField"), &BusinessSettings::setPhone);
+    m_website = textField(QStringLiteral("websiteField"), &BusinessSettings::setWebsite);
+    business->addRow(QStringLiteral("Business name"), m_businessName);
+    business->addRow(QStringLiteral("Owner name"), m_ownerName);
+    business->addRow(QStringLiteral("Email"), m_email);
+    business->addRow(QStringLiteral("Phone"), m_phone);
+    business->addRow(QStringLiteral("Website"), m_website);
+
+    auto* defaults = new FormSection(QStringLiteral("Defaults"));
+    m_orderPrefix = textField(QStringLiteral("orderPrefixField"), &BusinessSettings::setOrderNumberPrefix);
+    m_orderPrefix->setPlaceholderText(QStringLiteral("Order prefix"));
+    m_orderPrefix->setFixedWidth(120);
+    defaults->addRow(QStringLiteral("Order prefix"), m_orderPrefix);
+
+    m_measurementUnit = rawValuePicker<MeasurementUnit>(QStringLiteral("measurementUnitPicker"));
+    connect(m_measurementUnit, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_settings.setMeasurementUnitRawValue(m_measurementUnit->itemText(index));
+    });
+    defaults->addRow(QStringLiteral("Measurement unit"), m_measurementUnit);
+
+    m_revenueGoal = new InfoRow(QStringLiteral("Monthly revenue goal"), QString());
+    m_profitGoal = new InfoRow(QStringLiteral("Monthly profit goal"), QString());
+    m_laborRate = new InfoRow(QStringLiteral("Default labor rate"), QString());
+    m_profitMargin = new InfoRow(QStringLiteral("Default profit margin"), QString());
+    for (InfoRow* row : {m_revenueGoal, m_profitGoal, m_laborRate, m_profitMargin})
+        defaults->addWideRow(row);
+
+    auto* backups = new FormSection(QStringLiteral("Backups"));
+    m_automaticBackups = toggle(QStringLiteral("Automatic local backups"), QStringLiteral("automaticBackupsToggle"));
+    connect(m_automaticBackups, &QCheckBox::clicked, this,
+            [this](bool checked) { m_settings.setAutomaticBackupsEnabled(checked); });
+    backups->addWideRow(m_automaticBackups);
+    backups->addWideRow(secondaryText(QStringLiteral(
+        "Use Studio Tools to export a local backup JSON snapshot before larger updates. Automatic folder backups "
+        "and restore import require a later signed release workflow.")));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(business);
+    column->addWidget(defaults);
+    column->addWidget(backups);
+
+    refresh();
+}
+
+void SettingsSummaryView::refresh()
+{
+    m_editors.show(m_businessName, m_settings.businessName());
+    m_editors.show(m_ownerName, m_settings.ownerName());
+    m_editors.show(m_email, m_settings.email());
+    m_editors.show(m_phone, m_settings.phone());
+    m_editors.show(m_website, m_settings.website());
+    m_editors.show(m_orderPrefix, m_settings.orderNumberPrefix());
+    selectStoredText(m_measurementUnit, m_settings.measurementUnitRawValue());
+    m_revenueGoal->setValue(m_settings.monthlyRevenueGoal().currencyString());
+    m_profitGoal->setValue(m_settings.monthlyProfitGoal().currencyString());
+    m_laborRate->setValue(m_settings.defaultLaborRate().currencyString());
+    m_profitMargin->setValue(m_settings.defaultProfitMarginPercentage().svgNumber() + QStringLiteral("%"));
+    m_automaticBackups->setChecked(m_settings.automaticBackupsEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// AISettingsSummaryView
+
+AISettingsSummaryView::AISettingsSummaryView(AIConfiguration& configuration, QWidget* parent)
+    : QWidget(parent)
+    , m_configuration(configuration)
+{
+    // Section "AI Project Builder": these controls write their own field only.
+    auto* builder = new FormSection(QStringLiteral("AI Project Builder"));
+    m_enabled = toggle(QStringLiteral("Enable AI features"), QStringLiteral("enableAIToggle"));
+    connect(m_enabled, &QCheckBox::clicked, this, [this](bool checked) {
+        m_configuration.setIsEnabled(checked);
+        refresh();
+    });
+    builder->addWideRow(m_enabled);
+
+    m_connectionMode = rawValuePicker<AIEndpointMode>(QStringLiteral("connectionModePicker"));
+    connect(m_connectionMode, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            return;
+        m_configuration.setEndpointModeRawValue(m_connectionMode->itemText(index));
+        refresh(); // the URL field and the single-owner toggle follow the mode
+    });
+    builder->addRow(QStringLiteral("Connection mode"), m_connectionMode);
+
+    m_model = new QComboBox;
+    m_model->setObjectName(QStringLiteral("modelPicker"));
+    m_model->addItems(modelOptions());
+    connect(m_model, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_configuration.setSelectedModel(m_model->itemText(index));
+    });
+    builder->addRow(QStringLiteral("Selected model"), m_model);
+
+    m_backendURL = lineEdit(QStringLiteral("backendURLField"));
+    connect(m_backendURL, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_editors.beginEditing(m_backendURL);
+        m_configuration.setBackendServiceURL(text);
+    });
+    connect(m_backendURL, &QLineEdit::editingFinished, this, [this] { m_editors.endEditing(m_backendURL); });
+    builder->addRow(QStringLiteral("Backend service URL"), m_backendURL);
+
+    m_singleOwner = toggle(QStringLiteral("Single-owner Keychain mode"), QStringLiteral("singleOwnerToggle"));
+    connect(m_singleOwner, &QCheckBox::clicked, this, [this](bool checked) {
+        m_configuration.setSingleOwnerModeEnabled(checked);
+        refresh();
+    });
+    builder->addWideRow(m_singleOwner);
+    builder->addWideRow(secondaryText(QStringLiteral(
+        "Production AI requests should go through an owner-controlled backend. Single-owner Keychain mode is "
+        "reserved for private builds and does not store keys in UserDefaults or source files.")));
+
+    // Section "Budgets and Limits": the number fields stamp updatedAt with each value they store.
+    auto* budgets = new FormSection(QStringLiteral("Budgets and Limits"));
+    m_monthlyBudget = decimalField(&AIConfiguration::monthlyBudget, &AIConfiguration::setMonthlyBudget);
+    m_monthlyBudget->setObjectName(QStringLiteral("monthlyBudgetField"));
+    m_requestLimit = integerField(&AIConfiguration::monthlyRequestLimit, &AIConfiguration::setMonthlyRequestLimit);
+    m_requestLimit->setObjectName(QStringLiteral("requestLimitField"));
+    m_tokenLimit = integerField(&AIConfiguration::monthlyTokenLimit, &AIConfiguration::setMonthlyTokenLimit);
+    m_tokenLimit->setObjectName(QStringLiteral("tokenLimitField"));
+    m_averageCost = decimalField(&AIConfiguration::estimatedAverageCostPerRequest,
+                                 &AIConfiguration::setEstimatedAverageCostPerRequest);
+    m_averageCost->setObjectName(QStringLiteral("averageCostField"));
+    budgets->addRow(QStringLiteral("Monthly budget"), m_monthlyBudget);
+    budgets->addRow(QStringLiteral("Monthly request limit"), m_requestLimit);
+    budgets->addRow(QStringLiteral("Monthly token limit"), m_tokenLimit);
+    budgets->addRow(QStringLiteral("Estimated average cost per request"), m_averageCost);
+
+    m_requests = new InfoRow(QStringLiteral("Requests this month"), QString());
+    m_tokens = new InfoRow(QStringLiteral("Tokens this month"), QString());
+    m_monthCost = new InfoRow(QStringLiteral("Estimated cost this month"), QString());
+    for (InfoRow* row : {m_requests, m_tokens, m_monthCost})
+        budgets->addWideRow(row);
+
+    m_resetUsage = symbolButton(QStringLiteral("Reset Usage"), QStringLiteral("arrow.counterclockwise"),
+                                QStringLiteral("resetUsageButton"));
+    connect(m_resetUsage, &QPushButton::clicked, this, &AISettingsSummaryView::resetUsage);
+    auto* resetRow = new QHBoxLayout;
+    resetRow->addWidget(m_resetUsage);
+    resetRow->addStretch(1);
+    budgets->addWideRow(resetRow);
+
+    // Section "Connection and Credentials".
+    auto* connection = new FormSection(QStringLiteral("Connection and Credentials"));
+    m_lastStatus = new InfoRow(QStringLiteral("Last status"), QString());
+    m_lastTested = new InfoRow(QStringLiteral("Last tested"), QString());
+    connection->addWideRow(m_lastStatus);
+    connection->addWideRow(m_lastTested);
+
+    m_test = symbolButton(QStringLiteral("Test Configuration"), QStringLiteral("checkmark.circle"),
+                          QStringLiteral("testConfigurationButton"));
+    m_disconnect = symbolButton(QStringLiteral("Disconnect"), QStringLiteral("bolt.slash"),
+                                QStringLiteral("disconnectButton"));
+    const QColor destructive = studioColor(StudioColor::red);
+    m_deleteCredentials = symbolButton(QStringLiteral("Delete Credentials"), QStringLiteral("key.slash"),
+                                       QStringLiteral("deleteCredentialsButton"), destructive);
+    QPalette destructivePalette = m_deleteCredentials->palette();
+    destructivePalette.setColor(QPalette::ButtonText, destructive);
+    m_deleteCredentials->setPalette(destructivePalette);
+    connect(m_test, &QPushButton::clicked, this, &AISettingsSummaryView::testConfiguration);
+    connect(m_disconnect, &QPushButton::clicked, this, &AISettingsSummaryView::disconnect);
+    connect(m_deleteCredentials, &QPushButton::clicked, this, &AISettingsSummaryView::deleteCredentials);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addWidget(m_test);
+    actions->addWidget(m_disconnect);
+    actions->addWidget(m_deleteCredentials);
+    actions->addStretch(1);
+    connection->addWideRow(actions);
+
+    m_statusLabel = secondaryText(QString());
+    m_statusLabel->setObjectName(QStringLiteral("aiStatusMessage"));
+    m_statusLabel->setHidden(true);
+    connection->addWideRow(m_statusLabel);
+
+    auto* privacy = new FormSection(QStringLiteral("Privacy"));
+    privacy->addWideRow(secondaryText(QStringLiteral(
+        "AI is manual-send only. Customer contact details, addresses, internal notes, payment data, API keys, and "
+        "other secrets are filtered from prompts by default. The app continues to work when AI is disabled or "
+        "offline.")));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(builder);
+    column->addWidget(budgets);
+    column->addWidget(connection);
+    column->addWidget(privacy);
+
+    refresh();
+}
+
+QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
+{
+    QLineEdit* edit = lineEdit(QString());
+    // Every edit that reads as a number is stored exactly as read; anything else is ignored.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
+        m_editors.beginEditing(edit);
+        const std::optional<Decimal> value = parseLeadingDecimal(text.trimmed());
+        if (!value)
+            return;
+        (m_configuration.*setter)(*value);
+        m_configuration.setUpdatedAt(now());
+    });
+    // Once the owner is done, the field shows the stored value's reading again.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
+        m_editors.endEditing(edit);
+        edit->setText((m_configuration.*getter)().svgNumber());
+    });
+    m_numberRefreshers.push_back(
+        [this, edit, getter] { m_editors.show(edit, (m_configuration.*getter)().svgNumber()); });
+    return edit;
+}
+
+QLineEdit* AISettingsSummaryView::integerField(IntegerGetter getter, IntegerSetter setter)
+{
+    QLineEdit* edit = lineEdit(QString());
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
+        m_editors.beginEditing(edit);
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const std::optional<qint64> value = parseWholeInt64(trimmed);
+        if (!value)
+            return;
+        (m_configuration.*setter)(std::int64_t(*value));
+        m_configuration.setUpdatedAt(now());
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
+        m_editors.endEditing(edit);
+        edit->setText(QString::number((m_configuration.*getter)()));
+    });
+    m_numberRefreshers.push_back(
+        [this, edit, getter] { m_editors.show(edit, QString::number((m_configuration.*getter)())); });
+    return edit;
+}
+
+void AISettingsSummaryView::refresh()
+{
+    const AIConfiguration& c = m_configuration;
+    m_enabled->setChecked(c.isEnabled());
+    selectStoredText(m_connectionMode, c.endpointModeRawValue());
+    selectStoredText(m_model, c.selectedModel());
+    m_editors.show(m_backendURL, c.backendServiceURL());
+    // A mode text that names no mode counts as the owner-controlled backend.
+    const AIEndpointMode mode = c.endpointMode();
+    m_backendURL->setEnabled(mode == AIEndpointMode::ownerBackend);
+    m_singleOwner->setChecked(c.singleOwnerModeEnabled());
+    m_singleOwner->setEnabled(mode == AIEndpointMode::singleOwnerKeychain);
+
+    for (const auto& refreshNumber : m_numberRefreshers)
+        refreshNumber();
+    m_requests->setValue(QString::number(c.currentMonthRequestCount()));
+    m_tokens->setValue(QString::number(c.tokenUsageCount()));
+    m_monthCost->setValue(c.estimatedMonthCost().currencyString());
+
+    m_lastStatus->setValue(c.lastConnectionStatus());
+    if (c.lastConnectionTestAt())
+        m_lastTested->setValue(lastTestedText(*c.lastConnectionTestAt()));
+    setVisibleIfChanged(m_lastTested, c.lastConnectionTestAt().has_value());
+
+    m_statusLabel->setText(m_statusMessage);
+    setVisibleIfChanged(m_statusLabel, !m_statusMessage.isEmpty());
+}
+
+QString AISettingsSummaryView::lastTestedText(const QDateTime& moment)
+{
+    const QDateTime local = moment.toLocalTime();
+    const QLocale locale;
+    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
+        + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+void AISettingsSummaryView::setStatusMessage(const QString& message)
+{
+    m_statusMessage = message;
+    refresh();
+}
+
+void AISettingsSummaryView::resetUsage()
+{
+    const QDateTime moment = now();
+    m_configuration.setCurrentMonthIdentifier(AIConfiguration::monthIdentifier(moment));
+    m_configuration.setCurrentMonthRequestCount(0);
+    m_configuration.setCurrentMonthInputTokens(0);
+    m_configuration.setCurrentMonthOutputTokens(0);
+    m_configuration.setEstimatedMonthCost(Decimal(0));
+    m_configuration.setUpdatedAt(moment);
+    setStatusMessage(QStringLiteral("AI usage counters reset."));
+}
+
+void AISettingsSummaryView::testConfiguration()
+{
+    const QString result = AITestService::localConfigurationCheck(m_configuration).text();
+    const QDateTime moment = now();
+    m_configuration.setLastConnectionStatus(result);
+    m_configuration.setLastConnectionTestAt(moment);
+    m_configuration.setUpdatedAt(moment);
+    setStatusMessage(result);
+}
+
+void AISettingsSummaryView::disconnect()
+{
+    const QDateTime moment = now();
+    m_configuration.setIsEnabled(false);
+    m_configuration.setBackendServiceURL(QString());
+    m_configuration.setSingleOwnerModeEnabled(false);
+    m_configuration.setLastConnectionStatus(QStringLiteral("Disconnected"));
+    m_configuration.setLastConnectionTestAt(moment);
+    m_configuration.setUpdatedAt(moment);
+    // The cleared address replaces whatever the field held, even mid-edit.
+    m_editors.endEditing(m_backendURL);
+    m_backendURL->setText(QString());
+    setStatusMessage(QStringLiteral("AI connection settings cleared."));
+}
+
+void AISettingsSummaryView::deleteCredentials()
+{
+    const QDateTime moment = now();
+    m_configuration.setSingleOwnerModeEnabled(false);
+    m_configuration.setLastConnectionStatus(QStringLiteral("Credential reference deleted"));
+    m_configuration.setLastConnectionTestAt(moment);
+    m_configuration.setUpdatedAt(moment);
+    setStatusMessage(QStringLiteral("Credential reference deleted. No API key is stored by this foundation build."));
+}
+
+// ---------------------------------------------------------------------------
+// SettingsView
+
+SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_store(environment.store)
+{
+    m_action = new QPushButton(symbolIcon(QStringLiteral("checkmark")), QString());
+    m_action->setObjectName(QStringLiteral("settingsActionButton"));
+    m_action->setDefault(true); // the prominent button of the screen
+    connect(m_action, &QPushButton::clicked, this, &SettingsView::createDefaults);
+
+    m_header = new PageHeader(QStringLiteral("Settings"),
+                              QStringLiteral("Business defaults, pricing assumptions, goals, and local backup choices."),
+                              m_action);
+
+    auto* content = new QWidget;
+    m_blocks = new QVBoxLayout(content);
+    m_blocks->setContentsMargins(0, 0, 0, 0);
+    m_blocks->setSpacing(18);
+    m_blocks->addStretch(1);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("settingsScrollArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidget(content);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(m_header);
+    column->addWidget(m_scroll, 1);
+
+    connect(&m_store, &StoreContext::objectsChanged, this, &SettingsView::onObjectsChanged);
+    reload();
+}
+
+void SettingsView::ensureSettingsExist()
+{
+    if (m_store.first<BusinessSettings>())
+        return;
+    const QDateTime createdAt = now();
+    const QDateTime updatedAt = now();
+    m_store.insert(std::make_unique<BusinessSettings>(
+        QUuid::createUuid(), QStringLiteral("Thistlemarch Pro"), QString(), std::nullopt, QString(), QString(),
+        QString(), QString(), Decimal(0), Decimal(25), Decimal(10), Decimal(60), Decimal(50), Decimal(12000),
+        Decimal(6000), QStringLiteral("QDV"), MeasurementUnit::inches, std::nullopt, false, std::nullopt, createdAt,
+        updatedAt));
+}
+
+void SettingsView::ensureAIConfigurationExists()
+{
+    if (m_store.first<AIConfiguration>())
+        return;
+    const QDateTime createdAt = now();
+    const QDateTime updatedAt = now();
+    m_store.insert(std::make_unique<AIConfiguration>(
+        QUuid::createUuid(), false, AIEndpointMode::ownerBackend, QString(), QStringLiteral("gpt-5.6"), Decimal(25),
+        std::int64_t(500), std::int64_t(1000000), Decimal::fromScaled(5, 2), AIConfiguration::monthIdentifier(createdAt),
+        std::int64_t(0), std::int64_t(0), std::int64_t(0), Decimal(0), false, std::nullopt,
+        QStringLiteral("Not connected"), createdAt, updatedAt));
+}
+
+void SettingsView::createDefaults()
+{
+    ensureSettingsExist();
+    ensureAIConfigurationExists();
+    // Show the new records now rather than at the end of the turn.
+    reload();
+}
+
+QString SettingsView::actionTitle() const
+{
+    const bool both = m_store.first<BusinessSettings>() && m_store.first<AIConfiguration>();
+    return both ? QStringLiteral("Save") : QStringLiteral("Create Defaults");
+}
+
+QString SettingsView::actionHelp() const
+{
+    const bool both = m_store.first<BusinessSettings>() && m_store.first<AIConfiguration>();
+    return both ? QStringLiteral("SwiftData saves setting changes automatically.")
+                : QStringLiteral("Create default local settings.");
+}
+
+void SettingsView::reload()
+{
+    reloadSettings();
+    reloadAIConfiguration();
+    updateActionButton();
+}
+
+void SettingsView::onObjectsChanged(const QString& entityName)
+{
+    if (entityName == BusinessSettings::staticEntityInfo().name())
+        reloadSettings();
+    else if (entityName == AIConfiguration::staticEntityInfo().name())
+        reloadAIConfiguration();
+    else
+        return;
+    updateActionButton();
+}
+
+namespace {
+
+// Puts `replacement` where `current` was (or at `index` the first time) and lets the
+// old block go once control returns to the event loop.
+void swapBlock(QVBoxLayout* blocks, int index, QWidget*& current, QWidget* replacement)
+{
+    if (current) {
+        index = blocks->indexOf(current);
+        blocks->removeWidget(current);
+        current->hide();
+        current->deleteLater();
+    }
+    blocks->insertWidget(index, replacement);
+    current = replacement;
+}
+
+} // namespace
+
+void SettingsView::reloadSettings()
+{
+    BusinessSettings* first = m_store.first<BusinessSettings>();
+    if (m_settingsBuilt && first == m_shownSettings) {
+        if (m_settingsForm)
+            m_settingsForm->refresh();
+        return;
+    }
+    m_settingsBuilt = true;
+    m_shownSettings = first;
+    m_settingsForm = nullptr;
+    m_settingsEmpty = nullptr;
+    QWidget* block = nullptr;
+    if (first) {
+        m_settingsForm = new SettingsSummaryView(*first);
+        m_settingsForm->setObjectName(QStringLiteral("SettingsSummaryView"));
+        block = m_settingsForm;
+    } else {
+        m_settingsEmpty = new EmptyStateView(
+            QStringLiteral("No settings record yet"),
+            QStringLiteral("Create defaults to prepare monthly goals, pricing defaults, order numbering, and backup "
+                           "preferences."),
+            QStringLiteral("gearshape"));
+        block = m_settingsEmpty;
+    }
+    swapBlock(m_blocks, 0, m_settingsBlock, block);
+}
+
+void SettingsView::reloadAIConfiguration()
+{
+    AIConfiguration* first = m_store.first<AIConfiguration>();
+    if (m_aiBuilt && first == m_shownConfiguration) {
+        if (m_aiPanel)
+            m_aiPanel->refresh();
+        return;
+    }
+    m_aiBuilt = true;
+    m_shownConfiguration = first;
+    m_aiPanel = nullptr;
+    m_aiEmpty = nullptr;
+    QWidget* block = nullptr;
+    if (first) {
+        m_aiPanel = new AISettingsSummaryView(*first);
+        m_aiPanel->setObjectName(QStringLiteral("AISettingsSummaryView"));
+        m_aiPanel->now = [this] { return now(); };
+        block = m_aiPanel;
+    } else {
+        m_aiEmpty = new EmptyStateView(
+            QStringLiteral("No AI settings yet"),
+            QStringLiteral("Create defaults to prepare the secure AI Project Builder configuration."),
+            QStringLiteral("sparkles"));
+        block = m_aiEmpty;
+    }
+    // The AI block sits right after the settings block.
+    swapBlock(m_blocks, m_blocks->indexOf(m_settingsBlock) + 1, m_aiBlock, block);
+}
+
+void SettingsView::updateActionButton()
+{
+    m_action->setText(actionTitle());
+    m_action->setToolTip(actionHelp());
+}

@@ -1,0 +1,170 @@
+#include "services/customers/CustomerListing.h"
+
+#include "services/shell/ListSelection.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+class CustomerListingTest : public StoreFixture {
+protected:
+    Customer* customer(const QString& name, const QString& business = {}, const QString& email = {},
+                       const QString& phone = {}, CustomerType type = CustomerType::individual,
+                       const char* created = "2025-01-01T10:00:00Z")
+    {
+        return store->insert(std::make_unique<Customer>(QUuid::createUuid(), name, business, email, phone,
+                                                        "Billing Road", "Shipping Lane", PreferredContactMethod::email,
+                                                        type, "private notes", at(created)));
+    }
+
+    CustomerOrder* order(Customer* owner, const char* date, OrderStatus status = OrderStatus::new_,
+                         PaymentStatus payment = PaymentStatus::unpaid, const Decimal& total = Decimal(100))
+    {
+        auto made = makeOrder(QStringLiteral("QDV-%1").arg(++m_orders), owner);
+        made->setOrderDate(at(date));
+        made->setStatus(status);
+        made->setPaymentStatus(payment);
+        made->setTotalSale(total);
+        return store->insert(std::move(made));
+    }
+
+    QList<Customer*> all() const { return store->fetch(CustomerListing::allCustomersByName()); }
+
+    QStringList visibleNames(const QString& search, CustomerSortOption option) const
+    {
+        QStringList names;
+        for (const Customer* c : CustomerListing::visibleCustomers(all(), search, option))
+            names.append(c->name());
+        return names;
+    }
+
+    int m_orders = 0;
+};
+
+} // namespace
+
+TEST_F(CustomerListingTest, SearchLooksInNameBusinessEmailPhoneAndTypeTitleAsTyped)
+{
+    customer("Ava Brooks", "Brooks Realty", "ava@sunhill.com", "555-0101", CustomerType::realtor);
+    customer("Ben Carter", "", "ben@example.com", "(555) 777", CustomerType::weddingClient);
+    customer("Cy Dunn", "Dunn & Sons", "", "", CustomerType::individual);
+    Customer* odd = customer("Dee", "", "", "", CustomerType::individual);
+    odd->setCustomerTypeRawValue("VIP"); // searches as "Other"
+    odd->setNotes("wedding"); // notes and addresses are never searched
+
+    const struct {
+        QString search;
+        QStringList expected;
+    } cases[] = {
+        {"", {"Ava Brooks", "Ben Carter", "Cy Dunn", "Dee"}},
+        {"UNH", {"Ava Brooks"}},           // middle of an email, in capitals
+        {"wedding", {"Ben Carter"}},        // type title, lower case
+        {"sons", {"Cy Dunn"}},              // business name
+        {"(555)", {"Ben Carter"}},          // phone
+        {"other", {"Dee"}},                 // unknown type text searches as Other
+        {" Brooks", {"Ava Brooks"}},        // not trimmed: the space is part of the search
+        {" Ava", {}},
+        {"Road", {}},                       // addresses are not searched
+        {"Lane", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visibleNames(c.search, CustomerSortOption::name), c.expected) << c.search.toStdString();
+}
+
+TEST_F(CustomerListingTest, NameSortIgnoresCaseAndKeepsTheGivenOrderForTies)
+{
+    Customer* bravo = customer("bravo");
+    Customer* lower = customer("alpha");
+    Customer* upper = customer("Alpha");
+    Customer* empty = customer("");
+    const auto names = [](const QList<Customer*>& list) {
+        QStringList result;
+        for (const Customer* c : list)
+            result.append(c->name());
+        return result;
+    };
+
+    QList<Customer*> list{bravo, lower, upper, empty};
+    CustomerListing::sort(list, CustomerSortOption::name);
+    EXPECT_EQ(names(list), QStringList({"", "alpha", "Alpha", "bravo"}));
+
+    list = {upper, bravo, empty, lower};
+    CustomerListing::sort(list, CustomerSortOption::name);
+    EXPECT_EQ(names(list), QStringList({"", "Alpha", "alpha", "bravo"}));
+}
+
+TEST_F(CustomerListingTest, NewestSortsByCreationDateDescending)
+{
+    customer("Old", {}, {}, {}, CustomerType::individual, "2023-05-01T00:00:00Z");
+    customer("New", {}, {}, {}, CustomerType::individual, "2025-05-01T00:00:00Z");
+    customer("Mid", {}, {}, {}, CustomerType::individual, "2024-05-01T00:00:00Z");
+    EXPECT_EQ(visibleNames("", CustomerSortOption::newest), QStringList({"New", "Mid", "Old"}));
+}
+
+TEST_F(CustomerListingTest, LifetimeSalesCountsOnlyCompletedUnrefundedOrdersAndTiesKeepNameOrder)
+{
+    Customer* refunded = customer("Refunded");
+    order(refunded, "2025-01-01T00:00:00Z", OrderStatus::completed, PaymentStatus::refunded, Decimal(900));
+    Customer* big = customer("Big");
+    order(big, "2024-01-01T00:00:00Z", OrderStatus::completed, PaymentStatus::paid, Decimal(500));
+    Customer* small = customer("Small");
+    order(small, "2024-01-01T00:00:00Z", OrderStatus::completed, PaymentStatus::paid, Decimal::fromScaled(4999, 2));
+    order(small, "2024-02-01T00:00:00Z", OrderStatus::inProduction, PaymentStatus::paid, Decimal(1000));
+    customer("Alone");
+    EXPECT_EQ(visibleNames("", CustomerSortOption::lifetimeSales),
+              QStringList({"Big", "Small", "Alone", "Refunded"}));
+}
+
+TEST_F(CustomerListingTest, RecentOrderPutsEveryCustomerWithAnOrderFirst)
+{
+    customer("Aaron"); // no orders
+    Customer* cancelled = customer("Cancelled");
+    order(cancelled, "2020-01-01T00:00:00Z", OrderStatus::cancelled);
+    Customer* recent = customer("Recent");
+    order(recent, "2019-01-01T00:00:00Z");
+    order(recent, "2025-06-01T00:00:00Z");
+    customer("Zoe"); // no orders
+    EXPECT_EQ(visibleNames("", CustomerSortOption::recentOrder),
+              QStringList({"Recent", "Cancelled", "Aaron", "Zoe"}));
+}
+
+TEST_F(CustomerListingTest, OrderHistoryKeepsTheNewestFirstOrderAndSkipsOrphans)
+{
+    Customer* ava = customer("Ava");
+    Customer* ben = customer("Ben");
+    order(ava, "2024-01-01T00:00:00Z");
+    order(ben, "2025-01-01T00:00:00Z");
+    order(ava, "2025-03-01T00:00:00Z", OrderStatus::cancelled, PaymentStatus::refunded);
+    order(nullptr, "2025-04-01T00:00:00Z");
+    const QList<CustomerOrder*> history =
+        CustomerListing::orderHistory(store->fetch(CustomerListing::allOrdersNewestFirst()), *ava);
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]->orderDate(), at("2025-03-01T00:00:00Z"));
+    EXPECT_EQ(history[1]->orderDate(), at("2024-01-01T00:00:00Z"));
+}
+
+TEST_F(CustomerListingTest, DetailFollowsTheSelectionOrTheFirstVisibleCustomer)
+{
+    Customer* ava = customer("Ava");
+    Customer* ben = customer("Ben");
+    const QList<Customer*> everyone = all();
+    const QList<Customer*> onlyBen = CustomerListing::visibleCustomers(everyone, "Ben", CustomerSortOption::name);
+
+    EXPECT_EQ(detailRecord<Customer>(std::nullopt, everyone, everyone), ava);
+    EXPECT_EQ(detailRecord<Customer>(std::nullopt, everyone, onlyBen), ben);
+    // A selected customer hidden by the search stays in the detail pane.
+    EXPECT_EQ(detailRecord<Customer>(ava->id(), everyone, onlyBen), ava);
+    // A selection that no longer exists falls back to the first visible customer, or none.
+    EXPECT_EQ(detailRecord<Customer>(QUuid::createUuid(), everyone, onlyBen), ben);
+    EXPECT_EQ(detailRecord<Customer>(QUuid::createUuid(), everyone, {}), nullptr);
+    EXPECT_EQ(detailRecord<Customer>(std::nullopt, everyone, {}), nullptr);
+}
+
+TEST(CustomerSortOption, RawTextsInPickerOrder)
+{
+    QStringList texts;
+    for (CustomerSortOption option : allCases<CustomerSortOption>())
+        texts.append(rawValue(option));
+    EXPECT_EQ(texts, QStringList({"Name", "Newest", "Lifetime Sales", "Recent Order"}));
+    EXPECT_EQ(fromRawValue<CustomerSortOption>("Lifetime Sales"), CustomerSortOption::lifetimeSales);
+    EXPECT_EQ(fromRawValue<CustomerSortOption>("name"), std::nullopt);
+}

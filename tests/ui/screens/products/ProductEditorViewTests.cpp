@@ -1,0 +1,375 @@
+// The product editor sheet: suggested pricing, Save and Cancel, the decimal fields
+// and the quantity steppers.
+
+#include "ui/screens/products/ProductEditorView.h"
+
+#include "support/StoreFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+class ProductEditorViewTest : public StoreFixture {
+protected:
+    std::unique_ptr<ProductEditorView> makeEditor(Product* product = nullptr)
+    {
+        auto editor = std::make_unique<ProductEditorView>(*store, product);
+        editor->now = [this] { return clock; };
+        editor->show();
+        return editor;
+    }
+
+    Product* addProduct(const QString& name)
+    {
+        return store->insert(std::make_unique<Product>(
+            QUuid::createUuid(), name, ProductCategory::mugs, "Stoneware", QByteArray("bookmark"), Decimal(4),
+            Decimal(10), Decimal(1), Decimal::fromScaled(50, 2), Decimal(0), Decimal(24), Decimal(18), Decimal(45),
+            "Acme", "AC-1", 7, 2, true, at("2025-01-01T10:00:00Z")));
+    }
+
+    // Replaces the field's text in one edit, as the owner pasting over it, then leaves it.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        field->insert(text);
+        emit field->editingFinished();
+    }
+
+    static Decimal d(const char* text) { return *Decimal::fromCanonicalText(text); }
+
+    QDateTime clock = at("2026-03-15T12:00:00Z");
+};
+
+} // namespace
+
+TEST_F(ProductEditorViewTest, TheSheetIsTitledByItsPurposeAndHasAFixedSize)
+{
+    auto adding = makeEditor();
+    EXPECT_EQ(adding->title(), "Add Product");
+    EXPECT_EQ(adding->size(), QSize(560, 680));
+    EXPECT_EQ(adding->minimumSize(), adding->maximumSize());
+    EXPECT_EQ(adding->categoryPicker()->count(), 17);
+    EXPECT_EQ(adding->categoryPicker()->itemText(0), "T-shirts");
+    EXPECT_EQ(adding->categoryPicker()->itemText(16), "Custom Products");
+    EXPECT_EQ(adding->calculateButton()->text(), "Calculate Suggested Retail");
+
+    auto editing = makeEditor(addProduct("Mug"));
+    EXPECT_EQ(editing->title(), "Edit Product");
+    EXPECT_EQ(editing->nameField()->text(), "Mug");
+    EXPECT_EQ(editing->categoryPicker()->currentText(), "Mugs");
+    EXPECT_EQ(editing->descriptionField()->toPlainText(), "Stoneware");
+    EXPECT_EQ(editing->blankCostField()->text(), "$4.00");
+    EXPECT_EQ(editing->laborMinutesField()->text(), "10");
+    EXPECT_EQ(editing->marginField()->text(), "45");
+    EXPECT_EQ(editing->currentQuantityLabel()->text(), "Current quantity: 7");
+    EXPECT_EQ(editing->reorderPointLabel()->text(), "Reorder point: 2");
+}
+
+// ---------------------------------------------------------------------------
+// Suggested pricing
+
+TEST_F(ProductEditorViewTest, SuggestedPricingUsesTheCostInputsAtTwentyFivePerHour)
+{
+    struct Case {
+        const char* label;
+        const char* blank;
+        const char* overhead;
+        const char* material;
+        const char* packaging;
+        const char* minutes;
+        const char* margin;
+        const char* retail;
+        const char* wholesale;
+    };
+    const Case cases[] = {
+        {"worked example", "5", "1", "2", "0.50", "30", "60", "52.50", "38.18"},
+        {"all zero", "0", "0", "0", "0", "0", "60", "0", "0"},
+        {"labour alone at 25 per hour", "0", "0", "0", "0", "30", "0", "12.50", "12.50"},
+        {"overhead counts as money", "0", "1", "0", "0", "0", "0", "1", "1"},
+        {"margin 100 is held at 95", "10", "0", "0", "0", "0", "100", "200", "18.18"},
+        {"negative margin sells at cost", "10", "0", "0", "0", "0", "-10", "10", "10"},
+        {"margin below 45 prices both alike", "5", "0", "2", "0", "0", "30", "10", "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto editor = makeEditor();
+        typeInto(editor->blankCostField(), c.blank);
+        typeInto(editor->overheadField(), c.overhead);
+        typeInto(editor->materialCostField(), c.material);
+        typeInto(editor->packagingCostField(), c.packaging);
+        typeInto(editor->laborMinutesField(), c.minutes);
+        typeInto(editor->marginField(), c.margin);
+        QTest::mouseClick(editor->calculateButton(), Qt::LeftButton);
+
+        EXPECT_EQ(editor->draft().suggestedRetailPrice, d(c.retail));
+        EXPECT_EQ(editor->draft().wholesalePrice, d(c.wholesale));
+        EXPECT_EQ(editor->retailPriceField()->text(), d(c.retail).currencyString());
+        EXPECT_EQ(editor->wholesalePriceField()->text(), d(c.wholesale).currencyString());
+        // Nothing else in the form moves.
+        EXPECT_EQ(editor->draft().defaultProfitMarginPercent, d(c.margin));
+        EXPECT_EQ(editor->draft().blankProductCost, d(c.blank));
+    }
+    EXPECT_EQ(store->count<Product>(), 0);
+}
+
+TEST_F(ProductEditorViewTest, CancelAfterPricingLeavesTheRecordAsItWas)
+{
+    Product* mug = addProduct("Mug");
+    auto editor = makeEditor(mug);
+    typeInto(editor->marginField(), "10");
+    editor->applySuggestedPricing();
+    ASSERT_NE(editor->draft().suggestedRetailPrice, Decimal(24));
+
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->result(), QDialog::Rejected);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(mug->suggestedRetailPrice(), Decimal(24));
+    EXPECT_EQ(mug->wholesalePrice(), Decimal(18));
+    EXPECT_EQ(mug->defaultProfitMarginPercent(), Decimal(45));
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+TEST_F(ProductEditorViewTest, ABlankNameIsRefusedAndTheFormKeepsItsValues)
+{
+    for (const char* name : {"", "   ", " \n\t "}) {
+        SCOPED_TRACE(name);
+        auto editor = makeEditor();
+        editor->nameField()->setText(name);
+        typeInto(editor->blankCostField(), "5");
+        editor->applySuggestedPricing();
+
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->validationMessage(), "Enter a product name before saving.");
+        EXPECT_TRUE(editor->validationLabel()->isVisible());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(store->count<Product>(), 0);
+        EXPECT_EQ(editor->retailPriceField()->text(), "$12.50");
+        EXPECT_EQ(editor->draft().suggestedRetailPrice, d("12.5"));
+        EXPECT_EQ(editor->nameField()->text(), name);
+    }
+}
+
+TEST_F(ProductEditorViewTest, ANewProductSavedUntouchedGetsTheDefaults)
+{
+    auto editor = makeEditor();
+    editor->nameField()->setText("Mug");
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_FALSE(editor->isVisible());
+
+    ASSERT_EQ(store->count<Product>(), 1);
+    const Product& p = *store->first<Product>();
+    EXPECT_FALSE(p.id().isNull());
+    EXPECT_EQ(p.name(), "Mug");
+    EXPECT_EQ(p.categoryRawValue(), "Custom Products");
+    EXPECT_EQ(p.productDescription(), "");
+    EXPECT_EQ(p.productPhotoBookmark(), std::nullopt);
+    for (const Decimal& value : {p.blankProductCost(), p.standardLaborMinutes(), p.standardMaterialCost(),
+                                 p.packagingCost(), p.overheadAllowance(), p.suggestedRetailPrice(),
+                                 p.wholesalePrice()})
+        EXPECT_EQ(value, Decimal(0));
+    EXPECT_EQ(p.defaultProfitMarginPercent(), Decimal(60));
+    EXPECT_EQ(p.supplier(), "");
+    EXPECT_EQ(p.supplierItemNumber(), "");
+    EXPECT_EQ(p.currentQuantity(), 0);
+    EXPECT_EQ(p.reorderPoint(), 0);
+    EXPECT_TRUE(p.isActive());
+    EXPECT_EQ(p.dateCreated(), clock);
+
+    // Reaches the disk with the autosave's next write.
+    reopen();
+    ASSERT_EQ(store->count<Product>(), 1);
+    EXPECT_EQ(store->first<Product>()->name(), "Mug");
+}
+
+TEST_F(ProductEditorViewTest, OnlyTheNameIsTrimmed)
+{
+    auto editor = makeEditor();
+    editor->nameField()->setText("  Mug \n");
+    editor->supplierField()->setText(" Acme ");
+    editor->supplierItemNumberField()->setText(" AC-1 ");
+    editor->descriptionField()->setPlainText("  Stoneware\n");
+    editor->save();
+
+    ASSERT_EQ(store->count<Product>(), 1);
+    const Product& p = *store->first<Product>();
+    EXPECT_EQ(p.name(), "Mug");
+    EXPECT_EQ(p.supplier(), " Acme ");
+    EXPECT_EQ(p.supplierItemNumber(), " AC-1 ");
+    EXPECT_EQ(p.productDescription(), "  Stoneware\n");
+}
+
+TEST_F(ProductEditorViewTest, AnUnknownStoredCategoryOpensAndSavesAsCustomProducts)
+{
+    Product* lamp = addProduct("Lamp");
+    lamp->setCategoryRawValue("Lamps");
+    auto editor = makeEditor(lamp);
+    EXPECT_EQ(editor->categoryPicker()->currentText(), "Custom Products");
+    editor->save();
+    EXPECT_EQ(lamp->categoryRawValue(), "Custom Products");
+}
+
+TEST_F(ProductEditorViewTest, EditingWritesEveryFieldAndKeepsIdentityBookmarkAndCreationDate)
+{
+    Product* mug = addProduct("Mug");
+    const QUuid id = mug->id();
+    auto editor = makeEditor(mug);
+
+    editor->nameField()->setText("Travel Mug");
+    editor->categoryPicker()->setCurrentIndex(editor->categoryPicker()->findText("Tumblers"));
+    editor->descriptionField()->setPlainText("Steel");
+    editor->activeToggle()->click();
+    typeInto(editor->blankCostField(), "6");
+    typeInto(editor->laborMinutesField(), "12.5");
+    typeInto(editor->materialCostField(), "2");
+    typeInto(editor->packagingCostField(), "1");
+    typeInto(editor->overheadField(), "0.25");
+    typeInto(editor->retailPriceField(), "30");
+    typeInto(editor->wholesalePriceField(), "-1");
+    typeInto(editor->marginField(), "-5");
+    editor->supplierField()->setText("Steelco");
+    editor->supplierItemNumberField()->setText("SC-9");
+    editor->currentQuantityStepper()->stepUp();
+    editor->reorderPointStepper()->stepDown();
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+
+    EXPECT_EQ(store->count<Product>(), 1);
+    EXPECT_EQ(mug->id(), id);
+    EXPECT_EQ(mug->productPhotoBookmark(), std::optional<QByteArray>("bookmark"));
+    EXPECT_EQ(mug->dateCreated(), at("2025-01-01T10:00:00Z"));
+    EXPECT_EQ(mug->name(), "Travel Mug");
+    EXPECT_EQ(mug->categoryRawValue(), "Tumblers");
+    EXPECT_EQ(mug->productDescription(), "Steel");
+    EXPECT_FALSE(mug->isActive());
+    EXPECT_EQ(mug->blankProductCost(), Decimal(6));
+    EXPECT_EQ(mug->standardLaborMinutes(), d("12.5"));
+    EXPECT_EQ(mug->standardMaterialCost(), Decimal(2));
+    EXPECT_EQ(mug->packagingCost(), Decimal(1));
+    EXPECT_EQ(mug->overheadAllowance(), d("0.25"));
+    EXPECT_EQ(mug->suggestedRetailPrice(), Decimal(30));
+    EXPECT_EQ(mug->wholesalePrice(), Decimal(-1));
+    EXPECT_EQ(mug->defaultProfitMarginPercent(), Decimal(-5));
+    EXPECT_EQ(mug->supplier(), "Steelco");
+    EXPECT_EQ(mug->supplierItemNumber(), "SC-9");
+    EXPECT_EQ(mug->currentQuantity(), 8);
+    EXPECT_EQ(mug->reorderPoint(), 1);
+}
+
+TEST_F(ProductEditorViewTest, AmountsKeepEveryDigitBehindTheirTwoPlaceDisplay)
+{
+    Product* mug = addProduct("Mug");
+    mug->setBlankProductCost(d("1.234"));
+    auto editor = makeEditor(mug);
+    EXPECT_EQ(editor->blankCostField()->text(), "$1.23");
+    // Leaving a field without typing shows it again but keeps every digit.
+    emit editor->blankCostField()->editingFinished();
+    // A typed amount is kept as typed, not as shown afterwards.
+    typeInto(editor->packagingCostField(), "0.129");
+    EXPECT_EQ(editor->packagingCostField()->text(), "$0.13");
+    editor->save();
+    EXPECT_EQ(mug->blankProductCost(), d("1.234"));
+    EXPECT_EQ(mug->packagingCost(), d("0.129"));
+}
+
+// ---------------------------------------------------------------------------
+// Decimal fields and steppers
+
+TEST_F(ProductEditorViewTest, DecimalFieldsReadTheLocaleFormatsAndIgnoreOtherText)
+{
+    auto editor = makeEditor();
+    typeInto(editor->blankCostField(), "$1,234.50");
+    EXPECT_EQ(editor->draft().blankProductCost, d("1234.5"));
+    EXPECT_EQ(editor->blankCostField()->text(), "$1,234.50");
+
+    typeInto(editor->blankCostField(), "abc");
+    EXPECT_EQ(editor->draft().blankProductCost, d("1234.5"));
+    EXPECT_EQ(editor->blankCostField()->text(), "$1,234.50");
+
+    typeInto(editor->laborMinutesField(), "1,234.5");
+    EXPECT_EQ(editor->draft().standardLaborMinutes, d("1234.5"));
+    EXPECT_EQ(editor->laborMinutesField()->text(), "1,234.5");
+
+    // The value follows each keystroke that reads as a number.
+    editor->marginField()->selectAll();
+    QTest::keyClicks(editor->marginField(), "7x");
+    EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(7));
+    emit editor->marginField()->editingFinished();
+    EXPECT_EQ(editor->marginField()->text(), "7");
+}
+
+TEST_F(ProductEditorViewTest, SteppersStopAtTheirBoundsAndLabelTheirValue)
+{
+    Product* mug = addProduct("Mug");
+    mug->setCurrentQuantity(0);
+    mug->setReorderPoint(100000);
+    auto editor = makeEditor(mug);
+
+    editor->currentQuantityStepper()->stepDown();
+    EXPECT_EQ(editor->draft().currentQuantity, 0);
+    EXPECT_EQ(editor->currentQuantityLabel()->text(), "Current quantity: 0");
+    editor->currentQuantityStepper()->stepUp();
+    EXPECT_EQ(editor->draft().currentQuantity, 1);
+    EXPECT_EQ(editor->currentQuantityLabel()->text(), "Current quantity: 1");
+
+    editor->reorderPointStepper()->stepUp();
+    EXPECT_EQ(editor->draft().reorderPoint, 100000);
+    editor->reorderPointStepper()->stepDown();
+    EXPECT_EQ(editor->draft().reorderPoint, 99999);
+    EXPECT_EQ(editor->reorderPointLabel()->text(), "Reorder point: 99999");
+
+    // One unit per step, whatever the key.
+    QTest::keyClick(editor->reorderPointStepper(), Qt::Key_PageUp);
+    EXPECT_EQ(editor->draft().reorderPoint, 100000);
+    // The number cannot be typed.
+    editor->currentQuantityStepper()->setFocus();
+    QTest::keyClicks(editor->currentQuantityStepper(), "55");
+    EXPECT_EQ(editor->draft().currentQuantity, 1);
+}
+
+TEST_F(ProductEditorViewTest, AStoredQuantityOutsideTheRangeIsKeptUntilStepped)
+{
+    Product* mug = addProduct("Mug");
+    mug->setCurrentQuantity(-3);
+    mug->setReorderPoint(250000);
+    auto editor = makeEditor(mug);
+    EXPECT_EQ(editor->currentQuantityLabel()->text(), "Current quantity: -3");
+    EXPECT_EQ(editor->reorderPointLabel()->text(), "Reorder point: 250000");
+    EXPECT_EQ(editor->draft().currentQuantity, -3);
+
+    // Saved untouched, they stay.
+    editor->save();
+    EXPECT_EQ(mug->currentQuantity(), -3);
+    EXPECT_EQ(mug->reorderPoint(), 250000);
+
+    // A step moves into the range; a step further out does nothing.
+    auto stepped = makeEditor(mug);
+    stepped->currentQuantityStepper()->stepDown();
+    EXPECT_EQ(stepped->draft().currentQuantity, -3);
+    stepped->currentQuantityStepper()->stepUp();
+    EXPECT_EQ(stepped->draft().currentQuantity, 0);
+    stepped->reorderPointStepper()->stepDown();
+    EXPECT_EQ(stepped->draft().reorderPoint, 100000);
+    EXPECT_EQ(stepped->reorderPointLabel()->text(), "Reorder point: 100000");
+}
+
+TEST_F(ProductEditorViewTest, AnUneditedDescriptionKeepsItsExactCharacters)
+{
+    const QString description = QString::fromUtf8("12\u00a0oz mug\r\nDishwasher safe");
+    Product* product = addProduct("Mug");
+    product->setProductDescription(description);
+
+    auto editor = makeEditor(product);
+    typeInto(editor->supplierField(), "Acme Blanks");
+    editor->save();
+    EXPECT_EQ(product->supplier(), "Acme Blanks");
+    EXPECT_EQ(product->productDescription(), description);
+}
