@@ -57,17 +57,36 @@ const std::vector<Position>& positions()
 
 } // namespace
 
-const std::vector<const EntityInfo*>& models()
+const StoreSchema& models()
 {
-    static const std::vector<const EntityInfo*> list = [] {
-        std::vector<const EntityInfo*> built;
+    static const StoreSchema schema = [] {
+        StoreSchema result;
         for (const Position& position : positions()) {
             if (position.info)
-                built.push_back(position.info());
+                result.entities.push_back(position.info());
         }
-        return built;
+        result.version = 1;
+        // Version 0: the stores written before the file recorded its version. Their
+        // tables were made, and their later fields added with empty values, for the
+        // record types of that time; this finishes that for every one of them.
+        const std::vector<const EntityInfo*> unversioned = result.entities;
+        result.upgrades.push_back({0, [unversioned](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity : unversioned) {
+                                           if (!editor.hasTable(entity->name())) {
+                                               editor.createTable(*entity);
+                                               continue;
+                                           }
+                                           const QStringList present = editor.columns(entity->name());
+                                           for (const auto& field : entity->fields()) {
+                                               if (field->kind() != FieldInfo::Kind::toMany
+                                                   && !present.contains(field->name()))
+                                                   editor.addColumn(*entity, field->name());
+                                           }
+                                       }
+                                   }});
+        return result;
     }();
-    return list;
+    return schema;
 }
 
 const std::vector<QString>& recordTypeNames()

@@ -11,6 +11,29 @@ const FieldInfo* EntityInfo::field(const QString& name) const
     return nullptr;
 }
 
+const FieldInfo* EntityInfo::attributeAt(const StoreObject& record, const void* address) const
+{
+    for (const auto& f : m_fields) {
+        if (f->kind() == FieldInfo::Kind::attribute && f->isMemberOf(record, address))
+            return f.get();
+    }
+    return nullptr;
+}
+
+const FieldInfo* EntityInfo::titleField() const
+{
+    const FieldInfo* named = nullptr;
+    for (const auto& f : m_fields) {
+        if (f->kind() != FieldInfo::Kind::attribute || f->name() == QLatin1String("id"))
+            continue;
+        if (f->isUnique() && f->sqlType().startsWith(QLatin1String("TEXT")))
+            return f.get();
+        if (f->name() == QLatin1String("name"))
+            named = f.get();
+    }
+    return named;
+}
+
 void EntityInfo::resolve(const std::vector<const EntityInfo*>& all)
 {
     for (const auto& f : m_fields) {

@@ -32,6 +32,7 @@ public:
 
     const QString& name() const { return m_name; }
     Kind kind() const { return m_kind; }
+    int index() const { return m_index; } // position among the record type's fields
 
     // Attributes.
     bool isUnique() const { return m_unique; }
@@ -42,6 +43,10 @@ public:
     virtual void read(StoreObject&, const ColumnSource&, int) const { }
     virtual bool sameValue(const StoreObject&, const StoreObject&) const { return false; }
     virtual QString valueText(const StoreObject&) const { return QString(); }
+    // Whether `address` is this attribute's member in the record.
+    virtual bool isMemberOf(const StoreObject&, const void*) const { return false; }
+    // The value as it is written to its column, for finding equal values.
+    virtual QByteArray storedBytes(const StoreObject&) const { return QByteArray(); }
 
     // Relationships.
     const QString& targetName() const { return m_targetName; }
@@ -64,6 +69,7 @@ protected:
 
     QString m_name;
     Kind m_kind;
+    int m_index = 0;
     bool m_unique = false;
     QString m_label;
     QString m_targetName;
@@ -88,6 +94,11 @@ public:
 
     const std::vector<std::unique_ptr<FieldInfo>>& fields() const { return m_fields; }
     const FieldInfo* field(const QString& name) const;
+    // The attribute whose member lies at `address` in the record, if any.
+    const FieldInfo* attributeAt(const StoreObject& record, const void* address) const;
+    // The text field that names a record in messages (its first unique text, else
+    // "name"), if it has one.
+    const FieldInfo* titleField() const;
 
     // Links each relationship to its target record type and its inverse. Called once,
     // when the schema is assembled; throws std::logic_error on a broken description.
@@ -101,6 +112,16 @@ private:
     QString m_label;
     std::function<std::unique_ptr<StoreObject>()> m_create;
     std::vector<std::unique_ptr<FieldInfo>> m_fields;
+};
+
+// Captures the one value a field writes, as bytes with a type tag.
+struct BytesSink final : ColumnSink {
+    QByteArray bytes;
+    void bindNull(int) override { bytes = QByteArrayLiteral("n"); }
+    void bindText(int, const QByteArray& utf8) override { bytes = 't' + utf8; }
+    void bindInteger(int, std::int64_t value) override { bytes = 'i' + QByteArray::number(qlonglong(value)); }
+    void bindReal(int, double value) override { bytes = 'r' + QByteArray::number(value, 'g', 17); }
+    void bindBlob(int, const QByteArray& data) override { bytes = 'b' + data; }
 };
 
 template <typename Record, typename Value>
@@ -138,6 +159,16 @@ public:
             return static_cast<const Record&>(o).*m_member;
         else
             return QString();
+    }
+    bool isMemberOf(const StoreObject& o, const void* address) const override
+    {
+        return &(static_cast<const Record&>(o).*m_member) == address;
+    }
+    QByteArray storedBytes(const StoreObject& o) const override
+    {
+        BytesSink sink;
+        ColumnCodec<Value>::write(static_cast<const Record&>(o).*m_member, sink, 1);
+        return sink.bytes;
     }
 
 private:
@@ -215,13 +246,13 @@ public:
         auto id = std::make_unique<AttributeField<StoreObject, QUuid>>(QStringLiteral("id"), &StoreObject::m_id);
         id->m_unique = true;
         id->m_label = QStringLiteral("identifier");
-        m_info->m_fields.push_back(std::move(id));
+        add(std::move(id));
     }
 
     template <typename Value>
     EntityBuilder& attribute(const QString& name, Value Record::*member)
     {
-        m_info->m_fields.push_back(std::make_unique<AttributeField<Record, Value>>(name, member));
+        add(std::make_unique<AttributeField<Record, Value>>(name, member));
         return *this;
     }
 
@@ -232,7 +263,7 @@ public:
         auto field = std::make_unique<AttributeField<Record, Value>>(name, member);
         field->m_unique = true;
         field->m_label = label;
-        m_info->m_fields.push_back(std::move(field));
+        add(std::move(field));
         return *this;
     }
 
@@ -245,7 +276,7 @@ public:
         field->m_targetName = target;
         field->m_inverseName = inverse;
         field->m_deleteRule = rule;
-        m_info->m_fields.push_back(std::move(field));
+        add(std::move(field));
         return *this;
     }
 
@@ -258,12 +289,18 @@ public:
         field->m_targetName = target;
         field->m_inverseName = inverse;
         field->m_deleteRule = rule;
-        m_info->m_fields.push_back(std::move(field));
+        add(std::move(field));
         return *this;
     }
 
     std::unique_ptr<EntityInfo> build() { return std::move(m_info); }
 
 private:
+    void add(std::unique_ptr<FieldInfo> field)
+    {
+        field->m_index = int(m_info->m_fields.size());
+        m_info->m_fields.push_back(std::move(field));
+    }
+
     std::unique_ptr<EntityInfo> m_info;
 };

@@ -1,119 +1,66 @@
 #include "store/StoreContext.h"
 
+#include "store/SqliteStatement.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QUuid>
 #include <QVariant>
 
-#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <unordered_map>
+
+using StoreSql::quoted;
 
 namespace {
 
 // Marks the file as one of our stores ("WBST"), so a foreign SQLite file is never taken for one.
 constexpr int applicationId = 0x57425354;
+// A busy file is a failure that passes: the save is tried again later, and the
+// window is never held for long waiting on it.
+constexpr int busyTimeoutMs = 100;
 
-QString quoted(const QString& identifier)
+const QString untouched = QStringLiteral("The file has been left untouched.");
+
+bool isDiskFull(int code)
 {
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return (code & 0xff) == SQLITE_FULL;
 }
 
-QString listTableName(const EntityInfo& entity, const FieldInfo& field)
+// A refusal that trying again will not change: the change itself is at fault.
+bool isRefusal(int code)
 {
-    return entity.name() + QLatin1Char('_') + field.name();
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// One prepared statement on the store's connection; reads a row and binds parameters.
-class Statement final : public ColumnSource, public ColumnSink {
-public:
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() override { sqlite3_finalize(m_stmt); }
+StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t key, std::int64_t (*keyOf)(StoreObject*))
+{
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [keyOf](StoreObject* o, std::int64_t k) { return keyOf(o) < k; });
+    return (it != sorted.end() && keyOf(*it) == key) ? *it : nullptr;
+}
 
-    void prepare(sqlite3* db, const QString& sql)
-    {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        m_db = db;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
-            != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    bool isPrepared() const { return m_stmt != nullptr; }
-
-    // Runs the statement to its end (or to its next row); false at the end.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    void execute()
-    {
-        step();
-        reset();
-    }
-    void reset()
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    bool isNull(int c) const override { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
-    std::string_view text(int c) const override
-    {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-        return data ? std::string_view(data, size_t(sqlite3_column_bytes(m_stmt, c))) : std::string_view();
-    }
-    std::int64_t integer(int c) const override { return sqlite3_column_int64(m_stmt, c); }
-    double real(int c) const override { return sqlite3_column_double(m_stmt, c); }
-    QByteArray blob(int c) const override
-    {
-        const void* data = sqlite3_column_blob(m_stmt, c);
-        return data ? QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, c)) : QByteArray("");
-    }
-
-    void bindNull(int p) override { sqlite3_bind_null(m_stmt, p); }
-    void bindText(int p, const QByteArray& utf8) override
-    {
-        sqlite3_bind_text(m_stmt, p, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    void bindInteger(int p, std::int64_t value) override { sqlite3_bind_int64(m_stmt, p, value); }
-    void bindReal(int p, double value) override { sqlite3_bind_double(m_stmt, p, value); }
-    void bindBlob(int p, const QByteArray& data) override
-    {
-        sqlite3_bind_blob(m_stmt, p, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
+// Closes a raw connection however the inspection ends.
+struct ConnectionCloser {
+    sqlite3* db = nullptr;
+    ~ConnectionCloser() { sqlite3_close_v2(db); }
 };
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
-
-std::int64_t pragmaInteger(sqlite3* db, const char* pragma)
-{
-    Statement statement;
-    statement.prepare(db, QString::fromLatin1(pragma));
-    const std::int64_t value = statement.step() ? statement.integer(0) : 0;
-    return value;
-}
 
 } // namespace
 
@@ -123,19 +70,147 @@ struct StoreContext::Table {
         QString name;
         Statement insert;
         Statement clearOwner;
-        Statement clearMember;
+        Statement select; // members of one owner, in order
+    };
+    struct UniqueIndex {
+        const FieldInfo* field = nullptr;
+        QMultiHash<QByteArray, StoreObject*> byValue;
+        QHash<const StoreObject*, QByteArray> valueOf;
     };
 
     const EntityInfo* entity = nullptr;
     std::vector<const FieldInfo*> columns; // attributes and to-one links, in declaration order
     std::vector<std::unique_ptr<ListTable>> lists; // to-many lists kept in their own tables
+    std::vector<UniqueIndex> uniques; // unique attributes other than the identity
     std::vector<std::unique_ptr<StoreObject>> owned;
     std::vector<StoreObject*> live;
     std::int64_t nextRowKey = 1;
     int group = 0; // record types linked by relationships load together
     Statement insert;
-    Statement update;
+    Statement selectOne;
     Statement remove;
+    // Updates write only the columns that changed, one statement per set of columns.
+    std::unordered_map<std::string, std::unique_ptr<Statement>> updates;
+
+    UniqueIndex* uniqueIndex(const FieldInfo* field)
+    {
+        for (UniqueIndex& index : uniques) {
+            if (index.field == field)
+                return &index;
+        }
+        return nullptr;
+    }
+};
+
+// The records of one group, read (on any thread) and not yet handed to the context.
+struct StoreContext::LoadedGroup {
+    int group = -1;
+    std::vector<std::pair<Table*, std::vector<std::unique_ptr<StoreObject>>>> tables;
+    // per table, per unique index: every value with its record
+    std::vector<std::vector<std::vector<std::pair<QByteArray, StoreObject*>>>> uniqueValues;
+    QString error;
+};
+
+// A change the file refused, with the record it concerns when known.
+struct StoreContext::WriteFailure {
+    StoreObject* object = nullptr;
+    int code = 0;
+    QString message;
+    bool rowGone = false;
+};
+
+// Reads groups on a worker thread, over a read-only connection of its own.
+class StoreContext::BackgroundReader {
+public:
+    enum State { unread, reading, read, taken };
+
+    BackgroundReader(StoreContext& context, std::vector<int> groups)
+        : m_context(context)
+        , m_groups(std::move(groups))
+    {
+        for (int group : m_groups)
+            m_state[group] = unread;
+        m_thread = std::thread([this] { run(); });
+    }
+    ~BackgroundReader()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    // Takes a group for the caller's thread: its read records when the worker has them
+    // (waiting while it reads them), or an empty result when the caller must read it.
+    std::optional<LoadedGroup> take(int group)
+    {
+        std::unique_lock lock(m_mutex);
+        auto state = m_state.find(group);
+        if (state == m_state.end() || state->second == taken)
+            return std::nullopt;
+        if (state->second == unread) {
+            state->second = taken;
+            return std::nullopt;
+        }
+        m_changed.wait(lock, [&] { return state->second == read; });
+        state->second = taken;
+        auto it = m_results.find(group);
+        LoadedGroup loaded = std::move(it->second);
+        m_results.erase(it);
+        return loaded;
+    }
+
+private:
+    void run()
+    {
+        ConnectionCloser connection;
+        const QByteArray path = m_context.m_path.toUtf8();
+        const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        for (int group : m_groups) {
+            if (m_stop)
+                return;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_state[group] != unread)
+                    continue;
+                m_state[group] = reading;
+            }
+            LoadedGroup loaded;
+            loaded.group = group;
+            if (rc != SQLITE_OK) {
+                loaded.error = QStringLiteral("The store “%1” could not be read: %2.")
+                                   .arg(m_context.m_path, QString::fromUtf8(sqlite3_errstr(rc)));
+            } else {
+                try {
+                    exec(connection.db, QStringLiteral("BEGIN"));
+                    loaded = m_context.readGroup(group, connection.db);
+                    exec(connection.db, QStringLiteral("COMMIT"));
+                } catch (const std::exception& error) {
+                    sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    loaded = LoadedGroup();
+                    loaded.group = group;
+                    loaded.error = QStringLiteral("The store “%1” could not be read: %2.")
+                                       .arg(m_context.m_path, QString::fromUtf8(error.what()));
+                }
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_results.emplace(group, std::move(loaded));
+                m_state[group] = read;
+            }
+            m_changed.notify_all();
+            QMetaObject::invokeMethod(
+                &m_context, [context = &m_context, group] { context->loadGroup(group); }, Qt::QueuedConnection);
+        }
+    }
+
+    StoreContext& m_context;
+    std::vector<int> m_groups;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::unordered_map<int, State> m_state;
+    std::unordered_map<int, LoadedGroup> m_results;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 StoreContext::StoreContext(QString path)
@@ -146,24 +221,40 @@ StoreContext::StoreContext(QString path)
 
 StoreContext::~StoreContext()
 {
-    // Statements must be finalised before the connection closes.
+    // The worker reads through the table descriptions: it stops first. Statements must
+    // be finalised before the connection closes; the lock goes last.
+    m_reader.reset();
     m_tables.clear();
     m_db = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    m_lock.reset();
 }
 
-std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std::vector<const EntityInfo*>& schema,
-                                                 Loading loading)
+QString StoreContext::beforeUpgradeCopyPath(const QString& path)
+{
+    const QString base = path + QStringLiteral(".before-upgrade");
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+QString StoreContext::lockFilePath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading)
 {
     // Relationships name their targets; link them to this schema's record types.
-    for (const EntityInfo* entity : schema)
-        const_cast<EntityInfo*>(entity)->resolve(schema);
+    for (const EntityInfo* entity : schema.entities)
+        const_cast<EntityInfo*>(entity)->resolve(schema.entities);
 
     std::unique_ptr<StoreContext> context(new StoreContext(path));
-    for (const EntityInfo* entity : schema) {
+    for (const EntityInfo* entity : schema.entities) {
         auto table = std::make_unique<Table>();
         table->entity = entity;
         for (const auto& field : entity->fields()) {
@@ -171,11 +262,14 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std:
                 if (!field->inverse()) {
                     auto list = std::make_unique<Table::ListTable>();
                     list->field = field.get();
-                    list->name = listTableName(*entity, *field);
+                    list->name = StoreSql::listTableName(*entity, field->name());
                     table->lists.push_back(std::move(list));
                 }
             } else {
                 table->columns.push_back(field.get());
+                // Identities are fresh UUIDs; the table's own constraint guards them.
+                if (field->isUnique() && field->name() != QLatin1String("id"))
+                    table->uniques.push_back(Table::UniqueIndex{field.get(), {}, {}});
             }
         }
         context->m_tableByEntity.insert(entity, table.get());
@@ -183,34 +277,174 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const std:
     }
 
     const QFileInfo info(path);
-    const bool existed = info.exists();
-    const bool isNew = !existed || info.size() == 0;
+    const QString folder = info.absolutePath();
+    const bool existed = info.exists() || info.isSymLink();
+    const bool isNew = !existed || (info.isFile() && info.size() == 0);
+    const bool folderExisted = QFileInfo(folder).isDir();
+    // Companions that were there before: anything else this open leaves behind on a
+    // refusal is its own and goes again.
+    const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
     try {
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        if (!existed && !QDir().mkpath(info.absolutePath()))
-            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(info.absolutePath()));
-        context->openDatabase(existed);
-        context->prepareSchema(isNew);
+        if (!QDir().mkpath(folder))
+            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+        context->checkWritable();
+        context->acquireLock();
+        int storedVersion = schema.version;
+        if (!isNew)
+            storedVersion = context->inspect(schema, true);
+        context->openDatabase();
+        context->prepareSchema(isNew, storedVersion, schema);
+        context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
             context->loadEverything();
     } catch (const std::exception& error) {
+        const bool committed = context->m_committedOnOpen;
         context.reset();
-        // A file this call created is ours to take back; an existing one is never touched.
-        if (!existed) {
-            for (const char* suffix : {"", "-wal", "-shm"})
-                QFile::remove(path + QLatin1String(suffix));
+        // Files this call created are its own to take back; an existing store is never
+        // touched, and a write-ahead log that holds a committed upgrade stays.
+        if (!existed)
+            QFile::remove(path);
+        if (!existed || !committed) {
+            if (!walExisted)
+                QFile::remove(path + QStringLiteral("-wal"));
+            if (!shmExisted)
+                QFile::remove(path + QStringLiteral("-shm"));
         }
+        if (!folderExisted)
+            QDir().rmdir(folder);
         if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
             throw *storeError;
+        const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+        if (failure && isDiskFull(failure->code())) {
+            throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
+                                            "Make room on it and start again. %2")
+                                 .arg(path, existed ? untouched : QString())
+                                 .trimmed());
+        }
         throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.")
                              .arg(path, QString::fromUtf8(error.what())));
     }
     return context;
 }
 
-void StoreContext::openDatabase(bool existed)
+void StoreContext::acquireLock()
+{
+    m_lock = std::make_unique<QLockFile>(lockFilePath(m_path));
+    // A lock whose program is gone (a crash) is taken over; one whose program still
+    // runs is never considered stale, however old.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return;
+    const QLockFile::LockError reason = m_lock->error();
+    m_lock.reset();
+    if (reason == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, application;
+        QLockFile probe(lockFilePath(m_path));
+        const QString owner = probe.getLockInfo(&pid, &host, &application)
+            ? QStringLiteral(" (process %1)").arg(pid)
+            : QString();
+        throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only one "
+                                        "program can use it at a time: switch to that one (File → New Window "
+                                        "opens more windows there), or quit it and start again. %3")
+                             .arg(m_path, owner, untouched));
+    }
+    const QStorageInfo volume(QFileInfo(m_path).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() == 0) {
+        throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
+                                        "Make room on it and start again.")
+                             .arg(m_path));
+    }
+    throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” could not be created "
+                                    "(the folder may be read-only).")
+                         .arg(m_path, lockFilePath(m_path)));
+}
+
+int StoreContext::inspect(const StoreSchema& schema, bool upgradeFollows)
+{
+    // Everything here reads through a read-only connection, so a file that is refused
+    // has not been written to.
+    ConnectionCloser connection;
+    const QByteArray path = m_path.toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        throw StoreError(QStringLiteral("The store “%1” could not be read (%2). %3")
+                             .arg(m_path, QString::fromUtf8(sqlite3_errstr(rc)), untouched));
+    }
+    sqlite3_extended_result_codes(connection.db, 1);
+    std::int64_t id = 0;
+    std::int64_t version = 0;
+    QString check;
+    try {
+        id = pragmaInteger(connection.db, "PRAGMA application_id");
+        pragmaInteger(connection.db, "SELECT count(*) FROM sqlite_master");
+        version = pragmaInteger(connection.db, "PRAGMA user_version");
+        if (id == applicationId && version <= schema.version) {
+            Statement quickCheck;
+            quickCheck.prepare(connection.db, QStringLiteral("PRAGMA quick_check(5)"));
+            QStringList problems;
+            while (quickCheck.step())
+                problems.append(quickCheck.string(0));
+            check = problems.join(QStringLiteral("; "));
+        }
+    } catch (const SqliteFailure& error) {
+        if (isDiskFull(error.code()))
+            throw;
+        throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
+                             .arg(m_path, QString::fromUtf8(error.what()), untouched));
+    }
+    if (id != applicationId)
+        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(m_path, untouched));
+    if (version > schema.version) {
+        throw StoreError(QStringLiteral("The store “%1” was written by a newer version of Thistlemarch Pro (store "
+                                        "version %2; this version reads up to version %3). Open it with the newer "
+                                        "version. %4")
+                             .arg(m_path)
+                             .arg(version)
+                             .arg(schema.version)
+                             .arg(untouched));
+    }
+    if (check != QLatin1String("ok")) {
+        throw StoreError(QStringLiteral("The store “%1” is damaged (%2). %3").arg(m_path, check, untouched));
+    }
+    if (upgradeFollows && version < schema.version) {
+        // The copy is a consistent snapshot of what the file holds now, its log included.
+        const QString copy = beforeUpgradeCopyPath(m_path);
+        Statement vacuum;
+        try {
+            vacuum.prepare(connection.db, QStringLiteral("VACUUM INTO ?"));
+            vacuum.bindText(1, copy.toUtf8());
+            vacuum.execute();
+        } catch (const SqliteFailure& error) {
+            QFile::remove(copy);
+            if (isDiskFull(error.code()))
+                throw;
+            throw StoreError(QStringLiteral("The store “%1” needs an upgrade, but the copy kept before it could not "
+                                            "be written to “%2” (%3). %4")
+                                 .arg(m_path, copy, QString::fromUtf8(error.what()), untouched));
+        }
+    }
+    return int(version);
+}
+
+void StoreContext::checkWritable() const
+{
+    const QFileInfo info(m_path);
+    const QByteArray file = QFile::encodeName(m_path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // The folder must take the write-ahead log beside the file.
+    if ((info.exists() && ::access(file.constData(), W_OK) != 0) || ::access(folder.constData(), W_OK) != 0) {
+        throw StoreError(QStringLiteral("The store “%1” is read-only (the file or its folder cannot be written), so "
+                                        "no change could be saved. Make it writable and start again. %2")
+                             .arg(m_path, untouched));
+    }
+}
+
+void StoreContext::openDatabase()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_path);
@@ -221,21 +455,11 @@ void StoreContext::openDatabase(bool existed)
     if (!m_db)
         throw StoreError(QStringLiteral("The store “%1” could not be opened.").arg(m_path));
     sqlite3_extended_result_codes(m_db, 1);
-
-    // Read before anything is written: a damaged or foreign file fails here and stays as it is.
-    std::int64_t id = 0;
-    try {
-        id = pragmaInteger(m_db, "PRAGMA application_id");
-        pragmaInteger(m_db, "SELECT count(*) FROM sqlite_master");
-    } catch (const std::exception& error) {
-        throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). "
-                                        "The file has been left untouched.")
-                             .arg(m_path, QString::fromUtf8(error.what())));
-    }
-    const bool empty = QFileInfo(m_path).size() == 0;
-    if (existed && !empty && id != applicationId) {
-        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. The file has been left untouched.")
-                             .arg(m_path));
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        throw StoreError(QStringLiteral("The store “%1” is read-only, so no change could be saved. Make it "
+                                        "writable and start again. %2")
+                             .arg(m_path, untouched));
     }
     exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
     Statement journal;
@@ -245,104 +469,80 @@ void StoreContext::openDatabase(bool existed)
     exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
-void StoreContext::prepareSchema(bool isNew)
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
 {
+    SchemaEditor editor(m_db);
+    if (!isNew && storedVersion == schema.version) {
+        const QStringList missing = editor.missingParts(schema.entities);
+        if (!missing.isEmpty()) {
+            throw StoreError(QStringLiteral("The store “%1” says it is of version %2 but lacks %3, so it is damaged "
+                                            "or was changed by another program. %4")
+                                 .arg(m_path)
+                                 .arg(storedVersion)
+                                 .arg(missing.join(QStringLiteral(", ")), untouched));
+        }
+        return;
+    }
+
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        if (isNew)
+        if (isNew) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
-        for (const auto& table : m_tables) {
-            const EntityInfo& entity = *table->entity;
-            QStringList existing;
-            {
-                Statement info;
-                info.prepare(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(entity.name())));
-                while (info.step())
-                    existing.append(QString::fromUtf8(info.text(1).data(), qsizetype(info.text(1).size())));
-            }
-            auto columnDefinition = [](const FieldInfo& field, bool added) {
-                if (field.kind() == FieldInfo::Kind::toOne) {
-                    return quoted(field.name()) + QStringLiteral(" INTEGER REFERENCES ") + quoted(field.target()->name())
-                        + QStringLiteral("(_pk) ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED");
+            for (const EntityInfo* entity : schema.entities)
+                editor.createTable(*entity);
+        } else {
+            for (int version = storedVersion; version < schema.version; ++version) {
+                auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
+                                         [version](const SchemaUpgrade& u) { return u.fromVersion == version; });
+                if (step == schema.upgrades.end()) {
+                    throw StoreError(QStringLiteral("The store “%1” is of version %2, which this version of "
+                                                    "Thistlemarch Pro cannot bring up to date. %3")
+                                         .arg(m_path)
+                                         .arg(version)
+                                         .arg(untouched));
                 }
-                QString definition = quoted(field.name()) + QLatin1Char(' ') + field.sqlType();
-                if (field.isUnique() && !added)
-                    definition += QStringLiteral(" UNIQUE");
-                if (added)
-                    definition += QStringLiteral(" DEFAULT ") + field.emptyLiteral();
-                return definition;
-            };
-            if (existing.isEmpty()) {
-                QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};
-                for (const FieldInfo* field : table->columns)
-                    definitions.append(columnDefinition(*field, false));
-                exec(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity.name()), definitions.join(", ")));
-            } else {
-                // Fields added to a record type since the store was written get their empty value.
-                for (const FieldInfo* field : table->columns) {
-                    if (existing.contains(field->name()))
-                        continue;
-                    exec(m_db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                   .arg(quoted(entity.name()), columnDefinition(*field, true)));
-                    if (field->isUnique()) {
-                        exec(m_db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                                       .arg(quoted(entity.name() + "_" + field->name() + "_unique"),
-                                            quoted(entity.name()), quoted(field->name())));
-                    }
-                }
+                step->apply(editor);
             }
-            for (const auto& list : table->lists) {
-                exec(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
-                                          "owner INTEGER NOT NULL REFERENCES %2(_pk) ON DELETE CASCADE "
-                                          "DEFERRABLE INITIALLY DEFERRED, "
-                                          "member INTEGER NOT NULL REFERENCES %3(_pk) ON DELETE CASCADE "
-                                          "DEFERRABLE INITIALLY DEFERRED, "
-                                          "position INTEGER NOT NULL)")
-                               .arg(quoted(list->name), quoted(entity.name()), quoted(list->field->target()->name())));
-                exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner, position)")
-                               .arg(quoted(list->name + "_owner"), quoted(list->name)));
-                exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)")
-                               .arg(quoted(list->name + "_member"), quoted(list->name)));
+            const QStringList missing = editor.missingParts(schema.entities);
+            if (!missing.isEmpty()) {
+                throw StoreError(QStringLiteral("The store “%1” could not be brought up to date: it still lacks %2. "
+                                                "%3")
+                                     .arg(m_path, missing.join(QStringLiteral(", ")), untouched));
             }
         }
+        exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
         exec(m_db, QStringLiteral("COMMIT"));
+        m_committedOnOpen = !isNew;
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
 
+void StoreContext::prepareStatements()
+{
     for (const auto& table : m_tables) {
         QStringList names{QStringLiteral("_pk")};
         QStringList placeholders{QStringLiteral("?")};
-        QStringList assignments;
         for (const FieldInfo* field : table->columns) {
             names.append(quoted(field->name()));
             placeholders.append(QStringLiteral("?"));
-            assignments.append(quoted(field->name()) + QStringLiteral(" = ?"));
         }
         const QString name = quoted(table->entity->name());
         table->insert.prepare(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(name, names.join(", "), placeholders.join(", ")));
-        table->update.prepare(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE _pk = ?").arg(name, assignments.join(", ")));
+        table->selectOne.prepare(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _pk = ?").arg(names.join(", "), name));
         table->remove.prepare(m_db, QStringLiteral("DELETE FROM %1 WHERE _pk = ?").arg(name));
         for (const auto& list : table->lists) {
             const QString listName = quoted(list->name);
             list->insert.prepare(m_db, QStringLiteral("INSERT INTO %1 (owner, member, position) VALUES (?, ?, ?)")
                                            .arg(listName));
             list->clearOwner.prepare(m_db, QStringLiteral("DELETE FROM %1 WHERE owner = ?").arg(listName));
-            list->clearMember.prepare(m_db, QStringLiteral("DELETE FROM %1 WHERE member = ?").arg(listName));
+            list->select.prepare(m_db, QStringLiteral("SELECT member FROM %1 WHERE owner = ? ORDER BY position")
+                                           .arg(listName));
         }
     }
 }
-
-namespace {
-StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t key, std::int64_t (*keyOf)(StoreObject*))
-{
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                               [keyOf](StoreObject* o, std::int64_t k) { return keyOf(o) < k; });
-    return (it != sorted.end() && keyOf(*it) == key) ? *it : nullptr;
-}
-} // namespace
 
 void StoreContext::formLoadGroups()
 {
@@ -383,6 +583,23 @@ void StoreContext::loadEverything()
         if (!m_groupLoaded[std::size_t(table->group)])
             loadGroup(table->group);
     }
+    if (!m_readFailure.isEmpty())
+        throw StoreError(m_readFailure);
+}
+
+void StoreContext::startReadingInBackground()
+{
+    if (m_reader)
+        return;
+    std::vector<int> groups;
+    // The largest groups (orders with their customers, lines and products) first.
+    for (const auto& table : m_tables) {
+        const int group = table->group;
+        if (!m_groupLoaded[std::size_t(group)] && std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    if (!groups.empty())
+        m_reader = std::make_unique<BackgroundReader>(*this, std::move(groups));
 }
 
 bool StoreContext::isFullyLoaded() const
@@ -396,22 +613,49 @@ bool StoreContext::isFullyLoaded() const
 
 void StoreContext::loadGroup(int group)
 {
-    // Marked first: resolving links below looks up the group's own tables.
+    if (m_groupLoaded[std::size_t(group)])
+        return;
+    // Marked first: a failure below must not lead to a second read.
     m_groupLoaded[std::size_t(group)] = true;
-    try {
-        readGroup(group);
-    } catch (const std::exception& error) {
-        for (const auto& table : m_tables) {
-            if (table->group == group) {
-                table->live.clear();
-                table->owned.clear();
+    std::optional<LoadedGroup> loaded = m_reader ? m_reader->take(group) : std::nullopt;
+    if (!loaded) {
+        try {
+            loaded = readGroup(group, m_db);
+        } catch (const std::exception& error) {
+            loaded = LoadedGroup();
+            loaded->group = group;
+            loaded->error = QStringLiteral("The store “%1” could not be read: %2.")
+                                .arg(m_path, QString::fromUtf8(error.what()));
+        }
+    }
+    if (!loaded->error.isEmpty()) {
+        failReading(group, loaded->error);
+        return;
+    }
+    install(*loaded);
+}
+
+void StoreContext::install(LoadedGroup& loaded)
+{
+    for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
+        Table* table = loaded.tables[t].first;
+        auto& objects = loaded.tables[t].second;
+        table->live.reserve(objects.size());
+        for (auto& object : objects)
+            table->live.push_back(object.get());
+        table->owned = std::move(objects);
+        if (!table->live.empty())
+            table->nextRowKey = table->live.back()->m_rowKey + 1;
+        for (std::size_t u = 0; u < table->uniques.size(); ++u) {
+            Table::UniqueIndex& index = table->uniques[u];
+            const auto& values = loaded.uniqueValues[t][u];
+            index.byValue.reserve(qsizetype(values.size()));
+            index.valueOf.reserve(qsizetype(values.size()));
+            for (const auto& [value, object] : values) {
+                index.byValue.insert(value, object);
+                index.valueOf.insert(object, value);
             }
         }
-        m_groupLoaded[std::size_t(group)] = false;
-        if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
-            throw *storeError;
-        throw StoreError(QStringLiteral("The store “%1” could not be read: %2.")
-                             .arg(m_path, QString::fromUtf8(error.what())));
     }
 }
 
@@ -427,8 +671,10 @@ void StoreContext::failReading(int group, const QString& message)
     QMetaObject::invokeMethod(this, [this, message] { emit readFailed(message); }, Qt::QueuedConnection);
 }
 
-void StoreContext::readGroup(int group)
+StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
 {
+    // Runs on the worker thread too: it reads the table descriptions and the file only,
+    // and builds records that nothing else sees until they are installed.
     struct PendingLink {
         StoreObject* object;
         const FieldInfo* field;
@@ -436,6 +682,16 @@ void StoreContext::readGroup(int group)
     };
     std::vector<PendingLink> links;
     auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
+    LoadedGroup loaded;
+    loaded.group = group;
+    std::vector<std::vector<StoreObject*>> rows;
+    auto rowsOf = [&](const EntityInfo* entity) -> const std::vector<StoreObject*>* {
+        for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
+            if (loaded.tables[t].first->entity == entity)
+                return &rows[t];
+        }
+        return nullptr;
+    };
 
     for (const auto& table : m_tables) {
         if (table->group != group)
@@ -444,12 +700,15 @@ void StoreContext::readGroup(int group)
         for (const FieldInfo* field : table->columns)
             names.append(quoted(field->name()));
         Statement select;
-        select.prepare(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
-                                 .arg(names.join(", "), quoted(table->entity->name())));
+        select.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
+                               .arg(names.join(", "), quoted(table->entity->name())));
+        std::vector<std::unique_ptr<StoreObject>> objects;
+        std::vector<StoreObject*> plain;
+        std::vector<std::vector<std::pair<QByteArray, StoreObject*>>> uniqueValues(table->uniques.size());
         while (select.step()) {
             std::unique_ptr<StoreObject> object = table->entity->create();
             object->m_rowKey = select.integer(0);
-            object->m_context = this;
+            object->m_context = const_cast<StoreContext*>(this);
             int column = 1;
             for (const FieldInfo* field : table->columns) {
                 if (field->kind() == FieldInfo::Kind::toOne) {
@@ -460,15 +719,19 @@ void StoreContext::readGroup(int group)
                 }
                 ++column;
             }
-            table->live.push_back(object.get());
-            table->owned.push_back(std::move(object));
+            for (std::size_t u = 0; u < table->uniques.size(); ++u)
+                uniqueValues[u].emplace_back(table->uniques[u].field->storedBytes(*object), object.get());
+            plain.push_back(object.get());
+            objects.push_back(std::move(object));
         }
-        if (!table->live.empty())
-            table->nextRowKey = table->live.back()->m_rowKey + 1;
+        loaded.tables.emplace_back(table.get(), std::move(objects));
+        loaded.uniqueValues.push_back(std::move(uniqueValues));
+        rows.push_back(std::move(plain));
     }
 
     for (const PendingLink& link : links) {
-        StoreObject* target = findByRowKey(table(*link.field->target()).live, link.target, keyOf);
+        const std::vector<StoreObject*>* targets = rowsOf(link.field->target());
+        StoreObject* target = targets ? findByRowKey(*targets, link.target, keyOf) : nullptr;
         if (!target)
             continue;
         link.field->setLinkRaw(*link.object, target);
@@ -476,25 +739,25 @@ void StoreContext::readGroup(int group)
             inverse->appendRaw(*target, link.object);
     }
 
-    for (const auto& table : m_tables) {
-        if (table->group != group)
-            continue;
+    for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
+        const Table* table = loaded.tables[t].first;
         for (const auto& list : table->lists) {
             Statement select;
-            select.prepare(m_db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
-                                     .arg(quoted(list->name)));
-            const std::vector<StoreObject*>& members = this->table(*list->field->target()).live;
+            select.prepare(db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
+                                   .arg(quoted(list->name)));
+            const std::vector<StoreObject*>* members = rowsOf(list->field->target());
             StoreObject* owner = nullptr;
             while (select.step()) {
                 const std::int64_t ownerKey = select.integer(0);
                 if (!owner || owner->m_rowKey != ownerKey)
-                    owner = findByRowKey(table->live, ownerKey, keyOf);
-                StoreObject* member = findByRowKey(members, select.integer(1), keyOf);
+                    owner = findByRowKey(rows[t], ownerKey, keyOf);
+                StoreObject* member = members ? findByRowKey(*members, select.integer(1), keyOf) : nullptr;
                 if (owner && member)
                     list->field->appendRaw(*owner, member);
             }
         }
     }
+    return loaded;
 }
 
 StoreContext::Table& StoreContext::table(const EntityInfo& entity) const
@@ -503,14 +766,8 @@ StoreContext::Table& StoreContext::table(const EntityInfo& entity) const
     if (!table)
         throw std::logic_error("record type not registered with the store: " + entity.name().toStdString());
     // A group of record types that has not been read yet is read on first use.
-    if (!m_groupLoaded[std::size_t(table->group)]) {
-        auto* self = const_cast<StoreContext*>(this);
-        try {
-            self->loadGroup(table->group);
-        } catch (const StoreError& error) {
-            self->failReading(table->group, error.message());
-        }
-    }
+    if (!m_groupLoaded[std::size_t(table->group)])
+        const_cast<StoreContext*>(this)->loadGroup(table->group);
     return *table;
 }
 
@@ -521,18 +778,38 @@ const std::vector<StoreObject*>& StoreContext::objects(const EntityInfo& entity)
 
 void StoreContext::checkUnique(const StoreObject& object) const
 {
-    const Table& t = table(object.entityInfo());
-    for (const FieldInfo* field : t.columns) {
-        // Identities are fresh UUIDs; the table's own constraint guards them at save.
-        if (!field->isUnique() || field->name() == QLatin1String("id"))
-            continue;
-        for (const StoreObject* other : t.live) {
-            if (other != &object && field->sameValue(*other, object)) {
-                const QString label = object.entityInfo().label();
+    Table& t = table(object.entityInfo());
+    for (Table::UniqueIndex& index : t.uniques) {
+        const QByteArray value = index.field->storedBytes(object);
+        for (auto it = index.byValue.find(value); it != index.byValue.end() && it.key() == value; ++it) {
+            if (it.value() != &object) {
                 throw StoreError(QStringLiteral("Another %1 already has the %2 “%3”.")
-                                     .arg(label, field->label(), field->valueText(object)));
+                                     .arg(object.entityInfo().label(), index.field->label(),
+                                          index.field->valueText(object)));
             }
         }
+    }
+}
+
+void StoreContext::indexUnique(StoreObject* object)
+{
+    Table& t = *m_tableByEntity.value(&object->entityInfo());
+    for (Table::UniqueIndex& index : t.uniques) {
+        const QByteArray value = index.field->storedBytes(*object);
+        index.byValue.insert(value, object);
+        index.valueOf.insert(object, value);
+    }
+}
+
+void StoreContext::unindexUnique(StoreObject* object)
+{
+    Table& t = *m_tableByEntity.value(&object->entityInfo());
+    for (Table::UniqueIndex& index : t.uniques) {
+        auto known = index.valueOf.find(object);
+        if (known == index.valueOf.end())
+            continue;
+        index.byValue.remove(known.value(), object);
+        index.valueOf.erase(known);
     }
 }
 
@@ -566,6 +843,7 @@ void StoreContext::insert(StoreObject* object)
                     break;
                 }
             }
+            unindexUnique(o);
             m_pendingInserts.erase(std::find(m_pendingInserts.begin(), m_pendingInserts.end(), o));
             o->m_context = nullptr;
             o->m_pendingInsert = false;
@@ -586,6 +864,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
     object->m_pendingInsert = true;
     t.owned.emplace_back(object);
     t.live.push_back(object);
+    indexUnique(object);
     m_pendingInserts.push_back(object);
     added.push_back(object);
     touch(object->entityInfo());
@@ -607,7 +886,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
                 insertGraph(member, added);
                 // The member's link column names this record now.
                 if (field->inverse())
-                    noteChanged(member);
+                    noteChanged(member, field->inverse());
             }
         }
     }
@@ -630,12 +909,11 @@ void StoreContext::removeRecursive(StoreObject* object)
     Table& t = table(entity);
     object->m_deleted = true;
     t.live.erase(std::find(t.live.begin(), t.live.end(), object));
-    if (object->m_pendingInsert) {
-        object->m_pendingInsert = false;
-        m_pendingInserts.erase(std::find(m_pendingInserts.begin(), m_pendingInserts.end(), object));
-    } else {
+    unindexUnique(object);
+    const bool stored = !object->m_pendingInsert;
+    clearPending(object);
+    if (stored)
         m_pendingDeletes.push_back(object);
-    }
     touch(entity);
 
     for (const auto& field : entity.fields()) {
@@ -655,7 +933,7 @@ void StoreContext::removeRecursive(StoreObject* object)
                     if (member->m_deleted)
                         continue;
                     field->inverse()->setLinkRaw(*member, nullptr);
-                    noteChanged(member);
+                    noteChanged(member, field->inverse());
                 }
             }
         }
@@ -671,27 +949,57 @@ void StoreContext::removeRecursive(StoreObject* object)
                 if (field->kind() == FieldInfo::Kind::toOne) {
                     if (field->link(*holder) == object) {
                         field->setLinkRaw(*holder, nullptr);
-                        noteChanged(holder);
+                        noteChanged(holder, field.get());
                     }
                 } else if (field->holds(*holder, object)) {
                     field->removeRaw(*holder, object);
-                    noteChanged(holder);
+                    noteChanged(holder, field.get());
                 }
             }
         }
     }
 }
 
-void StoreContext::noteChanged(StoreObject* object)
+void StoreContext::clearPending(StoreObject* object)
+{
+    if (object->m_pendingInsert) {
+        object->m_pendingInsert = false;
+        m_pendingInserts.erase(std::find(m_pendingInserts.begin(), m_pendingInserts.end(), object));
+    }
+    if (object->m_pendingUpdate) {
+        object->m_pendingUpdate = false;
+        m_pendingUpdates.erase(std::find(m_pendingUpdates.begin(), m_pendingUpdates.end(), object));
+    }
+    object->m_dirty.clear();
+}
+
+void StoreContext::noteChanged(StoreObject* object, const FieldInfo* field)
 {
     if (object->m_context != this || object->m_deleted)
         return;
+    if (field) {
+        if (object->m_dirty.size() != qsizetype(object->entityInfo().fields().size()))
+            object->m_dirty.resize(qsizetype(object->entityInfo().fields().size()));
+        object->m_dirty.setBit(field->index());
+        if (field->isUnique() && field->name() != QLatin1String("id")) {
+            // Keep the index of unique values in step with the new value.
+            unindexUnique(object);
+            indexUnique(object);
+        }
+    }
     if (!object->m_pendingInsert && !object->m_pendingUpdate) {
         object->m_pendingUpdate = true;
         m_pendingUpdates.push_back(object);
     }
     touch(object->entityInfo());
     scheduleEndOfTurn();
+}
+
+void StoreContext::noteTouched(StoreObject* object)
+{
+    if (object->m_context != this || object->m_deleted)
+        return;
+    touch(object->entityInfo());
 }
 
 void StoreContext::touch(const EntityInfo& entity)
@@ -735,26 +1043,80 @@ bool StoreContext::save()
         m_lastSaveError = m_readFailure;
         return false;
     }
-    try {
-        exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-        writePending();
-        exec(m_db, QStringLiteral("COMMIT"));
-    } catch (const std::exception& error) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        const auto* storeError = dynamic_cast<const StoreError*>(&error);
-        m_lastSaveError = storeError ? storeError->message()
-                                     : describeFailure(nullptr, sqlite3_extended_errcode(m_db),
-                                                       QString::fromUtf8(error.what()));
+    QStringList refusals;
+    // Each refusal undoes one change, so this ends after at most one try per change.
+    for (;;) {
+        std::optional<WriteFailure> failure;
+        try {
+            exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+            writePending();
+            if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                WriteFailure commitFailure{nullptr, sqlite3_extended_errcode(m_db),
+                                           QString::fromUtf8(sqlite3_errmsg(m_db)), false};
+                // Links checked at the end: find the records whose links point nowhere
+                // while the transaction is still open.
+                if (commitFailure.code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+                    const std::vector<StoreObject*> broken = objectsBreakingLinks();
+                    if (!broken.empty())
+                        commitFailure.object = broken.front();
+                }
+                throw commitFailure;
+            }
+            break;
+        } catch (const WriteFailure& error) {
+            failure = error;
+        } catch (const SqliteFailure& error) {
+            failure = WriteFailure{nullptr, error.code(), QString::fromUtf8(error.what()), false};
+        } catch (const StoreError& error) {
+            failure = WriteFailure{nullptr, 0, error.message(), false};
+        }
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Only a change still pending can be undone; anything else is kept for a retry,
+        // which also bounds this loop by the number of pending changes.
+        const bool undoable = failure->object && (failure->object->m_pendingInsert || failure->object->m_pendingUpdate);
+        if (undoable && (failure->rowGone || isRefusal(failure->code))) {
+            StoreObject* object = failure->object;
+            const bool wasNew = object->m_pendingInsert;
+            // The reason names the refused value; the record is named as it is stored.
+            const QString reason = failure->rowGone ? QStringLiteral("it is no longer in the store")
+                                                    : refusalReason(*object, failure->code, failure->message);
+            if (failure->rowGone)
+                forget(object);
+            else
+                undoChange(object);
+            const QString record = describeRecord(*object); // "the customer “Ann”" or "a customer"
+            const QString what = !wasNew ? QStringLiteral("The change to %1").arg(record)
+                : record.startsWith(QLatin1String("the ")) ? QStringLiteral("The new %1").arg(record.mid(4))
+                                                           : QStringLiteral("The new %1").arg(object->entityInfo().label());
+            refusals.append(QStringLiteral("%1 could not be saved and has been undone: %2.").arg(what, reason));
+            if (hasChanges())
+                continue;
+            break;
+        }
+        // May pass: everything stays pending for the next attempt.
+        m_lastSaveError = refusals.isEmpty() ? describeFailure(failure->code, failure->message)
+                                             : (refusals + QStringList{describeFailure(failure->code, failure->message)})
+                                                   .join(QLatin1Char('\n'));
         emit saveFailed(m_lastSaveError);
         return false;
     }
-    for (StoreObject* o : m_pendingInserts)
+    for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;
-    for (StoreObject* o : m_pendingUpdates)
+        o->m_dirty.clear();
+    }
+    for (StoreObject* o : m_pendingUpdates) {
         o->m_pendingUpdate = false;
+        o->m_dirty.clear();
+    }
     m_pendingInserts.clear();
     m_pendingUpdates.clear();
     m_pendingDeletes.clear();
+    if (!refusals.isEmpty()) {
+        m_lastSaveError = refusals.join(QLatin1Char('\n'));
+        emit saveFailed(m_lastSaveError);
+        return false;
+    }
     m_lastSaveError.clear();
     emit saveSucceeded();
     return true;
@@ -762,7 +1124,7 @@ bool StoreContext::save()
 
 void StoreContext::writePending()
 {
-    const StoreObject* current = nullptr;
+    StoreObject* current = nullptr;
     try {
         for (StoreObject* object : m_pendingInserts) {
             current = object;
@@ -788,40 +1150,85 @@ void StoreContext::writePending()
             t.remove.bindInteger(1, object->m_rowKey);
             t.remove.execute();
         }
-    } catch (const std::exception& error) {
-        const int code = sqlite3_extended_errcode(m_db);
-        throw StoreError(describeFailure(current, code, QString::fromUtf8(error.what())));
+    } catch (const SqliteFailure& error) {
+        // A deletion is not undone: the record is gone from every screen already, and a
+        // deletion the file refuses stays pending like any failure that may pass.
+        const bool isDeletion = current && current->m_deleted;
+        throw WriteFailure{isDeletion ? nullptr : current, error.code(), QString::fromUtf8(error.what()), false};
     }
 }
 
 void StoreContext::writeRow(Table& t, StoreObject& object, bool isInsert)
 {
-    Statement& statement = isInsert ? t.insert : t.update;
-    statement.reset();
-    int parameter = 1;
-    if (isInsert)
+    if (isInsert) {
+        Statement& statement = t.insert;
+        statement.reset();
+        int parameter = 1;
         statement.bindInteger(parameter++, object.m_rowKey);
+        for (const FieldInfo* field : t.columns) {
+            if (field->kind() == FieldInfo::Kind::toOne) {
+                StoreObject* target = field->link(object);
+                if (target && !target->m_deleted && target->m_context == this)
+                    statement.bindInteger(parameter, target->m_rowKey);
+                else
+                    statement.bindNull(parameter);
+            } else {
+                field->write(object, statement, parameter);
+            }
+            ++parameter;
+        }
+        statement.execute();
+        return;
+    }
+
+    // Only the columns that changed are written: a stored value this version cannot
+    // read stays as it is unless the owner changed that very field.
+    std::string key;
+    std::vector<const FieldInfo*> changed;
     for (const FieldInfo* field : t.columns) {
+        if (field->index() < object.m_dirty.size() && object.m_dirty.testBit(field->index())) {
+            changed.push_back(field);
+            key += std::to_string(field->index()) + ',';
+        }
+    }
+    if (changed.empty())
+        return;
+    std::unique_ptr<Statement>& statement = t.updates[key];
+    if (!statement) {
+        QStringList assignments;
+        for (const FieldInfo* field : changed)
+            assignments.append(quoted(field->name()) + QStringLiteral(" = ?"));
+        statement = std::make_unique<Statement>();
+        statement->prepare(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE _pk = ?")
+                                     .arg(quoted(t.entity->name()), assignments.join(", ")));
+    }
+    statement->reset();
+    int parameter = 1;
+    for (const FieldInfo* field : changed) {
         if (field->kind() == FieldInfo::Kind::toOne) {
             StoreObject* target = field->link(object);
             if (target && !target->m_deleted && target->m_context == this)
-                statement.bindInteger(parameter, target->m_rowKey);
+                statement->bindInteger(parameter, target->m_rowKey);
             else
-                statement.bindNull(parameter);
+                statement->bindNull(parameter);
         } else {
-            field->write(object, statement, parameter);
+            field->write(object, *statement, parameter);
         }
         ++parameter;
     }
-    if (!isInsert)
-        statement.bindInteger(parameter, object.m_rowKey);
-    statement.execute();
+    statement->bindInteger(parameter, object.m_rowKey);
+    statement->execute();
+    if (sqlite3_changes(m_db) == 0)
+        throw WriteFailure{&object, 0, QString(), true};
 }
 
 void StoreContext::writeLists(Table& t, StoreObject& object, bool replace)
 {
     for (const auto& list : t.lists) {
         if (replace) {
+            const int index = list->field->index();
+            if (index >= object.m_dirty.size() || !object.m_dirty.testBit(index))
+                continue;
             list->clearOwner.bindInteger(1, object.m_rowKey);
             list->clearOwner.execute();
         }
@@ -837,19 +1244,161 @@ void StoreContext::writeLists(Table& t, StoreObject& object, bool replace)
     }
 }
 
-QString StoreContext::describeFailure(const StoreObject* object, int code, const QString& sqliteMessage) const
+std::vector<StoreObject*> StoreContext::objectsBreakingLinks()
 {
-    if (object && code == SQLITE_CONSTRAINT_UNIQUE) {
-        const Table& t = table(object->entityInfo());
+    std::vector<StoreObject*> found;
+    try {
+        Statement check;
+        check.prepare(m_db, QStringLiteral("PRAGMA foreign_key_check"));
+        while (check.step()) {
+            const QString tableName = check.string(0);
+            const std::int64_t row = check.integer(1);
+            auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
+            for (const auto& t : m_tables) {
+                std::int64_t ownerKey = -1;
+                if (t->entity->name() == tableName) {
+                    ownerKey = row;
+                } else {
+                    for (const auto& list : t->lists) {
+                        if (list->name != tableName)
+                            continue;
+                        Statement owner;
+                        owner.prepare(m_db, QStringLiteral("SELECT owner FROM %1 WHERE rowid = ?").arg(quoted(list->name)));
+                        owner.bindInteger(1, row);
+                        if (owner.step())
+                            ownerKey = owner.integer(0);
+                    }
+                }
+                if (ownerKey < 0)
+                    continue;
+                // Links broken before this save (by another program) are not this save's doing.
+                StoreObject* object = findByRowKey(t->live, ownerKey, keyOf);
+                if (object && (object->m_pendingInsert || object->m_pendingUpdate)) {
+                    if (std::find(found.begin(), found.end(), object) == found.end())
+                        found.push_back(object);
+                }
+            }
+        }
+    } catch (const SqliteFailure&) {
+        // Without the check the failure stays one that keeps every change.
+    }
+    return found;
+}
+
+void StoreContext::undoChange(StoreObject* object)
+{
+    if (object->m_pendingInsert) {
+        // Never stored: the record leaves the store, as a deletion would take it.
+        removeRecursive(object);
+        return;
+    }
+    reloadFromFile(object);
+}
+
+void StoreContext::reloadFromFile(StoreObject* object)
+{
+    Table& t = table(object->entityInfo());
+    t.selectOne.reset();
+    t.selectOne.bindInteger(1, object->m_rowKey);
+    bool found = false;
+    try {
+        found = t.selectOne.step();
+        if (found) {
+            unindexUnique(object);
+            auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
+            int column = 1;
+            for (const FieldInfo* field : t.columns) {
+                if (field->kind() == FieldInfo::Kind::toOne) {
+                    StoreObject* target = t.selectOne.isNull(column)
+                        ? nullptr
+                        : findByRowKey(table(*field->target()).live, t.selectOne.integer(column), keyOf);
+                    StoreObject* former = field->link(*object);
+                    if (former != target) {
+                        if (const FieldInfo* inverse = field->inverse()) {
+                            if (former)
+                                inverse->removeRaw(*former, object);
+                            if (target)
+                                inverse->appendRaw(*target, object);
+                        }
+                        field->setLinkRaw(*object, target);
+                        touch(*field->target());
+                    }
+                } else {
+                    field->read(*object, t.selectOne, column);
+                }
+                ++column;
+            }
+            indexUnique(object);
+        }
+        t.selectOne.reset();
+        for (const auto& list : t.lists) {
+            if (!found)
+                break;
+            auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
+            QList<StoreObject*> members;
+            list->select.reset();
+            list->select.bindInteger(1, object->m_rowKey);
+            while (list->select.step()) {
+                if (StoreObject* member = findByRowKey(table(*list->field->target()).live, list->select.integer(0), keyOf))
+                    members.append(member);
+            }
+            list->select.reset();
+            list->field->setMembersRaw(*object, members);
+        }
+    } catch (const SqliteFailure&) {
+        t.selectOne.reset();
+        found = true; // left as it is; the change is dropped all the same
+    }
+    if (!found) {
+        forget(object);
+        return;
+    }
+    clearPending(object);
+    touch(object->entityInfo());
+}
+
+void StoreContext::forget(StoreObject* object)
+{
+    // The row is gone from the file: the record leaves the store without a deletion to write.
+    removeRecursive(object);
+    m_pendingDeletes.erase(std::remove(m_pendingDeletes.begin(), m_pendingDeletes.end(), object),
+                           m_pendingDeletes.end());
+}
+
+QString StoreContext::describeRecord(const StoreObject& object) const
+{
+    const EntityInfo& entity = object.entityInfo();
+    const FieldInfo* title = entity.titleField();
+    const QString text = title ? title->valueText(object).trimmed() : QString();
+    if (text.isEmpty())
+        return QStringLiteral("a %1").arg(entity.label());
+    return QStringLiteral("the %1 “%2”").arg(entity.label(), text);
+}
+
+QString StoreContext::refusalReason(const StoreObject& object, int code, const QString& sqliteMessage) const
+{
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        const Table& t = table(object.entityInfo());
         for (const FieldInfo* field : t.columns) {
             if (field->isUnique() && sqliteMessage.endsWith(QLatin1Char('.') + field->name())) {
                 const QString value = field->name() == QLatin1String("id")
-                    ? QString::fromLatin1(StoreText::uuidText(object->id()))
-                    : field->valueText(*object);
-                return QStringLiteral("The changes could not be saved: another %1 already has the %2 “%3”.")
-                    .arg(object->entityInfo().label(), field->label(), value);
+                    ? QString::fromLatin1(StoreText::uuidText(object.id()))
+                    : field->valueText(object);
+                return QStringLiteral("another %1 already has the %2 “%3”")
+                    .arg(object.entityInfo().label(), field->label(), value);
             }
         }
+    }
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return QStringLiteral("it refers to a record that is no longer in the store");
+    return QStringLiteral("the store refused it (%1)").arg(sqliteMessage);
+}
+
+QString StoreContext::describeFailure(int code, const QString& sqliteMessage) const
+{
+    if (isDiskFull(code)) {
+        return QStringLiteral("The changes could not be saved: the disk that holds the store is full. They are kept "
+                              "and will be saved again with the next change once there is room.");
     }
     return QStringLiteral("The changes could not be saved to the store (%1). They are kept and will be saved "
                           "again with the next change.")

@@ -4,11 +4,17 @@
 // memory once (one object per row), queries answered from memory, and pending
 // inserts, changes and deletions written back in one transaction, by the
 // autosave at the end of the event-loop turn or by an explicit save().
+//
+// One program at a time owns a store: a lock file beside it keeps a second one out.
+// A change the file refuses for good (a constraint, a row that is gone) is undone
+// on its own and reported, so it never holds back the other changes; a failure
+// that may pass (a full disk, a busy file) keeps every change for the next save.
 
 #include "store/EntityInfo.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreError.h"
 #include "store/StoreObject.h"
+#include "store/StoreSchema.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,10 +22,14 @@
 #include <QString>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
+class QLockFile;
 
 class StoreContext : public QObject {
     Q_OBJECT
@@ -30,16 +40,28 @@ public:
     };
 
     // Opens the store file at `path`, creating it (and its folder) when there is none,
-    // and reads the records of the given types. An existing file that is damaged,
-    // unreadable or not one of our stores is refused with a StoreError and left untouched.
+    // and reads the records of the given types. Refused with a StoreError, the file left
+    // untouched and no new file left behind: a store another program has open, one that
+    // is damaged, unreadable, read-only, not one of our stores or of a newer version,
+    // and a disk too full to open it on. An older store is brought up to date after a
+    // copy of it is kept beside it (see beforeUpgradeCopyPath).
     // With onFirstUse, a read that fails later leaves that group empty, announces
     // readFailed and refuses every later save, so nothing is written over records that
     // could not be read.
-    static std::unique_ptr<StoreContext> open(const QString& path, const std::vector<const EntityInfo*>& schema,
+    static std::unique_ptr<StoreContext> open(const QString& path, const StoreSchema& schema,
                                               Loading loading = Loading::atOpen);
+
+    // Where the copy of a store kept before its upgrade goes: "<store>.before-upgrade",
+    // or with "-2", "-3", … when that name is taken.
+    static QString beforeUpgradeCopyPath(const QString& path);
+    // The lock file that marks a store as open.
+    static QString lockFilePath(const QString& path);
 
     // Reads every record not read yet; throws StoreError when that fails (or failed before).
     void loadEverything();
+    // Reads the records not read yet on a worker thread, without holding the event loop;
+    // each group is handed over as it arrives. A first use before then waits for it.
+    void startReadingInBackground();
     bool isFullyLoaded() const;
     ~StoreContext() override;
 
@@ -105,9 +127,12 @@ public:
 
     bool hasChanges() const;
 
-    // Writes every pending change in one transaction. On failure nothing is written,
-    // the pending changes stay for the next attempt, and the error is kept, returned
-    // as false and announced with saveFailed().
+    // Writes every pending change in one transaction.
+    // A change the file refuses for good (a unique value, a constraint, its row gone) is
+    // undone on its own (its record shows the stored state again), every other change is
+    // saved, and the refusal is reported: false, lastSaveError() and saveFailed().
+    // Any other failure (a full disk, an I/O error, a busy file) writes nothing and keeps
+    // every change for the next attempt, reported the same way.
     bool save();
     const QString& lastSaveError() const { return m_lastSaveError; }
 
@@ -117,8 +142,11 @@ public:
     // What the end of the event-loop turn does: announce changed record types, then autosave.
     void processPendingChanges();
 
-    // Called by records when one of their fields changed.
-    void noteChanged(StoreObject* object);
+    // Called by records when one of their stored fields changed.
+    void noteChanged(StoreObject* object, const FieldInfo* field);
+    // Called when something shown with the record changed that is not stored with it
+    // (a list kept from the other side's links): its screens refresh.
+    void noteTouched(StoreObject* object);
 
 signals:
     // One record type's records were inserted, changed or deleted.
@@ -130,28 +158,47 @@ signals:
 
 private:
     struct Table;
+    struct LoadedGroup;
+    struct WriteFailure;
+    class BackgroundReader;
 
     explicit StoreContext(QString path);
-    void openDatabase(bool existed);
-    void prepareSchema(bool isNew);
+    void acquireLock();
+    int inspect(const StoreSchema& schema, bool upgradeFollows);
+    void checkWritable() const;
+    void openDatabase();
+    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    void prepareStatements();
     void formLoadGroups();
     void loadGroup(int group);
-    void readGroup(int group);
+    LoadedGroup readGroup(int group, sqlite3* db) const;
+    void install(LoadedGroup& loaded);
     void failReading(int group, const QString& message);
     Table& table(const EntityInfo& entity) const;
     void insertGraph(StoreObject* object, std::vector<StoreObject*>& added);
     void checkUnique(const StoreObject& object) const;
+    void indexUnique(StoreObject* object);
+    void unindexUnique(StoreObject* object);
     void removeRecursive(StoreObject* object);
     void touch(const EntityInfo& entity);
     void scheduleEndOfTurn();
     void writePending();
     void writeRow(Table& table, StoreObject& object, bool isInsert);
     void writeLists(Table& table, StoreObject& object, bool replace);
-    QString describeFailure(const StoreObject* object, int code, const QString& sqliteMessage) const;
+    std::vector<StoreObject*> objectsBreakingLinks();
+    void undoChange(StoreObject* object);
+    void reloadFromFile(StoreObject* object);
+    void forget(StoreObject* object);
+    void clearPending(StoreObject* object);
+    QString describeRecord(const StoreObject& object) const;
+    QString refusalReason(const StoreObject& object, int code, const QString& sqliteMessage) const;
+    QString describeFailure(int code, const QString& sqliteMessage) const;
 
     QString m_path;
     QString m_connectionName;
+    std::unique_ptr<QLockFile> m_lock;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<BackgroundReader> m_reader;
     std::vector<std::unique_ptr<Table>> m_tables;
     QHash<const EntityInfo*, Table*> m_tableByEntity;
     std::vector<StoreObject*> m_pendingInserts;
@@ -160,6 +207,7 @@ private:
     QSet<QString> m_touched;
     std::vector<bool> m_groupLoaded; // by group number
     bool m_endOfTurnScheduled = false;
+    bool m_committedOnOpen = false; // an upgrade was written while opening
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

@@ -7,10 +7,18 @@
 
 StoreObject::~StoreObject() = default;
 
-void StoreObject::changed()
+void StoreObject::changed(const void* member)
+{
+    if (!m_context)
+        return;
+    if (const FieldInfo* field = entityInfo().attributeAt(*this, member))
+        m_context->noteChanged(this, field);
+}
+
+void StoreObject::changedField(const FieldInfo& field)
 {
     if (m_context)
-        m_context->noteChanged(this);
+        m_context->noteChanged(this, &field);
 }
 
 namespace {
@@ -46,13 +54,14 @@ void StoreObject::setLink(const char* name, StoreObject* target)
     field.setLinkRaw(*this, target);
     if (m_context && target && !target->isInserted())
         m_context->insert(target);
-    changed();
-    // The other side's list changed too; its screens refresh.
+    changedField(field);
+    // The other side's list changed too (it is kept from this side's link, so nothing
+    // of it is written); its screens refresh.
     if (field.inverse()) {
         if (former && former->m_context)
-            former->m_context->noteChanged(former);
+            former->m_context->noteTouched(former);
         if (target && target->m_context)
-            target->m_context->noteChanged(target);
+            target->m_context->noteTouched(target);
     }
 }
 
@@ -67,7 +76,7 @@ void StoreObject::setMembers(const char* name, const QList<StoreObject*>& member
         for (StoreObject* member : former) {
             if (!members.contains(member)) {
                 inverse->setLinkRaw(*member, nullptr);
-                member->changed();
+                member->changedField(*inverse);
             }
         }
         for (StoreObject* member : members) {
@@ -75,10 +84,11 @@ void StoreObject::setMembers(const char* name, const QList<StoreObject*>& member
                 continue;
             if (StoreObject* previousOwner = inverse->link(*member)) {
                 field.removeRaw(*previousOwner, member);
-                previousOwner->changed();
+                if (previousOwner->m_context)
+                    previousOwner->m_context->noteTouched(previousOwner);
             }
             inverse->setLinkRaw(*member, this);
-            member->changed();
+            member->changedField(*inverse);
         }
     }
     field.setMembersRaw(*this, members);
@@ -88,5 +98,10 @@ void StoreObject::setMembers(const char* name, const QList<StoreObject*>& member
                 m_context->insert(member);
         }
     }
-    changed();
+    if (field.inverse()) {
+        if (m_context)
+            m_context->noteTouched(this);
+    } else {
+        changedField(field);
+    }
 }

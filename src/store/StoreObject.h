@@ -5,6 +5,7 @@
 // calculations and tests) until it is inserted into a StoreContext, which then
 // owns it for the rest of the context's life, deleted or not.
 
+#include <QBitArray>
 #include <QList>
 #include <QUuid>
 
@@ -52,7 +53,7 @@ protected:
         if (member == value)
             return;
         member = value;
-        changed();
+        changed(&member);
     }
 
     // Sets a to-one link by its field name, keeping the inverse list in step.
@@ -70,7 +71,10 @@ protected:
         return result;
     }
 
-    void changed();
+    // Tells the context that the attribute at `member` changed.
+    void changed(const void* member);
+    // Tells the context that a relationship of this record changed.
+    void changedField(const FieldInfo& field);
 
 private:
     friend class StoreContext;
@@ -83,4 +87,5 @@ private:
     bool m_deleted = false;
     bool m_pendingInsert = false;
     bool m_pendingUpdate = false;
+    QBitArray m_dirty; // by field index: what changed since the last save
 };

@@ -106,11 +106,8 @@ void StudioApplication::readRemainingRecords()
     if (m_remainingRead)
         return;
     m_remainingRead = true;
-    try {
-        m_store->loadEverything();
-    } catch (const StoreError& error) {
-        reportLateFailure(error.message());
-    }
+    // Read on a worker thread, so the window answers at once; a failure arrives as readFailed.
+    m_store->startReadingInBackground();
 }
 
 void StudioApplication::reportLateFailure(const QString& reason)

@@ -1,3 +1,4 @@
+#include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 
 #include <QFile>
@@ -7,29 +8,6 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
-namespace {
-
-// Runs SQL on the store file through a second connection, as another program would.
-void runOnFile(const QString& path, const QString& sql)
-{
-    const QString name = QStringLiteral("side-connection");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 using StoreRoundTrip = StoreFixture;
 
@@ -302,7 +280,10 @@ TEST_F(StoreUniqueness, ANumberChangedIntoADuplicateFailsTheSaveWithAClearMessag
     second->setOrderNumber("QDV-1");
     EXPECT_FALSE(store->save());
     EXPECT_EQ(store->lastSaveError(),
-              QString::fromUtf8("The changes could not be saved: another order already has the order number “QDV-1”."));
+              QString::fromUtf8("The change to the order “QDV-2” could not be saved and has been undone: another "
+                                "order already has the order number “QDV-1”."));
+    EXPECT_EQ(second->orderNumber(), "QDV-2") << "the record shows its stored state again";
+    EXPECT_FALSE(store->hasChanges());
     second->setOrderNumber("QDV-3");
     EXPECT_TRUE(store->save());
 }
@@ -313,17 +294,18 @@ TEST_F(StoreFailures, AFailedSaveIsReportedKeptAndRetried)
 {
     addCustomer("Saved");
     ASSERT_TRUE(store->save());
-    runOnFile(storePath(), "CREATE TRIGGER refuse BEFORE INSERT ON Customer BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    WriteLockHolder busy(storePath());
 
     QSignalSpy failures(store.get(), &StoreContext::saveFailed);
     addCustomer("Pending");
     EXPECT_FALSE(store->save());
     ASSERT_EQ(failures.count(), 1);
-    EXPECT_TRUE(store->lastSaveError().contains("disk is full")) << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->lastSaveError().contains("database is locked")) << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->lastSaveError().contains("They are kept"));
     EXPECT_TRUE(store->hasChanges());
     EXPECT_EQ(store->count<Customer>(), 2);
 
-    runOnFile(storePath(), "DROP TRIGGER refuse");
+    busy.release();
     EXPECT_TRUE(store->save());
     EXPECT_TRUE(store->lastSaveError().isEmpty());
     open();

@@ -1,3 +1,4 @@
+#include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 #include "ui/SaveFailureReporter.h"
 
@@ -18,20 +19,6 @@ QList<QMessageBox*> visibleMessageBoxes()
     return boxes;
 }
 
-void refuseCustomerInserts(const QString& path, bool refuse)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reporter-side");
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(refuse ? "CREATE TRIGGER refuse BEFORE INSERT ON Customer "
-                                        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"
-                                      : "DROP TRIGGER refuse"));
-    }
-    QSqlDatabase::removeDatabase("reporter-side");
-}
-
 } // namespace
 
 using SaveFailureReporterTest = StoreFixture;
@@ -39,13 +26,13 @@ using SaveFailureReporterTest = StoreFixture;
 TEST_F(SaveFailureReporterTest, TheOwnerSeesEveryFailedSaveInOneMessage)
 {
     SaveFailureReporter reporter(*store);
-    refuseCustomerInserts(storePath(), true);
+    auto busy = std::make_unique<WriteLockHolder>(storePath());
 
     addCustomer("Ada");
     EXPECT_FALSE(store->save());
     QList<QMessageBox*> boxes = visibleMessageBoxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front()->text().contains("disk I/O error")) << boxes.front()->text().toStdString();
+    EXPECT_TRUE(boxes.front()->text().contains("database is locked")) << boxes.front()->text().toStdString();
     EXPECT_TRUE(boxes.front()->text().contains("They are kept"));
 
     addCustomer("Bea");
@@ -54,7 +41,7 @@ TEST_F(SaveFailureReporterTest, TheOwnerSeesEveryFailedSaveInOneMessage)
 
     boxes.front()->close();
     QCoreApplication::processEvents();
-    refuseCustomerInserts(storePath(), false);
+    busy.reset();
     EXPECT_TRUE(store->save());
     EXPECT_TRUE(visibleMessageBoxes().isEmpty());
     open();

@@ -1,0 +1,128 @@
+#pragma once
+
+// Thin helpers over the SQLite C interface, for the store's own use: a prepared
+// statement that reads rows and binds parameters, and failures that keep SQLite's
+// extended result code so callers can tell a full disk from a refused change.
+
+#include "store/StoreColumns.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+
+class SqliteFailure : public std::runtime_error {
+public:
+    SqliteFailure(int code, const std::string& message)
+        : std::runtime_error(message)
+        , m_code(code)
+    {
+    }
+    static SqliteFailure from(sqlite3* db) { return SqliteFailure(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }
+
+    int code() const { return m_code; }
+    int primaryCode() const { return m_code & 0xff; }
+
+private:
+    int m_code;
+};
+
+class Statement final : public ColumnSource, public ColumnSink {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() override { sqlite3_finalize(m_stmt); }
+
+    void prepare(sqlite3* db, const QString& sql)
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_db = db;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+            != SQLITE_OK)
+            throw SqliteFailure::from(db);
+    }
+    bool isPrepared() const { return m_stmt != nullptr; }
+
+    // Runs the statement to its end (or to its next row); false at the end.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw SqliteFailure::from(m_db);
+    }
+    void execute()
+    {
+        try {
+            step();
+        } catch (...) {
+            reset();
+            throw;
+        }
+        reset();
+    }
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    bool isNull(int c) const override { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+    std::string_view text(int c) const override
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+        return data ? std::string_view(data, size_t(sqlite3_column_bytes(m_stmt, c))) : std::string_view();
+    }
+    QString string(int c) const
+    {
+        const std::string_view t = text(c);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    std::int64_t integer(int c) const override { return sqlite3_column_int64(m_stmt, c); }
+    double real(int c) const override { return sqlite3_column_double(m_stmt, c); }
+    QByteArray blob(int c) const override
+    {
+        const void* data = sqlite3_column_blob(m_stmt, c);
+        return data ? QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, c)) : QByteArray("");
+    }
+
+    void bindNull(int p) override { sqlite3_bind_null(m_stmt, p); }
+    void bindText(int p, const QByteArray& utf8) override
+    {
+        sqlite3_bind_text(m_stmt, p, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void bindInteger(int p, std::int64_t value) override { sqlite3_bind_int64(m_stmt, p, value); }
+    void bindReal(int p, double value) override { sqlite3_bind_double(m_stmt, p, value); }
+    void bindBlob(int p, const QByteArray& data) override
+    {
+        sqlite3_bind_blob(m_stmt, p, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+inline void exec(sqlite3* db, const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        const std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw SqliteFailure(code, message);
+    }
+}
+
+inline std::int64_t pragmaInteger(sqlite3* db, const char* pragma)
+{
+    Statement statement;
+    statement.prepare(db, QString::fromLatin1(pragma));
+    return statement.step() ? statement.integer(0) : 0;
+}

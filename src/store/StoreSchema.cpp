@@ -1,0 +1,135 @@
+#include "store/StoreSchema.h"
+
+#include "store/EntityInfo.h"
+#include "store/SqliteStatement.h"
+
+namespace StoreSql {
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString listTableName(const EntityInfo& entity, const QString& field)
+{
+    return entity.name() + QLatin1Char('_') + field;
+}
+
+} // namespace StoreSql
+
+using StoreSql::quoted;
+
+namespace {
+
+bool isColumn(const FieldInfo& field)
+{
+    return field.kind() != FieldInfo::Kind::toMany;
+}
+
+// A to-many list without an inverse is kept in a table of its own.
+bool hasListTable(const FieldInfo& field)
+{
+    return field.kind() == FieldInfo::Kind::toMany && !field.inverse();
+}
+
+QString columnDefinition(const FieldInfo& field, bool added)
+{
+    if (field.kind() == FieldInfo::Kind::toOne) {
+        return quoted(field.name()) + QStringLiteral(" INTEGER REFERENCES ") + quoted(field.target()->name())
+            + QStringLiteral("(_pk) ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED");
+    }
+    QString definition = quoted(field.name()) + QLatin1Char(' ') + field.sqlType();
+    if (field.isUnique() && !added)
+        definition += QStringLiteral(" UNIQUE");
+    if (added)
+        definition += QStringLiteral(" DEFAULT ") + field.emptyLiteral();
+    return definition;
+}
+
+} // namespace
+
+bool SchemaEditor::hasTable(const QString& name) const
+{
+    Statement statement;
+    statement.prepare(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    statement.bindText(1, name.toUtf8());
+    return statement.step();
+}
+
+QStringList SchemaEditor::columns(const QString& table) const
+{
+    QStringList names;
+    Statement info;
+    info.prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    info.bindText(1, table.toUtf8());
+    while (info.step())
+        names.append(info.string(0));
+    return names;
+}
+
+void SchemaEditor::execute(const QString& sql)
+{
+    exec(m_db, sql);
+}
+
+void SchemaEditor::createTable(const EntityInfo& entity)
+{
+    QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};
+    for (const auto& field : entity.fields()) {
+        if (isColumn(*field))
+            definitions.append(columnDefinition(*field, false));
+    }
+    exec(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity.name()), definitions.join(", ")));
+    createListTables(entity);
+}
+
+void SchemaEditor::addColumn(const EntityInfo& entity, const QString& name)
+{
+    const FieldInfo* field = entity.field(name);
+    if (!field || !isColumn(*field))
+        throw std::logic_error("no stored field " + name.toStdString() + " in " + entity.name().toStdString());
+    exec(m_db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(entity.name()), columnDefinition(*field, true)));
+    if (field->isUnique()) {
+        exec(m_db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
+                       .arg(quoted(entity.name() + "_" + field->name() + "_unique"), quoted(entity.name()),
+                            quoted(field->name())));
+    }
+}
+
+void SchemaEditor::createListTables(const EntityInfo& entity)
+{
+    for (const auto& field : entity.fields()) {
+        if (!hasListTable(*field))
+            continue;
+        const QString name = StoreSql::listTableName(entity, field->name());
+        exec(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                                  "owner INTEGER NOT NULL REFERENCES %2(_pk) ON DELETE CASCADE "
+                                  "DEFERRABLE INITIALLY DEFERRED, "
+                                  "member INTEGER NOT NULL REFERENCES %3(_pk) ON DELETE CASCADE "
+                                  "DEFERRABLE INITIALLY DEFERRED, "
+                                  "position INTEGER NOT NULL)")
+                       .arg(quoted(name), quoted(entity.name()), quoted(field->target()->name())));
+        exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner, position)")
+                       .arg(quoted(name + "_owner"), quoted(name)));
+        exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)").arg(quoted(name + "_member"), quoted(name)));
+    }
+}
+
+QStringList SchemaEditor::missingParts(const std::vector<const EntityInfo*>& entities) const
+{
+    QStringList missing;
+    for (const EntityInfo* entity : entities) {
+        if (!hasTable(entity->name())) {
+            missing.append(QStringLiteral("the table “%1”").arg(entity->name()));
+            continue;
+        }
+        const QStringList present = columns(entity->name());
+        for (const auto& field : entity->fields()) {
+            if (isColumn(*field) && !present.contains(field->name()))
+                missing.append(QStringLiteral("the column “%1” of “%2”").arg(field->name(), entity->name()));
+            if (hasListTable(*field) && !hasTable(StoreSql::listTableName(*entity, field->name())))
+                missing.append(QStringLiteral("the table “%1”").arg(StoreSql::listTableName(*entity, field->name())));
+        }
+    }
+    return missing;
+}

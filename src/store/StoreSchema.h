@@ -1,0 +1,61 @@
+#pragma once
+
+// What a store file holds, and how an older file is brought up to date.
+//
+// Every store records its schema version in the file (SQLite's user_version).
+// A file of the current version is used as it is; an older one is brought up to
+// date by the ordered upgrade steps below, all in one transaction, after a copy of
+// it is kept beside it; a newer one is refused. Nothing in the file's layout is ever
+// changed on a guess: only an upgrade step changes it.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+class EntityInfo;
+
+// The changes one upgrade step may make, on the open transaction of the store.
+class SchemaEditor {
+public:
+    explicit SchemaEditor(sqlite3* db)
+        : m_db(db)
+    {
+    }
+
+    bool hasTable(const QString& name) const;
+    QStringList columns(const QString& table) const;
+
+    // Creates the record type's table and the tables of its own lists, as the record
+    // type is described now.
+    void createTable(const EntityInfo& entity);
+    // Adds one field of the record type, as described now, with its empty value.
+    void addColumn(const EntityInfo& entity, const QString& field);
+    void execute(const QString& sql);
+
+    // What the given record types need and the file lacks ("the table “X”",
+    // "the column “y” of “X”"); empty when the layout is complete.
+    QStringList missingParts(const std::vector<const EntityInfo*>& entities) const;
+
+private:
+    void createListTables(const EntityInfo& entity);
+    sqlite3* m_db;
+};
+
+struct SchemaUpgrade {
+    int fromVersion = 0; // brings a store of this version to fromVersion + 1
+    std::function<void(SchemaEditor&)> apply;
+};
+
+struct StoreSchema {
+    int version = 1;
+    std::vector<const EntityInfo*> entities;
+    std::vector<SchemaUpgrade> upgrades;
+};
+
+namespace StoreSql {
+QString quoted(const QString& identifier);
+QString listTableName(const EntityInfo& entity, const QString& field);
+} // namespace StoreSql

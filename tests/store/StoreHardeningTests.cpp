@@ -1,0 +1,389 @@
+// The store under what owners really do: a second start, old and new files, damage,
+// a read-only or full disk, refused changes, and values this version cannot read.
+
+#include "support/StoreFaults.h"
+#include "support/StoreFixture.h"
+
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Opening must be refused with a message holding `expected`, the file unchanged and no
+// new file left beside it.
+void expectRefusedUntouched(const QString& path, const QString& expected, const StoreSchema& schema = WendlebrookSchema::models())
+{
+    const QByteArray before = fileBytes(path);
+    const QStringList filesBefore = filesIn(QFileInfo(path).absolutePath());
+    try {
+        StoreContext::open(path, schema);
+        ADD_FAILURE() << "opened, but should be refused with: " << expected.toStdString();
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.message().contains(expected)) << error.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), filesBefore);
+}
+
+} // namespace
+
+// One owner per store.
+
+using StoreOwnership = StoreFixture;
+
+TEST_F(StoreOwnership, ASecondProgramIsRefusedUntilTheFirstCloses)
+{
+    addCustomer("Ada");
+    ASSERT_TRUE(store->save());
+    EXPECT_TRUE(QFile::exists(StoreContext::lockFilePath(storePath())));
+
+    expectRefusedUntouched(storePath(), "is already open in another Thistlemarch Pro");
+    EXPECT_EQ(store->count<Customer>(), 1) << "the first owner goes on undisturbed";
+
+    store.reset();
+    EXPECT_FALSE(QFile::exists(StoreContext::lockFilePath(storePath()))) << "released on close";
+    open();
+    EXPECT_EQ(store->count<Customer>(), 1);
+}
+
+TEST_F(StoreOwnership, ALockLeftByACrashedProgramIsTakenOver)
+{
+    store.reset();
+    QFile lock(StoreContext::lockFilePath(storePath()));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    // A process number no running program has, on this machine.
+    lock.write(QByteArray::number(2147483000) + "\nwendlebrook-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_NO_THROW(open());
+}
+
+// Schema versions.
+
+using StoreVersions = StoreFixture;
+
+TEST_F(StoreVersions, ANewStoreRecordsItsVersion)
+{
+    store.reset();
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), WendlebrookSchema::models().version);
+}
+
+TEST_F(StoreVersions, AStoreWrittenBeforeVersionsIsUpgradedAfterACopyIsKept)
+{
+    addCustomer("Ada");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    // What the earlier program wrote: no version, and a record type added later missing.
+    runOnFile(storePath(), "PRAGMA user_version = 0; DROP TABLE AIConfiguration; "
+                           "ALTER TABLE Customer DROP COLUMN notes");
+    const QByteArray before = fileBytes(storePath());
+
+    open();
+    EXPECT_EQ(store->count<Customer>(), 1);
+    EXPECT_EQ(store->fetch<Customer>().front()->notes(), "");
+    store.reset();
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), WendlebrookSchema::models().version);
+    const QString copy = storePath() + ".before-upgrade";
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(textOnFile(copy, "PRAGMA user_version"), "0");
+    EXPECT_EQ(textOnFile(copy, "SELECT name FROM Customer"), "Ada");
+    EXPECT_EQ(textOnFile(copy, "SELECT count(*) FROM sqlite_master WHERE name = 'AIConfiguration'"), "0");
+    Q_UNUSED(before);
+
+    // A later upgrade never overwrites an earlier copy.
+    EXPECT_EQ(StoreContext::beforeUpgradeCopyPath(storePath()), copy + "-2");
+}
+
+TEST_F(StoreVersions, UpgradeStepsRunInOrderInOneTransaction)
+{
+    store.reset();
+    StoreSchema later = WendlebrookSchema::models();
+    later.version = WendlebrookSchema::models().version + 2;
+    const int from = WendlebrookSchema::models().version;
+    later.upgrades.push_back({from, [](SchemaEditor& e) { e.execute("CREATE TABLE Steps (n INTEGER)"); }});
+    later.upgrades.push_back({from + 1, [](SchemaEditor& e) { e.execute("INSERT INTO Steps VALUES (2)"); }});
+    {
+        StoreSchema failing = later;
+        failing.upgrades.back().apply = [](SchemaEditor& e) { e.execute("INSERT INTO NoSuchTable VALUES (1)"); };
+        EXPECT_THROW(StoreContext::open(storePath(), failing), StoreError);
+        EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), from) << "nothing of a failed upgrade stays";
+        EXPECT_EQ(textOnFile(storePath(), "SELECT count(*) FROM sqlite_master WHERE name = 'Steps'"), "0");
+    }
+    auto upgraded = StoreContext::open(storePath(), later);
+    upgraded.reset();
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), from + 2);
+    EXPECT_EQ(textOnFile(storePath(), "SELECT n FROM Steps"), "2");
+}
+
+TEST_F(StoreVersions, AStoreOfANewerVersionIsRefusedUntouched)
+{
+    store.reset();
+    runOnFile(storePath(), QStringLiteral("PRAGMA user_version = %1").arg(WendlebrookSchema::models().version + 4));
+    expectRefusedUntouched(storePath(), QStringLiteral("newer version of Thistlemarch Pro (store version %1; this version "
+                                                       "reads up to version %2)")
+                                            .arg(WendlebrookSchema::models().version + 4)
+                                            .arg(WendlebrookSchema::models().version));
+}
+
+TEST_F(StoreVersions, AStoreOfThisVersionWithAColumnMissingIsRefusedNotRepaired)
+{
+    store.reset();
+    runOnFile(storePath(), "ALTER TABLE Customer RENAME COLUMN notes TO remarks");
+    expectRefusedUntouched(storePath(), "lacks the column “notes” of “Customer”");
+}
+
+// Checks at open.
+
+TEST(StoreOpeningChecks, AFileDamagedInsideIsRefusedUntouched)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("default.store");
+    {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        for (int i = 0; i < 400; ++i) {
+            store->insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("Customer %1").arg(i), "", "",
+                                                     "", "", "", PreferredContactMethod::email,
+                                                     CustomerType::individual, QString(200, 'n'), QDateTime()));
+        }
+        ASSERT_TRUE(store->save());
+    }
+    // Scribble over the middle of a page of customers: SQLite still opens the file.
+    const int pageSize = textOnFile(path, "PRAGMA page_size").toInt();
+    const int rootPage = textOnFile(path, "SELECT rootpage FROM sqlite_master WHERE name = 'Customer'").toInt();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(rootPage - 1) * pageSize));
+    file.write(QByteArray(64, '\xA5'));
+    file.close();
+    expectRefusedUntouched(path, "is damaged");
+}
+
+TEST(StoreOpeningChecks, AReadOnlyStoreIsReportedAtOpen)
+{
+    TinyDisk disk("1m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    StoreContext::open(path, WendlebrookSchema::models()).reset();
+    ASSERT_TRUE(disk.setReadOnly(true));
+    expectRefusedUntouched(path, "is read-only");
+    ASSERT_TRUE(disk.setReadOnly(false));
+}
+
+TEST(StoreOpeningChecks, AFullDiskIsReportedAsAFullDiskAndLeavesNoNewFiles)
+{
+    TinyDisk disk("256k");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    // A new store on a full disk: nothing is left behind.
+    disk.fill();
+    const QString fresh = disk.path() + "/fresh/default.store";
+    try {
+        StoreContext::open(fresh, WendlebrookSchema::models());
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.message().contains("is full")) << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(disk.path() + "/fresh"));
+    EXPECT_EQ(filesIn(disk.path()), QStringList{"filler"});
+}
+
+// Saves that cannot block each other.
+
+class RefusedSaves : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        ada = addCustomer("Ada");
+        bea = addCustomer("Bea");
+        first = store->insert(makeOrder("Q-1", ada));
+        second = store->insert(makeOrder("Q-2", bea));
+        ASSERT_TRUE(store->save());
+    }
+
+    // The change that must go through whatever is refused beside it.
+    void changeSomethingElse() { bea->setNotes("Prefers matte"); }
+    void expectTheOtherChangeSaved()
+    {
+        EXPECT_FALSE(store->hasChanges());
+        EXPECT_EQ(textOnFile(storePath(), "SELECT notes FROM Customer WHERE name = 'Bea'"), "Prefers matte");
+    }
+
+    Customer* ada = nullptr;
+    Customer* bea = nullptr;
+    CustomerOrder* first = nullptr;
+    CustomerOrder* second = nullptr;
+};
+
+TEST_F(RefusedSaves, AUniqueClashIsUndoneAndTheRestSaved)
+{
+    second->setOrderNumber("Q-1");
+    changeSomethingElse();
+    QSignalSpy failures(store.get(), &StoreContext::saveFailed);
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(second->orderNumber(), "Q-2");
+    EXPECT_TRUE(store->lastSaveError().contains("The change to the order “Q-2”"));
+    expectTheOtherChangeSaved();
+    // The undone record saves again like any other.
+    second->setOrderNumber("Q-3");
+    EXPECT_TRUE(store->save());
+}
+
+TEST_F(RefusedSaves, AChangeAConstraintRefusesShowsTheStoredStateAgain)
+{
+    runOnFile(storePath(), "CREATE TRIGGER guard BEFORE UPDATE OF email ON Customer WHEN NEW.email = 'x' "
+                           "BEGIN SELECT RAISE(ABORT, 'no such address'); END");
+    ada->setEmail("x");
+    ada->setPhoneNumber("555-0100");
+    changeSomethingElse();
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(ada->email(), "");
+    EXPECT_EQ(ada->phoneNumber(), "") << "the whole refused change is undone";
+    EXPECT_TRUE(store->lastSaveError().contains("The change to the customer “Ada” could not be saved and has been "
+                                                "undone: the store refused it (no such address)"))
+        << store->lastSaveError().toStdString();
+    expectTheOtherChangeSaved();
+}
+
+TEST_F(RefusedSaves, ANewRecordTheFileRefusesLeavesTheStore)
+{
+    // A newer program's rule the file enforces (as a NOT NULL column of a newer schema would).
+    runOnFile(storePath(), "CREATE TRIGGER guard BEFORE INSERT ON Customer WHEN NEW.name = 'Refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed'); END");
+    Customer* refused = addCustomer("Refused");
+    changeSomethingElse();
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(refused->isDeleted());
+    EXPECT_EQ(store->count<Customer>(), 2);
+    EXPECT_TRUE(store->lastSaveError().startsWith("The new customer “Refused” could not be saved"))
+        << store->lastSaveError().toStdString();
+    expectTheOtherChangeSaved();
+}
+
+TEST_F(RefusedSaves, AnEditOfARecordWhoseRowIsGoneIsReportedNotLost)
+{
+    runOnFile(storePath(), "DELETE FROM CustomerOrder WHERE orderNumber = 'Q-1'");
+    first->setCustomerNotes("Rush");
+    changeSomethingElse();
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(first->isDeleted());
+    EXPECT_TRUE(store->lastSaveError().contains("it is no longer in the store")) << store->lastSaveError().toStdString();
+    expectTheOtherChangeSaved();
+    EXPECT_EQ(ada->orders().size(), 0);
+}
+
+TEST_F(RefusedSaves, ALinkToARecordWhoseRowIsGoneIsUndone)
+{
+    runOnFile(storePath(), "PRAGMA foreign_keys = OFF; DELETE FROM Customer WHERE name = 'Ada'");
+    second->setCustomer(ada);
+    changeSomethingElse();
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(second->customer(), bea);
+    EXPECT_TRUE(store->lastSaveError().contains("refers to a record that is no longer in the store"))
+        << store->lastSaveError().toStdString();
+    expectTheOtherChangeSaved();
+}
+
+TEST_F(RefusedSaves, ABusyFileKeepsEverythingForTheNextSave)
+{
+    WriteLockHolder busy(storePath());
+    second->setOrderNumber("Q-9");
+    changeSomethingElse();
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(store->hasChanges());
+    EXPECT_EQ(second->orderNumber(), "Q-9");
+    busy.release();
+    EXPECT_TRUE(store->save());
+    expectTheOtherChangeSaved();
+}
+
+TEST(StoreDiskFull, AFullDiskKeepsEverythingAndSavesOnceThereIsRoom)
+{
+    TinyDisk disk("1m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    auto store = StoreContext::open(disk.path() + "/default.store", WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    disk.fill();
+    for (int i = 0; i < 50; ++i) {
+        store->insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("C%1").arg(i), "", "", "", "",
+                                                 "", PreferredContactMethod::email, CustomerType::individual,
+                                                 QString(2000, 'n'), QDateTime()));
+    }
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(store->lastSaveError().contains("the disk that holds the store is full"))
+        << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->hasChanges());
+    disk.freeSpace();
+    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    store.reset();
+    store = StoreContext::open(disk.path() + "/default.store", WendlebrookSchema::models());
+    EXPECT_EQ(store->count<Customer>(), 50);
+}
+
+// Nothing unreadable is rewritten.
+
+using UnreadableValues = StoreFixture;
+
+TEST_F(UnreadableValues, SurviveAnEditOfAnotherField)
+{
+    Customer* customer = addCustomer("Ada");
+    addProduct("Mug");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    runOnFile(storePath(), "UPDATE Customer SET dateCreated = '1700000000', customerTypeRawValue = 'Future Type'; "
+                           "UPDATE Product SET blankProductCost = '12.50 USD'");
+    open();
+    customer = store->fetch<Customer>().front();
+    Product* product = store->fetch<Product>().front();
+    EXPECT_EQ(customer->customerType(), CustomerType::other) << "shown with the fallback";
+    EXPECT_EQ(product->blankProductCost(), Decimal(0));
+
+    customer->setName("Ada Lovelace");
+    product->setName("Big Mug");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    EXPECT_EQ(textOnFile(storePath(), "SELECT name || '|' || dateCreated || '|' || customerTypeRawValue FROM Customer"),
+              "Ada Lovelace|1700000000|Future Type");
+    EXPECT_EQ(textOnFile(storePath(), "SELECT name || '|' || blankProductCost FROM Product"), "Big Mug|12.50 USD");
+}
+
+// Reading in the background.
+
+using BackgroundReading = StoreFixture;
+
+TEST_F(BackgroundReading, RecordsArriveWithoutHoldingTheEventLoopAndAFirstUseWaitsForThem)
+{
+    for (int i = 0; i < 300; ++i)
+        store->insert(makeOrder(QStringLiteral("B-%1").arg(i), addCustomer(QStringLiteral("C%1").arg(i)),
+                                {makeLine("Line")}));
+    addProduct("Mug");
+    ASSERT_TRUE(store->save());
+
+    for (bool useAtOnce : {false, true}) {
+        store.reset();
+        store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+        store->setAutosaveEnabled(false);
+        store->startReadingInBackground();
+        if (useAtOnce) {
+            // A screen that needs the orders right away gets them, links and all.
+            const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+            ASSERT_EQ(orders.size(), 300);
+            EXPECT_EQ(orders.back()->customer()->name(), "C299");
+            EXPECT_EQ(orders.back()->lineItems().size(), 1);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 5000));
+        EXPECT_EQ(store->count<Product>(), 1);
+        EXPECT_EQ(store->count<CustomerOrder>(), 300);
+        // Unique values were indexed on the way in.
+        EXPECT_THROW(store->insert(makeOrder("B-7", nullptr)), StoreError);
+    }
+}
