@@ -191,24 +191,29 @@ bool takeSuffix(QString& text, const QStringList& candidates)
 }
 
 // Digits of any script with the given separators, read into the C form and then
-// into the exact value: grouping only before the point, at most one point, at least
-// one digit.
+// into the exact value: at most one point, at least one digit, grouping only before
+// the point and with at least two digits in every group after a separator. No locale
+// groups fewer, so "12,5" where the comma groups is no number rather than 125.
 std::optional<Decimal> readUnsigned(const QString& text, const Separators& separators)
 {
     QString plain;
     plain.reserve(text.size());
     bool seenPoint = false;
     bool seenDigit = false;
+    bool grouped = false;
+    qsizetype groupDigits = 0;
+    const auto groupEnds = [&] { return groupDigits >= (grouped ? 2 : 1); };
     for (qsizetype i = 0; i < text.size();) {
         const auto [c, length] = codePointAt(text, i);
         if (QChar::category(c) == QChar::Number_DecimalDigit) {
             plain.append(QChar(u'0' + QChar::digitValue(c)));
             seenDigit = true;
+            ++groupDigits;
             i += length;
             continue;
         }
         if (!separators.point.isEmpty() && QStringView(text).mid(i).startsWith(separators.point)) {
-            if (seenPoint)
+            if (seenPoint || (grouped && !groupEnds()))
                 return std::nullopt;
             seenPoint = true;
             plain.append(QLatin1Char('.'));
@@ -218,11 +223,13 @@ std::optional<Decimal> readUnsigned(const QString& text, const Separators& separ
         const auto group = std::find_if(separators.groups.begin(), separators.groups.end(), [&](const QString& g) {
             return g != separators.point && QStringView(text).mid(i).startsWith(g);
         });
-        if (seenPoint || group == separators.groups.end())
+        if (seenPoint || group == separators.groups.end() || !groupEnds())
             return std::nullopt;
+        grouped = true;
+        groupDigits = 0;
         i += group->size();
     }
-    if (!seenDigit)
+    if (!seenDigit || (grouped && !seenPoint && !groupEnds()))
         return std::nullopt;
     return parseLeadingDecimal(plain);
 }

@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", std::nullopt, std::nullopt}, ParseCase{"$", std::nullopt, std::nullopt},
                       ParseCase{"abc", std::nullopt, std::nullopt}, ParseCase{"1.2.3", std::nullopt, std::nullopt},
                       ParseCase{"12abc", std::nullopt, std::nullopt}, ParseCase{"1$2", std::nullopt, std::nullopt},
-                      ParseCase{"--5", std::nullopt, std::nullopt}, ParseCase{"1.5,0", std::nullopt, std::nullopt}));
+                      ParseCase{"--5", std::nullopt, std::nullopt}, ParseCase{"1.5,0", std::nullopt, std::nullopt},
+                      // A group of one digit is a mistyped point, not a thousands separator.
+                      ParseCase{"12,5", std::nullopt, std::nullopt}, ParseCase{",5", std::nullopt, std::nullopt},
+                      ParseCase{"1,,234", std::nullopt, std::nullopt}, ParseCase{"1,234,5.0", std::nullopt, std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherLocales, LocalizedParsing,
@@ -113,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Western Frisian shows the sign after the amount; elsewhere a trailing sign is
         // no number.
         ParseCase{"US$\u00A01,00-", std::nullopt, "-1", "fy_NL"}, ParseCase{"$5-", std::nullopt, std::nullopt},
+        // Spanish groups with the point: "1.5" is no number rather than 15.
+        ParseCase{"1.5", std::nullopt, std::nullopt, "es_ES"}, ParseCase{"1.234,5", "1234.5", "1234.5", "es_ES"},
+        // English in Germany: amounts shown with a decimal point, plain numbers with a comma.
+        ParseCase{"US$12.50", std::nullopt, "12.5", "en_DE"}, ParseCase{"12,5", "12.5", "12.5", "en_DE"},
         // Parentheses around the whole amount; isolates and embeddings are ignored like marks.
         ParseCase{"(1\u202F234,50\u00A0$US)", std::nullopt, "-1234.5", "fr_FR"},
         ParseCase{"\u2067\u200F\u200E-1,234.50\u00A0\u200F$\u2069", std::nullopt, "-1234.5", "he_IL"},
