@@ -1,7 +1,7 @@
 #pragma once
 
 // Decimal fields the owner reads and types in the current locale's formats: plain
-// numbers ("1,234.5") and US-dollar amounts ("$1,234.50").
+// numbers ("1,234.5") and US-dollar amounts ("$1,234.50", "1 234,50 $US").
 
 #include "core/Decimal.h"
 
@@ -9,15 +9,20 @@
 
 #include <optional>
 
-// The exact value with the locale's decimal point and grouping, all its digits kept.
+// The exact value with the locale's digits, decimal point and grouping, all its digits
+// kept.
 QString localizedNumberText(const Decimal& value);
 
-// A number typed in the locale's plain format: optional sign, digits with optional
-// grouping separators, optional decimal point and fraction. Surrounding spaces are
-// ignored. None for anything else, so the field keeps its value.
+// A number typed in the locale's plain format, as localizedNumberText writes it: an
+// optional sign (the locale's or "-", "−", "+"), digits of any script with optional
+// grouping separators, an optional decimal point and fraction. Spaces of every width
+// and invisible format marks (bidi marks, the Arabic letter mark) are ignored. None
+// for anything else, so the field keeps its value.
 std::optional<Decimal> parseLocalizedNumber(const QString& text);
 
-// An amount typed in the locale's currency format: as a plain number, with or without
-// the dollar sign ("$", "US$" or "USD") before or after it; a minus sign or
-// parentheses make it negative. None for anything else.
+// An amount in US dollars as currencyString shows it in the current locale (its
+// monetary separators, the dollar symbol where the locale puts it, its minus sign
+// before or after), or typed as a plain number. The symbol may also be "$", "US$" or
+// "USD" before or after the number; a minus sign or parentheses make it negative.
+// Spaces and format marks are ignored as for plain numbers. None for anything else.
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);

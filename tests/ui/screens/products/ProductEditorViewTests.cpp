@@ -3,6 +3,8 @@
 
 #include "ui/screens/products/ProductEditorView.h"
 
+#include "core/LocalizedNumbers.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 
 #include <QCheckBox>
@@ -304,6 +306,39 @@ TEST_F(ProductEditorViewTest, DecimalFieldsReadTheLocaleFormatsAndIgnoreOtherTex
     EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(7));
     emit editor->marginField()->editingFinished();
     EXPECT_EQ(editor->marginField()->text(), "7");
+}
+
+TEST_F(ProductEditorViewTest, AmountFieldsReadWhatTheyShowInOtherLocales)
+{
+    const LocaleSwitch restore;
+    for (const char* name : {"fr_FR", "fr_CH", "de_CH", "ar_EG", "fa_IR"}) {
+        SCOPED_TRACE(name);
+        LocaleSwitch::set(name);
+        Product* mug = addProduct(QStringLiteral("Mug ") + QString::fromLatin1(name));
+        mug->setBlankProductCost(d("12.5"));
+        auto editor = makeEditor(mug);
+        QLineEdit* field = editor->blankCostField();
+        ASSERT_EQ(field->text(), d("12.5").currencyString());
+
+        // Typing 75 over the cents, wherever the locale puts them.
+        const QString shown = field->text();
+        qsizetype cents = shown.size();
+        while (cents > 0 && !shown.at(cents - 1).isDigit())
+            --cents;
+        field->setSelection(cents - 2, 2);
+        QTest::keyClicks(field, "75");
+        EXPECT_EQ(editor->draft().blankProductCost, d("12.75"));
+        emit field->editingFinished();
+        EXPECT_EQ(field->text(), d("12.75").currencyString());
+
+        // Plain digits over the whole amount, and the shown number field read back.
+        typeInto(editor->packagingCostField(), "75");
+        typeInto(editor->laborMinutesField(), localizedNumberText(d("-1234.5")));
+        editor->save();
+        EXPECT_EQ(mug->blankProductCost(), d("12.75"));
+        EXPECT_EQ(mug->packagingCost(), Decimal(75));
+        EXPECT_EQ(mug->standardLaborMinutes(), d("-1234.5"));
+    }
 }
 
 TEST_F(ProductEditorViewTest, SteppersStopAtTheirBoundsAndLabelTheirValue)
