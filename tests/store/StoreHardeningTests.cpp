@@ -181,8 +181,12 @@ TEST(StoreOpeningChecks, AFullDiskIsReportedAsAFullDiskAndLeavesNoNewFiles)
     TinyDisk disk("256k");
     if (!disk.isMounted())
         GTEST_SKIP() << "this machine does not let the tests mount a disk";
-    // A new store on a full disk: nothing is left behind.
+    const QString existing = disk.path() + "/default.store";
+    StoreContext::open(existing, WendlebrookSchema::models()).reset();
+    // An existing store and a new one on a full disk: nothing is changed or left behind.
     disk.fill();
+    expectRefusedUntouched(existing, "is full");
+
     const QString fresh = disk.path() + "/fresh/default.store";
     try {
         StoreContext::open(fresh, WendlebrookSchema::models());
@@ -191,7 +195,7 @@ TEST(StoreOpeningChecks, AFullDiskIsReportedAsAFullDiskAndLeavesNoNewFiles)
         EXPECT_TRUE(error.message().contains("is full")) << error.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(disk.path() + "/fresh"));
-    EXPECT_EQ(filesIn(disk.path()), QStringList{"filler"});
+    EXPECT_EQ(filesIn(disk.path()), (QStringList{"default.store", "filler"}));
 }
 
 // Saves that cannot block each other.
