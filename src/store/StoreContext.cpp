@@ -106,8 +106,10 @@ struct StoreContext::Table {
 struct StoreContext::LoadedGroup {
     int group = -1;
     std::vector<std::pair<Table*, std::vector<std::unique_ptr<StoreObject>>>> tables;
-    // per table, per unique index: every value with its record
-    std::vector<std::vector<std::vector<std::pair<QByteArray, StoreObject*>>>> uniqueValues;
+    // Per table, per unique index: built where the records are read, so handing them
+    // over costs the event loop next to nothing.
+    std::vector<std::vector<std::pair<QMultiHash<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
+        uniqueValues;
     QString error;
 };
 
@@ -647,14 +649,8 @@ void StoreContext::install(LoadedGroup& loaded)
         if (!table->live.empty())
             table->nextRowKey = table->live.back()->m_rowKey + 1;
         for (std::size_t u = 0; u < table->uniques.size(); ++u) {
-            Table::UniqueIndex& index = table->uniques[u];
-            const auto& values = loaded.uniqueValues[t][u];
-            index.byValue.reserve(qsizetype(values.size()));
-            index.valueOf.reserve(qsizetype(values.size()));
-            for (const auto& [value, object] : values) {
-                index.byValue.insert(value, object);
-                index.valueOf.insert(object, value);
-            }
+            table->uniques[u].byValue = std::move(loaded.uniqueValues[t][u].first);
+            table->uniques[u].valueOf = std::move(loaded.uniqueValues[t][u].second);
         }
     }
 }
@@ -704,7 +700,8 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                                .arg(names.join(", "), quoted(table->entity->name())));
         std::vector<std::unique_ptr<StoreObject>> objects;
         std::vector<StoreObject*> plain;
-        std::vector<std::vector<std::pair<QByteArray, StoreObject*>>> uniqueValues(table->uniques.size());
+        std::vector<std::pair<QMultiHash<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
+            uniqueValues(table->uniques.size());
         while (select.step()) {
             std::unique_ptr<StoreObject> object = table->entity->create();
             object->m_rowKey = select.integer(0);
@@ -719,8 +716,11 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                 }
                 ++column;
             }
-            for (std::size_t u = 0; u < table->uniques.size(); ++u)
-                uniqueValues[u].emplace_back(table->uniques[u].field->storedBytes(*object), object.get());
+            for (std::size_t u = 0; u < table->uniques.size(); ++u) {
+                const QByteArray value = table->uniques[u].field->storedBytes(*object);
+                uniqueValues[u].first.insert(value, object.get());
+                uniqueValues[u].second.insert(object.get(), value);
+            }
             plain.push_back(object.get());
             objects.push_back(std::move(object));
         }
