@@ -7,9 +7,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +42,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
 {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
+    // A sheet of fixed size offers nothing to maximise or minimise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_fixedSize = fixedSize;
     setFixedSize(fixedSize);
 
     auto* bar = new SheetTitleBar;
@@ -112,7 +118,19 @@ void EditorSheet::addSection(FormSection* section)
         each->setLabelWidth(widest);
 }
 
-void EditorSheet::setValidationMessage(const QString& message)
+void EditorSheet::showEvent(QShowEvent* event)
+{
+    // Never taller or wider than the screen it opens on: the form scrolls instead.
+    if (QScreen* shownOn = screen()) {
+        const QSize room = shownOn->availableGeometry().size() - QSize(8, 40);
+        setFixedSize(m_fixedSize.boundedTo(room.expandedTo(QSize(200, 200))));
+    }
+    QDialog::showEvent(event);
+    if (m_firstField && !event->spontaneous())
+        m_firstField->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
 {
     m_validationMessage = message;
     m_validationLabel->setText(message);
@@ -122,6 +140,11 @@ void EditorSheet::setValidationMessage(const QString& message)
     if (!message.isEmpty()) {
         QMetaObject::invokeMethod(
             this, [this] { m_scroll->ensureWidgetVisible(m_validationLabel); }, Qt::QueuedConnection);
+    }
+    if (fault) {
+        fault->setFocus(Qt::OtherFocusReason);
+        if (auto* field = qobject_cast<QLineEdit*>(fault))
+            field->selectAll();
     }
 }
 
