@@ -1,11 +1,19 @@
 #include "ui/DesktopBehaviour.h"
 
+#include "ui/StudioStyle.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusFrame>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace {
@@ -23,6 +31,23 @@ QWidget* valueControlOf(QWidget* widget)
         return parent;
     return nullptr;
 }
+
+// A rounded ring just outside the focused control, in a colour that stands out from
+// the window (QFocusFrame follows the control as it moves, resizes and hides).
+class FocusRing : public QFocusFrame {
+public:
+    using QFocusFrame::QFocusFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(focusRingColor(palette()), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+};
 
 class DesktopBehaviourFilter : public QObject {
 public:
@@ -42,6 +67,18 @@ public:
             return false;
         case QEvent::Wheel:
             return redirectWheel(widget, static_cast<QWheelEvent*>(event));
+        case QEvent::FocusIn:
+            if (needsFocusRing(widget) && !widget->isWindow()) {
+                // The ring lives beside the control, so it goes when the control's parent does.
+                if (!m_ring)
+                    m_ring = new FocusRing;
+                m_ring->setWidget(widget);
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (m_ring && m_ring->widget() == widget)
+                m_ring->setWidget(nullptr);
+            return false;
         default:
             return false;
         }
@@ -65,6 +102,8 @@ private:
         wheel->accept();
         return true;
     }
+
+    QPointer<FocusRing> m_ring;
 };
 
 } // namespace
@@ -75,6 +114,17 @@ bool isWheelValueControl(const QWidget* widget)
         return true;
     // Scroll bars are sliders too, but scrolling is what they are for.
     return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
+bool needsFocusRing(const QWidget* widget)
+{
+    if (widget->property(focusRingProperty).toBool())
+        return true;
+    // Text editors show their focus in their frame; other scrolling panes and lists
+    // (with their own row painting) show none.
+    if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
+        return false;
+    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
 }
 
 QAbstractScrollArea* enclosingScrollArea(const QWidget* widget)

@@ -26,6 +26,7 @@ MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     m_content->setObjectName(QStringLiteral("windowContent"));
     m_content->setFrameShape(QFrame::NoFrame);
     m_content->setWidgetResizable(true);
+    m_content->setFocusPolicy(Qt::NoFocus);
     m_content->setWidget(m_root);
     setCentralWidget(m_content);
     setWindowTitle(m_root->navigationTitle());

@@ -463,9 +463,9 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_store(environment.store)
 {
-    m_action = new QPushButton(symbolIcon(QStringLiteral("checkmark")), QString());
+    m_action = new QPushButton;
     m_action->setObjectName(QStringLiteral("settingsActionButton"));
-    m_action->setDefault(true); // the prominent button of the screen
+    makeProminent(m_action, QStringLiteral("checkmark"));
     connect(m_action, &QPushButton::clicked, this, &SettingsView::createDefaults);
 
     m_header = new PageHeader(QStringLiteral("Settings"),
