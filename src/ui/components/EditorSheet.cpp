@@ -111,11 +111,7 @@ void EditorSheet::addSection(FormSection* section)
 {
     m_sections->addWidget(section);
     m_formSections.append(section);
-    int widest = 0;
-    for (const FormSection* each : m_formSections)
-        widest = std::max(widest, each->widestLabel());
-    for (FormSection* each : m_formSections)
-        each->setLabelWidth(widest);
+    FormSection::alignLabelColumns(m_formSections);
 }
 
 void EditorSheet::showEvent(QShowEvent* event)

@@ -2,9 +2,12 @@
 
 #include "ui/StudioStyle.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -43,8 +46,8 @@ FormSection::FormSection(const QString& title, QWidget* parent)
 
     auto* panel = new RoundedPanel;
     m_form = new QFormLayout(panel);
-    m_form->setContentsMargins(16, 12, 16, 12);
-    m_form->setHorizontalSpacing(16);
+    m_form->setContentsMargins(panelMargin, 12, panelMargin, 12);
+    m_form->setHorizontalSpacing(fieldSpacing);
     m_form->setVerticalSpacing(10);
     m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -64,6 +67,10 @@ void FormSection::addRow(const QString& label, QWidget* field)
     text->setTextFormat(Qt::PlainText);
     text->setBuddy(field);
     field->setAccessibleName(label);
+    const bool singleLine = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
+        || qobject_cast<QAbstractSpinBox*>(field);
+    if (singleLine && field->maximumWidth() == QWIDGETSIZE_MAX)
+        field->setMaximumWidth(readableFieldWidth(field->font()));
     m_form->addRow(text, field);
     m_labels.append(text);
 }
@@ -80,6 +87,20 @@ void FormSection::setLabelWidth(int width)
 {
     for (QLabel* label : m_labels)
         label->setMinimumWidth(width);
+}
+
+void FormSection::alignLabelColumns(const QList<FormSection*>& sections)
+{
+    int widest = 0;
+    for (const FormSection* each : sections)
+        widest = std::max(widest, each->widestLabel());
+    for (FormSection* each : sections)
+        each->setLabelWidth(widest);
+}
+
+int FormSection::readableFieldWidth(const QFont& font)
+{
+    return QFontMetrics(font).averageCharWidth() * 44;
 }
 
 void FormSection::addWideRow(QWidget* widget)
