@@ -135,6 +135,8 @@ QWidget* RootView::buildSidebar()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFrameShape(QFrame::NoFrame);
+    // Rows take the list's width; the sidebar is made wide enough for every title.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setIconSize(QSize(18, 18));
     m_list->setUniformItemSizes(true);
     m_list->setFont(studioFont(TextStyle::body));

@@ -2,12 +2,9 @@
 
 #include "ui/StudioStyle.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -15,8 +12,9 @@
 
 namespace {
 
-// The rounded background of one form section, drawn in the palette's base colour
-// so it reads as a grouped form on light and dark windows.
+// The rounded background of one form section: the base colour on light windows; on
+// dark ones a shade lighter than the window, so the (base-coloured) fields on it
+// still show their edges.
 class RoundedPanel : public QFrame {
 public:
     using QFrame::QFrame;
@@ -29,7 +27,10 @@ protected:
         QColor border = palette().color(QPalette::Mid);
         border.setAlphaF(0.45f);
         painter.setPen(QPen(border, 1));
-        painter.setBrush(palette().color(QPalette::Base));
+        const QPalette& colors = palette();
+        painter.setBrush(isDarkPalette(colors)
+                             ? blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06)
+                             : colors.color(QPalette::Base));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
@@ -67,9 +68,8 @@ void FormSection::addRow(const QString& label, QWidget* field)
     text->setTextFormat(Qt::PlainText);
     text->setBuddy(field);
     field->setAccessibleName(label);
-    const bool singleLine = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
-        || qobject_cast<QAbstractSpinBox*>(field);
-    if (singleLine && field->maximumWidth() == QWIDGETSIZE_MAX)
+    // Every field of the column ends at the same readable width (one set narrower keeps its own).
+    if (field->maximumWidth() == QWIDGETSIZE_MAX)
         field->setMaximumWidth(readableFieldWidth(field->font()));
     m_form->addRow(text, field);
     m_labels.append(text);

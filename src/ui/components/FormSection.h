@@ -8,8 +8,8 @@ class QLabel;
 class QLayout;
 
 // A titled section of a grouped form: the title above a rounded panel holding a form
-// layout, labels at the left and controls at the right. Single-line fields stop at a
-// readable width rather than stretching across a wide window.
+// layout, labels at the left and controls at the right. Fields stop at a readable
+// width rather than stretching across a wide window.
 class FormSection : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     static constexpr int panelMargin = 16;
     static constexpr int fieldSpacing = 16;
 
-    // The widest a single-line field grows: room for about 44 characters of `font`.
+    // The widest a field grows: room for about 44 characters of `font`.
     static int readableFieldWidth(const QFont& font);
 
 private:
