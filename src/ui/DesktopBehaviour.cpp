@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -64,6 +66,8 @@ public:
             // over it (Qt gives it before any filter sees the event).
             if (isWheelValueControl(widget) && widget->focusPolicy() == Qt::WheelFocus)
                 widget->setFocusPolicy(Qt::StrongFocus);
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                alignToInterface(label);
             return false;
         case QEvent::Wheel:
             return redirectWheel(widget, static_cast<QWheelEvent*>(event));
@@ -107,6 +111,16 @@ private:
 };
 
 } // namespace
+
+void alignToInterface(QLabel* label)
+{
+    const Qt::Alignment alignment = label->alignment();
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (alignment.testFlag(Qt::AlignAbsolute) || (horizontal != Qt::AlignLeft && horizontal != Qt::AlignRight))
+        return;
+    label->setAlignment((alignment & ~Qt::AlignHorizontal_Mask)
+                        | QStyle::visualAlignment(label->layoutDirection(), horizontal));
+}
 
 bool isWheelValueControl(const QWidget* widget)
 {

@@ -6,11 +6,15 @@
 //   keyboard focus; over one without focus the wheel scrolls the page around it, so
 //   scrolling a long form never changes a stored value on the way;
 // - the wheel no longer gives those controls the focus;
+// - labels line up with the paragraph direction of the interface, not of their text:
+//   a right-to-left name in a left-to-right window starts at the left like the lines
+//   around it;
 // - a control that draws no focus of its own (lists, scrollable panes, the filled
 //   prominent button) shows a ring around it while it has the keyboard focus.
 
 class QAbstractScrollArea;
 class QApplication;
+class QLabel;
 class QWidget;
 
 // The property that asks for the focus ring on a control the style would otherwise
@@ -29,3 +33,7 @@ QAbstractScrollArea* enclosingScrollArea(const QWidget* widget);
 
 // Whether `widget` gets the ring while it has the focus.
 bool needsFocusRing(const QWidget* widget);
+
+// Turns a label's leading or trailing alignment into the interface's own side, so the
+// direction of the text inside cannot flip it. Centred and justified labels keep theirs.
+void alignToInterface(QLabel* label);

@@ -11,6 +11,8 @@
 #include "support/TestPlatform.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,4 +114,51 @@ TEST_F(DesktopBehaviourTest, SpinBoxesAndSlidersAreGuardedLikePickers)
     spin->setFocus();
     turnWheel(spin, 1);
     EXPECT_EQ(spin->value(), 6);
+}
+
+namespace {
+
+// The leftmost and rightmost columns where the label drew its text.
+std::pair<int, int> inkColumns(QLabel& label)
+{
+    const QImage image = label.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+} // namespace
+
+// A right-to-left name in a left-to-right window starts at the left, as the lines
+// around it do, whichever way the label draws (plain, wrapped or selectable text).
+TEST(DesktopBehaviourLabels, LabelsFollowTheInterfaceDirectionNotTheirText)
+{
+    const QString name = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        QLabel label(name);
+        label.setTextFormat(Qt::PlainText);
+        label.setWordWrap(kind == 1);
+        if (kind == 2)
+            label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(400, 40);
+        label.show();
+        const auto [left, right] = inkColumns(label);
+        EXPECT_LT(left, 20);
+        EXPECT_LT(right, 200);
+    }
+    QLabel value("12");
+    value.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value.resize(400, 40);
+    value.show();
+    EXPECT_GT(inkColumns(value).first, 300);
 }
