@@ -82,8 +82,8 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     QPalette red = m_validationLabel->palette();
     red.setColor(QPalette::WindowText, studioColor(StudioColor::red));
     m_validationLabel->setPalette(red);
+    m_validationLabel->setContentsMargins(20, 8, 20, 12);
     m_validationLabel->hide();
-    contentLayout->addWidget(m_validationLabel);
     contentLayout->addStretch(1);
 
     m_scroll = new QScrollArea;
@@ -97,6 +97,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
+    // Below the sections but outside the scrolling form, so the message is in view
+    // whatever part of the form is, next to the field at fault.
+    layout->addWidget(m_validationLabel);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EditorSheet::save);
@@ -131,16 +134,19 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
     m_validationMessage = message;
     m_validationLabel->setText(message);
     m_validationLabel->setVisible(!message.isEmpty());
-    // The message sits below the last section: bring it into view once laid out, or
-    // the owner presses Save and sees nothing happen.
-    if (!message.isEmpty()) {
-        QMetaObject::invokeMethod(
-            this, [this] { m_scroll->ensureWidgetVisible(m_validationLabel); }, Qt::QueuedConnection);
-    }
     if (fault) {
         fault->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(fault))
             field->selectAll();
+        // Once the message has taken its room from the form.
+        QPointer<QWidget> shown(fault);
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                if (shown)
+                    m_scroll->ensureWidgetVisible(shown);
+            },
+            Qt::QueuedConnection);
     }
 }
 

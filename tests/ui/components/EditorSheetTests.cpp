@@ -9,7 +9,10 @@
 #include "support/StoreFixture.h"
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -71,11 +74,18 @@ TEST_F(EditorSheetTest, AFailedSaveFocusesTheFieldAtFault)
         ASSERT_TRUE(showActive(sheet.get()));
         QLineEdit* name = c.nameField(*sheet);
         name->setText("   ");
+        // The owner has scrolled to the end of the form before pressing Save.
+        QScrollBar* bar = sheet->findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
         sheet->saveButton()->setFocus();
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_FALSE(sheet->validationMessage().isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), name);
+        // Both the field and the message are in view.
+        EXPECT_FALSE(name->visibleRegion().isEmpty());
+        EXPECT_FALSE(sheet->validationLabel()->visibleRegion().isEmpty());
     }
 }
 
