@@ -72,7 +72,8 @@ public:
         case QEvent::Wheel:
             return redirectWheel(widget, static_cast<QWheelEvent*>(event));
         case QEvent::FocusIn:
-            if (needsFocusRing(widget) && !widget->isWindow()) {
+            // Not in pop-ups: a picker's open list shows its current row instead.
+            if (needsFocusRing(widget) && !widget->isWindow() && widget->window()->windowType() != Qt::Popup) {
                 // The ring lives beside the control, so it goes when the control's parent does.
                 if (!m_ring)
                     m_ring = new FocusRing;
