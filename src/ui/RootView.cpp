@@ -48,7 +48,7 @@ public:
             row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             const QPalette::ColorGroup group =
                 option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-            painter->fillPath(row, palette.color(group, QPalette::Highlight));
+            painter->fillPath(row, selectionFillColor(palette, group));
         } else if (option.state.testFlag(QStyle::State_MouseOver)) {
             QPainterPath row;
             row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -159,12 +159,13 @@ QWidget* RootView::buildSidebar()
     auto* notice = new QLabel(QStringLiteral("© 2026 Wendlebrook Studio"));
     notice->setFont(studioFont(TextStyle::caption2));
     notice->setWordWrap(true);
-    makeSecondary(notice);
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(14, 10, 14, 10);
     footerLayout->setSpacing(4);
     footerLayout->addWidget(name);
     footerLayout->addWidget(notice);
+    // Toned down against the footer's own colour, which it has once inside the footer.
+    makeSecondary(notice);
 
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);

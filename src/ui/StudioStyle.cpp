@@ -123,6 +123,18 @@ QColor prominentPressedColor()
     return QColor(0x08, 0x4a, 0x94);
 }
 
+QColor selectionFillColor(const QPalette& palette, QPalette::ColorGroup group)
+{
+    const QColor highlight = palette.color(group, QPalette::Highlight);
+    const QColor text = palette.color(group, QPalette::HighlightedText);
+    // Away from the selected text: darker under light text, lighter under dark text.
+    const QColor away = text.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor fill = highlight;
+    for (qreal amount = 0.05; contrastRatio(fill, text) < 4.5 && amount <= 1.0; amount += 0.05)
+        fill = blend(highlight, away, amount);
+    return fill;
+}
+
 QColor focusRingColor(const QPalette& palette)
 {
     // The highlight colour, pushed towards the text colour until it stands out from the window.

@@ -38,6 +38,10 @@ QColor prominentFillColor();
 QColor prominentHoverColor();
 QColor prominentPressedColor();
 
+// The palette's selection colour, deepened where the desktop's own is too light for its
+// selected text to reach 4.5:1 (Fusion's light blue gives 3.6:1 with white).
+QColor selectionFillColor(const QPalette& palette, QPalette::ColorGroup group = QPalette::Active);
+
 // The ring that shows which control has the keyboard focus where the style draws none.
 QColor focusRingColor(const QPalette& palette);
 

@@ -122,6 +122,9 @@ TEST(StudioStyleTests, EveryTextAndBackgroundPairReachesFourAndAHalfToOne)
         for (const QColor& fill : {prominentFillColor(), prominentHoverColor(), prominentPressedColor()})
             EXPECT_GE(contrastRatio(Qt::white, fill), 4.5);
         EXPECT_GE(contrastRatio(focusRingColor(palette), palette.color(QPalette::Window)), 3.0);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            EXPECT_GE(contrastRatio(selectionFillColor(palette, group), palette.color(group, QPalette::HighlightedText)),
+                      4.5);
     }
 }
 
