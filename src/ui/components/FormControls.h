@@ -68,7 +68,8 @@ void pickCase(QComboBox* picker, Enum value)
 }
 
 // The one filled button of a screen's header: white text on the accent colour, in
-// light and dark palettes alike, with the focus ring outside it.
+// light and dark palettes alike. With the focus it has a white inner edge and the
+// focus ring outside it, so the ring never merges with the fill.
 inline void makeProminent(QPushButton* button, const QString& systemImage)
 {
     button->setIcon(symbolIcon(systemImage, Qt::white));
@@ -76,6 +77,7 @@ inline void makeProminent(QPushButton* button, const QString& systemImage)
     const QColor disabled = blend(prominentFillColor(), button->palette().color(QPalette::Window), 0.55);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
                                          " border-radius: 5px; padding: 5px 12px; }"
+                                         "QPushButton:focus { border: 2px solid white; padding: 3px 10px; }"
                                          "QPushButton:hover { background-color: %2; }"
                                          "QPushButton:pressed { background-color: %3; }"
                                          "QPushButton:disabled { background-color: %4; }")
