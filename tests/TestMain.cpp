@@ -1,5 +1,7 @@
 // One entry for every test: an offscreen QApplication in a private, temporary
 // home so that no test reads or writes the developer's own data or settings.
+#include "ui/DesktopBehaviour.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    installDesktopBehaviour(app);
     return RUN_ALL_TESTS();
 }

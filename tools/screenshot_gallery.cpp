@@ -2,6 +2,12 @@
 // fixture store in a temporary home folder (the owner's own data is never touched).
 //
 //   screenshot_gallery <output folder> [width height]
+//   screenshot_gallery <output folder> --minimum | --scale 2 | --dark
+//
+// Without a variant it renders the window at its usual size into the folder and then
+// each variant into a subfolder of its own: "minimum" (the window at its minimum
+// size), "scale-2" (the minimum size at a scale factor of 2) and "dark" (a dark
+// palette), so one run shows whether every screen holds up in each.
 
 #include "GalleryFixture.h"
 
@@ -17,9 +23,12 @@
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/StudioStyle.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -49,12 +58,49 @@ bool shoot(MainWindow& window, const QString& path)
     return window.grab().save(path, "PNG");
 }
 
+struct Variant {
+    bool minimum = false;
+    bool dark = false;
+    QByteArray scale;
+    bool given() const { return minimum || dark || !scale.isEmpty(); }
+};
+
+// Read before the application exists: a scale factor only counts if set by then.
+Variant variantFrom(int argc, char** argv)
+{
+    Variant variant;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--minimum")
+            variant.minimum = true;
+        else if (argument == "--dark")
+            variant.dark = true;
+        else if (argument == "--scale" && i + 1 < argc)
+            variant.scale = QByteArray(argv[++i]);
+    }
+    return variant;
+}
+
+// Runs this program once more for one variant, into a subfolder.
+bool renderVariant(const QString& output, const QString& folder, const QStringList& flags)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QDir(output).filePath(folder)} + flags);
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const Variant variant = variantFrom(argc, argv);
+    if (!variant.scale.isEmpty()) {
+        // Minimum-size pictures at the scale, which is where a large scale factor bites.
+        qputenv("QT_SCALE_FACTOR", variant.scale);
+    }
 
     QTemporaryDir home;
     if (!home.isValid()) {
@@ -75,17 +121,20 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString output = arguments.at(1);
-    const QSize size = arguments.size() >= 4 ? QSize(arguments.at(2).toInt(), arguments.at(3).toInt()) : QSize(1280, 820);
+    const bool sizeGiven = !variant.given() && arguments.size() >= 4;
+    const QSize size = sizeGiven ? QSize(arguments.at(2).toInt(), arguments.at(3).toInt()) : QSize(1280, 820);
     if (!QDir().mkpath(output)) {
         std::fprintf(stderr, "Cannot create %s\n", qPrintable(output));
         return 1;
     }
+    if (variant.dark)
+        QApplication::setPalette(referencePalette(true));
 
     StudioApplication studio(std::make_unique<SystemPlatform>());
     if (studio.start())
         return 1;
     MainWindow window(studio.environment());
-    window.resize(size);
+    window.resize(variant.minimum || !variant.scale.isEmpty() ? window.layoutMinimumSize() : size);
     window.show();
 
     QTextStream out(stdout);
@@ -189,8 +238,28 @@ int main(int argc, char** argv)
     products->setSearchText(QStringLiteral("zzz"));
     if (!save(QStringLiteral("12-products-no-match")))
         return 1;
+    products->openEditor(nullptr);
+    products->editorSheet()->save(); // empty name: the message, and the name field focused
+    if (!saveSheet(products->editorSheet(), QStringLiteral("12-products-add-sheet-message")))
+        return 1;
+    products->editorSheet()->reject();
+
+    // The delete question as the system dialogs ask it.
+    const auto question = SystemConfirmationDialogs::confirmationBox(
+        &window, QStringLiteral("Delete this customer?"),
+        QStringLiteral("Orders will keep their order numbers, but this customer record will be removed."),
+        QStringLiteral("Delete Customer"));
+    question->show();
+    if (!saveSheet(question.get(), QStringLiteral("06-customers-delete-question")))
+        return 1;
+    question->close();
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));
-    return 0;
+    if (variant.given() || sizeGiven)
+        return 0;
+    const bool variants = renderVariant(output, QStringLiteral("minimum"), {QStringLiteral("--minimum")})
+        && renderVariant(output, QStringLiteral("scale-2"), {QStringLiteral("--scale"), QStringLiteral("2")})
+        && renderVariant(output, QStringLiteral("dark"), {QStringLiteral("--dark")});
+    return variants ? 0 : 1;
 }

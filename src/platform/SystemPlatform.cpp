@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // "CSV (*.csv)" gives "csv"; nothing when the filter has no "*.suffix" pattern.
@@ -37,12 +39,20 @@ void openFolderOf(const QString& path)
 
 } // namespace
 
+QString SystemFileDialogs::startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 std::optional<QString> SystemFileDialogs::saveFileName(QWidget* parent, const QString& suggestedName,
                                                        const QString& nameFilter)
 {
     QString start = suggestedName;
     if (QFileInfo(suggestedName).isRelative())
-        start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(suggestedName);
+        start = QDir(startFolder()).filePath(suggestedName);
 
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -70,8 +80,7 @@ std::optional<QString> SystemFileDialogs::chooseFolder(QWidget* parent, const Fo
     dialog.setFileMode(QFileDialog::Directory);
     if (!choice.confirmLabel.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, choice.confirmLabel);
-    if (!choice.startFolder.isEmpty())
-        dialog.setDirectory(choice.startFolder);
+    dialog.setDirectory(choice.startFolder.isEmpty() ? startFolder() : choice.startFolder);
     if (!choice.message.isEmpty()) {
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
             auto* message = new QLabel(choice.message, &dialog);
@@ -90,20 +99,43 @@ std::optional<QString> SystemFileDialogs::chooseFolder(QWidget* parent, const Fo
     return folders.first();
 }
 
+std::unique_ptr<QMessageBox> SystemConfirmationDialogs::confirmationBox(QWidget* parent, const QString& title,
+                                                                     const QString& message,
+                                                                     const QString& destructiveLabel)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(destructiveLabel);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(title);
+    box->setInformativeText(message);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->addButton(destructiveLabel, QMessageBox::DestructiveRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    // The box sizes itself by its short question; the message gets a readable line
+    // length of its own (about 60 characters), but never more than it needs.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+        const QFontMetrics metrics(informative->font());
+        const int readable = metrics.averageCharWidth() * 60;
+        informative->setMinimumWidth(std::min(readable, metrics.horizontalAdvance(message)));
+    }
+    if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = question->font();
+        bold.setBold(true);
+        question->setFont(bold);
+    }
+    return box;
+}
+
 bool SystemConfirmationDialogs::confirmDestructive(QWidget* parent, const QString& title, const QString& message,
                                                    const QString& destructiveLabel)
 {
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(title);
-    box.setText(title);
-    box.setInformativeText(message);
-    QPushButton* destructive = box.addButton(destructiveLabel, QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == destructive;
+    const std::unique_ptr<QMessageBox> box = confirmationBox(parent, title, message, destructiveLabel);
+    box->exec();
+    const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
+    return role == QMessageBox::DestructiveRole;
 }
 
 void SystemClipboard::setText(const QString& text)

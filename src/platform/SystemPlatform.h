@@ -7,18 +7,33 @@
 #include "platform/DesignApplicationLocator.h"
 #include "platform/PlatformServices.h"
 
+#include <memory>
+
+class QMessageBox;
+
 class SystemFileDialogs : public FileDialogs {
 public:
-    // Starts in the Documents folder when the suggested name has no folder; the
-    // filter's first pattern supplies the suffix of a name typed without one.
+    // Where the dialogs start: the Documents folder when there is one, else the home
+    // folder (never the program's working folder).
+    static QString startFolder();
+
+    // Starts in startFolder() when the suggested name has no folder; the filter's
+    // first pattern supplies the suffix of a name typed without one.
     std::optional<QString> saveFileName(QWidget* parent, const QString& suggestedName,
                                         const QString& nameFilter) override;
     // Folders only, new folders allowed; the message is shown below the file list.
+    // Without a start folder of its own it starts in startFolder().
     std::optional<QString> chooseFolder(QWidget* parent, const FolderChoice& choice) override;
 };
 
 class SystemConfirmationDialogs : public ConfirmationDialogs {
 public:
+    // The question's box: the destructive button's label as its short window title, the
+    // question in bold and the message below it, with room for the message to run on a
+    // line or two rather than wrap in a narrow column; Cancel is the default.
+    static std::unique_ptr<QMessageBox> confirmationBox(QWidget* parent, const QString& title, const QString& message,
+                                                        const QString& destructiveLabel);
+
     bool confirmDestructive(QWidget* parent, const QString& title, const QString& message,
                             const QString& destructiveLabel) override;
 };

@@ -9,13 +9,26 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     : QMainWindow(parent)
     , m_environment(environment)
     , m_root(new RootView(environment))
+    , m_content(new QScrollArea)
 {
-    setCentralWidget(m_root);
+    // The window never squeezes the screens below their minimum: when the screen is
+    // too small for it, the whole content scrolls instead.
+    m_content->setObjectName(QStringLiteral("windowContent"));
+    m_content->setFrameShape(QFrame::NoFrame);
+    m_content->setWidgetResizable(true);
+    m_content->setFocusPolicy(Qt::NoFocus);
+    m_content->setWidget(m_root);
+    setCentralWidget(m_content);
     setWindowTitle(m_root->navigationTitle());
     connect(m_root, &RootView::navigationTitleChanged, this, &QMainWindow::setWindowTitle);
 
@@ -32,15 +45,57 @@ MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
 
-    resize(1280, 800);
+    setMinimumSize(layoutMinimumSize());
+    resize(preferredSize);
 }
 
 MainWindow* MainWindow::openWindow(StudioEnvironment& environment)
 {
     auto* window = new MainWindow(environment);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (QScreen* screen = window->screen())
+        window->fitInto(screen->availableGeometry());
     window->show();
+    // Once shown, the window system may know the real frame: fit again with it.
+    if (QScreen* screen = window->screen())
+        window->fitInto(screen->availableGeometry());
     return window;
+}
+
+QSize MainWindow::layoutMinimumSize() const
+{
+    const QSize root = m_root->minimumSizeHint().expandedTo(m_root->minimumSize());
+    return QSize(root.width(), root.height() + menuBar()->sizeHint().height());
+}
+
+QMargins MainWindow::expectedFrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (isVisible() && frame != inner)
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    // The frame is known only once the window manager has framed the window; thin
+    // borders and a title bar of the style's height are a fair guess before that.
+    const int border = 4;
+    return QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border);
+}
+
+QRect MainWindow::fittedGeometry(const QRect& available, const QSize& preferred, const QMargins& frame)
+{
+    const QRect room = available.marginsRemoved(frame);
+    const QSize size = preferred.boundedTo(room.size()).expandedTo(QSize(1, 1));
+    const QPoint topLeft(room.left() + std::max(0, (room.width() - size.width()) / 2),
+                         room.top() + std::max(0, (room.height() - size.height()) / 2));
+    return QRect(topLeft, size);
+}
+
+void MainWindow::fitInto(const QRect& available)
+{
+    const QMargins frame = expectedFrameMargins();
+    const QSize room = available.marginsRemoved(frame).size();
+    setMinimumSize(layoutMinimumSize().boundedTo(room));
+    setGeometry(fittedGeometry(available, preferredSize, frame));
 }
 
 QList<MainWindow*> MainWindow::allWindows()

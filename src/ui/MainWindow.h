@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 
+class QScrollArea;
 class RootView;
 struct StudioEnvironment;
 
@@ -20,13 +23,32 @@ public:
 
     RootView* rootView() const { return m_root; }
 
+    // The size a window opens at when the screen has room for it.
+    static constexpr QSize preferredSize{1280, 800};
+
+    // The smallest size at which every screen lays out without overlap: the sidebar,
+    // the screen area's own minimum and the menu bar.
+    QSize layoutMinimumSize() const;
+
+    // Sizes and places the window inside `available` (a screen's available area): the
+    // preferred size where it fits, else as large as the area allows, centred. Where
+    // even the layout minimum does not fit (a small screen, a large scale factor) the
+    // window still fits and its content scrolls.
+    void fitInto(const QRect& available);
+
+    // The window's own geometry (without frame) that `fitInto` gives: `frame` is what
+    // the window manager adds around it.
+    static QRect fittedGeometry(const QRect& available, const QSize& preferred, const QMargins& frame);
+
 protected:
     // The last window to close writes what is pending first; a failed write lets the owner stay.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool isLastOpenWindow() const;
+    QMargins expectedFrameMargins() const;
 
     StudioEnvironment& m_environment;
     RootView* m_root;
+    QScrollArea* m_content;
 };

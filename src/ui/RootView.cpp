@@ -21,6 +21,7 @@ namespace {
 
 constexpr int sectionRole = Qt::UserRole + 1;
 const char* const productName = "Thistlemarch Pro";
+constexpr int sidebarInset = 8;
 
 // Sidebar rows: icon and title, the selected row on a rounded highlight.
 class SidebarRowDelegate : public QStyledItemDelegate {
@@ -47,7 +48,7 @@ public:
             row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             const QPalette::ColorGroup group =
                 option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-            painter->fillPath(row, palette.color(group, QPalette::Highlight));
+            painter->fillPath(row, selectionFillColor(palette, group));
         } else if (option.state.testFlag(QStyle::State_MouseOver)) {
             QPainterPath row;
             row.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -92,13 +93,13 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     m_detail = new QWidget;
     m_detail->setObjectName(QStringLiteral("detailPane"));
     m_detail->setAutoFillBackground(true);
-    m_detail->setMinimumSize(840, 620);
+    m_detail->setMinimumSize(minimumScreenSize);
     m_detailLayout = new QVBoxLayout(m_detail);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     splitter->addWidget(m_detail);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({236, 964});
+    splitter->setSizes({sidebarWidth(), 1280 - sidebarWidth()});
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +113,6 @@ QWidget* RootView::buildSidebar()
 {
     auto* sidebar = new QWidget;
     sidebar->setObjectName(QStringLiteral("sidebar"));
-    sidebar->setMinimumWidth(210);
     QPalette sidebarPalette = sidebar->palette();
     sidebarPalette.setColor(QPalette::Window, sidebarColor(sidebarPalette));
     sidebarPalette.setColor(QPalette::Base, sidebarPalette.color(QPalette::Window));
@@ -135,6 +135,8 @@ QWidget* RootView::buildSidebar()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFrameShape(QFrame::NoFrame);
+    // Rows take the list's width; the sidebar is made wide enough for every title.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setIconSize(QSize(18, 18));
     m_list->setUniformItemSizes(true);
     m_list->setFont(studioFont(TextStyle::body));
@@ -157,22 +159,36 @@ QWidget* RootView::buildSidebar()
     auto* notice = new QLabel(QStringLiteral("© 2026 Wendlebrook Studio"));
     notice->setFont(studioFont(TextStyle::caption2));
     notice->setWordWrap(true);
-    makeSecondary(notice);
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(14, 10, 14, 10);
     footerLayout->setSpacing(4);
     footerLayout->addWidget(name);
     footerLayout->addWidget(notice);
+    // Toned down against the footer's own colour, which it has once inside the footer.
+    makeSecondary(notice);
 
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* listInset = new QVBoxLayout;
-    listInset->setContentsMargins(8, 8, 8, 8);
+    listInset->setContentsMargins(sidebarInset, sidebarInset, sidebarInset, sidebarInset);
     listInset->addWidget(m_list);
     column->addLayout(listInset, 1);
     column->addWidget(footer);
+    sidebar->setMinimumWidth(sidebarWidth());
     return sidebar;
+}
+
+int RootView::sidebarWidth() const
+{
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_model->item(row)->text()));
+    const int row = SidebarRowDelegate::rowPadding + 1 + m_list->iconSize().width()
+        + SidebarRowDelegate::iconTextSpacing + widest + SidebarRowDelegate::rowPadding + 2;
+    const int listInsets = 2 * sidebarInset;
+    return row + listInsets + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
 }
 
 void RootView::selectSection(std::optional<AppSection> section)

@@ -26,6 +26,10 @@ public:
     // The window title: the selected section's title, or the product name with none.
     QString navigationTitle() const;
 
+    // The smallest area a screen gets beside the sidebar: every screen lays out without
+    // overlap or cut text down to this size.
+    static constexpr QSize minimumScreenSize{680, 540};
+
     QWidget* currentScreen() const { return m_screen; }
     QListView* sidebarList() const { return m_list; }
 
@@ -34,6 +38,8 @@ signals:
 
 private:
     QWidget* buildSidebar();
+    // Wide enough for the longest section title beside its icon, and a scroll bar.
+    int sidebarWidth() const;
     void sidebarSelectionChanged();
     void showSelectedContent();
 

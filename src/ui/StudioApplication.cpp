@@ -5,6 +5,7 @@
 #include "platform/PlatformServices.h"
 #include "services/shell/BundleIdentityMigrationService.h"
 #include "store/StoreContext.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
 
@@ -21,6 +22,8 @@ const QString quitNotice = QStringLiteral("\n\nThistlemarch Pro will now quit.")
 StudioApplication::StudioApplication(std::unique_ptr<PlatformServices> platform)
     : m_platform(std::move(platform))
 {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        installDesktopBehaviour(*application);
 }
 
 StudioApplication::~StudioApplication()

@@ -2,6 +2,13 @@
 
 #include "platform/UrlHandlerRecorder.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,3 +46,40 @@ TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
 }
 
 } // namespace
+
+TEST(SystemConfirmationDialogsTests, TheBoxHasAShortTitleAndRoomForItsMessage)
+{
+    const QString question = "Delete this customer?";
+    const QString message = "Orders will keep their order numbers, but this customer record will be removed.";
+    const auto box = SystemConfirmationDialogs::confirmationBox(nullptr, question, message, "Delete Customer");
+    box->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(box->windowTitle(), "Delete Customer");
+    EXPECT_EQ(box->text(), question);
+    auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(informative, nullptr);
+    // A readable line of about sixty characters: the message takes two lines at most.
+    const QFontMetrics metrics(informative->font());
+    EXPECT_GE(informative->width(), std::min(metrics.averageCharWidth() * 60, metrics.horizontalAdvance(message)));
+    EXPECT_GE(2 * informative->width(), metrics.horizontalAdvance(message));
+    EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+    EXPECT_EQ(box->buttonRole(box->escapeButton()), QMessageBox::RejectRole);
+    box->close();
+}
+
+TEST(SystemFileDialogsTests, DialogsStartInDocumentsElseTheHomeFolder)
+{
+    // The test run's home folder is a fresh temporary one, without a Documents folder.
+    const QString documents = QDir::home().filePath("Documents");
+    QDir(documents).removeRecursively();
+    const QString working = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    EXPECT_EQ(SystemFileDialogs::startFolder(), QDir::homePath());
+
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(SystemFileDialogs::startFolder(), documents);
+    QDir(documents).removeRecursively();
+    QDir::setCurrent(working);
+}

@@ -42,7 +42,7 @@ TEST(SharedViewsTests, PageHeaderKeepsTheTitleLeftAndTheTrailingViewAtTheRightEd
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->geometry().left(), 0);
     EXPECT_EQ(bare.layout()->contentsMargins(), QMargins(0, 0, 0, 12));
-    EXPECT_EQ(title->font().pixelSize(), studioFont(TextStyle::largeTitle).pixelSize());
+    EXPECT_EQ(title->font(), studioFont(TextStyle::largeTitle, QFont::Bold));
     EXPECT_TRUE(title->font().bold());
 
     auto* button = new QPushButton("Create Defaults");
@@ -54,7 +54,7 @@ TEST(SharedViewsTests, PageHeaderKeepsTheTitleLeftAndTheTrailingViewAtTheRightEd
 
 TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenTruncatesOnOneLine)
 {
-    const int base = studioFont(TextStyle::title2).pixelSize();
+    const qreal base = QFontInfo(studioFont(TextStyle::title2)).pointSizeF();
     struct Case {
         const char* value;
         int width;
@@ -71,8 +71,8 @@ TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenTruncatesOnOneLine)
         MetricCard card("Revenue this month", c.value, "dollarsign.circle", studioColor(StudioColor::green));
         layOut(card, c.width);
         const FittingLabel& value = *card.valueLabel();
-        const int shown = value.fittedFont().pixelSize();
-        EXPECT_GE(shown, int(std::ceil(base * 0.75)));
+        const qreal shown = QFontInfo(value.fittedFont()).pointSizeF();
+        EXPECT_GE(shown, base * 0.75 - 0.01);
         EXPECT_EQ(shown < base, c.smaller);
         EXPECT_EQ(value.displayedText().endsWith(QChar(0x2026)), c.truncated);
         EXPECT_EQ(value.height(), value.sizeHint().height());

@@ -7,9 +7,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +42,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
 {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
+    // A sheet of fixed size offers nothing to maximise or minimise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_fixedSize = fixedSize;
     setFixedSize(fixedSize);
 
     auto* bar = new SheetTitleBar;
@@ -76,8 +82,8 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     QPalette red = m_validationLabel->palette();
     red.setColor(QPalette::WindowText, studioColor(StudioColor::red));
     m_validationLabel->setPalette(red);
+    m_validationLabel->setContentsMargins(20, 8, 20, 12);
     m_validationLabel->hide();
-    contentLayout->addWidget(m_validationLabel);
     contentLayout->addStretch(1);
 
     m_scroll = new QScrollArea;
@@ -91,6 +97,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
+    // Below the sections but outside the scrolling form, so the message is in view
+    // whatever part of the form is, next to the field at fault.
+    layout->addWidget(m_validationLabel);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EditorSheet::save);
@@ -105,23 +114,39 @@ void EditorSheet::addSection(FormSection* section)
 {
     m_sections->addWidget(section);
     m_formSections.append(section);
-    int widest = 0;
-    for (const FormSection* each : m_formSections)
-        widest = std::max(widest, each->widestLabel());
-    for (FormSection* each : m_formSections)
-        each->setLabelWidth(widest);
+    FormSection::alignLabelColumns(m_formSections);
 }
 
-void EditorSheet::setValidationMessage(const QString& message)
+void EditorSheet::showEvent(QShowEvent* event)
+{
+    // Never taller or wider than the screen it opens on: the form scrolls instead.
+    if (QScreen* shownOn = screen()) {
+        const QSize room = shownOn->availableGeometry().size() - QSize(8, 40);
+        setFixedSize(m_fixedSize.boundedTo(room.expandedTo(QSize(200, 200))));
+    }
+    QDialog::showEvent(event);
+    if (m_firstField && !event->spontaneous())
+        m_firstField->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
 {
     m_validationMessage = message;
     m_validationLabel->setText(message);
     m_validationLabel->setVisible(!message.isEmpty());
-    // The message sits below the last section: bring it into view once laid out, or
-    // the owner presses Save and sees nothing happen.
-    if (!message.isEmpty()) {
+    if (fault) {
+        fault->setFocus(Qt::OtherFocusReason);
+        if (auto* field = qobject_cast<QLineEdit*>(fault))
+            field->selectAll();
+        // Once the message has taken its room from the form.
+        QPointer<QWidget> shown(fault);
         QMetaObject::invokeMethod(
-            this, [this] { m_scroll->ensureWidgetVisible(m_validationLabel); }, Qt::QueuedConnection);
+            this,
+            [this, shown] {
+                if (shown)
+                    m_scroll->ensureWidgetVisible(shown);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -15,6 +15,9 @@ class QVBoxLayout;
 // the middle and "Save" (the default button, Return) at the right, over a scrolling
 // grouped form and an optional red message below its sections. Save runs save();
 // the sheet closes only when save() says so. Cancel closes it and changes nothing.
+// The sheet opens with its first field focused, so the owner can type at once, and a
+// failed Save moves the focus to the field at fault. Its size is fixed (no maximise
+// button), bounded by the screen; the form scrolls inside it.
 class EditorSheet : public QDialog {
     Q_OBJECT
 public:
@@ -31,16 +34,24 @@ public:
     const QString& validationMessage() const { return m_validationMessage; }
     QLabel* validationLabel() const { return m_validationLabel; }
 
+    // The field that has the focus when the sheet opens.
+    QWidget* firstField() const { return m_firstField; }
+
 protected:
     // Adds a section below the ones added before.
     void addSection(FormSection* section);
-    void setValidationMessage(const QString& message);
+    void setFirstField(QWidget* field) { m_firstField = field; }
+    // Shows the message; `fault` (the field the message is about) gets the focus.
+    void setValidationMessage(const QString& message, QWidget* fault = nullptr);
+
+    void showEvent(QShowEvent* event) override;
 
     // Writes the working copy; returns whether the sheet may close.
     virtual bool commit() = 0;
 
 private:
-
+    QSize m_fixedSize;
+    QPointer<QWidget> m_firstField;
     QLabel* m_title = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;

@@ -3,6 +3,7 @@
 // Small builders for the controls that forms and headers share.
 
 #include "core/EnumSupport.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 
@@ -66,18 +67,22 @@ void pickCase(QComboBox* picker, Enum value)
     }
 }
 
-// The one filled button of a screen's header: white text on the accent colour.
+// The one filled button of a screen's header: white text on the accent colour, in
+// light and dark palettes alike. With the focus it has a white inner edge and the
+// focus ring outside it, so the ring never merges with the fill.
 inline void makeProminent(QPushButton* button, const QString& systemImage)
 {
-    const QColor accent = studioColor(StudioColor::blue);
     button->setIcon(symbolIcon(systemImage, Qt::white));
+    button->setProperty(focusRingProperty, true);
+    const QColor disabled = blend(prominentFillColor(), button->palette().color(QPalette::Window), 0.55);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
                                          " border-radius: 5px; padding: 5px 12px; }"
+                                         "QPushButton:focus { border: 2px solid white; padding: 3px 10px; }"
                                          "QPushButton:hover { background-color: %2; }"
                                          "QPushButton:pressed { background-color: %3; }"
                                          "QPushButton:disabled { background-color: %4; }")
-                              .arg(accent.name(), accent.lighter(110).name(), accent.darker(115).name(),
-                                   accent.lighter(150).name()));
+                              .arg(prominentFillColor().name(), prominentHoverColor().name(),
+                                   prominentPressedColor().name(), disabled.name()));
 }
 
 // Shows a value the screen set itself in its control, without the control reporting

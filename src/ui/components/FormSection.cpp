@@ -12,8 +12,9 @@
 
 namespace {
 
-// The rounded background of one form section, drawn in the palette's base colour
-// so it reads as a grouped form on light and dark windows.
+// The rounded background of one form section: the base colour on light windows; on
+// dark ones a shade lighter than the window, so the (base-coloured) fields on it
+// still show their edges.
 class RoundedPanel : public QFrame {
 public:
     using QFrame::QFrame;
@@ -26,7 +27,10 @@ protected:
         QColor border = palette().color(QPalette::Mid);
         border.setAlphaF(0.45f);
         painter.setPen(QPen(border, 1));
-        painter.setBrush(palette().color(QPalette::Base));
+        const QPalette& colors = palette();
+        painter.setBrush(isDarkPalette(colors)
+                             ? blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06)
+                             : colors.color(QPalette::Base));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
@@ -43,8 +47,8 @@ FormSection::FormSection(const QString& title, QWidget* parent)
 
     auto* panel = new RoundedPanel;
     m_form = new QFormLayout(panel);
-    m_form->setContentsMargins(16, 12, 16, 12);
-    m_form->setHorizontalSpacing(16);
+    m_form->setContentsMargins(panelMargin, 12, panelMargin, 12);
+    m_form->setHorizontalSpacing(fieldSpacing);
     m_form->setVerticalSpacing(10);
     m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -64,6 +68,9 @@ void FormSection::addRow(const QString& label, QWidget* field)
     text->setTextFormat(Qt::PlainText);
     text->setBuddy(field);
     field->setAccessibleName(label);
+    // Every field of the column ends at the same readable width (one set narrower keeps its own).
+    if (field->maximumWidth() == QWIDGETSIZE_MAX)
+        field->setMaximumWidth(readableFieldWidth(field->font()));
     m_form->addRow(text, field);
     m_labels.append(text);
 }
@@ -80,6 +87,20 @@ void FormSection::setLabelWidth(int width)
 {
     for (QLabel* label : m_labels)
         label->setMinimumWidth(width);
+}
+
+void FormSection::alignLabelColumns(const QList<FormSection*>& sections)
+{
+    int widest = 0;
+    for (const FormSection* each : sections)
+        widest = std::max(widest, each->widestLabel());
+    for (FormSection* each : sections)
+        each->setLabelWidth(widest);
+}
+
+int FormSection::readableFieldWidth(const QFont& font)
+{
+    return QFontMetrics(font).averageCharWidth() * 44;
 }
 
 void FormSection::addWideRow(QWidget* widget)

@@ -8,8 +8,10 @@ class QLabel;
 class QLayout;
 
 // A titled section of a grouped form: the title above a rounded panel holding a form
-// layout, labels at the left and controls at the right.
+// layout, labels at the left and controls at the right. Fields stop at a readable
+// width rather than stretching across a wide window.
 class FormSection : public QWidget {
+    Q_OBJECT
 public:
     explicit FormSection(const QString& title, QWidget* parent = nullptr);
 
@@ -21,6 +23,17 @@ public:
     // several sections line up.
     int widestLabel() const;
     void setLabelWidth(int width);
+
+    // Gives the sections of one sheet or page one label column.
+    static void alignLabelColumns(const QList<FormSection*>& sections);
+
+    // The panel's inner margin at the left and right, and the space between the label
+    // column and the fields.
+    static constexpr int panelMargin = 16;
+    static constexpr int fieldSpacing = 16;
+
+    // The widest a field grows: room for about 44 characters of `font`.
+    static int readableFieldWidth(const QFont& font);
 
 private:
     QFormLayout* m_form = nullptr;

@@ -54,7 +54,7 @@ void StatusBadge::paint(QPainter& painter, const QRect& rect, const QString& tex
     if (underlay)
         painter.fillPath(path, *underlay);
     QColor fill = color;
-    fill.setAlphaF(0.16f);
+    fill.setAlphaF(badgeTintOpacity);
     painter.fillPath(path, fill);
     painter.setFont(font);
     painter.setPen(color);

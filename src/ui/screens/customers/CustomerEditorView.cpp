@@ -44,7 +44,8 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     m_name = textField(QStringLiteral("customerNameField"), text(&Customer::name));
     m_businessName = textField(QStringLiteral("businessNameField"), text(&Customer::businessName));
     m_customerType = rawValuePicker<CustomerType>(QStringLiteral("customerTypePicker"));
-    pickCase(m_customerType, customer ? customer->customerType() : CustomerType::individual);
+    m_shownType = customer ? customer->customerType() : CustomerType::individual;
+    pickCase(m_customerType, m_shownType);
     customerSection->addRow(tr("Customer name"), m_name);
     customerSection->addRow(tr("Business name"), m_businessName);
     customerSection->addRow(tr("Customer type"), m_customerType);
@@ -53,8 +54,8 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     m_email = textField(QStringLiteral("emailField"), text(&Customer::email));
     m_phone = textField(QStringLiteral("phoneField"), text(&Customer::phoneNumber));
     m_preferredContact = rawValuePicker<PreferredContactMethod>(QStringLiteral("preferredContactPicker"));
-    pickCase(m_preferredContact,
-             customer ? customer->preferredContactMethod() : PreferredContactMethod::noPreference);
+    m_shownContact = customer ? customer->preferredContactMethod() : PreferredContactMethod::noPreference;
+    pickCase(m_preferredContact, m_shownContact);
     contactSection->addRow(tr("Email"), m_email);
     contactSection->addRow(tr("Phone"), m_phone);
     contactSection->addRow(tr("Preferred contact"), m_preferredContact);
@@ -81,7 +82,7 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     addSection(contactSection);
     addSection(addressSection);
     addSection(notesSection);
-    m_name->setFocus();
+    setFirstField(m_name);
 }
 
 QString CustomerEditorView::editedText(const QPlainTextEdit* field, const QString& stored) const
@@ -96,7 +97,7 @@ bool CustomerEditorView::commit()
     // kept exactly as typed.
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        setValidationMessage(tr("Enter a customer name before saving."));
+        setValidationMessage(tr("Enter a customer name before saving."), m_name);
         return false;
     }
     const PreferredContactMethod contact = pickedCase<PreferredContactMethod>(m_preferredContact);
@@ -109,8 +110,12 @@ bool CustomerEditorView::commit()
         m_customer->setPhoneNumber(m_phone->text());
         m_customer->setBillingAddress(editedText(m_billingAddress, m_customer->billingAddress()));
         m_customer->setShippingAddress(editedText(m_shippingAddress, m_customer->shippingAddress()));
-        m_customer->setPreferredContactMethod(contact);
-        m_customer->setCustomerType(type);
+        // A picker left on the case it opened with keeps the stored text, even one
+        // this version does not know.
+        if (contact != m_shownContact)
+            m_customer->setPreferredContactMethod(contact);
+        if (type != m_shownType)
+            m_customer->setCustomerType(type);
         m_customer->setNotes(editedText(m_notes, m_customer->notes()));
     } else {
         m_customer = m_store.insert(std::make_unique<Customer>(

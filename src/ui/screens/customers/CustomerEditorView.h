@@ -5,11 +5,11 @@
 // requires the name. Neither Save nor Cancel saves the store: the autosave does.
 
 #include "core/StudioClock.h"
+#include "models/Customer.h"
 #include "ui/components/EditorSheet.h"
 
 #include <QHash>
 
-class Customer;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,4 +57,6 @@ private:
     QPlainTextEdit* m_shippingAddress = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QHash<const QPlainTextEdit*, QString> m_shownTexts;
+    CustomerType m_shownType = CustomerType::individual;
+    PreferredContactMethod m_shownContact = PreferredContactMethod::noPreference;
 };

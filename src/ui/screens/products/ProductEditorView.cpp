@@ -23,24 +23,36 @@
 
 namespace {
 
-// A stepper over a 64-bit quantity: one unit per step, never past the range, and
-// nothing else changes it (the number cannot be typed).
+// A stepper over a 64-bit quantity: one unit per step, never past the range; a number
+// typed into it counts once it reads as a whole number within the range (the
+// validator refuses keys that would leave it).
 //
 // A spin box holds an int and clamps whatever it is given, but a stored quantity may
 // lie outside the range (negative stock, for one). Such a value is kept, and shown,
-// exactly as loaded until the owner steps: a step then moves one unit towards the
-// range and lands inside it.
+// exactly as loaded until the owner steps or types: a step then moves one unit
+// towards the range and lands inside it.
 class QuantityStepper : public QSpinBox {
 public:
-    QuantityStepper(std::int64_t value, std::function<void(std::int64_t)> stepped)
+    QuantityStepper(std::int64_t value, std::function<void(std::int64_t)> changed)
         : m_quantity(value)
-        , m_stepped(std::move(stepped))
+        , m_changed(std::move(changed))
     {
         setRange(int(ProductEditorView::minimumQuantity), int(ProductEditorView::maximumQuantity));
         setSingleStep(1);
-        lineEdit()->setReadOnly(true);
         setValue(int(clamped(value)));
         lineEdit()->setText(textFromValue(this->value()));
+        // The spin box has read the text by the time the edit is announced.
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            QString candidate = text;
+            int position = 0;
+            if (validate(candidate, position) != QValidator::Acceptable)
+                return;
+            const std::int64_t typed = valueFromText(candidate);
+            if (typed != m_quantity) {
+                m_quantity = typed;
+                m_changed(m_quantity);
+            }
+        });
     }
 
     std::int64_t quantity() const { return m_quantity; }
@@ -56,7 +68,7 @@ public:
         m_quantity = clamped(m_quantity + (steps > 0 ? 1 : -1));
         setValue(int(m_quantity));
         lineEdit()->setText(textFromValue(value())); // also when the spin box's own value stayed put
-        m_stepped(m_quantity);
+        m_changed(m_quantity);
     }
 
 protected:
@@ -83,7 +95,7 @@ private:
     }
 
     std::int64_t m_quantity;
-    std::function<void(std::int64_t)> m_stepped;
+    std::function<void(std::int64_t)> m_changed;
 };
 
 QLineEdit* textField(const QString& text, const QString& objectName)
@@ -129,6 +141,7 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     productSection->addRow(QStringLiteral("Product name"), m_name);
 
     m_category = rawValuePicker<ProductCategory>(QStringLiteral("productCategoryPicker"));
+    m_shownCategory = m_draft.category;
     pickCase(m_category, m_draft.category);
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -216,6 +229,7 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
         stock->addWideRow(row);
     }
     addSection(stock);
+    setFirstField(m_name);
 }
 
 QString ProductEditorView::formatted(const Decimal& value, NumberFormat format)
@@ -285,14 +299,17 @@ bool ProductEditorView::commit()
 {
     const QString name = m_draft.name.trimmed();
     if (name.isEmpty()) {
-        setValidationMessage(QStringLiteral("Enter a product name before saving."));
+        setValidationMessage(QStringLiteral("Enter a product name before saving."), m_name);
         return false;
     }
 
     if (m_product) {
         Product& p = *m_product;
         p.setName(name);
-        p.setCategory(m_draft.category);
+        // A category left as it opened keeps the stored text, even one this version
+        // does not know.
+        if (m_draft.category != m_shownCategory)
+            p.setCategory(m_draft.category);
         p.setProductDescription(m_draft.productDescription);
         p.setBlankProductCost(m_draft.blankProductCost);
         p.setStandardLaborMinutes(m_draft.standardLaborMinutes);

@@ -59,7 +59,7 @@ public:
     // 25 per hour and the draft's margin, and puts both prices into the form.
     void applySuggestedPricing();
 
-    // The steppers' range; a stored quantity outside it stays as it is until stepped.
+    // The steppers' range; a stored quantity outside it stays as it is until stepped or typed over.
     static constexpr std::int64_t minimumQuantity = 0;
     static constexpr std::int64_t maximumQuantity = 100000;
 
@@ -96,6 +96,7 @@ private:
     StoreContext& m_store;
     Product* m_product;
     ProductEditorDraft m_draft;
+    ProductCategory m_shownCategory = ProductCategory::customProducts;
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_category = nullptr;

@@ -30,6 +30,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* secondaryText(const QString& text)
@@ -463,9 +465,9 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_store(environment.store)
 {
-    m_action = new QPushButton(symbolIcon(QStringLiteral("checkmark")), QString());
+    m_action = new QPushButton;
     m_action->setObjectName(QStringLiteral("settingsActionButton"));
-    m_action->setDefault(true); // the prominent button of the screen
+    makeProminent(m_action, QStringLiteral("checkmark"));
     connect(m_action, &QPushButton::clicked, this, &SettingsView::createDefaults);
 
     m_header = new PageHeader(QStringLiteral("Settings"),
@@ -548,6 +550,28 @@ void SettingsView::reload()
     reloadSettings();
     reloadAIConfiguration();
     updateActionButton();
+    alignForms();
+}
+
+void SettingsView::alignForms()
+{
+    // One label column for the whole page, and a form no wider than its fields need.
+    QList<FormSection*> sections;
+    QList<QWidget*> forms;
+    for (QWidget* form : {static_cast<QWidget*>(m_settingsForm), static_cast<QWidget*>(m_aiPanel)}) {
+        if (form) {
+            sections += form->findChildren<FormSection*>();
+            forms.append(form);
+        }
+    }
+    FormSection::alignLabelColumns(sections);
+    int labelColumn = 0;
+    for (const FormSection* section : sections)
+        labelColumn = std::max(labelColumn, section->widestLabel());
+    const int formWidth = labelColumn + FormSection::fieldSpacing + FormSection::readableFieldWidth(font())
+        + 2 * FormSection::panelMargin;
+    for (QWidget* form : forms)
+        form->setMaximumWidth(formWidth);
 }
 
 void SettingsView::onObjectsChanged(const QString& entityName)
@@ -559,6 +583,7 @@ void SettingsView::onObjectsChanged(const QString& entityName)
     else
         return;
     updateActionButton();
+    alignForms();
 }
 
 namespace {

@@ -206,6 +206,7 @@ private:
     void reloadSettings();
     void reloadAIConfiguration();
     void updateActionButton();
+    void alignForms();
 
     StoreContext& m_store;
     PageHeader* m_header = nullptr;

@@ -160,19 +160,27 @@ TEST_F(CustomerEditorViewTest, EditingWritesTheCopyBackAndKeepsIdentityCreationD
     EXPECT_EQ(order->customer(), customer);
 }
 
-TEST_F(CustomerEditorViewTest, UnknownStoredTextsOpenAsTheFallbackCasesAndSaveAsThem)
+TEST_F(CustomerEditorViewTest, UnknownStoredTextsShowAsTheFallbackCasesAndAreKeptUntilChosen)
 {
     Customer* customer = addCustomer("Dara");
-    customer->setCustomerTypeRawValue("Florist");
+    customer->setCustomerTypeRawValue("Future Type");
     customer->setPreferredContactMethodRawValue("Pigeon");
 
     auto editor = openEditor(customer);
     EXPECT_EQ(editor->customerTypePicker()->currentText(), "Other");
     EXPECT_EQ(editor->preferredContactPicker()->currentText(), "No Preference");
+    type(editor->nameField(), "Dara Quinn");
     pressSave(*editor);
+    EXPECT_EQ(customer->name(), "Dara Quinn");
+    EXPECT_EQ(customer->customerTypeRawValue(), "Future Type");
+    EXPECT_EQ(customer->preferredContactMethodRawValue(), "Pigeon");
 
-    EXPECT_EQ(customer->customerTypeRawValue(), "Other");
-    EXPECT_EQ(customer->preferredContactMethodRawValue(), "No Preference");
+    auto choosing = openEditor(customer);
+    choose(choosing->customerTypePicker(), "Realtor");
+    choose(choosing->preferredContactPicker(), "Phone");
+    pressSave(*choosing);
+    EXPECT_EQ(customer->customerTypeRawValue(), "Realtor");
+    EXPECT_EQ(customer->preferredContactMethodRawValue(), "Phone");
 }
 
 TEST_F(CustomerEditorViewTest, CancelLeavesTheRecordAsItWas)

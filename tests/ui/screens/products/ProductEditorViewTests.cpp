@@ -210,14 +210,21 @@ TEST_F(ProductEditorViewTest, OnlyTheNameIsTrimmed)
     EXPECT_EQ(p.productDescription(), "  Stoneware\n");
 }
 
-TEST_F(ProductEditorViewTest, AnUnknownStoredCategoryOpensAndSavesAsCustomProducts)
+TEST_F(ProductEditorViewTest, AnUnknownStoredCategoryShowsAsCustomProductsAndIsKeptUntilChosen)
 {
     Product* lamp = addProduct("Lamp");
     lamp->setCategoryRawValue("Lamps");
     auto editor = makeEditor(lamp);
     EXPECT_EQ(editor->categoryPicker()->currentText(), "Custom Products");
+    typeInto(editor->nameField(), "Desk Lamp");
     editor->save();
-    EXPECT_EQ(lamp->categoryRawValue(), "Custom Products");
+    EXPECT_EQ(lamp->name(), "Desk Lamp");
+    EXPECT_EQ(lamp->categoryRawValue(), "Lamps");
+
+    auto choosing = makeEditor(lamp);
+    choosing->categoryPicker()->setCurrentIndex(choosing->categoryPicker()->findText("Mugs"));
+    choosing->save();
+    EXPECT_EQ(lamp->categoryRawValue(), "Mugs");
 }
 
 TEST_F(ProductEditorViewTest, EditingWritesEveryFieldAndKeepsIdentityBookmarkAndCreationDate)
@@ -364,10 +371,34 @@ TEST_F(ProductEditorViewTest, SteppersStopAtTheirBoundsAndLabelTheirValue)
     // One unit per step, whatever the key.
     QTest::keyClick(editor->reorderPointStepper(), Qt::Key_PageUp);
     EXPECT_EQ(editor->draft().reorderPoint, 100000);
-    // The number cannot be typed.
-    editor->currentQuantityStepper()->setFocus();
-    QTest::keyClicks(editor->currentQuantityStepper(), "55");
-    EXPECT_EQ(editor->draft().currentQuantity, 1);
+}
+
+TEST_F(ProductEditorViewTest, SteppersTakeTypedDigitsWithinTheirRange)
+{
+    Product* mug = addProduct("Mug");
+    mug->setCurrentQuantity(-3);
+    auto editor = makeEditor(mug);
+    QSpinBox* stepper = editor->currentQuantityStepper();
+    stepper->setFocus();
+    stepper->selectAll();
+    QTest::keyClicks(stepper, "42");
+    EXPECT_EQ(editor->draft().currentQuantity, 42);
+    EXPECT_EQ(editor->currentQuantityLabel()->text(), "Current quantity: 42");
+
+    // Digits that would pass the top of the range are refused; a sign is refused outright.
+    stepper->selectAll();
+    QTest::keyClicks(stepper, "-4200000");
+    EXPECT_EQ(editor->draft().currentQuantity, 42000);
+    QTest::keyClick(stepper, Qt::Key_Tab);
+    EXPECT_EQ(stepper->text(), "42000");
+
+    // An emptied field changes nothing and shows the quantity again when left.
+    stepper->setFocus();
+    stepper->selectAll();
+    QTest::keyClick(stepper, Qt::Key_Backspace);
+    EXPECT_EQ(editor->draft().currentQuantity, 42000);
+    editor->save();
+    EXPECT_EQ(mug->currentQuantity(), 42000);
 }
 
 TEST_F(ProductEditorViewTest, AStoredQuantityOutsideTheRangeIsKeptUntilStepped)

@@ -2,7 +2,9 @@
 
 #include "models/AIConfiguration.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <set>
 
 namespace {
 
@@ -624,4 +628,31 @@ TEST_F(SettingsViewTest, TheConnectionModeDecidesWhichControlIsEnabled)
     configuration().setSelectedModel("gpt-4");
     settle();
     EXPECT_EQ(panel->modelPicker()->currentIndex(), -1);
+}
+
+TEST_F(SettingsViewTest, OnWideWindowsTheFormKeepsOneLabelColumnAndReadableFields)
+{
+    auto view = makeViewWithDefaults();
+    view->resize(1400, 900);
+    view->show();
+    settle();
+
+    // Every labelled field of both blocks starts at the same x; none grows past a readable width.
+    std::set<int> fieldColumns;
+    int labelled = 0;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (!field || !field->isVisible())
+            continue;
+        ++labelled;
+        fieldColumns.insert(field->mapTo(view.get(), QPoint(0, 0)).x());
+        EXPECT_LE(field->width(), FormSection::readableFieldWidth(field->font())) << label->text().toStdString();
+    }
+    EXPECT_GE(labelled, 12);
+    EXPECT_EQ(fieldColumns.size(), 1u);
+    EXPECT_LT(view->settingsForm()->width(), 900);
+
+    // The header's action is the screen's one prominent button, before and after the defaults exist.
+    EXPECT_TRUE(view->actionButton()->styleSheet().contains(prominentFillColor().name()));
+    EXPECT_EQ(view->actionButton()->text(), "Save");
 }

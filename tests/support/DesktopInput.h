@@ -1,0 +1,30 @@
+#pragma once
+
+// Input as the window system delivers it, for tests of application-wide behaviour.
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <qtestspontaneevent.h>
+
+// One or more notches of a mouse wheel over the middle of `widget` (negative: towards
+// the owner, scrolling down), delivered as a spontaneous event so that Qt hands out
+// wheel focus and propagates it exactly as with a real mouse.
+inline void turnWheel(QWidget* widget, int notches)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
+}
+
+// Shows the window and waits until it is the active one, so focus can be given.
+inline bool showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}

@@ -1,0 +1,164 @@
+// Behaviour the whole application shares, whatever the screen: the mouse wheel.
+
+#include "models/AIConfiguration.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/products/ProductEditorView.h"
+#include "ui/screens/settings/SettingsView.h"
+
+#include "support/DesktopInput.h"
+#include "support/StoreFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+class DesktopBehaviourTest : public StoreFixture {
+protected:
+    TestPlatform platform;
+};
+
+} // namespace
+
+TEST_F(DesktopBehaviourTest, WheelOverAnUnfocusedSettingsPickerScrollsThePageAndChangesNothing)
+{
+    StudioEnvironment environment{*store, platform};
+    SettingsView view(environment);
+    view.createDefaults();
+    view.resize(760, 420);
+    ASSERT_TRUE(showActive(&view));
+    QCoreApplication::processEvents();
+
+    auto* scroll = view.findChild<QScrollArea*>("settingsScrollArea");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    QComboBox* unit = view.settingsForm()->measurementUnitPicker();
+    QComboBox* model = view.aiPanel()->modelPicker();
+    for (QComboBox* picker : {unit, model}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        const int index = picker->currentIndex();
+        const int scrolled = bar->value();
+        turnWheel(picker, -1);
+        EXPECT_EQ(picker->currentIndex(), index);
+        EXPECT_FALSE(picker->hasFocus());
+        EXPECT_GT(bar->value(), scrolled);
+        bar->setValue(0);
+    }
+    EXPECT_EQ(store->first<BusinessSettings>()->measurementUnitRawValue(), "Inches");
+    EXPECT_EQ(store->first<AIConfiguration>()->selectedModel(), "gpt-5.6");
+}
+
+TEST_F(DesktopBehaviourTest, CustomerTypeChangesByWheelOnlyOnceThePickerHasFocus)
+{
+    Customer* customer = addCustomer("Rosa Lind");
+    customer->setCustomerType(CustomerType::realtor);
+    CustomerEditorView editor(*store, customer);
+    ASSERT_TRUE(showActive(&editor));
+    QComboBox* type = editor.customerTypePicker();
+
+    turnWheel(type, -1);
+    EXPECT_EQ(type->currentText(), "Realtor");
+    editor.save();
+    EXPECT_EQ(customer->customerTypeRawValue(), "Realtor");
+
+    CustomerEditorView again(*store, customer);
+    ASSERT_TRUE(showActive(&again));
+    again.customerTypePicker()->setFocus();
+    turnWheel(again.customerTypePicker(), -1);
+    EXPECT_NE(again.customerTypePicker()->currentText(), "Realtor");
+}
+
+// Spin boxes (also through their line edit) and sliders are guarded like pickers;
+// scroll bars keep scrolling.
+TEST_F(DesktopBehaviourTest, SpinBoxesAndSlidersAreGuardedLikePickers)
+{
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(5);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(5);
+    column->addWidget(spin);
+    column->addWidget(slider);
+    column->addSpacing(2000);
+    area.setWidget(page);
+    area.resize(300, 200);
+    ASSERT_TRUE(showActive(&area));
+    spin->clearFocus(); // the window gave its first control the focus
+
+    for (QWidget* target : std::initializer_list<QWidget*>{spin, spin->findChild<QLineEdit*>(), slider})
+        turnWheel(target, -1);
+    EXPECT_EQ(spin->value(), 5);
+    EXPECT_EQ(slider->value(), 5);
+    EXPECT_EQ(spin->focusPolicy(), Qt::StrongFocus);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+
+    const int scrolled = area.verticalScrollBar()->value();
+    turnWheel(area.verticalScrollBar(), -1);
+    EXPECT_GT(area.verticalScrollBar()->value(), scrolled);
+
+    spin->setFocus();
+    turnWheel(spin, 1);
+    EXPECT_EQ(spin->value(), 6);
+}
+
+namespace {
+
+// The leftmost and rightmost columns where the label drew its text.
+std::pair<int, int> inkColumns(QLabel& label)
+{
+    const QImage image = label.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+} // namespace
+
+// A right-to-left name in a left-to-right window starts at the left, as the lines
+// around it do, whichever way the label draws (plain, wrapped or selectable text).
+TEST(DesktopBehaviourLabels, LabelsFollowTheInterfaceDirectionNotTheirText)
+{
+    const QString name = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        QLabel label(name);
+        label.setTextFormat(Qt::PlainText);
+        label.setWordWrap(kind == 1);
+        if (kind == 2)
+            label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(400, 40);
+        label.show();
+        const auto [left, right] = inkColumns(label);
+        EXPECT_LT(left, 20);
+        EXPECT_LT(right, 200);
+    }
+    QLabel value("12");
+    value.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value.resize(400, 40);
+    value.show();
+    EXPECT_GT(inkColumns(value).first, 300);
+}
