@@ -14,23 +14,24 @@ Decimal absolute(const Decimal& value)
 
 } // namespace
 
-SVGRenderableElement DesignExportService::renderableElement(const DesignElementDTO& e)
+SVGRenderableElement DesignExportService::renderableElement(const DesignElementDTO& element)
 {
-    const QString id = idText(e.id);
+    return renderableElement(element, idText(element.id));
+}
+
+SVGRenderableElement DesignExportService::renderableElement(const DesignElementDTO& e, const QString& id)
+{
     const Decimal two(2);
     switch (e.kind) {
     case DesignElementKind::rectangle:
         return SVGRectangleElement{id, e.x, e.y, e.width, e.height, Decimal(), e.fillColorHex,
                                    QString::fromLatin1(outlineColor), Decimal(1)};
-    case DesignElementKind::ellipse:
-        return SVGEllipseElement{id,
-                                 e.x + e.width / two,
-                                 e.y + e.height / two,
-                                 e.width / two,
-                                 e.height / two,
-                                 e.fillColorHex,
-                                 QString::fromLatin1(outlineColor),
+    case DesignElementKind::ellipse: {
+        const Decimal rx = e.width / two;
+        const Decimal ry = e.height / two;
+        return SVGEllipseElement{id, e.x + rx, e.y + ry, rx, ry, e.fillColorHex, QString::fromLatin1(outlineColor),
                                  Decimal(1)};
+    }
     case DesignElementKind::line: {
         const Decimal thinner = std::min(absolute(e.width), absolute(e.height));
         return SVGLineElement{id, e.x, e.y, e.x + e.width, e.y + e.height, e.fillColorHex,
@@ -55,8 +56,10 @@ SVGCanvas DesignExportService::canvas(const DesignSize& size, const QList<Design
 {
     SVGCanvas result{size, {}};
     result.layers.reserve(elements.size());
-    for (const DesignElementDTO& element : elements)
-        result.layers.append(SVGLayer{idText(element.id), element.name, element.isHidden, {renderableElement(element)}});
+    for (const DesignElementDTO& element : elements) {
+        const QString id = idText(element.id);
+        result.layers.append(SVGLayer{id, element.name, element.isHidden, {renderableElement(element, id)}});
+    }
     return result;
 }
 

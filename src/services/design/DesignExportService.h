@@ -21,4 +21,7 @@ public:
     static SVGRenderableElement renderableElement(const DesignElementDTO& element);
 
     static constexpr const char* outlineColor = "#111111";
+
+private:
+    static SVGRenderableElement renderableElement(const DesignElementDTO& element, const QString& id);
 };

@@ -129,7 +129,7 @@ QString SVGDocumentBuilder::buildSVG(const SVGCanvas& canvas)
 {
     const DesignSize& size = canvas.size;
     QString out;
-    out.reserve(256 + canvas.layers.size() * 220);
+    out.reserve(256 + canvas.layers.size() * 260);
     out += QLatin1StringView(xmlDeclaration);
     out += u'\n';
     out += rootStartTag(size.widthInches(), size.heightInches(), size.viewBox().attributeValue(),

@@ -1,5 +1,7 @@
 #include "services/design/SVGValidator.h"
 
+#include "services/design/LowercasedMarkup.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -144,20 +146,20 @@ int SVGValidator::countElementsOutsideCanvas(const QString& svg, const SVGViewBo
 
 QStringList SVGValidator::unsupportedContent(const QString& svg)
 {
-    const QString lower = svg.toLower();
+    const LowercasedMarkup lower(svg);
     QStringList messages;
-    if (lower.contains(QLatin1StringView("<script")))
+    if (lower.contains("<script"))
         messages.append(QString::fromLatin1(scriptsMessage));
-    if (lower.contains(QLatin1StringView("<filter")) || lower.contains(QLatin1StringView("filter=")))
+    if (lower.contains("<filter") || lower.contains("filter="))
         messages.append(QString::fromLatin1(filtersMessage));
     for (const char* reference :
          {R"(href="http://)", R"(href="https://)", R"(xlink:href="http://)", R"(xlink:href="https://)"}) {
-        if (lower.contains(QLatin1StringView(reference))) {
+        if (lower.contains(reference)) {
             messages.append(QString::fromLatin1(externalReferencesMessage));
             break;
         }
     }
-    if (lower.contains(QLatin1StringView("<foreignobject")))
+    if (lower.contains("<foreignobject"))
         messages.append(QString::fromLatin1(foreignObjectMessage));
     return messages;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ProductIdentity.h"
 #include "services/ai/PastePromptBuild.h"
+#include "services/design/LowercasedMarkup.h"
 #include "services/design/SVGDocumentBuilder.h"
 #include "services/design/SVGValidator.h"
 
@@ -70,8 +71,9 @@ struct CricutHandoffPackageService::MasterFacts {
         : report(SVGValidator::validate(svg, size))
         , vectorObjects(vectorObjectCount(svg))
     {
-        hasText = svg.contains(QLatin1StringView("<text"), Qt::CaseInsensitive);
-        hasImage = svg.contains(QLatin1StringView("<image"), Qt::CaseInsensitive);
+        const LowercasedMarkup lower(svg);
+        hasText = lower.contains("<text");
+        hasImage = lower.contains("<image");
     }
 };
 

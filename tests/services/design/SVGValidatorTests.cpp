@@ -102,6 +102,8 @@ TEST(SVGValidator, ReportsUnsupportedContentOnceEachInItsOrder)
               QStringList({SVGValidator::scriptsMessage, SVGValidator::filtersMessage,
                            SVGValidator::externalReferencesMessage, SVGValidator::foreignObjectMessage}));
     EXPECT_FALSE(check("<script/>").isExportReady());
+    EXPECT_TRUE(check(QString::fromUtf8("<ſcript/><SCRİPT/><FOREİGNOBJECT/>")).unsupportedContent.isEmpty())
+        << "only what lower-cases to the marker counts";
     EXPECT_TRUE(check(R"(<image href="file.png" />)").unsupportedContent.isEmpty());
 }
 
