@@ -1,8 +1,10 @@
 // Renders every section of a studio window to PNG files, offscreen, over a small
-// fixture store in a temporary home folder (the owner's own data is never touched).
+// fixture store in a temporary home folder (the owner's own data is never touched),
+// and writes a fixture design's SVG, proofs and hand-off folder into "design".
 //
 //   screenshot_gallery <output folder> [width height]
 
+#include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 
 #include "models/Customer.h"
@@ -189,6 +191,13 @@ int main(int argc, char** argv)
     products->setSearchText(QStringLiteral("zzz"));
     if (!save(QStringLiteral("12-products-no-match")))
         return 1;
+
+    // The design outputs: an SVG, its proofs and its hand-off folder.
+    const QStringList designFiles = GalleryDesignOutputs::write(QDir(output).filePath(QStringLiteral("design")));
+    if (designFiles.isEmpty())
+        return 1;
+    for (const QString& path : designFiles)
+        out << path << '\n';
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));
