@@ -100,6 +100,24 @@ const JsonValue* JsonValue::member(QStringView key) const
     return nullptr;
 }
 
+std::optional<QString> JsonValue::stringMember(QStringView key) const
+{
+    const JsonValue* value = member(key);
+    return value ? value->toString() : std::nullopt;
+}
+
+std::optional<Decimal> JsonValue::decimalMember(QStringView key) const
+{
+    const JsonValue* value = member(key);
+    return value ? value->toDecimal() : std::nullopt;
+}
+
+std::optional<bool> JsonValue::boolMember(QStringView key) const
+{
+    const JsonValue* value = member(key);
+    return value ? value->toBool() : std::nullopt;
+}
+
 JsonValue& JsonValue::append(JsonValue item)
 {
     m_items.push_back(std::move(item));

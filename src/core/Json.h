@@ -56,6 +56,11 @@ public:
 
     // Objects: the member's value, or none when absent (or not an object).
     const JsonValue* member(QStringView key) const;
+    // Objects: a member read as one type; none when absent or of another type. What
+    // strict decoders are made of.
+    std::optional<QString> stringMember(QStringView key) const;
+    std::optional<Decimal> decimalMember(QStringView key) const;
+    std::optional<bool> boolMember(QStringView key) const;
 
     // Arrays: appends an item.
     JsonValue& append(JsonValue item);

@@ -31,41 +31,23 @@ QString uuidText(const QUuid& id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QString> stringMember(const JsonValue& object, const char16_t* key)
-{
-    const JsonValue* value = object.member(key);
-    return value ? value->toString() : std::nullopt;
-}
-
-std::optional<Decimal> decimalMember(const JsonValue& object, const char16_t* key)
-{
-    const JsonValue* value = object.member(key);
-    return value ? value->toDecimal() : std::nullopt;
-}
-
-std::optional<bool> boolMember(const JsonValue& object, const char16_t* key)
-{
-    const JsonValue* value = object.member(key);
-    return value ? value->toBool() : std::nullopt;
-}
-
 std::optional<DesignElementDTO> decodeElement(const JsonValue& object)
 {
     if (!object.isObject())
         return std::nullopt;
-    const std::optional<QString> idText = stringMember(object, u"id");
-    const std::optional<QString> kindText = stringMember(object, u"kind");
-    const std::optional<QString> name = stringMember(object, u"name");
-    const std::optional<Decimal> x = decimalMember(object, u"x");
-    const std::optional<Decimal> y = decimalMember(object, u"y");
-    const std::optional<Decimal> width = decimalMember(object, u"width");
-    const std::optional<Decimal> height = decimalMember(object, u"height");
-    const std::optional<Decimal> rotation = decimalMember(object, u"rotationDegrees");
-    const std::optional<bool> isLocked = boolMember(object, u"isLocked");
-    const std::optional<bool> isHidden = boolMember(object, u"isHidden");
-    const std::optional<QString> text = stringMember(object, u"text");
-    const std::optional<QString> fontName = stringMember(object, u"fontName");
-    const std::optional<QString> fill = stringMember(object, u"fillColorHex");
+    const std::optional<QString> idText = object.stringMember(u"id");
+    const std::optional<QString> kindText = object.stringMember(u"kind");
+    const std::optional<QString> name = object.stringMember(u"name");
+    const std::optional<Decimal> x = object.decimalMember(u"x");
+    const std::optional<Decimal> y = object.decimalMember(u"y");
+    const std::optional<Decimal> width = object.decimalMember(u"width");
+    const std::optional<Decimal> height = object.decimalMember(u"height");
+    const std::optional<Decimal> rotation = object.decimalMember(u"rotationDegrees");
+    const std::optional<bool> isLocked = object.boolMember(u"isLocked");
+    const std::optional<bool> isHidden = object.boolMember(u"isHidden");
+    const std::optional<QString> text = object.stringMember(u"text");
+    const std::optional<QString> fontName = object.stringMember(u"fontName");
+    const std::optional<QString> fill = object.stringMember(u"fillColorHex");
     if (!idText || !kindText || !name || !x || !y || !width || !height || !rotation || !isLocked || !isHidden || !text
         || !fontName || !fill)
         return std::nullopt;

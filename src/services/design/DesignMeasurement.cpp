@@ -34,18 +34,13 @@ JsonValue DesignSize::toJson() const
 
 std::optional<DesignSize> DesignSize::fromJson(const JsonValue& value)
 {
-    const JsonValue* width = value.member(u"width");
-    const JsonValue* height = value.member(u"height");
-    const JsonValue* unit = value.member(u"unit");
-    if (!width || !height || !unit)
+    const std::optional<Decimal> width = value.decimalMember(u"width");
+    const std::optional<Decimal> height = value.decimalMember(u"height");
+    const std::optional<QString> unitText = value.stringMember(u"unit");
+    if (!width || !height || !unitText)
         return std::nullopt;
-    const std::optional<Decimal> w = width->toDecimal();
-    const std::optional<Decimal> h = height->toDecimal();
-    const std::optional<QString> unitText = unit->toString();
-    if (!w || !h || !unitText)
+    const std::optional<MeasurementUnit> unit = fromRawValue<MeasurementUnit>(*unitText);
+    if (!unit)
         return std::nullopt;
-    const std::optional<MeasurementUnit> u = fromRawValue<MeasurementUnit>(*unitText);
-    if (!u)
-        return std::nullopt;
-    return DesignSize{*w, *h, *u};
+    return DesignSize{*width, *height, *unit};
 }

@@ -192,23 +192,29 @@ QImage DesignProofExporter::renderImage(const SVGCanvas& canvas, const QSizeF& p
     return image;
 }
 
-QByteArray DesignProofExporter::imageData(const SVGCanvas& canvas, const QSizeF& pixelSize, const char* format,
-                                          int quality)
+QByteArray DesignProofExporter::encoded(const SVGCanvas& canvas, const QSizeF& pixelSize,
+                                        const std::function<bool(const QImage&, QIODevice&)>& write)
 {
     const QImage image = renderImage(canvas, pixelSize);
     if (image.isNull())
         return QByteArray();
     QByteArray data;
     QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return QByteArray();
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(image))
+    if (!buffer.open(QIODevice::WriteOnly) || !write(image, buffer))
         return QByteArray();
     buffer.close();
     return data;
+}
+
+QByteArray DesignProofExporter::imageData(const SVGCanvas& canvas, const QSizeF& pixelSize, const char* format,
+                                          int quality)
+{
+    return encoded(canvas, pixelSize, [format, quality](const QImage& image, QIODevice& device) {
+        QImageWriter writer(&device, format);
+        if (quality >= 0)
+            writer.setQuality(quality);
+        return writer.write(image);
+    });
 }
 
 QByteArray DesignProofExporter::pngData(const SVGCanvas& canvas, const QSizeF& pixelSize)
@@ -225,27 +231,17 @@ QByteArray DesignProofExporter::jpegData(const SVGCanvas& canvas, const QSizeF& 
 
 QByteArray DesignProofExporter::pdfData(const SVGCanvas& canvas, const QSizeF& pixelSize)
 {
-    const QImage image = renderImage(canvas, pixelSize);
-    if (image.isNull())
-        return QByteArray();
-    QByteArray data;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return QByteArray();
-    {
-        QPdfWriter writer(&buffer);
+    return encoded(canvas, pixelSize, [](const QImage& image, QIODevice& device) {
+        QPdfWriter writer(&device);
         writer.setResolution(72); // one device unit per point
         const QSizeF points(image.width(), image.height());
         if (!writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch))
             || !writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point))
-            return QByteArray();
+            return false;
         QPainter painter;
         if (!painter.begin(&writer))
-            return QByteArray();
+            return false;
         painter.drawImage(QRectF(QPointF(0, 0), points), image);
-        if (!painter.end())
-            return QByteArray();
-    }
-    buffer.close();
-    return data;
+        return painter.end();
+    });
 }

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QSizeF>
 
-class QPainter;
+#include <functional>
+
+class QIODevice;
 
 class DesignProofExporter {
 public:
@@ -33,5 +35,9 @@ public:
     static constexpr QRgb labelTextColor = 0xD9000000; // black at 85 %
 
 private:
+    // Renders the proof and lets `write` encode it into an open in-memory device;
+    // empty data when either fails.
+    static QByteArray encoded(const SVGCanvas& canvas, const QSizeF& pixelSize,
+                              const std::function<bool(const QImage&, QIODevice&)>& write);
     static QByteArray imageData(const SVGCanvas& canvas, const QSizeF& pixelSize, const char* format, int quality);
 };

@@ -33,19 +33,6 @@ std::vector<QStringView> captures(const QRegularExpression& pattern, const QStri
     return result;
 }
 
-int count(const QRegularExpression& pattern, const QString& text)
-{
-    if (!pattern.isValid())
-        return 0;
-    int result = 0;
-    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
-    while (matches.hasNext()) {
-        matches.next();
-        ++result;
-    }
-    return result;
-}
-
 // Only a capture that is wholly one number counts: "." or "1.2.3" are dropped.
 std::vector<double> numbers(const std::vector<QStringView>& texts)
 {
@@ -66,6 +53,19 @@ std::vector<double> numbers(const std::vector<QStringView>& texts)
 
 } // namespace
 
+int SVGValidator::countMatches(const QRegularExpression& pattern, const QString& text)
+{
+    if (!pattern.isValid())
+        return 0;
+    int result = 0;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        matches.next();
+        ++result;
+    }
+    return result;
+}
+
 SVGValidationReport SVGValidator::validate(const QString& svg, const DesignSize& expectedSize)
 {
     static const QRegularExpression groups = compiled(R"(<g\b)");
@@ -74,7 +74,7 @@ SVGValidationReport SVGValidator::validate(const QString& svg, const DesignSize&
 
     SVGValidationReport report;
     report.finishedSize = expectedSize;
-    report.layerCount = std::max(1, count(groups, svg));
+    report.layerCount = std::max(1, countMatches(groups, svg));
 
     QSet<QStringView> distinctColors;
     for (const QStringView color : captures(colors, svg)) {

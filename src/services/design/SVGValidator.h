@@ -8,6 +8,7 @@
 #include "core/EnumSupport.h"
 #include "services/design/DesignMeasurement.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,6 +48,9 @@ public:
     static SVGValidationReport validate(const QString& svg, const DesignSize& expectedSize);
 
     static WeedingDifficulty weedingDifficulty(int layerCount, int tinyElements, int openPaths);
+
+    // The non-overlapping matches of a pattern in the whole text; 0 for an unusable pattern.
+    static int countMatches(const QRegularExpression& pattern, const QString& text);
 
     static constexpr const char* scriptsMessage = "Embedded scripts are not supported.";
     static constexpr const char* filtersMessage = "SVG filters may not import cleanly into Cricut Design Space.";

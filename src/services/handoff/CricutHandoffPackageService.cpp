@@ -187,15 +187,7 @@ int CricutHandoffPackageService::vectorObjectCount(const QString& text)
     static const QRegularExpression pattern(
         QStringLiteral(R"(<(?:path|rect|circle|ellipse|line|polyline|polygon|text)\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!pattern.isValid())
-        return 0;
-    int count = 0;
-    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
-    while (matches.hasNext()) {
-        matches.next();
-        ++count;
-    }
-    return count;
+    return SVGValidator::countMatches(pattern, text);
 }
 
 QList<CricutHandoffLayer> CricutHandoffPackageService::visibleLayers(const SVGCanvas& canvas)
