@@ -3,10 +3,13 @@
 #include "services/ai/PastePromptBuild.h"
 #include "services/design/DesignExportService.h"
 #include "services/handoff/CricutHandoffPackageService.h"
+#include "platform/AppCricutHandoffService.h"
 #include "support/SvgChecks.h"
+#include "support/TestPlatform.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,27 @@ TEST(CricutHandoffBuildPackage, TheMatWarningComesFromThePanelsButTheReportGoesB
 
     const CricutHandoffPackage large = CricutHandoffPackageService::package(build({}, "24", "12"));
     EXPECT_TRUE(file(large, "04-Validation/cricut-readiness.txt")->contents.contains("- " + mat));
+}
+
+TEST(CricutHandoffBuildPackage, IsWrittenFileForFileByTheHandoffWriter)
+{
+    const CricutHandoffPackage package = CricutHandoffPackageService::package(build({
+        panel("Panel A", "Cut Layer - Project", "0", "0", "11.5", "11.5"),
+        panel("Panel/A", "Cut Layer - Project", "11.5", "0", "11.5", "11.5"),
+    }));
+    QTemporaryDir parent;
+    TestPlatform platform;
+    platform.fileDialogs().setNextFolder(parent.path());
+    const CricutHandoffResult result = AppCricutHandoffService::exportPackage(platform, nullptr, package);
+    EXPECT_EQ(QFileInfo(result.folderURL).fileName(), "Welcome-Wall-Cricut-Handoff");
+    QStringList written;
+    QDirIterator it(result.folderURL, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written.append(QDir(result.folderURL).relativeFilePath(it.next()));
+    written.sort();
+    QStringList listed = paths(package);
+    listed.sort();
+    EXPECT_EQ(written, listed) << "both panels are in the folder, as the read-me lists them";
 }
 
 TEST(PastePromptBuildResult, PrintablePacketJoinsTheBuildTexts)
