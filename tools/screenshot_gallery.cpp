@@ -1,5 +1,6 @@
 // Renders every section of a studio window to PNG files, offscreen, over a small
-// fixture store in a temporary home folder (the owner's own data is never touched).
+// fixture store in a temporary home folder (the owner's own data is never touched),
+// and writes a fixture design's SVG, proofs and hand-off folder into "design".
 //
 //   screenshot_gallery <output folder> [width height]
 //   screenshot_gallery <output folder> --minimum | --scale 2 | --dark
@@ -9,6 +10,7 @@
 // size), "scale-2" (the minimum size at a scale factor of 2) and "dark" (a dark
 // palette), so one run shows whether every screen holds up in each.
 
+#include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 
 #include "models/Customer.h"
@@ -253,6 +255,13 @@ int main(int argc, char** argv)
     if (!saveSheet(question.get(), QStringLiteral("06-customers-delete-question")))
         return 1;
     question->close();
+
+    // The design outputs: an SVG, its proofs and its hand-off folder.
+    const QStringList designFiles = GalleryDesignOutputs::write(QDir(output).filePath(QStringLiteral("design")));
+    if (designFiles.isEmpty())
+        return 1;
+    for (const QString& path : designFiles)
+        out << path << '\n';
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));

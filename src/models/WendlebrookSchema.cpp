@@ -3,6 +3,7 @@
 #include "models/AIConfiguration.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
+#include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
@@ -34,7 +35,7 @@ const std::vector<Position>& positions()
         {"InventoryReservation", &infoOf<InventoryReservation>},
         {"Product", &infoOf<Product>},
         {"InventoryMaterial", &infoOf<InventoryMaterial>},
-        {"DesignTemplate", nullptr},
+        {"DesignTemplate", &infoOf<DesignTemplate>},
         {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", nullptr},
         {"AIPromptTemplate", nullptr},
@@ -55,6 +56,25 @@ const std::vector<Position>& positions()
     return list;
 }
 
+// The record types a version-1 store holds. Later record types are added by their
+// own upgrade steps, never by the step that finishes an unversioned store.
+const QStringList& versionOneRecordTypes()
+{
+    static const QStringList names{"Customer", "CustomerOrder", "OrderLineItem", "InventoryReservation",
+                                   "Product", "InventoryMaterial", "AIConfiguration", "BusinessSettings"};
+    return names;
+}
+
+std::vector<const EntityInfo*> entitiesNamed(const std::vector<const EntityInfo*>& entities, const QStringList& names)
+{
+    std::vector<const EntityInfo*> result;
+    for (const EntityInfo* entity : entities) {
+        if (names.contains(entity->name()))
+            result.push_back(entity);
+    }
+    return result;
+}
+
 } // namespace
 
 const StoreSchema& models()
@@ -65,11 +85,11 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 1;
+        result.version = 2;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
-        const std::vector<const EntityInfo*> unversioned = result.entities;
+        const std::vector<const EntityInfo*> unversioned = entitiesNamed(result.entities, versionOneRecordTypes());
         result.upgrades.push_back({0, [unversioned](SchemaEditor& editor) {
                                        for (const EntityInfo* entity : unversioned) {
                                            if (!editor.hasTable(entity->name())) {
@@ -83,6 +103,11 @@ const StoreSchema& models()
                                                    editor.addColumn(*entity, field->name());
                                            }
                                        }
+                                   }});
+        // Version 2 adds the design templates.
+        result.upgrades.push_back({1, [](SchemaEditor& editor) {
+                                       if (!editor.hasTable(DesignTemplate::staticEntityInfo().name()))
+                                           editor.createTable(DesignTemplate::staticEntityInfo());
                                    }});
         return result;
     }();

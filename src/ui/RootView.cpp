@@ -1,5 +1,7 @@
 #include "ui/RootView.h"
 
+#include "core/ProductIdentity.h"
+
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -156,7 +158,7 @@ QWidget* RootView::buildSidebar()
     footer->setAutoFillBackground(true);
     auto* name = new QLabel(QString::fromLatin1(productName));
     name->setFont(studioFont(TextStyle::caption, QFont::DemiBold));
-    auto* notice = new QLabel(QStringLiteral("© 2026 Wendlebrook Studio"));
+    auto* notice = new QLabel(QString::fromUtf8(ProductIdentity::copyrightNotice));
     notice->setFont(studioFont(TextStyle::caption2));
     notice->setWordWrap(true);
     auto* footerLayout = new QVBoxLayout(footer);

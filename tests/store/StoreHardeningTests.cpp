@@ -178,7 +178,7 @@ TEST(StoreOpeningChecks, AReadOnlyStoreIsReportedAtOpen)
 
 TEST(StoreOpeningChecks, AFullDiskIsReportedAsAFullDiskAndLeavesNoNewFiles)
 {
-    TinyDisk disk("256k");
+    TinyDisk disk("1m");
     if (!disk.isMounted())
         GTEST_SKIP() << "this machine does not let the tests mount a disk";
     const QString existing = disk.path() + "/default.store";
