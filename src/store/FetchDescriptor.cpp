@@ -2,16 +2,30 @@
 
 namespace StoreSorting {
 
-int compareText(const QString& a, const QString& b)
+namespace {
+
+// Built once: the store is used from the main thread only.
+const QCollator& textCollator()
 {
-    // Built once: the store is used from the main thread only.
     static const QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(true);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+} // namespace
+
+int compareText(const QString& a, const QString& b)
+{
+    return textCollator().compare(a, b);
+}
+
+QCollatorSortKey textSortKey(const QString& text)
+{
+    return textCollator().sortKey(text);
 }
 
 } // namespace StoreSorting

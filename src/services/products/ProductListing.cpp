@@ -2,27 +2,33 @@
 
 #include "core/TextComparison.h"
 #include "models/Product.h"
+#include "services/shell/RecordListing.h"
 
 namespace ProductListing {
 
-FetchDescriptor<Product> allProductsByName()
+QList<Product*> byName(const QList<Product*>& products)
 {
-    return {.sortBy = {SortDescriptor<Product>::by(&Product::name)}};
+    return inStoreTextOrder(products, [](const Product& p) -> const QString& { return p.name(); });
+}
+
+bool matches(const Product& product, const QString& searchText)
+{
+    return containsIgnoringCase(product.name(), searchText) ||
+        containsIgnoringCase(displayName(product.category()), searchText) ||
+        containsIgnoringCase(product.supplier(), searchText) ||
+        containsIgnoringCase(product.supplierItemNumber(), searchText);
 }
 
 QList<Product*> search(const QList<Product*>& products, const QString& searchText)
 {
     if (searchText.isEmpty())
         return products;
-    QList<Product*> matches;
+    QList<Product*> found;
     for (Product* product : products) {
-        if (containsIgnoringCase(product->name(), searchText) ||
-            containsIgnoringCase(displayName(product->category()), searchText) ||
-            containsIgnoringCase(product->supplier(), searchText) ||
-            containsIgnoringCase(product->supplierItemNumber(), searchText))
-            matches.append(product);
+        if (matches(*product, searchText))
+            found.append(product);
     }
-    return matches;
+    return found;
 }
 
 void sort(QList<Product*>& products, ProductSortOption option)

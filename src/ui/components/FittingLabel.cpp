@@ -68,5 +68,6 @@ void FittingLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(fittedFont());
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, displayedText());
+    // The painter takes the widget's direction, so leading and trailing are the interface's.
+    painter.drawText(contentsRect(), int(m_alignment | Qt::AlignVCenter), displayedText());
 }

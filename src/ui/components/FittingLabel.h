@@ -3,7 +3,9 @@
 #include <QWidget>
 
 // One line of text that shrinks its font down to a minimum scale when the text does not
-// fit, and only then truncates with an ellipsis; it never wraps.
+// fit, and only then truncates with an ellipsis; it never wraps. With the minimum scale
+// left at 1 it only truncates, with the ellipsis. Lines follow the interface's
+// direction, whatever the direction of the text.
 class FittingLabel : public QWidget {
 public:
     explicit FittingLabel(const QString& text = {}, QWidget* parent = nullptr);
@@ -12,6 +14,8 @@ public:
     void setText(const QString& text);
     void setMinimumScaleFactor(qreal factor) { m_minimumScale = factor; update(); }
     void setTextColor(const QColor& color);
+    // Leading (the default) or trailing, in the interface's direction.
+    void setAlignment(Qt::Alignment horizontal) { m_alignment = horizontal; update(); }
 
     // The font and text as they are drawn at the current width (tests read these).
     QFont fittedFont() const;
@@ -27,4 +31,5 @@ private:
     QString m_text;
     qreal m_minimumScale = 1.0;
     QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeading;
 };
