@@ -1,5 +1,7 @@
 #include "store/FetchDescriptor.h"
 
+#include "core/TextComparison.h"
+
 namespace StoreSorting {
 
 namespace {
@@ -25,7 +27,8 @@ int compareText(const QString& a, const QString& b)
 
 QCollatorSortKey textSortKey(const QString& text)
 {
-    return textCollator().sortKey(text);
+    static SortKeyMemo memo(textCollator());
+    return memo.key(text);
 }
 
 } // namespace StoreSorting

@@ -42,9 +42,8 @@ void sort(QList<Customer*>& customers, CustomerSortOption option)
         return;
     switch (option) {
     case CustomerSortOption::name: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            customers, [&](const Customer* c) { return collator.sortKey(c->name()); },
+            customers, [&](const Customer* c) { return caseInsensitiveSortKey(c->name()); },
             [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
         break;
     }

@@ -38,15 +38,13 @@ void sort(QList<Product*>& products, ProductSortOption option)
     const auto byCollationKey = [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; };
     switch (option) {
     case ProductSortOption::name: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return collator.sortKey(p->name()); }, byCollationKey);
+            products, [&](const Product* p) { return caseInsensitiveSortKey(p->name()); }, byCollationKey);
         break;
     }
     case ProductSortOption::category: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return collator.sortKey(displayName(p->category())); },
+            products, [&](const Product* p) { return caseInsensitiveSortKey(displayName(p->category())); },
             byCollationKey);
         break;
     }
@@ -62,9 +60,8 @@ void sort(QList<Product*>& products, ProductSortOption option)
         break;
     case ProductSortOption::lowStock: {
         // Products that need a reorder first, each group by name.
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return std::make_pair(!p->needsReorder(), collator.sortKey(p->name())); },
+            products, [&](const Product* p) { return std::make_pair(!p->needsReorder(), caseInsensitiveSortKey(p->name())); },
             [](const auto& a, const auto& b) {
                 if (a.first != b.first)
                     return !a.first;

@@ -2,8 +2,8 @@
 
 // What a list screen shows of its records: the records that match the search, in the
 // chosen order. The chosen order of all records is worked out once and kept until the
-// records or the order's inputs change, so a keystroke in the search field only
-// filters a list that is already sorted. Filtering keeps the order and the sorts are
+// records, the order's inputs or the choice change, so a keystroke in the search field
+// only filters a list that is already sorted. Filtering keeps the order and the sorts are
 // stable, so this is the same list as sorting the matches.
 
 #include "core/TextComparison.h"

@@ -19,8 +19,10 @@ InfoRow* FactsGrid::add(const QString& label, const QString& value)
 {
     auto* info = new InfoRow(label, value, this);
     m_rows.append(info);
+    m_rowHeight = std::max(m_rowHeight, info->sizeHint().height());
+    m_widestRow = std::max(m_widestRow, info->sizeHint().width());
+    m_narrowest = std::max(m_narrowest, info->minimumSizeHint().width());
     updateGeometry();
-    arrange();
     return info;
 }
 
@@ -30,25 +32,9 @@ InfoRow* FactsGrid::row(const QString& label) const
     return found == m_rows.end() ? nullptr : *found;
 }
 
-int FactsGrid::rowHeight() const
-{
-    int height = 0;
-    for (const InfoRow* info : m_rows)
-        height = std::max(height, info->sizeHint().height());
-    return height;
-}
-
-int FactsGrid::widestRow() const
-{
-    int widest = 0;
-    for (const InfoRow* info : m_rows)
-        widest = std::max(widest, info->sizeHint().width());
-    return widest;
-}
-
 int FactsGrid::columnsFor(int width) const
 {
-    return width >= 2 * widestRow() + columnSpacing ? 2 : 1;
+    return width >= 2 * m_widestRow + columnSpacing ? 2 : 1;
 }
 
 int FactsGrid::heightForWidth(int width) const
@@ -57,21 +43,18 @@ int FactsGrid::heightForWidth(int width) const
         return 0;
     const int columns = columnsFor(width);
     const int lines = int((m_rows.size() + columns - 1) / columns);
-    return lines * rowHeight() + (lines - 1) * rowSpacing;
+    return lines * m_rowHeight + (lines - 1) * rowSpacing;
 }
 
 QSize FactsGrid::sizeHint() const
 {
-    const int width = 2 * widestRow() + columnSpacing;
+    const int width = 2 * m_widestRow + columnSpacing;
     return {width, heightForWidth(width)};
 }
 
 QSize FactsGrid::minimumSizeHint() const
 {
-    int narrowest = 0;
-    for (const InfoRow* info : m_rows)
-        narrowest = std::max(narrowest, info->minimumSizeHint().width());
-    return {narrowest, heightForWidth(narrowest)};
+    return {m_narrowest, heightForWidth(m_narrowest)};
 }
 
 void FactsGrid::resizeEvent(QResizeEvent* event)
@@ -86,7 +69,7 @@ void FactsGrid::arrange()
 {
     const int columns = columnsFor(width());
     const int columnWidth = columns == 2 ? (width() - columnSpacing) / 2 : width();
-    const int height = rowHeight();
+    const int height = m_rowHeight;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const int line = int(i) / columns;
         const int column = int(i) % columns;

@@ -33,9 +33,11 @@ protected:
 
 private:
     int columnsFor(int width) const;
-    int rowHeight() const;
-    int widestRow() const;
     void arrange();
 
     QList<InfoRow*> m_rows;
+    // Measured once per row, as it is added: the rows' texts do not change.
+    int m_rowHeight = 0;
+    int m_widestRow = 0;
+    int m_narrowest = 0;
 };

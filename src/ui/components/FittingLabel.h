@@ -26,10 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;
     qreal m_minimumScale = 1.0;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeading;
+    mutable QSize m_sizeHint; // of the text at full size; measured when first asked
 };

@@ -46,11 +46,12 @@ QLabel* secondaryLabel(const QString& text)
     return label;
 }
 
-QLabel* wrappingLabel(const QString& text, const QFont& font)
+QLabel* wrappingLabel(const QString& text, const QFont& font, bool selectable)
 {
     QLabel* label = plainLabel(text, font);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (selectable)
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     alignWithInterface(label);
     return label;
 }

@@ -13,8 +13,10 @@ class QLabel;
 QLabel* plainLabel(const QString& text, const QFont& font);
 // The same in the secondary text style, in the body font.
 QLabel* secondaryLabel(const QString& text);
-// A label that wraps long texts onto more lines and lets the owner select and copy them.
-QLabel* wrappingLabel(const QString& text, const QFont& font);
+// A label that wraps long texts onto more lines, aligned with the interface; with
+// `selectable` the owner can select and copy its text (for addresses and notes;
+// titles need not be, and lay out faster without it).
+QLabel* wrappingLabel(const QString& text, const QFont& font, bool selectable = true);
 
 // Aligns the label's lines with the paragraph direction of the interface, not with
 // the direction of its text: a right-to-left name in a left-to-right window starts at

@@ -252,11 +252,11 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(6);
-    m_name = wrappingLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold));
+    m_name = wrappingLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("customerNameTitle"));
     titles->addWidget(m_name);
     if (!customer.businessName().isEmpty()) {
-        m_businessName = wrappingLabel(customer.businessName(), studioFont(TextStyle::body));
+        m_businessName = wrappingLabel(customer.businessName(), studioFont(TextStyle::body), false);
         makeSecondary(m_businessName);
         titles->addWidget(m_businessName);
     }

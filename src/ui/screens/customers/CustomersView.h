@@ -12,6 +12,7 @@
 // orders, so the screen never reads every order of the store.
 
 #include "core/StudioClock.h"
+#include "models/Customer.h"
 #include "services/customers/CustomerListing.h"
 #include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"

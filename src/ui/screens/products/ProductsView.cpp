@@ -151,9 +151,9 @@ ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
     column->setSpacing(18);
 
     // Title block: name and category at the left, the two actions at the right.
-    m_name = wrappingLabel(product.name(), studioFont(TextStyle::title, QFont::Bold));
+    m_name = wrappingLabel(product.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("productDetailName"));
-    m_category = wrappingLabel(displayName(product.category()), studioFont(TextStyle::body));
+    m_category = wrappingLabel(displayName(product.category()), studioFont(TextStyle::body), false);
     m_category->setObjectName(QStringLiteral("productDetailCategory"));
     makeSecondary(m_category);
     auto* titles = new QVBoxLayout;

@@ -10,6 +10,7 @@
 // the store announces a product change; the detail pane is rebuilt only when the
 // product it shows, or the store's products, change.
 
+#include "models/Product.h"
 #include "services/products/ProductListing.h"
 #include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"
