@@ -10,6 +10,7 @@ class InfoRow;
 // narrow for two columns to show every label and value whole, the rows stack in one
 // column instead, in the same order.
 class FactsGrid : public QWidget {
+    Q_OBJECT
 public:
     explicit FactsGrid(QWidget* parent = nullptr);
 

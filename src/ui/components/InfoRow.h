@@ -9,6 +9,7 @@ class QLabel;
 // never cut; a value wider than the room left is truncated with an ellipsis (and shown
 // whole in its tooltip), never clipped.
 class InfoRow : public QWidget {
+    Q_OBJECT
 public:
     InfoRow(const QString& label, const QString& value, QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DetailTitleBlock.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FactsGrid.h"
 #include "ui/components/FormControls.h"
@@ -249,16 +250,14 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     column->setSpacing(18);
 
     // Title block: the names at the left, Edit and Delete at the right.
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(6);
+    auto* titleBlock = new DetailTitleBlock;
     m_name = wrappingLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("customerNameTitle"));
-    titles->addWidget(m_name);
+    titleBlock->addLine(m_name);
     if (!customer.businessName().isEmpty()) {
         m_businessName = wrappingLabel(customer.businessName(), studioFont(TextStyle::body), false);
         makeSecondary(m_businessName);
-        titles->addWidget(m_businessName);
+        titleBlock->addLine(m_businessName);
     }
     m_edit = symbolButton(tr("Edit"), QStringLiteral("pencil"), QStringLiteral("editCustomerButton"));
     m_edit->setAutoDefault(false);
@@ -270,12 +269,9 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     m_delete->setPalette(destructive);
     connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(&m_customer); });
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_customer); });
-    auto* titleBlock = new QHBoxLayout;
-    titleBlock->setSpacing(8);
-    titleBlock->addLayout(titles, 1);
-    titleBlock->addWidget(m_edit, 0, Qt::AlignTop);
-    titleBlock->addWidget(m_delete, 0, Qt::AlignTop);
-    column->addLayout(titleBlock);
+    titleBlock->addAction(m_edit);
+    titleBlock->addAction(m_delete);
+    column->addWidget(titleBlock);
 
     // Facts: three rows of two.
     const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };

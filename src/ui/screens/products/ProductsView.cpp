@@ -6,6 +6,7 @@
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DetailTitleBlock.h"
 #include "ui/components/EditorSheet.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FactsGrid.h"
@@ -151,16 +152,14 @@ ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
     column->setSpacing(18);
 
     // Title block: name and category at the left, the two actions at the right.
+    auto* titleBlock = new DetailTitleBlock;
     m_name = wrappingLabel(product.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("productDetailName"));
     m_category = wrappingLabel(displayName(product.category()), studioFont(TextStyle::body), false);
     m_category->setObjectName(QStringLiteral("productDetailCategory"));
     makeSecondary(m_category);
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(6);
-    titles->addWidget(m_name);
-    titles->addWidget(m_category);
+    titleBlock->addLine(m_name);
+    titleBlock->addLine(m_category);
 
     m_edit = symbolButton(QStringLiteral("Edit"), QStringLiteral("pencil"), QStringLiteral("editProductButton"));
     m_edit->setAutoDefault(false);
@@ -174,14 +173,9 @@ ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
     destructivePalette.setColor(QPalette::ButtonText, destructive);
     m_delete->setPalette(destructivePalette);
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_product); });
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(8);
-    titleRow->addLayout(titles, 1);
-    titleRow->addWidget(m_edit, 0, Qt::AlignTop);
-    titleRow->addWidget(m_delete, 0, Qt::AlignTop);
-    column->addLayout(titleRow);
+    titleBlock->addAction(m_edit);
+    titleBlock->addAction(m_delete);
+    column->addWidget(titleBlock);
 
     // A description of spaces is still a description.
     if (!product.productDescription().isEmpty()) {
