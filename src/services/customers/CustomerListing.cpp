@@ -26,14 +26,7 @@ bool matches(const Customer& customer, const QString& searchText)
 
 QList<Customer*> search(const QList<Customer*>& customers, const QString& searchText)
 {
-    if (searchText.isEmpty())
-        return customers;
-    QList<Customer*> found;
-    for (Customer* customer : customers) {
-        if (matches(*customer, searchText))
-            found.append(customer);
-    }
-    return found;
+    return searchText.isEmpty() ? customers : matching(customers, searchText, &matches);
 }
 
 void sort(QList<Customer*>& customers, CustomerSortOption option)

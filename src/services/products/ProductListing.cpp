@@ -21,14 +21,7 @@ bool matches(const Product& product, const QString& searchText)
 
 QList<Product*> search(const QList<Product*>& products, const QString& searchText)
 {
-    if (searchText.isEmpty())
-        return products;
-    QList<Product*> found;
-    for (Product* product : products) {
-        if (matches(*product, searchText))
-            found.append(product);
-    }
-    return found;
+    return searchText.isEmpty() ? products : matching(products, searchText, &matches);
 }
 
 void sort(QList<Product*>& products, ProductSortOption option)

@@ -16,6 +16,18 @@
 #include <optional>
 #include <utility>
 
+// The records that match a search text that is not empty, in the order given.
+template <typename Record, typename Matches>
+QList<Record*> matching(const QList<Record*>& records, const QString& search, const Matches& matches)
+{
+    QList<Record*> found;
+    for (Record* record : records) {
+        if (matches(*record, search))
+            found.append(record);
+    }
+    return found;
+}
+
 template <typename Record, typename SortOption>
 class RecordListing {
 public:
@@ -50,14 +62,7 @@ public:
                 m_sort(m_sorted, option);
             m_sortedFor = option;
         }
-        if (search.isEmpty())
-            return m_sorted;
-        QList<Record*> matches;
-        for (Record* record : m_sorted) {
-            if (m_matches(*record, search))
-                matches.append(record);
-        }
-        return matches;
+        return search.isEmpty() ? m_sorted : matching(m_sorted, search, m_matches);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/components/DetailTitleBlock.h"
 
+#include "ui/components/FormControls.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +38,22 @@ void DetailTitleBlock::addLine(QLabel* label)
 void DetailTitleBlock::addAction(QPushButton* button)
 {
     m_actionRow->addWidget(button);
+}
+
+std::pair<QPushButton*, QPushButton*> DetailTitleBlock::addEditAndDelete(const QString& editObjectName,
+                                                                         const QString& deleteObjectName)
+{
+    QPushButton* edit = symbolButton(tr("Edit"), QStringLiteral("pencil"), editObjectName);
+    const QColor destructive = studioColor(StudioColor::red);
+    QPushButton* remove = symbolButton(tr("Delete"), QStringLiteral("trash"), deleteObjectName, destructive);
+    QPalette palette = remove->palette();
+    palette.setColor(QPalette::ButtonText, destructive);
+    remove->setPalette(palette);
+    for (QPushButton* button : {edit, remove}) {
+        button->setAutoDefault(false);
+        addAction(button);
+    }
+    return {edit, remove};
 }
 
 int DetailTitleBlock::besideWidth() const

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -20,6 +22,10 @@ public:
     // Adds a line under the ones before (the title first), 6 points apart.
     void addLine(QLabel* label);
     void addAction(QPushButton* button);
+    // The pane's usual pair: "Edit" with the pencil, then "Delete" with the trash can in
+    // the destructive colour. Returns them, Edit first.
+    std::pair<QPushButton*, QPushButton*> addEditAndDelete(const QString& editObjectName,
+                                                           const QString& deleteObjectName);
     bool actionsBesideTitle() const { return m_beside; }
 
     QSize minimumSizeHint() const override;

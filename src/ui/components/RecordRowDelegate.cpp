@@ -53,33 +53,13 @@ void RecordRowDelegate::drawLine(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
-namespace {
-
-QRect placeBadge(const QRect& line, const QString& text, int maximumWidth,
-                 bool trailing)
+QRect RecordRowDelegate::paintBadge(QPainter* painter, const QRect& line, End end, const QString& text,
+                                    const QColor& color, const RowColors& colors, int maximumWidth)
 {
     const QSize size = StatusBadge::sizeFor(text, StatusBadge::badgeFont());
     const int width = std::max(0, std::min(size.width(), maximumWidth));
     const int top = line.center().y() - size.height() / 2 + 1;
-    return QRect(trailing ? line.right() - width + 1 : line.left(), top, width, size.height());
-}
-
-} // namespace
-
-QRect RecordRowDelegate::paintTrailingBadge(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line,
-                                            const QString& text, const QColor& color, const RowColors& colors,
-                                            int maximumWidth)
-{
-    const QRect rect = placeBadge(line, text, maximumWidth, true);
-    StatusBadge::paint(*painter, rect, text, color, StatusBadge::badgeFont(), colors.badgeUnderlay);
-    return rect;
-}
-
-QRect RecordRowDelegate::paintLeadingBadge(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line,
-                                           const QString& text, const QColor& color, const RowColors& colors,
-                                           int maximumWidth)
-{
-    const QRect rect = placeBadge(line, text, maximumWidth, false);
+    const QRect rect(end == End::trailing ? line.right() - width + 1 : line.left(), top, width, size.height());
     StatusBadge::paint(*painter, rect, text, color, StatusBadge::badgeFont(), colors.badgeUnderlay);
     return rect;
 }

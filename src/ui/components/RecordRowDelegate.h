@@ -32,14 +32,10 @@ protected:
     static void drawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                          const QString& text, const QFont& font, const QColor& color,
                          Qt::Alignment horizontal = Qt::AlignLeading);
-    // A badge at the trailing end of `line`, at most `maximumWidth` wide; returns where it went.
-    static QRect paintTrailingBadge(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line,
-                                    const QString& text, const QColor& color, const RowColors& colors,
-                                    int maximumWidth);
-    // The same at the leading end.
-    static QRect paintLeadingBadge(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line,
-                                   const QString& text, const QColor& color, const RowColors& colors,
-                                   int maximumWidth);
+    enum class End { leading, trailing };
+    // A badge at one end of `line`, at most `maximumWidth` wide; returns where it went.
+    static QRect paintBadge(QPainter* painter, const QRect& line, End end, const QString& text, const QColor& color,
+                            const RowColors& colors, int maximumWidth);
     // Height of a line holding text in `font`, a badge, or both.
     static int textLineHeight(const QFont& font);
     static int badgeLineHeight(const QFont& font);

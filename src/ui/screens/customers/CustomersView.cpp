@@ -34,6 +34,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 // A titled address: the text as stored, line breaks kept, or "-" when there is none.
@@ -139,8 +141,8 @@ void CustomerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int amountWidth = std::min(content.width(), QFontMetrics(m_amountFont).horizontalAdvance(amount) + 1);
     drawLine(painter, option, QRect(line.right() - amountWidth + 1, line.top(), amountWidth, line.height()), amount,
              m_amountFont, colors.secondary, Qt::AlignTrailing);
-    paintLeadingBadge(painter, option, line, displayName(customer->customerType()), badgeBlue(), colors,
-                      content.width() - amountWidth - 12);
+    paintBadge(painter, line, End::leading, displayName(customer->customerType()), badgeBlue(), colors,
+               content.width() - amountWidth - 12);
 }
 
 // ---------------------------------------------------------------------------
@@ -259,18 +261,10 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
         makeSecondary(m_businessName);
         titleBlock->addLine(m_businessName);
     }
-    m_edit = symbolButton(tr("Edit"), QStringLiteral("pencil"), QStringLiteral("editCustomerButton"));
-    m_edit->setAutoDefault(false);
-    const QColor red = studioColor(StudioColor::red);
-    m_delete = symbolButton(tr("Delete"), QStringLiteral("trash"), QStringLiteral("deleteCustomerButton"), red);
-    m_delete->setAutoDefault(false);
-    QPalette destructive = m_delete->palette();
-    destructive.setColor(QPalette::ButtonText, red);
-    m_delete->setPalette(destructive);
+    std::tie(m_edit, m_delete) = titleBlock->addEditAndDelete(QStringLiteral("editCustomerButton"),
+                                                              QStringLiteral("deleteCustomerButton"));
     connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(&m_customer); });
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_customer); });
-    titleBlock->addAction(m_edit);
-    titleBlock->addAction(m_delete);
     column->addWidget(titleBlock);
 
     // Facts: three rows of two.

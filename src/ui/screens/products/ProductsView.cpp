@@ -31,6 +31,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QString& productEntityName()
@@ -114,8 +116,8 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // Line 1: the name, and the activity badge at the right.
     const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(headline));
-    const QRect activity = paintTrailingBadge(
-        painter, option, first, index.data(ProductListModel::ActivityBadgeTextRole).toString(),
+    const QRect activity = paintBadge(
+        painter, first, End::trailing, index.data(ProductListModel::ActivityBadgeTextRole).toString(),
         index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), colors, content.width() / 2);
     drawLine(painter, option, QRect(first.left(), first.top(), activity.left() - gap - first.left(), first.height()),
              index.data(Qt::DisplayRole).toString(), headline, colors.primary);
@@ -126,8 +128,8 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // Line 3: the retail price, and the stock badge at the right.
     const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), badgeLineHeight(callout));
-    const QRect stock = paintTrailingBadge(
-        painter, option, third, index.data(ProductListModel::StockBadgeTextRole).toString(),
+    const QRect stock = paintBadge(
+        painter, third, End::trailing, index.data(ProductListModel::StockBadgeTextRole).toString(),
         index.data(ProductListModel::StockBadgeColorRole).value<QColor>(), colors, content.width() / 2);
     drawLine(painter, option, QRect(third.left(), third.top(), stock.left() - gap - third.left(), third.height()),
              index.data(ProductListModel::RetailTextRole).toString(), callout, colors.primary);
@@ -161,20 +163,10 @@ ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
     titleBlock->addLine(m_name);
     titleBlock->addLine(m_category);
 
-    m_edit = symbolButton(QStringLiteral("Edit"), QStringLiteral("pencil"), QStringLiteral("editProductButton"));
-    m_edit->setAutoDefault(false);
+    std::tie(m_edit, m_delete) = titleBlock->addEditAndDelete(QStringLiteral("editProductButton"),
+                                                              QStringLiteral("deleteProductButton"));
     connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(&m_product); });
-
-    const QColor destructive = studioColor(StudioColor::red);
-    m_delete = symbolButton(QStringLiteral("Delete"), QStringLiteral("trash"), QStringLiteral("deleteProductButton"),
-                            destructive);
-    m_delete->setAutoDefault(false);
-    QPalette destructivePalette = m_delete->palette();
-    destructivePalette.setColor(QPalette::ButtonText, destructive);
-    m_delete->setPalette(destructivePalette);
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_product); });
-    titleBlock->addAction(m_edit);
-    titleBlock->addAction(m_delete);
     column->addWidget(titleBlock);
 
     // A description of spaces is still a description.
