@@ -90,10 +90,15 @@ std::int64_t Customer::completedOrderCount() const
 
 std::optional<QDateTime> Customer::mostRecentOrderDate() const
 {
-    std::optional<QDateTime> latest;
+    // Compared as instants, and the date copied once: this runs for every customer in a sort.
+    const CustomerOrder* latest = nullptr;
+    qint64 latestInstant = 0;
     for (const CustomerOrder* order : m_orders) {
-        if (!latest || *latest < order->orderDate())
-            latest = order->orderDate();
+        const qint64 instant = order->orderDate().toMSecsSinceEpoch();
+        if (!latest || latestInstant < instant) {
+            latest = order;
+            latestInstant = instant;
+        }
     }
-    return latest;
+    return latest ? std::optional<QDateTime>(latest->orderDate()) : std::nullopt;
 }

@@ -123,6 +123,15 @@ void expectNothingCut(const QWidget* root)
         EXPECT_TRUE(shown == row->value() || (shown.endsWith(u'…') && shown.size() > 1))
             << row->label().toStdString() << ": " << shown.toStdString();
     }
+    // Order rows paint their texts: the number whole, the summary whole or with the ellipsis.
+    for (const CustomerOrderRow* row : root->findChildren<CustomerOrderRow*>()) {
+        if (!row->isVisibleTo(root))
+            continue;
+        EXPECT_GE(row->width(), row->minimumSizeHint().width()) << row->number().toStdString();
+        EXPECT_GE(row->height(), row->heightForWidth(row->width())) << row->number().toStdString();
+        const QString summary = row->displayedSummary();
+        EXPECT_TRUE(summary == row->summary() || summary.endsWith(u'…')) << summary.toStdString();
+    }
 }
 
 // The scaffold's header and toolbar hold their parts side by side, none over another,

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -159,85 +160,129 @@ constexpr int totalColumnWidth = 100;
 CustomerOrderRow::CustomerOrderRow(CustomerOrder& order, QWidget* parent)
     : QWidget(parent)
     , m_order(order)
-    , m_texts(new QWidget)
-    , m_number(plainLabel(order.orderNumber(), studioFont(TextStyle::headline)))
-    , m_summary(secondaryLabel(order.productSummary()))
-    , m_status(new StatusBadge(displayName(order.status()), badgeBlue()))
-    , m_total(plainLabel(order.totalSale().currencyString(), studioFont(TextStyle::body)))
+    , m_number(order.orderNumber())
+    , m_summary(order.productSummary())
+    , m_status(displayName(order.status()))
+    , m_total(order.totalSale().currencyString())
+    , m_numberFont(studioFont(TextStyle::headline))
+    , m_textFont(studioFont(TextStyle::body))
     , m_duplicate(symbolButton(tr("Duplicate"), QStringLiteral("doc.on.doc"), QStringLiteral("duplicateOrderButton")))
-    , m_grid(new QGridLayout(this))
 {
-    m_summary->setWordWrap(true);
-    alignWithInterface(m_summary);
-    // The total's column is 100 points wide, or as wide as a larger amount needs.
-    m_total->setMinimumWidth(std::max(totalColumnWidth, m_total->sizeHint().width()));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_duplicate->setParent(this);
     m_duplicate->setAutoDefault(false);
     m_duplicate->setToolTip(tr("Create a new order using the same products and pricing."));
+    m_duplicate->setAccessibleDescription(m_number);
     connect(m_duplicate, &QPushButton::clicked, this, [this] { emit duplicateRequested(&m_order); });
-
-    auto* texts = new QVBoxLayout(m_texts);
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(4);
-    texts->addWidget(m_number);
-    texts->addWidget(m_summary);
-
-    m_grid->setContentsMargins(orderRowPadding, orderRowPadding, orderRowPadding, orderRowPadding);
-    m_grid->setHorizontalSpacing(orderRowSpacing);
-    m_grid->setVerticalSpacing(8);
-    arrange(true);
+    setAccessibleName(m_number + QStringLiteral(", ") + m_summary + QStringLiteral(", ") + m_status
+                      + QStringLiteral(", ") + m_total);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
-int CustomerOrderRow::oneLineMinimumWidth() const
+int CustomerOrderRow::textsHeight() const
 {
-    return 2 * orderRowPadding + m_number->sizeHint().width() + 3 * orderRowSpacing + m_status->sizeHint().width()
-        + m_total->minimumWidth() + m_duplicate->sizeHint().width();
+    return QFontMetrics(m_numberFont).height() + 4 + QFontMetrics(m_textFont).height();
+}
+
+int CustomerOrderRow::oneLineWidth() const
+{
+    // The number whole and the summary at least as wide as the number.
+    const int texts = QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1;
+    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
+    return 2 * orderRowPadding + texts + 3 * orderRowSpacing
+        + StatusBadge::sizeFor(m_status, StatusBadge::badgeFont()).width() + total
+        + m_duplicate->sizeHint().width();
+}
+
+CustomerOrderRow::Places CustomerOrderRow::placesFor(int width) const
+{
+    const QFontMetrics numberMetrics(m_numberFont);
+    const QFontMetrics textMetrics(m_textFont);
+    const QSize badge = StatusBadge::sizeFor(m_status, StatusBadge::badgeFont());
+    const QSize button = m_duplicate->sizeHint();
+    const int totalWidth = std::max(totalColumnWidth, textMetrics.horizontalAdvance(m_total) + 1);
+    const int right = width - orderRowPadding;
+    Places places;
+    if (width >= oneLineWidth()) {
+        const int height = std::max(textsHeight(), button.height());
+        const int middle = orderRowPadding + height / 2;
+        places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
+        places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, orderRowPadding, totalWidth, height);
+        places.badge = QRect(places.total.left() - orderRowSpacing - badge.width(), middle - badge.height() / 2,
+                             badge.width(), badge.height());
+        const int textsTop = middle - textsHeight() / 2;
+        const int textsWidth = places.badge.left() - orderRowSpacing - orderRowPadding;
+        places.number = QRect(orderRowPadding, textsTop, textsWidth, numberMetrics.height());
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+    } else {
+        const int textsWidth = width - 2 * orderRowPadding;
+        places.number = QRect(orderRowPadding, orderRowPadding, textsWidth, numberMetrics.height());
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+        const int lineTop = places.summary.bottom() + 1 + 8;
+        const int height = std::max({badge.height(), button.height(), textMetrics.height()});
+        const int middle = lineTop + height / 2;
+        places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
+        places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, lineTop, totalWidth, height);
+        places.badge = QRect(orderRowPadding, middle - badge.height() / 2,
+                             std::min(badge.width(), places.total.left() - orderRowSpacing - orderRowPadding),
+                             badge.height());
+    }
+    return places;
+}
+
+int CustomerOrderRow::heightForWidth(int width) const
+{
+    const Places places = placesFor(width);
+    return std::max({places.summary.bottom(), places.button.bottom(), places.total.bottom()}) + 1 + orderRowPadding;
+}
+
+QSize CustomerOrderRow::sizeHint() const
+{
+    const int width = oneLineWidth();
+    return {width, heightForWidth(width)};
 }
 
 QSize CustomerOrderRow::minimumSizeHint() const
 {
-    // What the two-line arrangement needs, whichever is shown now.
-    const int secondLine = m_status->minimumSizeHint().width() + 2 * orderRowSpacing + m_total->minimumWidth()
-        + m_duplicate->sizeHint().width();
-    return {2 * orderRowPadding + std::max(m_number->sizeHint().width(), secondLine), QWidget::minimumSizeHint().height()};
+    // What the two-line arrangement needs: the number whole, and the second line.
+    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
+    const int secondLine = StatusBadge::sizeFor(QStringLiteral("…"), StatusBadge::badgeFont()).width()
+        + 2 * orderRowSpacing + total + m_duplicate->sizeHint().width();
+    const int width = 2 * orderRowPadding
+        + std::max(QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1, secondLine);
+    return {width, heightForWidth(width)};
+}
+
+QString CustomerOrderRow::displayedSummary() const
+{
+    return QFontMetrics(m_textFont).elidedText(m_summary, Qt::ElideRight, placesFor(width()).summary.width());
 }
 
 void CustomerOrderRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool oneLine = event->size().width() >= oneLineMinimumWidth();
-    if (oneLine != m_oneLine)
-        arrange(oneLine);
-}
-
-void CustomerOrderRow::arrange(bool oneLine)
-{
-    m_oneLine = oneLine;
-    for (QWidget* widget : {static_cast<QWidget*>(m_texts), static_cast<QWidget*>(m_status),
-                            static_cast<QWidget*>(m_total), static_cast<QWidget*>(m_duplicate)})
-        m_grid->removeWidget(widget);
-    for (int column = 0; column < 4; ++column)
-        m_grid->setColumnStretch(column, 0);
-    if (oneLine) {
-        m_grid->addWidget(m_texts, 0, 0);
-        m_grid->addWidget(m_status, 0, 1, Qt::AlignVCenter);
-        m_grid->addWidget(m_total, 0, 2, Qt::AlignVCenter);
-        m_grid->addWidget(m_duplicate, 0, 3, Qt::AlignVCenter);
-        m_grid->setColumnStretch(0, 1);
-    } else {
-        m_grid->addWidget(m_texts, 0, 0, 1, 4);
-        m_grid->addWidget(m_status, 1, 0, Qt::AlignLeading | Qt::AlignVCenter);
-        m_grid->addWidget(m_total, 1, 2, Qt::AlignVCenter);
-        m_grid->addWidget(m_duplicate, 1, 3, Qt::AlignVCenter);
-        m_grid->setColumnStretch(1, 1);
-    }
-    updateGeometry();
+    m_duplicate->setGeometry(QStyle::visualRect(layoutDirection(), rect(), placesFor(width()).button));
+    const QString shown = displayedSummary();
+    setToolTip(shown == m_summary ? QString() : m_summary);
 }
 
 void CustomerOrderRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintThinMaterial(painter, rect(), palette(), 8);
+    const Places places = placesFor(width());
+    const auto visual = [this](const QRect& r) { return QStyle::visualRect(layoutDirection(), rect(), r); };
+    const int line = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(m_numberFont);
+    painter.drawText(visual(places.number), line, m_number);
+    painter.setFont(m_textFont);
+    painter.setPen(secondaryTextColor(palette()));
+    painter.drawText(visual(places.summary), line, displayedSummary());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(visual(places.total), Qt::AlignTrailing | Qt::AlignVCenter | Qt::TextSingleLine, m_total);
+    StatusBadge::paint(painter, visual(places.badge), m_status, badgeBlue(), StatusBadge::badgeFont());
 }
 
 // ---------------------------------------------------------------------------

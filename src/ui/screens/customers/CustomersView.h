@@ -81,21 +81,28 @@ private:
 
 // One order of the history: number and products, status badge, total and "Duplicate".
 // On one line where the pane is wide enough; else the badge, total and button move
-// to a second line under the number and products, so nothing is cut.
+// to a second line under the number and products, so nothing is cut. The texts are
+// painted, with only the button as a child widget: a long history then costs little
+// to build each time the detail pane shows another customer.
 class CustomerOrderRow : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerOrderRow(CustomerOrder& order, QWidget* parent = nullptr);
 
     CustomerOrder& order() const { return m_order; }
-    QLabel* numberLabel() const { return m_number; }
-    QLabel* summaryLabel() const { return m_summary; }
-    StatusBadge* statusBadge() const { return m_status; }
-    QLabel* totalLabel() const { return m_total; }
+    const QString& number() const { return m_number; }
+    const QString& summary() const { return m_summary; }
+    const QString& status() const { return m_status; }
+    const QString& total() const { return m_total; }
     QPushButton* duplicateButton() const { return m_duplicate; }
-    bool isOnOneLine() const { return m_oneLine; }
+    bool isOnOneLine() const { return width() >= oneLineWidth(); }
+    // The summary as painted at the current width: whole, or ending with an ellipsis.
+    QString displayedSummary() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     void duplicateRequested(CustomerOrder* order);
@@ -105,18 +112,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int oneLineMinimumWidth() const;
-    void arrange(bool oneLine);
+    struct Places {
+        QRect number;
+        QRect summary;
+        QRect badge;
+        QRect total;
+        QRect button;
+    };
+    int oneLineWidth() const;
+    int textsHeight() const;
+    Places placesFor(int width) const;
 
     CustomerOrder& m_order;
-    QWidget* m_texts;
-    QLabel* m_number;
-    QLabel* m_summary;
-    StatusBadge* m_status;
-    QLabel* m_total;
+    QString m_number;
+    QString m_summary;
+    QString m_status;
+    QString m_total;
+    QFont m_numberFont;
+    QFont m_textFont;
     QPushButton* m_duplicate;
-    QGridLayout* m_grid;
-    bool m_oneLine = true;
 };
 
 // The detail of one customer, built for the record's values at that moment.
