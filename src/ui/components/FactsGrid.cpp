@@ -54,7 +54,9 @@ QSize FactsGrid::sizeHint() const
 
 QSize FactsGrid::minimumSizeHint() const
 {
-    return {m_narrowest, heightForWidth(m_narrowest)};
+    // The height of two columns: a layout asks heightForWidth for the height at its
+    // width, and a taller minimum would only make a scrolling pane scroll for nothing.
+    return {m_narrowest, heightForWidth(2 * m_widestRow + columnSpacing)};
 }
 
 void FactsGrid::resizeEvent(QResizeEvent* event)

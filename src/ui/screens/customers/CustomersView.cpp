@@ -251,7 +251,8 @@ QSize CustomerOrderRow::minimumSizeHint() const
         + 2 * orderRowSpacing + total + m_duplicate->sizeHint().width();
     const int width = 2 * orderRowPadding
         + std::max(QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1, secondLine);
-    return {width, heightForWidth(width)};
+    // The one-line height; the layout asks heightForWidth for the height at its width.
+    return {width, heightForWidth(oneLineWidth())};
 }
 
 QString CustomerOrderRow::displayedSummary() const
