@@ -2,12 +2,27 @@
 
 #include <QLocale>
 
+#include <memory>
+
 QCollator caseInsensitiveCollator()
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
     return collator;
+}
+
+QCollatorSortKey caseInsensitiveSortKey(const QString& text)
+{
+    // One memo for the current locale; a new default locale starts a new one.
+    static std::unique_ptr<SortKeyMemo> memo;
+    static QLocale memoLocale;
+    const QLocale locale;
+    if (!memo || memoLocale != locale) {
+        memo = std::make_unique<SortKeyMemo>(caseInsensitiveCollator());
+        memoLocale = locale;
+    }
+    return memo->key(text);
 }
 
 bool containsIgnoringCase(const QString& text, const QString& part)

@@ -4,6 +4,7 @@
 // ignored, as a person reading a list expects.
 
 #include <QCollator>
+#include <QHash>
 #include <QString>
 
 #include <algorithm>
@@ -12,6 +13,38 @@
 
 // The current locale's collation with letter case ignored (digits compare as text).
 QCollator caseInsensitiveCollator();
+
+// The key under caseInsensitiveCollator() of a text: keys compare as the collator
+// compares their texts. Remembered per text, so sorting the same names again (the
+// next time a list screen opens, say) makes no new keys.
+QCollatorSortKey caseInsensitiveSortKey(const QString& text);
+
+// Remembers the collation keys of texts under one collator, for sorting long lists
+// of names more than once. Use from one thread.
+class SortKeyMemo {
+public:
+    explicit SortKeyMemo(QCollator collator)
+        : m_collator(std::move(collator))
+    {
+    }
+
+    const QCollator& collator() const { return m_collator; }
+
+    QCollatorSortKey key(const QString& text)
+    {
+        const auto found = m_keys.constFind(text);
+        if (found != m_keys.constEnd())
+            return *found;
+        if (m_keys.size() >= maximumTexts)
+            m_keys.clear(); // a bound on memory, not a policy: keys are cheap to make again
+        return *m_keys.insert(text, m_collator.sortKey(text));
+    }
+
+private:
+    static constexpr qsizetype maximumTexts = 200000;
+    QCollator m_collator;
+    QHash<QString, QCollatorSortKey> m_keys;
+};
 
 // Whether `part` occurs anywhere in `text`, ignoring letter case. An empty part occurs everywhere.
 bool containsIgnoringCase(const QString& text, const QString& part);

@@ -48,11 +48,31 @@ void Customer::setOrders(const QList<CustomerOrder*>& orders)
     setMembers("orders", asObjects(orders));
 }
 
+namespace {
+
+// The stored texts are compared directly: the typed accessors look a text up among
+// every case, and these figures run over all of a customer's orders for every list
+// row painted and every sort. A text no case knows reads as neither case, as it
+// does through the accessors.
+bool isCompleted(const CustomerOrder& order)
+{
+    static const QString completed = rawValue(OrderStatus::completed);
+    return order.statusRawValue() == completed;
+}
+
+bool isRefunded(const CustomerOrder& order)
+{
+    static const QString refunded = rawValue(PaymentStatus::refunded);
+    return order.paymentStatusRawValue() == refunded;
+}
+
+} // namespace
+
 Decimal Customer::totalLifetimePurchases() const
 {
     Decimal total;
     for (const CustomerOrder* order : m_orders) {
-        if (order->status() == OrderStatus::completed && order->paymentStatus() != PaymentStatus::refunded)
+        if (isCompleted(*order) && !isRefunded(*order))
             total += order->totalSale();
     }
     return total;
@@ -62,7 +82,7 @@ std::int64_t Customer::completedOrderCount() const
 {
     std::int64_t count = 0;
     for (const CustomerOrder* order : m_orders) {
-        if (order->status() == OrderStatus::completed)
+        if (isCompleted(*order))
             ++count;
     }
     return count;
@@ -70,10 +90,15 @@ std::int64_t Customer::completedOrderCount() const
 
 std::optional<QDateTime> Customer::mostRecentOrderDate() const
 {
-    std::optional<QDateTime> latest;
+    // Compared as instants, and the date copied once: this runs for every customer in a sort.
+    const CustomerOrder* latest = nullptr;
+    qint64 latestInstant = 0;
     for (const CustomerOrder* order : m_orders) {
-        if (!latest || *latest < order->orderDate())
-            latest = order->orderDate();
+        const qint64 instant = order->orderDate().toMSecsSinceEpoch();
+        if (!latest || latestInstant < instant) {
+            latest = order;
+            latestInstant = instant;
+        }
     }
-    return latest;
+    return latest ? std::optional<QDateTime>(latest->orderDate()) : std::nullopt;
 }

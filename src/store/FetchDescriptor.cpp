@@ -1,17 +1,34 @@
 #include "store/FetchDescriptor.h"
 
+#include "core/TextComparison.h"
+
 namespace StoreSorting {
 
-int compareText(const QString& a, const QString& b)
+namespace {
+
+// Built once: the store is used from the main thread only.
+const QCollator& textCollator()
 {
-    // Built once: the store is used from the main thread only.
     static const QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(true);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+} // namespace
+
+int compareText(const QString& a, const QString& b)
+{
+    return textCollator().compare(a, b);
+}
+
+QCollatorSortKey textSortKey(const QString& text)
+{
+    static SortKeyMemo memo(textCollator());
+    return memo.key(text);
 }
 
 } // namespace StoreSorting

@@ -19,6 +19,9 @@ enum class SortOrder { forward, reverse };
 namespace StoreSorting {
 // Text as people sort it: by the current locale, ignoring letter case, digits by value.
 int compareText(const QString& a, const QString& b);
+// The same ordering as a key made once per text, for sorting many records: keys
+// compare as compareText compares their texts.
+QCollatorSortKey textSortKey(const QString& text);
 
 template <typename V>
 int compareValues(const V& a, const V& b)

@@ -41,6 +41,10 @@ public:
     StoreContext* context() const { return m_context; }
     bool isInserted() const { return m_context != nullptr; }
     bool isDeleted() const { return m_deleted; }
+    // The record's place among the records of its type: the store lists them in this
+    // order (the order they were first stored in). Lets a screen break ties the way
+    // the store's queries do without fetching every record of the type.
+    std::int64_t storeOrder() const { return m_rowKey; }
 
 protected:
     StoreObject() = default;

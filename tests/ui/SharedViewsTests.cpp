@@ -115,12 +115,23 @@ TEST(SharedViewsTests, InfoRowPutsTheLabelLeftAndTheValueRight)
     InfoRow row("Monthly revenue goal", "$12,000.00");
     layOut(row, 500);
     QLabel* label = labelWithText(row, "Monthly revenue goal");
-    QLabel* value = labelWithText(row, "$12,000.00");
     ASSERT_NE(label, nullptr);
-    ASSERT_NE(value, nullptr);
+    const FittingLabel* value = row.valueWidget();
     EXPECT_EQ(label->geometry().left(), 0);
     EXPECT_EQ(value->geometry().right(), row.width() - 1);
     EXPECT_EQ(value->font().weight(), QFont::Medium);
+    EXPECT_EQ(value->displayedText(), "$12,000.00");
+    EXPECT_TRUE(value->toolTip().isEmpty());
     row.setValue("$6,000.00");
     EXPECT_EQ(row.value(), "$6,000.00");
+
+    // Narrower than both: the label stays whole, the amount gives way with an ellipsis
+    // (never "$6,0" cut off), and its tooltip shows it whole.
+    row.setValue("$1,234,567.89");
+    layOut(row, row.minimumSizeHint().width());
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_LE(label->geometry().right(), value->geometry().left());
+    EXPECT_TRUE(value->displayedText().endsWith(u'…')) << value->displayedText().toStdString();
+    EXPECT_GE(value->width(), QFontMetrics(value->font()).horizontalAdvance(value->displayedText()));
+    EXPECT_EQ(value->toolTip(), "$1,234,567.89");
 }

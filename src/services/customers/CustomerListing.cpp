@@ -3,35 +3,30 @@
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 #include "models/Order.h"
+#include "services/shell/RecordListing.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace CustomerListing {
 
-FetchDescriptor<Customer> allCustomersByName()
+QList<Customer*> byName(const QList<Customer*>& customers)
 {
-    return {.sortBy = {SortDescriptor<Customer>::by(&Customer::name)}};
+    return inStoreTextOrder(customers, [](const Customer& c) -> const QString& { return c.name(); });
 }
 
-FetchDescriptor<CustomerOrder> allOrdersNewestFirst()
+bool matches(const Customer& customer, const QString& searchText)
 {
-    return {.sortBy = {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate, SortOrder::reverse)}};
+    return containsIgnoringCase(customer.name(), searchText) ||
+        containsIgnoringCase(customer.businessName(), searchText) ||
+        containsIgnoringCase(customer.email(), searchText) ||
+        containsIgnoringCase(customer.phoneNumber(), searchText) ||
+        containsIgnoringCase(displayName(customer.customerType()), searchText);
 }
 
 QList<Customer*> search(const QList<Customer*>& customers, const QString& searchText)
 {
-    if (searchText.isEmpty())
-        return customers;
-    QList<Customer*> matches;
-    for (Customer* customer : customers) {
-        if (containsIgnoringCase(customer->name(), searchText) ||
-            containsIgnoringCase(customer->businessName(), searchText) ||
-            containsIgnoringCase(customer->email(), searchText) ||
-            containsIgnoringCase(customer->phoneNumber(), searchText) ||
-            containsIgnoringCase(displayName(customer->customerType()), searchText))
-            matches.append(customer);
-    }
-    return matches;
+    return searchText.isEmpty() ? customers : matching(customers, searchText, &matches);
 }
 
 void sort(QList<Customer*>& customers, CustomerSortOption option)
@@ -40,9 +35,8 @@ void sort(QList<Customer*>& customers, CustomerSortOption option)
         return;
     switch (option) {
     case CustomerSortOption::name: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            customers, [&](const Customer* c) { return collator.sortKey(c->name()); },
+            customers, [&](const Customer* c) { return caseInsensitiveSortKey(c->name()); },
             [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
         break;
     }
@@ -77,13 +71,16 @@ QList<Customer*> visibleCustomers(const QList<Customer*>& customers, const QStri
     return visible;
 }
 
-QList<CustomerOrder*> orderHistory(const QList<CustomerOrder*>& orders, const Customer& customer)
+QList<CustomerOrder*> orderHistory(const Customer& customer)
 {
-    QList<CustomerOrder*> history;
-    for (CustomerOrder* order : orders) {
-        if (order->customer() && order->customer()->id() == customer.id())
-            history.append(order);
-    }
+    // The customer's own orders are its relationship's list, so the history costs the
+    // size of the history, not the size of the store.
+    QList<CustomerOrder*> history = customer.orders();
+    std::sort(history.begin(), history.end(), [](const CustomerOrder* a, const CustomerOrder* b) {
+        if (a->orderDate() != b->orderDate())
+            return a->orderDate() > b->orderDate();
+        return a->storeOrder() < b->storeOrder();
+    });
     return history;
 }
 

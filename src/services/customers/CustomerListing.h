@@ -2,10 +2,8 @@
 
 // What the customers screen lists: the customers that match the search text, in
 // the chosen order on top of the store's order by name, and one customer's orders.
-// Everything is computed afresh from the records on each call.
 
 #include "core/EnumSupport.h"
-#include "store/FetchDescriptor.h"
 
 #include <QList>
 #include <QString>
@@ -27,14 +25,15 @@ struct EnumCases<CustomerSortOption> {
 
 namespace CustomerListing {
 
-// Every customer, by name ascending in the store's ordering of texts.
-FetchDescriptor<Customer> allCustomersByName();
-// Every order of every customer, newest order date first.
-FetchDescriptor<CustomerOrder> allOrdersNewestFirst();
+// The customers (given in the store's order) as the screen's query lists them: by
+// name ascending in the store's ordering of texts.
+QList<Customer*> byName(const QList<Customer*>& customers);
 
-// The customers with the search text (as typed, not trimmed) inside their name,
-// business name, email, phone or type title, ignoring letter case; all of them when
-// the text is empty. Keeps the given order.
+// Whether the search text (as typed, not trimmed) is inside the customer's name,
+// business name, email, phone or type title, ignoring letter case.
+bool matches(const Customer& customer, const QString& searchText);
+
+// The customers that match; all of them when the text is empty. Keeps the given order.
 QList<Customer*> search(const QList<Customer*>& customers, const QString& searchText);
 
 // Stable sort by the option; customers that compare equal keep the given order.
@@ -44,7 +43,8 @@ void sort(QList<Customer*>& customers, CustomerSortOption option);
 QList<Customer*> visibleCustomers(const QList<Customer*>& customers, const QString& searchText,
                                   CustomerSortOption option);
 
-// The orders of `orders` that belong to the customer, in the order given.
-QList<CustomerOrder*> orderHistory(const QList<CustomerOrder*>& orders, const Customer& customer);
+// The customer's orders, newest order date first, orders of the same moment in the
+// store's order: what a query of every order, newest first, keeps of this customer.
+QList<CustomerOrder*> orderHistory(const Customer& customer);
 
 } // namespace CustomerListing

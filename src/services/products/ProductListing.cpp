@@ -2,27 +2,26 @@
 
 #include "core/TextComparison.h"
 #include "models/Product.h"
+#include "services/shell/RecordListing.h"
 
 namespace ProductListing {
 
-FetchDescriptor<Product> allProductsByName()
+QList<Product*> byName(const QList<Product*>& products)
 {
-    return {.sortBy = {SortDescriptor<Product>::by(&Product::name)}};
+    return inStoreTextOrder(products, [](const Product& p) -> const QString& { return p.name(); });
+}
+
+bool matches(const Product& product, const QString& searchText)
+{
+    return containsIgnoringCase(product.name(), searchText) ||
+        containsIgnoringCase(displayName(product.category()), searchText) ||
+        containsIgnoringCase(product.supplier(), searchText) ||
+        containsIgnoringCase(product.supplierItemNumber(), searchText);
 }
 
 QList<Product*> search(const QList<Product*>& products, const QString& searchText)
 {
-    if (searchText.isEmpty())
-        return products;
-    QList<Product*> matches;
-    for (Product* product : products) {
-        if (containsIgnoringCase(product->name(), searchText) ||
-            containsIgnoringCase(displayName(product->category()), searchText) ||
-            containsIgnoringCase(product->supplier(), searchText) ||
-            containsIgnoringCase(product->supplierItemNumber(), searchText))
-            matches.append(product);
-    }
-    return matches;
+    return searchText.isEmpty() ? products : matching(products, searchText, &matches);
 }
 
 void sort(QList<Product*>& products, ProductSortOption option)
@@ -32,15 +31,13 @@ void sort(QList<Product*>& products, ProductSortOption option)
     const auto byCollationKey = [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; };
     switch (option) {
     case ProductSortOption::name: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return collator.sortKey(p->name()); }, byCollationKey);
+            products, [&](const Product* p) { return caseInsensitiveSortKey(p->name()); }, byCollationKey);
         break;
     }
     case ProductSortOption::category: {
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return collator.sortKey(displayName(p->category())); },
+            products, [&](const Product* p) { return caseInsensitiveSortKey(displayName(p->category())); },
             byCollationKey);
         break;
     }
@@ -56,9 +53,8 @@ void sort(QList<Product*>& products, ProductSortOption option)
         break;
     case ProductSortOption::lowStock: {
         // Products that need a reorder first, each group by name.
-        const QCollator collator = caseInsensitiveCollator();
         stableSortByKey(
-            products, [&](const Product* p) { return std::make_pair(!p->needsReorder(), collator.sortKey(p->name())); },
+            products, [&](const Product* p) { return std::make_pair(!p->needsReorder(), caseInsensitiveSortKey(p->name())); },
             [](const auto& a, const auto& b) {
                 if (a.first != b.first)
                     return !a.first;

@@ -1,10 +1,9 @@
 #pragma once
 
 // What the products screen lists: the products that match the search text, in the
-// chosen order on top of the store's order by name. Computed afresh on each call.
+// chosen order on top of the store's order by name.
 
 #include "core/EnumSupport.h"
-#include "store/FetchDescriptor.h"
 
 #include <QList>
 #include <QString>
@@ -26,12 +25,15 @@ struct EnumCases<ProductSortOption> {
 
 namespace ProductListing {
 
-// Every product, by name ascending in the store's ordering of texts.
-FetchDescriptor<Product> allProductsByName();
+// The products (given in the store's order) as the screen's query lists them: by
+// name ascending in the store's ordering of texts.
+QList<Product*> byName(const QList<Product*>& products);
 
-// The products with the search text (as typed, not trimmed) inside their name,
-// category title, supplier or supplier item number, ignoring letter case; all of
-// them when the text is empty. Keeps the given order.
+// Whether the search text (as typed, not trimmed) is inside the product's name,
+// category title, supplier or supplier item number, ignoring letter case.
+bool matches(const Product& product, const QString& searchText);
+
+// The products that match; all of them when the text is empty. Keeps the given order.
 QList<Product*> search(const QList<Product*>& products, const QString& searchText);
 
 // Stable sort by the option; products that compare equal keep the given order.

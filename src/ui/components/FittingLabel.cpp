@@ -1,6 +1,7 @@
 #include "ui/components/FittingLabel.h"
 
 #include <QFontMetricsF>
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -17,6 +18,7 @@ void FittingLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_sizeHint = QSize();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -54,8 +56,20 @@ QString FittingLabel::displayedText() const
 
 QSize FittingLabel::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(m_text) + 1, metrics.height());
+    if (!m_sizeHint.isValid()) {
+        const QFontMetrics metrics(font());
+        m_sizeHint = QSize(metrics.horizontalAdvance(m_text) + 1, metrics.height());
+    }
+    return m_sizeHint;
+}
+
+void FittingLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_sizeHint = QSize();
+        updateGeometry();
+    }
 }
 
 QSize FittingLabel::minimumSizeHint() const
@@ -68,5 +82,6 @@ void FittingLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(fittedFont());
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, displayedText());
+    // The painter takes the widget's direction, so leading and trailing are the interface's.
+    painter.drawText(contentsRect(), int(m_alignment | Qt::AlignVCenter), displayedText());
 }

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 // One line of text that shrinks its font down to a minimum scale when the text does not
-// fit, and only then truncates with an ellipsis; it never wraps.
+// fit, and only then truncates with an ellipsis; it never wraps. With the minimum scale
+// left at 1 it only truncates, with the ellipsis. Lines follow the interface's
+// direction, whatever the direction of the text.
 class FittingLabel : public QWidget {
 public:
     explicit FittingLabel(const QString& text = {}, QWidget* parent = nullptr);
@@ -12,6 +14,8 @@ public:
     void setText(const QString& text);
     void setMinimumScaleFactor(qreal factor) { m_minimumScale = factor; update(); }
     void setTextColor(const QColor& color);
+    // Leading (the default) or trailing, in the interface's direction.
+    void setAlignment(Qt::Alignment horizontal) { m_alignment = horizontal; update(); }
 
     // The font and text as they are drawn at the current width (tests read these).
     QFont fittedFont() const;
@@ -22,9 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;
     qreal m_minimumScale = 1.0;
     QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeading;
+    mutable QSize m_sizeHint; // of the text at full size; measured when first asked
 };

@@ -35,7 +35,6 @@ inline QLineEdit* makeSearchField(const QString& prompt, const QString& objectNa
     field->addAction(symbolIcon(QStringLiteral("magnifyingglass"), secondaryTextColor(palette)),
                      QLineEdit::LeadingPosition);
     field->setClearButtonEnabled(true);
-    field->setFixedWidth(220);
     return field;
 }
 

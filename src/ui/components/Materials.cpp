@@ -12,14 +12,16 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
     const QColor window = palette.color(QPalette::Window);
     const QColor base = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::WindowText);
-    QPainterPath path;
-    const QRectF area = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    path.addRoundedRect(area, cornerRadius, cornerRadius);
-    painter.fillPath(path, blend(window, base, 0.7));
+    // The hairline edge is the outer shape filled, the panel the inner one over it:
+    // two fills cost much less than stroking the outline.
     QColor edge = text;
     edge.setAlphaF(0.10f);
-    painter.setPen(QPen(edge, 1));
-    painter.drawPath(path);
+    QPainterPath outer;
+    outer.addRoundedRect(QRectF(rect), cornerRadius, cornerRadius);
+    painter.fillPath(outer, edge);
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+    painter.fillPath(inner, blend(window, base, 0.7));
     painter.restore();
 }
 

@@ -4,8 +4,10 @@
 #include <QItemSelectionModel>
 #include <QList>
 #include <QListView>
+#include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -31,12 +33,27 @@ public:
         return -1;
     }
 
-    // Replaces the rows; the view's rows and selection are reset.
-    void setRecords(const QList<Record*>& records)
+    // Shows `records`, touching only what changed, so the view keeps its scroll
+    // position, its highlighted row and its laid-out rows: the same rows are only
+    // repainted (when `fieldsChanged`), rows that come or go are inserted or removed,
+    // and a row that moved (a renamed record, say) is moved. Only rows that come back
+    // in another order, or changes too scattered to be worth telling one by one,
+    // reset the model.
+    void update(const QList<Record*>& records, bool fieldsChanged)
     {
-        beginResetModel();
-        m_records = records;
-        endResetModel();
+        if (records == m_records) {
+            if (fieldsChanged)
+                repaintRows();
+            return;
+        }
+        if (!updateInPlace(records)) {
+            beginResetModel();
+            m_records = records;
+            endResetModel();
+            return;
+        }
+        if (fieldsChanged)
+            repaintRows();
     }
 
     // The same rows, repainted: their records' fields changed, their places did not.
@@ -49,6 +66,93 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
 
 private:
+    // Past this many runs of rows coming or going, one reset is cheaper for the view
+    // than telling each run (a keystroke that hides half of a long list, say).
+    static constexpr int maximumRunsInPlace = 32;
+
+    // A run of rows: first row and count.
+    struct Run {
+        int first;
+        int count;
+    };
+
+    static void addToRuns(QList<Run>& runs, int row)
+    {
+        if (!runs.isEmpty() && runs.back().first + runs.back().count == row)
+            ++runs.back().count;
+        else
+            runs.append({row, 1});
+    }
+
+    bool updateInPlace(const QList<Record*>& records)
+    {
+        const QSet<Record*> oldSet(m_records.begin(), m_records.end());
+        const QSet<Record*> newSet(records.begin(), records.end());
+        if (oldSet.size() != m_records.size() || newSet.size() != records.size())
+            return false; // a record listed twice: nothing to match rows by
+        QList<Run> removals;
+        QList<Record*> keptOld;
+        for (qsizetype row = 0; row < m_records.size(); ++row) {
+            if (newSet.contains(m_records.at(row)))
+                keptOld.append(m_records.at(row));
+            else
+                addToRuns(removals, int(row));
+        }
+        QList<Run> insertions;
+        QList<Record*> keptNew;
+        for (qsizetype row = 0; row < records.size(); ++row) {
+            if (oldSet.contains(records.at(row)))
+                keptNew.append(records.at(row));
+            else
+                addToRuns(insertions, int(row));
+        }
+        if (keptOld.isEmpty() || removals.size() + insertions.size() > maximumRunsInPlace)
+            return false;
+
+        // The rows that stay must keep their order, but for at most one that moved.
+        std::optional<std::pair<int, int>> move; // from, to (rows among the kept ones)
+        if (keptOld != keptNew) {
+            qsizetype first = 0;
+            while (keptOld.at(first) == keptNew.at(first))
+                ++first;
+            qsizetype last = keptOld.size() - 1;
+            while (keptOld.at(last) == keptNew.at(last))
+                --last;
+            const auto same = [](const QList<Record*>& a, qsizetype aFrom, const QList<Record*>& b, qsizetype bFrom,
+                                 qsizetype count) {
+                return std::equal(a.begin() + aFrom, a.begin() + aFrom + count, b.begin() + bFrom);
+            };
+            const qsizetype span = last - first;
+            if (keptOld.at(first) == keptNew.at(last) && same(keptOld, first + 1, keptNew, first, span))
+                move = std::make_pair(int(first), int(last)); // moved down
+            else if (keptOld.at(last) == keptNew.at(first) && same(keptOld, first, keptNew, first + 1, span))
+                move = std::make_pair(int(last), int(first)); // moved up
+            else
+                return false;
+        }
+
+        for (qsizetype i = removals.size() - 1; i >= 0; --i) {
+            const Run run = removals.at(i);
+            beginRemoveRows({}, run.first, run.first + run.count - 1);
+            m_records.remove(run.first, run.count);
+            endRemoveRows();
+        }
+        if (move) {
+            const auto [from, to] = *move;
+            // The destination is the row before which it goes, counted before the move.
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            m_records.move(from, to);
+            endMoveRows();
+        }
+        for (const Run& run : insertions) {
+            beginInsertRows({}, run.first, run.first + run.count - 1);
+            for (int row = run.first; row < run.first + run.count; ++row)
+                m_records.insert(row, records.at(row));
+            endInsertRows();
+        }
+        return true;
+    }
+
     QList<Record*> m_records;
 };
 

@@ -1,6 +1,7 @@
 #include "services/customers/CustomerListing.h"
 
 #include "services/shell/ListSelection.h"
+#include "services/shell/RecordListing.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
         return store->insert(std::move(made));
     }
 
-    QList<Customer*> all() const { return store->fetch(CustomerListing::allCustomersByName()); }
+    QList<Customer*> all() const { return CustomerListing::byName(store->fetch<Customer>()); }
 
     QStringList visibleNames(const QString& search, CustomerSortOption option) const
     {
@@ -127,19 +128,63 @@ TEST_F(CustomerListingTest, RecentOrderPutsEveryCustomerWithAnOrderFirst)
               QStringList({"Recent", "Cancelled", "Aaron", "Zoe"}));
 }
 
-TEST_F(CustomerListingTest, OrderHistoryKeepsTheNewestFirstOrderAndSkipsOrphans)
+TEST_F(CustomerListingTest, TheQueryOrderIsTheStoresOrderByName)
+{
+    // Letter case, accents and numbers, with ties: the same order as the store's query.
+    for (const char* name : {"item10", "Item9", "zed", "item9", "\u00c9mile", "emile", "", "Zed", "item 9"})
+        customer(QString::fromUtf8(name));
+    reopen(); // the store's order after loading, too
+    const QList<Customer*> query = store->fetch(FetchDescriptor<Customer>{
+        .sortBy = {SortDescriptor<Customer>::by(&Customer::name)}});
+    EXPECT_EQ(CustomerListing::byName(store->fetch<Customer>()), query);
+    customer("Item9"); // inserted later: after its equals
+    EXPECT_EQ(CustomerListing::byName(store->fetch<Customer>()),
+              store->fetch(FetchDescriptor<Customer>{.sortBy = {SortDescriptor<Customer>::by(&Customer::name)}}));
+}
+
+TEST_F(CustomerListingTest, TheKeptOrderFiltersLikeSearchingThenSorting)
+{
+    Customer* ada = customer("Ada", "Anvil Works");
+    customer("Ben", "Bakery");
+    customer("Ann", "", "ann@anvil.example");
+    order(ada, "2025-01-01T00:00:00Z", OrderStatus::completed, PaymentStatus::paid, Decimal(10));
+    RecordListing<Customer, CustomerSortOption> listing(&CustomerListing::sort, &CustomerListing::matches);
+    listing.setRecords(all());
+    for (CustomerSortOption option : allCases<CustomerSortOption>()) {
+        for (const QString search : {"", "a", "an", "anv", "zzz"})
+            EXPECT_EQ(listing.visible(search, option), CustomerListing::visibleCustomers(all(), search, option))
+                << rawValue(option).toStdString() << " " << search.toStdString();
+    }
+    // A value an order depends on changes: the kept order is stale until invalidated.
+    listing.visible("", CustomerSortOption::lifetimeSales);
+    customer("Cleo"); // not in the listing's records
+    Customer* ben = all().at(2);
+    order(ben, "2025-02-01T00:00:00Z", OrderStatus::completed, PaymentStatus::paid, Decimal(99));
+    listing.invalidateOrder();
+    EXPECT_EQ(listing.visible("", CustomerSortOption::lifetimeSales).front(), ben);
+}
+
+TEST_F(CustomerListingTest, OrderHistoryIsNewestFirstWithTiesInTheStoresOrderAndSkipsOthers)
 {
     Customer* ava = customer("Ava");
     Customer* ben = customer("Ben");
-    order(ava, "2024-01-01T00:00:00Z");
+    CustomerOrder* oldest = order(ava, "2024-01-01T00:00:00Z");
     order(ben, "2025-01-01T00:00:00Z");
-    order(ava, "2025-03-01T00:00:00Z", OrderStatus::cancelled, PaymentStatus::refunded);
+    CustomerOrder* first = order(ava, "2025-03-01T00:00:00Z", OrderStatus::cancelled, PaymentStatus::refunded);
+    CustomerOrder* second = order(ava, "2025-03-01T00:00:00Z");
     order(nullptr, "2025-04-01T00:00:00Z");
-    const QList<CustomerOrder*> history =
-        CustomerListing::orderHistory(store->fetch(CustomerListing::allOrdersNewestFirst()), *ava);
-    ASSERT_EQ(history.size(), 2);
-    EXPECT_EQ(history[0]->orderDate(), at("2025-03-01T00:00:00Z"));
-    EXPECT_EQ(history[1]->orderDate(), at("2024-01-01T00:00:00Z"));
+    const QList<CustomerOrder*> expected{first, second, oldest};
+    EXPECT_EQ(CustomerListing::orderHistory(*ava), expected);
+    // What a query of every order, newest first, keeps of hers.
+    QList<CustomerOrder*> fromQuery;
+    for (CustomerOrder* o : store->fetch(FetchDescriptor<CustomerOrder>{
+             .sortBy = {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate, SortOrder::reverse)}})) {
+        if (o->customer() == ava)
+            fromQuery.append(o);
+    }
+    EXPECT_EQ(fromQuery, expected);
+    reopen();
+    EXPECT_EQ(CustomerListing::orderHistory(*store->fetch<Customer>().at(0)).size(), 3);
 }
 
 TEST_F(CustomerListingTest, DetailFollowsTheSelectionOrTheFirstVisibleCustomer)

@@ -19,7 +19,7 @@ protected:
     QStringList visibleNames(const QString& search, ProductSortOption option) const
     {
         QStringList names;
-        const QList<Product*> all = store->fetch(ProductListing::allProductsByName());
+        const QList<Product*> all = ProductListing::byName(store->fetch<Product>());
         for (const Product* p : ProductListing::visibleProducts(all, search, option))
             names.append(p->name());
         return names;

@@ -1,28 +1,27 @@
 #include "ui/screens/customers/CustomersView.h"
 
-#include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "platform/FileExport.h"
 #include "platform/PlatformServices.h"
+#include "services/customers/CustomerActions.h"
 #include "services/customers/CustomerCSVExporter.h"
-#include "services/customers/CustomerOrderDuplicator.h"
-#include "services/shell/ListSelection.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
-#include "ui/SymbolIcons.h"
+#include "ui/components/DetailTitleBlock.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FactsGrid.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/ListDetailScaffold.h"
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/TextLabels.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,44 +29,15 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <tuple>
 
 namespace {
-
-QLabel* textLabel(const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel* secondaryLabel(const QString& text)
-{
-    QLabel* label = textLabel(text, studioFont(TextStyle::body));
-    makeSecondary(label);
-    return label;
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-int lineHeight(const QFont& font)
-{
-    return int(std::ceil(QFontMetricsF(font).height()));
-}
 
 // A titled address: the text as stored, line breaks kept, or "-" when there is none.
 QWidget* addressBlock(const QString& title, const QString& value, QLabel*& valueLabel)
@@ -76,14 +46,11 @@ QWidget* addressBlock(const QString& title, const QString& value, QLabel*& value
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(textLabel(title, studioFont(TextStyle::headline)));
-    if (value.isEmpty()) {
+    column->addWidget(plainLabel(title, studioFont(TextStyle::headline)));
+    if (value.isEmpty())
         valueLabel = secondaryLabel(QStringLiteral("-"));
-    } else {
-        valueLabel = textLabel(value, studioFont(TextStyle::body));
-        valueLabel->setWordWrap(true);
-        valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+    else
+        valueLabel = wrappingLabel(value, studioFont(TextStyle::body));
     column->addWidget(valueLabel);
     column->addStretch(1);
     return block;
@@ -92,6 +59,15 @@ QWidget* addressBlock(const QString& title, const QString& value, QLabel*& value
 QColor badgeBlue()
 {
     return studioColor(StudioColor::blue);
+}
+
+// The screen's sort picker texts, in the enumeration's order.
+QStringList sortTexts()
+{
+    QStringList texts;
+    for (CustomerSortOption option : allCases<CustomerSortOption>())
+        texts.append(rawValue(option));
+    return texts;
 }
 
 } // namespace
@@ -121,15 +97,14 @@ QVariant CustomerListModel::data(const QModelIndex& index, int role) const
 // CustomerRowDelegate
 
 CustomerRowDelegate::CustomerRowDelegate(CustomerListModel& model, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : RecordRowDelegate(parent)
     , m_model(model)
     , m_nameFont(studioFont(TextStyle::headline))
     , m_businessFont(studioFont(TextStyle::body))
-    , m_badgeFont(StatusBadge::badgeFont())
     , m_amountFont(studioFont(TextStyle::callout))
-    , m_nameHeight(lineHeight(m_nameFont))
-    , m_businessHeight(lineHeight(m_businessFont))
-    , m_badgeHeight(std::max(lineHeight(m_badgeFont) + 2 * StatusBadge::verticalPadding, lineHeight(m_amountFont)))
+    , m_nameHeight(textLineHeight(m_nameFont))
+    , m_businessHeight(textLineHeight(m_businessFont))
+    , m_badgeHeight(badgeLineHeight(m_amountFont))
 {
 }
 
@@ -148,105 +123,167 @@ void CustomerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const Customer* customer = m_model.recordAt(index.row());
     if (!customer)
         return;
-
-    // The style draws the row's background, hover and selection; the texts are ours.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.features &= ~QStyleOptionViewItem::HasDisplay;
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : nullptr;
-    if (style)
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette& palette = option.palette;
-    const QColor primary = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-    QColor secondary = selected ? palette.color(QPalette::HighlightedText) : secondaryTextColor(palette);
-    if (selected)
-        secondary.setAlphaF(0.8f);
-
-    const QRect content = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    const int singleLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter->save();
+    const RowColors colors = paintBackground(painter, option, index);
+    const QRect content = contentRect(option);
     int y = content.top();
 
-    painter->setFont(m_nameFont);
-    painter->setPen(primary);
-    const QFontMetrics nameMetrics(m_nameFont);
-    painter->drawText(QRect(content.left(), y, content.width(), m_nameHeight), singleLine,
-                      nameMetrics.elidedText(customer->name(), Qt::ElideRight, content.width()));
+    drawLine(painter, option, QRect(content.left(), y, content.width(), m_nameHeight), customer->name(), m_nameFont,
+             colors.primary);
     y += m_nameHeight + lineSpacing;
-
     if (!customer->businessName().isEmpty()) {
-        painter->setFont(m_businessFont);
-        painter->setPen(secondary);
-        const QFontMetrics businessMetrics(m_businessFont);
-        painter->drawText(QRect(content.left(), y, content.width(), m_businessHeight), singleLine,
-                          businessMetrics.elidedText(customer->businessName(), Qt::ElideRight, content.width()));
+        drawLine(painter, option, QRect(content.left(), y, content.width(), m_businessHeight),
+                 customer->businessName(), m_businessFont, colors.secondary);
         y += m_businessHeight + lineSpacing;
     }
 
-    // The amount at the right first, so the badge knows how much room is left.
-    const QString amount = customer->totalLifetimePurchases().currencyString();
-    const QFontMetrics amountMetrics(m_amountFont);
-    const int amountWidth = amountMetrics.horizontalAdvance(amount);
+    // The amount at the right, whole; the type's badge takes what is left, truncated if need be.
     const QRect line(content.left(), y, content.width(), m_badgeHeight);
-    painter->setFont(m_amountFont);
-    painter->setPen(secondary);
-    painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, amount);
-
-    // The type as a blue badge; on a selected row the list's background goes under it.
-    const QFontMetrics badgeMetrics(m_badgeFont);
-    const int maxTextWidth = std::max(0, content.width() - amountWidth - 12 - 2 * StatusBadge::horizontalPadding);
-    const QString type = badgeMetrics.elidedText(displayName(customer->customerType()), Qt::ElideRight, maxTextWidth);
-    const QSize badgeSize = StatusBadge::sizeFor(type, m_badgeFont);
-    const QRect badgeRect(line.left(), line.center().y() - badgeSize.height() / 2 + 1, badgeSize.width(),
-                          badgeSize.height());
-    const std::optional<QColor> underlay =
-        selected ? std::optional<QColor>(palette.color(QPalette::Base)) : std::nullopt;
-    StatusBadge::paint(*painter, badgeRect, type, badgeBlue(), m_badgeFont, underlay);
-
-    painter->restore();
+    const QString amount = customer->totalLifetimePurchases().currencyString();
+    const int amountWidth = std::min(content.width(), QFontMetrics(m_amountFont).horizontalAdvance(amount) + 1);
+    drawLine(painter, option, QRect(line.right() - amountWidth + 1, line.top(), amountWidth, line.height()), amount,
+             m_amountFont, colors.secondary, Qt::AlignTrailing);
+    paintBadge(painter, line, End::leading, displayName(customer->customerType()), badgeBlue(), colors,
+               content.width() - amountWidth - 12);
 }
 
 // ---------------------------------------------------------------------------
 // CustomerOrderRow
 
+namespace {
+
+constexpr int orderRowPadding = 10;
+constexpr int orderRowSpacing = 10;
+constexpr int totalColumnWidth = 100;
+
+} // namespace
+
 CustomerOrderRow::CustomerOrderRow(CustomerOrder& order, QWidget* parent)
     : QWidget(parent)
     , m_order(order)
-    , m_number(textLabel(order.orderNumber(), studioFont(TextStyle::headline)))
-    , m_summary(secondaryLabel(order.productSummary()))
-    , m_status(new StatusBadge(displayName(order.status()), badgeBlue()))
-    , m_total(textLabel(order.totalSale().currencyString(), studioFont(TextStyle::body)))
+    , m_number(order.orderNumber())
+    , m_summary(order.productSummary())
+    , m_status(displayName(order.status()))
+    , m_total(order.totalSale().currencyString())
+    , m_numberFont(studioFont(TextStyle::headline))
+    , m_textFont(studioFont(TextStyle::body))
     , m_duplicate(symbolButton(tr("Duplicate"), QStringLiteral("doc.on.doc"), QStringLiteral("duplicateOrderButton")))
 {
-    m_summary->setWordWrap(true);
-    m_total->setFixedWidth(100);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_duplicate->setParent(this);
+    m_duplicate->setAutoDefault(false);
     m_duplicate->setToolTip(tr("Create a new order using the same products and pricing."));
+    m_duplicate->setAccessibleDescription(m_number);
     connect(m_duplicate, &QPushButton::clicked, this, [this] { emit duplicateRequested(&m_order); });
+    setAccessibleName(m_number + QStringLiteral(", ") + m_summary + QStringLiteral(", ") + m_status
+                      + QStringLiteral(", ") + m_total);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
 
-    auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(4);
-    texts->addWidget(m_number);
-    texts->addWidget(m_summary);
+int CustomerOrderRow::textsHeight() const
+{
+    return QFontMetrics(m_numberFont).height() + 4 + QFontMetrics(m_textFont).height();
+}
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(10);
-    row->addLayout(texts, 1);
-    row->addWidget(m_status, 0, Qt::AlignVCenter);
-    row->addWidget(m_total, 0, Qt::AlignVCenter);
-    row->addWidget(m_duplicate, 0, Qt::AlignVCenter);
+int CustomerOrderRow::oneLineWidth() const
+{
+    // The number whole and the summary at least as wide as the number.
+    const int texts = QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1;
+    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
+    return 2 * orderRowPadding + texts + 3 * orderRowSpacing
+        + StatusBadge::sizeFor(m_status, StatusBadge::badgeFont()).width() + total
+        + m_duplicate->sizeHint().width();
+}
+
+CustomerOrderRow::Places CustomerOrderRow::placesFor(int width) const
+{
+    const QFontMetrics numberMetrics(m_numberFont);
+    const QFontMetrics textMetrics(m_textFont);
+    const QSize badge = StatusBadge::sizeFor(m_status, StatusBadge::badgeFont());
+    const QSize button = m_duplicate->sizeHint();
+    const int totalWidth = std::max(totalColumnWidth, textMetrics.horizontalAdvance(m_total) + 1);
+    const int right = width - orderRowPadding;
+    Places places;
+    if (width >= oneLineWidth()) {
+        const int height = std::max(textsHeight(), button.height());
+        const int middle = orderRowPadding + height / 2;
+        places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
+        places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, orderRowPadding, totalWidth, height);
+        places.badge = QRect(places.total.left() - orderRowSpacing - badge.width(), middle - badge.height() / 2,
+                             badge.width(), badge.height());
+        const int textsTop = middle - textsHeight() / 2;
+        const int textsWidth = places.badge.left() - orderRowSpacing - orderRowPadding;
+        places.number = QRect(orderRowPadding, textsTop, textsWidth, numberMetrics.height());
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+    } else {
+        const int textsWidth = width - 2 * orderRowPadding;
+        places.number = QRect(orderRowPadding, orderRowPadding, textsWidth, numberMetrics.height());
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+        const int lineTop = places.summary.bottom() + 1 + 8;
+        const int height = std::max({badge.height(), button.height(), textMetrics.height()});
+        const int middle = lineTop + height / 2;
+        places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
+        places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, lineTop, totalWidth, height);
+        places.badge = QRect(orderRowPadding, middle - badge.height() / 2,
+                             std::min(badge.width(), places.total.left() - orderRowSpacing - orderRowPadding),
+                             badge.height());
+    }
+    return places;
+}
+
+int CustomerOrderRow::heightForWidth(int width) const
+{
+    const Places places = placesFor(width);
+    return std::max({places.summary.bottom(), places.button.bottom(), places.total.bottom()}) + 1 + orderRowPadding;
+}
+
+QSize CustomerOrderRow::sizeHint() const
+{
+    const int width = oneLineWidth();
+    return {width, heightForWidth(width)};
+}
+
+QSize CustomerOrderRow::minimumSizeHint() const
+{
+    // What the two-line arrangement needs: the number whole, and the second line.
+    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
+    const int secondLine = StatusBadge::sizeFor(QStringLiteral("…"), StatusBadge::badgeFont()).width()
+        + 2 * orderRowSpacing + total + m_duplicate->sizeHint().width();
+    const int width = 2 * orderRowPadding
+        + std::max(QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1, secondLine);
+    // The one-line height; the layout asks heightForWidth for the height at its width.
+    return {width, heightForWidth(oneLineWidth())};
+}
+
+QString CustomerOrderRow::displayedSummary() const
+{
+    return QFontMetrics(m_textFont).elidedText(m_summary, Qt::ElideRight, placesFor(width()).summary.width());
+}
+
+void CustomerOrderRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_duplicate->setGeometry(QStyle::visualRect(layoutDirection(), rect(), placesFor(width()).button));
+    const QString shown = displayedSummary();
+    setToolTip(shown == m_summary ? QString() : m_summary);
 }
 
 void CustomerOrderRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintThinMaterial(painter, rect(), palette(), 8);
+    const Places places = placesFor(width());
+    const auto visual = [this](const QRect& r) { return QStyle::visualRect(layoutDirection(), rect(), r); };
+    const int line = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(m_numberFont);
+    painter.drawText(visual(places.number), line, m_number);
+    painter.setFont(m_textFont);
+    painter.setPen(secondaryTextColor(palette()));
+    painter.drawText(visual(places.summary), line, displayedSummary());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(visual(places.total), Qt::AlignTrailing | Qt::AlignVCenter | Qt::TextSingleLine, m_total);
+    StatusBadge::paint(painter, visual(places.badge), m_status, badgeBlue(), StatusBadge::badgeFont());
 }
 
 // ---------------------------------------------------------------------------
@@ -261,51 +298,31 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     column->setSpacing(18);
 
     // Title block: the names at the left, Edit and Delete at the right.
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(6);
-    m_name = textLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold));
+    auto* titleBlock = new DetailTitleBlock;
+    m_name = wrappingLabel(customer.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("customerNameTitle"));
-    m_name->setWordWrap(true);
-    titles->addWidget(m_name);
+    titleBlock->addLine(m_name);
     if (!customer.businessName().isEmpty()) {
-        m_businessName = secondaryLabel(customer.businessName());
-        m_businessName->setWordWrap(true);
-        titles->addWidget(m_businessName);
+        m_businessName = wrappingLabel(customer.businessName(), studioFont(TextStyle::body), false);
+        makeSecondary(m_businessName);
+        titleBlock->addLine(m_businessName);
     }
-    m_edit = symbolButton(tr("Edit"), QStringLiteral("pencil"), QStringLiteral("editCustomerButton"));
-    const QColor red = studioColor(StudioColor::red);
-    m_delete = symbolButton(tr("Delete"), QStringLiteral("trash"), QStringLiteral("deleteCustomerButton"), red);
-    QPalette destructive = m_delete->palette();
-    destructive.setColor(QPalette::ButtonText, red);
-    m_delete->setPalette(destructive);
+    std::tie(m_edit, m_delete) = titleBlock->addEditAndDelete(QStringLiteral("editCustomerButton"),
+                                                              QStringLiteral("deleteCustomerButton"));
     connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(&m_customer); });
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_customer); });
-    auto* titleBlock = new QHBoxLayout;
-    titleBlock->setSpacing(8);
-    titleBlock->addLayout(titles, 1);
-    titleBlock->addWidget(m_edit, 0, Qt::AlignTop);
-    titleBlock->addWidget(m_delete, 0, Qt::AlignTop);
-    column->addLayout(titleBlock);
+    column->addWidget(titleBlock);
 
     // Facts: three rows of two.
     const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
-    m_facts = {
-        new InfoRow(tr("Email"), orDash(customer.email())),
-        new InfoRow(tr("Phone"), orDash(customer.phoneNumber())),
-        new InfoRow(tr("Preferred Contact"), displayName(customer.preferredContactMethod())),
-        new InfoRow(tr("Customer Type"), displayName(customer.customerType())),
-        new InfoRow(tr("Lifetime Sales"), customer.totalLifetimePurchases().currencyString()),
-        new InfoRow(tr("Completed Orders"), QString::number(customer.completedOrderCount())),
-    };
-    auto* facts = new QGridLayout;
-    facts->setHorizontalSpacing(18);
-    facts->setVerticalSpacing(12);
-    for (int i = 0; i < m_facts.size(); ++i)
-        facts->addWidget(m_facts.at(i), i / 2, i % 2);
-    facts->setColumnStretch(0, 1);
-    facts->setColumnStretch(1, 1);
-    column->addLayout(facts);
+    m_facts = new FactsGrid;
+    m_facts->add(tr("Email"), orDash(customer.email()));
+    m_facts->add(tr("Phone"), orDash(customer.phoneNumber()));
+    m_facts->add(tr("Preferred Contact"), displayName(customer.preferredContactMethod()));
+    m_facts->add(tr("Customer Type"), displayName(customer.customerType()));
+    m_facts->add(tr("Lifetime Sales"), customer.totalLifetimePurchases().currencyString());
+    m_facts->add(tr("Completed Orders"), QString::number(customer.completedOrderCount()));
+    column->addWidget(m_facts);
 
     if (!customer.billingAddress().isEmpty() || !customer.shippingAddress().isEmpty()) {
         column->addWidget(divider());
@@ -326,10 +343,8 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
         auto* notes = new QVBoxLayout(m_notesSection);
         notes->setContentsMargins(0, 0, 0, 0);
         notes->setSpacing(8);
-        notes->addWidget(textLabel(tr("Notes"), studioFont(TextStyle::headline)));
-        m_notes = textLabel(customer.notes(), studioFont(TextStyle::body));
-        m_notes->setWordWrap(true);
-        m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        notes->addWidget(plainLabel(tr("Notes"), studioFont(TextStyle::headline)));
+        m_notes = wrappingLabel(customer.notes(), studioFont(TextStyle::body));
         notes->addWidget(m_notes);
         column->addWidget(m_notesSection);
     }
@@ -337,7 +352,7 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     column->addWidget(divider());
     auto* orders = new QVBoxLayout;
     orders->setSpacing(12);
-    orders->addWidget(textLabel(tr("Order History"), studioFont(TextStyle::headline)));
+    orders->addWidget(plainLabel(tr("Order History"), studioFont(TextStyle::headline)));
     if (history.isEmpty()) {
         m_noOrders = secondaryLabel(tr("No orders for this customer yet."));
         orders->addWidget(m_noOrders);
@@ -352,13 +367,14 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     column->addStretch(1);
 }
 
+const QList<InfoRow*>& CustomerDetailView::facts() const
+{
+    return m_facts->rows();
+}
+
 InfoRow* CustomerDetailView::fact(const QString& label) const
 {
-    for (InfoRow* row : m_facts) {
-        if (row->label() == label)
-            return row;
-    }
-    return nullptr;
+    return m_facts->row(label);
 }
 
 // ---------------------------------------------------------------------------
@@ -369,181 +385,84 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
 {
-    // Header controls. The search field comes first so it stays in view in every state.
-    m_searchField = makeSearchField(tr("Search customers"), QStringLiteral("customerSearchField"), palette());
-    connect(m_searchField, &QLineEdit::textChanged, this, &CustomersView::setSearchText);
-
-    auto* sortLabel = new QLabel(tr("Sort"));
-    m_sortPicker = rawValuePicker<CustomerSortOption>(QStringLiteral("customerSortPicker"));
-    m_sortPicker->setFixedWidth(190);
-    m_sortPicker->setAccessibleName(tr("Sort"));
-    sortLabel->setBuddy(m_sortPicker);
-    connect(m_sortPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            setSortOption(pickedCase<CustomerSortOption>(m_sortPicker));
-    });
+    ListDetailScaffold::Setup setup;
+    setup.title = tr("Customers");
+    setup.subtitle = tr("Keep contact details, notes, and order history in one place.");
+    setup.searchPrompt = tr("Search customers");
+    setup.sortOptions = sortTexts();
+    setup.sortPickerWidth = 190;
+    setup.noRecords = {tr("No customers yet"),
+                       tr("Add your first customer to start creating orders and tracking purchase history."),
+                       QStringLiteral("person.2")};
+    setup.noMatches = {tr("No matching customers"), tr("Try a different name, business, email, phone, or customer type."),
+                       QStringLiteral("magnifyingglass")};
+    setup.noSelection = {tr("Select a customer"), tr("Choose a customer to view details and order history."),
+                         QStringLiteral("person.crop.circle")};
+    setup.listWidths = {260, 360, 420};
+    setup.detailMinimumWidth = 380;
+    setup.objectNamePrefix = QStringLiteral("customer");
+    m_scaffold = new ListDetailScaffold(setup);
 
     m_exportButton = symbolButton(tr("Export CSV"), QStringLiteral("square.and.arrow.up"),
                                   QStringLiteral("exportCSVButton"));
     m_exportButton->setToolTip(tr("Export the visible customer list to CSV."));
     connect(m_exportButton, &QPushButton::clicked, this, &CustomersView::exportCSV);
+    m_scaffold->addAction(m_exportButton);
 
     m_addButton = symbolButton(tr("Add Customer"), QStringLiteral("person.badge.plus"),
                                QStringLiteral("addCustomerButton"));
     m_addButton->setToolTip(tr("Add a customer record."));
     makeProminent(m_addButton, QStringLiteral("person.badge.plus"));
     connect(m_addButton, &QPushButton::clicked, this, [this] { openEditor(nullptr); });
+    m_scaffold->addAction(m_addButton);
     auto* newShortcut = new QShortcut(QKeySequence::New, this);
     newShortcut->setContext(Qt::WindowShortcut);
     connect(newShortcut, &QShortcut::activated, this, [this] { openEditor(nullptr); });
 
-    auto* trailing = new QWidget;
-    auto* controls = new QHBoxLayout(trailing);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(10);
-    controls->addWidget(m_searchField);
-    controls->addSpacing(4);
-    controls->addWidget(sortLabel);
-    controls->addWidget(m_sortPicker);
-    controls->addWidget(m_exportButton);
-    controls->addWidget(m_addButton);
-
-    m_header = new PageHeader(tr("Customers"), tr("Keep contact details, notes, and order history in one place."),
-                              trailing);
-
-    m_statusLabel = new QLabel;
-    m_statusLabel->setObjectName(QStringLiteral("customersStatusMessage"));
-    m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->setFont(studioFont(TextStyle::callout));
-    QPalette failure = m_statusLabel->palette();
-    failure.setColor(QPalette::WindowText, studioColor(StudioColor::red));
-    m_statusLabel->setPalette(failure);
-    m_statusLabel->hide();
-
-    // List column: the list with the "no matches" state laid over it.
     m_model = new CustomerListModel(this);
-    m_listView = new QListView;
-    m_listView->setObjectName(QStringLiteral("customerList"));
-    m_listView->setModel(m_model);
-    m_listView->setItemDelegate(new CustomerRowDelegate(*m_model, m_listView));
-    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->setMouseTracking(true);
-    m_selectionSync = std::make_unique<ListSelectionSync<Customer>>(
-        *m_listView, *m_model, [this](const std::optional<QUuid>& id) {
-            m_selectedID = id;
-            updateDetail(false);
-        });
-
-    m_noMatches = new EmptyStateView(tr("No matching customers"),
-                                     tr("Try a different name, business, email, phone, or customer type."),
-                                     QStringLiteral("magnifyingglass"));
-    m_noMatches->hide();
-
-    auto* listColumn = new QWidget;
-    listColumn->setObjectName(QStringLiteral("customerListColumn"));
-    listColumn->setMinimumWidth(300);
-    listColumn->setMaximumWidth(420);
-    auto* listLayout = new QGridLayout(listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_listView, 0, 0);
-    listLayout->addWidget(m_noMatches, 0, 0);
-
-    // Detail column.
-    m_noSelection = new EmptyStateView(tr("Select a customer"),
-                                       tr("Choose a customer to view details and order history."),
-                                       QStringLiteral("person.crop.circle"));
-    m_detailScroll = new QScrollArea;
-    m_detailScroll->setObjectName(QStringLiteral("customerDetailScrollArea"));
-    m_detailScroll->setFrameShape(QFrame::NoFrame);
-    m_detailScroll->setWidgetResizable(true);
-    m_detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_detailStack = new QStackedWidget;
-    m_detailStack->setMinimumWidth(480);
-    m_detailStack->addWidget(m_noSelection);
-    m_detailStack->addWidget(m_detailScroll);
-
-    m_splitter = new QSplitter(Qt::Horizontal);
-    m_splitter->setObjectName(QStringLiteral("customersSplitView"));
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(listColumn);
-    m_splitter->addWidget(m_detailStack);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({360, 640});
-
-    m_noCustomers = new EmptyStateView(
-        tr("No customers yet"), tr("Add your first customer to start creating orders and tracking purchase history."),
-        QStringLiteral("person.2"));
-    m_content = new QStackedWidget;
-    m_content->addWidget(m_noCustomers);
-    m_content->addWidget(m_splitter);
+    m_scaffold->listView()->setItemDelegate(new CustomerRowDelegate(*m_model, m_scaffold->listView()));
+    m_presenter = std::make_unique<ListDetailPresenter<Customer, CustomerSortOption>>(
+        *m_scaffold, *m_model,
+        ListDetailPresenter<Customer, CustomerSortOption>::Hooks{
+            .sort = &CustomerListing::sort,
+            .matches = &CustomerListing::matches,
+            .buildDetail = [this](Customer& customer) { return buildDetail(customer); },
+            .shown = [this] { m_exportButton->setEnabled(!filteredCustomers().isEmpty()); },
+        },
+        CustomerSortOption::name);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(m_header);
-    column->addWidget(m_statusLabel);
-    column->addWidget(m_content, 1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
 
     connect(&m_store, &StoreContext::objectsChanged, this, &CustomersView::onObjectsChanged);
-    fetchCustomers();
-    fetchOrders();
-    updateVisible(true);
+    m_presenter->setRecords(CustomerListing::byName(m_store.fetch<Customer>()));
 }
 
 CustomersView::~CustomersView() = default;
 
-Customer* CustomersView::selectedCustomer() const
-{
-    return detailRecord(m_selectedID, m_customers, m_visible);
-}
+PageHeader* CustomersView::header() const { return m_scaffold->header(); }
+QLineEdit* CustomersView::searchField() const { return m_scaffold->searchField(); }
+QComboBox* CustomersView::sortPicker() const { return m_scaffold->sortPicker(); }
+QLabel* CustomersView::statusLabel() const { return m_scaffold->statusLabel(); }
+QListView* CustomersView::listView() const { return m_scaffold->listView(); }
+EmptyStateView* CustomersView::noCustomersState() const { return m_scaffold->noRecordsState(); }
+EmptyStateView* CustomersView::noMatchesState() const { return m_scaffold->noMatchesState(); }
+EmptyStateView* CustomersView::noSelectionState() const { return m_scaffold->noSelectionState(); }
+QSplitter* CustomersView::splitter() const { return m_scaffold->splitter(); }
 
-void CustomersView::setSearchText(const QString& text)
+CustomerDetailView* CustomersView::detailView() const
 {
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    showQuietly(m_searchField, text);
-    updateVisible(false);
-}
-
-void CustomersView::setSortOption(CustomerSortOption option)
-{
-    if (option == m_sortOption)
-        return;
-    m_sortOption = option;
-    showQuietly(m_sortPicker, option);
-    updateVisible(false);
-}
-
-void CustomersView::selectCustomer(std::optional<QUuid> id)
-{
-    m_selectedID = id;
-    m_selectionSync->show(m_selectedID);
-    if (id) {
-        const int row = m_model->rowOf(*id);
-        if (row >= 0)
-            m_listView->scrollTo(m_model->index(row));
-    }
-    updateDetail(false);
+    return qobject_cast<CustomerDetailView*>(m_scaffold->detailPane());
 }
 
 void CustomersView::delete_(Customer& customer)
 {
-    if (m_selectedID && *m_selectedID == customer.id()) {
-        m_selectedID.reset();
-        m_selectionSync->show(m_selectedID);
-    }
-    m_store.remove(&customer);
+    m_presenter->forget(customer);
+    CustomerActions::deleteCustomer(m_store, customer);
     m_customerToDelete = nullptr;
     // Show the list without the customer now rather than at the end of the turn.
-    fetchCustomers();
-    updateVisible(true);
+    m_presenter->setRecords(CustomerListing::byName(m_store.fetch<Customer>()));
 }
 
 void CustomersView::requestDelete(Customer& customer)
@@ -559,20 +478,14 @@ void CustomersView::requestDelete(Customer& customer)
 
 void CustomersView::duplicate(CustomerOrder& order)
 {
-    const BusinessSettings* settings = m_store.first<BusinessSettings>();
-    const QString prefix = settings ? settings->orderNumberPrefix() : QStringLiteral("QDV");
-    // Every order in the store, including copies made earlier in this turn.
-    QStringList existingNumbers;
-    for (const CustomerOrder* existing : m_store.fetch<CustomerOrder>())
-        existingNumbers.append(existing->orderNumber());
-    m_store.insert(CustomerOrderDuplicator::duplicate(order, prefix, existingNumbers, now()));
+    CustomerActions::duplicateOrder(m_store, order, now());
 }
 
 void CustomersView::exportCSV()
 {
-    if (m_isExporting || m_visible.isEmpty())
+    if (m_isExporting || filteredCustomers().isEmpty())
         return;
-    const PlainTextExportDocument document{CustomerCSVExporter().export_(m_visible)};
+    const PlainTextExportDocument document{CustomerCSVExporter().export_(filteredCustomers())};
     m_isExporting = true;
     const ExportOutcome outcome = exportDocument(m_platform, this, document, ExportContentType::commaSeparatedText,
                                                  QStringLiteral("customers.csv"));
@@ -580,7 +493,7 @@ void CustomersView::exportCSV()
     // A written file and a cancelled dialog need no word: the owner just saw the
     // dialog close. A failed write does: saying nothing would let the owner believe
     // the customer list was saved when no file exists.
-    setStatusMessage(outcome.failed() ? tr("Export failed: ") + outcome.error : QString());
+    m_scaffold->setStatusMessage(outcome.failed() ? tr("Export failed: ") + outcome.error : QString());
 }
 
 void CustomersView::openEditor(Customer* customerOrNull)
@@ -593,97 +506,27 @@ void CustomersView::openEditor(Customer* customerOrNull)
 void CustomersView::onObjectsChanged(const QString& entityName)
 {
     if (entityName == Customer::staticEntityInfo().name()) {
-        fetchCustomers();
-        updateVisible(true);
+        m_presenter->setRecords(CustomerListing::byName(m_store.fetch<Customer>()));
     } else if (entityName == CustomerOrder::staticEntityInfo().name()) {
-        fetchOrders();
         // Orders decide the lifetime and recent-order sorts; the other two keep their order.
-        if (m_sortOption == CustomerSortOption::lifetimeSales || m_sortOption == CustomerSortOption::recentOrder) {
-            updateVisible(true);
+        const CustomerSortOption sort = sortOption();
+        if (sort == CustomerSortOption::lifetimeSales || sort == CustomerSortOption::recentOrder) {
+            m_presenter->recordsChanged();
         } else {
-            m_listView->viewport()->update(); // the rows' lifetime amounts
-            updateDetail(true);
+            m_model->repaintRows(); // the rows' lifetime amounts
+            m_presenter->refreshDetail();
         }
     } else if (entityName == OrderLineItem::staticEntityInfo().name()) {
-        updateDetail(true); // product summaries in the history
+        m_presenter->refreshDetail(); // product summaries in the history
     }
 }
 
-void CustomersView::fetchCustomers()
+QWidget* CustomersView::buildDetail(Customer& customer)
 {
-    m_customers = m_store.fetch(CustomerListing::allCustomersByName());
-}
-
-void CustomersView::fetchOrders()
-{
-    m_orders = m_store.fetch(CustomerListing::allOrdersNewestFirst());
-}
-
-void CustomersView::updateVisible(bool dataChanged)
-{
-    QList<Customer*> visible = CustomerListing::visibleCustomers(m_customers, m_searchText, m_sortOption);
-    if (dataChanged || visible != m_visible) {
-        m_visible = std::move(visible);
-        QScrollBar* scrollBar = m_listView->verticalScrollBar();
-        const int scrollPosition = scrollBar->value();
-        m_model->setRecords(m_visible);
-        m_selectionSync->show(m_selectedID);
-        // A change elsewhere in the store should not move the list under the owner.
-        if (dataChanged)
-            scrollBar->setValue(scrollPosition);
-    }
-    m_exportButton->setEnabled(!m_visible.isEmpty());
-    updateContentState();
-    updateDetail(dataChanged);
-}
-
-void CustomersView::updateContentState()
-{
-    m_content->setCurrentWidget(m_customers.isEmpty() ? static_cast<QWidget*>(m_noCustomers) : m_splitter);
-    const bool noMatches = m_visible.isEmpty() && !m_customers.isEmpty();
-    if (m_noMatches->isHidden() == noMatches) {
-        m_noMatches->setVisible(noMatches);
-        if (noMatches)
-            m_noMatches->raise();
-    }
-}
-
-void CustomersView::updateDetail(bool force)
-{
-    Customer* target = selectedCustomer();
-    if (!force && target == m_shownCustomer && (target != nullptr) == (m_detail != nullptr))
-        return;
-    const bool sameCustomer = target && target == m_shownCustomer;
-    const int scrollPosition = m_detailScroll->verticalScrollBar()->value();
-    m_shownCustomer = target;
-
-    // The old pane may hold the button whose click led here, so it goes once control
-    // returns to the event loop.
-    if (m_detail) {
-        m_detailScroll->takeWidget();
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-    }
-    if (!target) {
-        m_detailStack->setCurrentWidget(m_noSelection);
-        return;
-    }
-    m_detail = new CustomerDetailView(*target, CustomerListing::orderHistory(m_orders, *target));
-    m_detail->setObjectName(QStringLiteral("customerDetail"));
-    connect(m_detail, &CustomerDetailView::editRequested, this, [this](Customer* customer) { openEditor(customer); });
-    connect(m_detail, &CustomerDetailView::deleteRequested, this,
-            [this](Customer* customer) { requestDelete(*customer); });
-    connect(m_detail, &CustomerDetailView::duplicateRequested, this,
-            [this](CustomerOrder* order) { duplicate(*order); });
-    m_detailScroll->setWidget(m_detail);
-    m_detailStack->setCurrentWidget(m_detailScroll);
-    if (sameCustomer)
-        m_detailScroll->verticalScrollBar()->setValue(scrollPosition);
-}
-
-void CustomersView::setStatusMessage(const QString& message)
-{
-    m_statusLabel->setText(message);
-    m_statusLabel->setVisible(!message.isEmpty());
+    auto* detail = new CustomerDetailView(customer, CustomerListing::orderHistory(customer));
+    detail->setObjectName(QStringLiteral("customerDetail"));
+    connect(detail, &CustomerDetailView::editRequested, this, [this](Customer* c) { openEditor(c); });
+    connect(detail, &CustomerDetailView::deleteRequested, this, [this](Customer* c) { requestDelete(*c); });
+    connect(detail, &CustomerDetailView::duplicateRequested, this, [this](CustomerOrder* o) { duplicate(*o); });
+    return detail;
 }

@@ -4,21 +4,24 @@
 // of one customer with its order history. From here the owner adds, edits and deletes
 // customers, exports the visible list as CSV and duplicates a past order.
 //
-// The list is a QListView over a model of the visible customers, painted by a
-// delegate, so thousands of customers cost nothing until their rows are drawn. The
-// store's records are fetched again only when the store announces a change; the
-// visible list is recomputed when the search, the sort or the records change; the
-// detail pane is rebuilt only when the customer it shows or the records change.
+// Built on the list–detail scaffold: the list is one QListView over a model updated in
+// place, painted by a delegate, so thousands of customers cost nothing until their
+// rows are drawn; the store's customers are fetched again only when the store
+// announces a change to them; the detail pane is rebuilt only when the customer it
+// shows, or the records it shows, change. A customer's history comes from its own
+// orders, so the screen never reads every order of the store.
 
 #include "core/StudioClock.h"
+#include "models/Customer.h"
 #include "services/customers/CustomerListing.h"
+#include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"
+#include "ui/components/RecordRowDelegate.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <QUuid>
 #include <QWidget>
 
@@ -28,17 +31,18 @@
 class Customer;
 class CustomerOrder;
 class EmptyStateView;
+class FactsGrid;
 class InfoRow;
+class ListDetailScaffold;
 class PageHeader;
 class PlatformServices;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
-class QStackedWidget;
 class StatusBadge;
 class StoreContext;
 struct StudioEnvironment;
@@ -56,22 +60,19 @@ public:
 // Paints one customer row: the name, the business name when there is one, then the
 // type as a blue capsule and the lifetime purchases at the right. Amounts are
 // formatted only for the rows being painted.
-class CustomerRowDelegate : public QStyledItemDelegate {
+class CustomerRowDelegate : public RecordRowDelegate {
 public:
     explicit CustomerRowDelegate(CustomerListModel& model, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    static constexpr int verticalPadding = 6;
-    static constexpr int horizontalPadding = 10;
     static constexpr int lineSpacing = 4;
 
 private:
     CustomerListModel& m_model;
     QFont m_nameFont;
     QFont m_businessFont;
-    QFont m_badgeFont;
     QFont m_amountFont;
     int m_nameHeight;
     int m_businessHeight;
@@ -79,30 +80,56 @@ private:
 };
 
 // One order of the history: number and products, status badge, total and "Duplicate".
+// On one line where the pane is wide enough; else the badge, total and button move
+// to a second line under the number and products, so nothing is cut. The texts are
+// painted, with only the button as a child widget: a long history then costs little
+// to build each time the detail pane shows another customer.
 class CustomerOrderRow : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerOrderRow(CustomerOrder& order, QWidget* parent = nullptr);
 
     CustomerOrder& order() const { return m_order; }
-    QLabel* numberLabel() const { return m_number; }
-    QLabel* summaryLabel() const { return m_summary; }
-    StatusBadge* statusBadge() const { return m_status; }
-    QLabel* totalLabel() const { return m_total; }
+    const QString& number() const { return m_number; }
+    const QString& summary() const { return m_summary; }
+    const QString& status() const { return m_status; }
+    const QString& total() const { return m_total; }
     QPushButton* duplicateButton() const { return m_duplicate; }
+    bool isOnOneLine() const { return width() >= oneLineWidth(); }
+    // The summary as painted at the current width: whole, or ending with an ellipsis.
+    QString displayedSummary() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     void duplicateRequested(CustomerOrder* order);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Places {
+        QRect number;
+        QRect summary;
+        QRect badge;
+        QRect total;
+        QRect button;
+    };
+    int oneLineWidth() const;
+    int textsHeight() const;
+    Places placesFor(int width) const;
+
     CustomerOrder& m_order;
-    QLabel* m_number;
-    QLabel* m_summary;
-    StatusBadge* m_status;
-    QLabel* m_total;
+    QString m_number;
+    QString m_summary;
+    QString m_status;
+    QString m_total;
+    QFont m_numberFont;
+    QFont m_textFont;
     QPushButton* m_duplicate;
 };
 
@@ -118,7 +145,8 @@ public:
     QPushButton* editButton() const { return m_edit; }
     QPushButton* deleteButton() const { return m_delete; }
     // The six facts, row by row, left before right.
-    const QList<InfoRow*>& facts() const { return m_facts; }
+    FactsGrid* factsGrid() const { return m_facts; }
+    const QList<InfoRow*>& facts() const;
     InfoRow* fact(const QString& label) const;
     QWidget* addressSection() const { return m_addresses; } // none without any address
     QLabel* billingAddressLabel() const { return m_billingAddress; }
@@ -139,7 +167,7 @@ private:
     QLabel* m_businessName = nullptr;
     QPushButton* m_edit = nullptr;
     QPushButton* m_delete = nullptr;
-    QList<InfoRow*> m_facts;
+    FactsGrid* m_facts = nullptr;
     QWidget* m_addresses = nullptr;
     QLabel* m_billingAddress = nullptr;
     QLabel* m_shippingAddress = nullptr;
@@ -159,22 +187,22 @@ public:
     StudioClock now = systemNow;
 
     // The customers that match the search, in the chosen order.
-    const QList<Customer*>& filteredCustomers() const { return m_visible; }
+    const QList<Customer*>& filteredCustomers() const { return m_presenter->visibleRecords(); }
     // The customer the detail pane shows: the selected one, looked up among all
     // customers, or else the first visible one; none when there is neither.
-    Customer* selectedCustomer() const;
+    Customer* selectedCustomer() const { return m_presenter->detailRecord(); }
 
-    QString searchText() const { return m_searchText; }
+    QString searchText() const { return m_presenter->searchText(); }
     // Also shown in the search field.
-    void setSearchText(const QString& text);
-    CustomerSortOption sortOption() const { return m_sortOption; }
+    void setSearchText(const QString& text) { m_presenter->setSearchText(text); }
+    CustomerSortOption sortOption() const { return m_presenter->sortOption(); }
     // Also shown in the sort picker.
-    void setSortOption(CustomerSortOption option);
+    void setSortOption(CustomerSortOption option) { m_presenter->setSortOption(option); }
 
     // The list's selection. Selecting an id that is not listed highlights no row but
     // still decides the detail pane.
-    std::optional<QUuid> selectedCustomerID() const { return m_selectedID; }
-    void selectCustomer(std::optional<QUuid> id);
+    std::optional<QUuid> selectedCustomerID() const { return m_presenter->selectedID(); }
+    void selectCustomer(std::optional<QUuid> id) { m_presenter->select(id); }
 
     // Deletes the customer without asking: clears the selection when it was that
     // customer, and leaves its orders without a customer. The autosave persists it.
@@ -196,63 +224,39 @@ public:
     void openEditor(Customer* customerOrNull);
     CustomerEditorView* editorSheet() const { return m_editor; }
 
-    PageHeader* header() const { return m_header; }
-    QLineEdit* searchField() const { return m_searchField; }
-    QComboBox* sortPicker() const { return m_sortPicker; }
+    ListDetailScaffold* scaffold() const { return m_scaffold; }
+    PageHeader* header() const;
+    QLineEdit* searchField() const;
+    QComboBox* sortPicker() const;
     QPushButton* exportButton() const { return m_exportButton; }
     QPushButton* addButton() const { return m_addButton; }
-    QLabel* statusLabel() const { return m_statusLabel; }
-    QListView* listView() const { return m_listView; }
+    QLabel* statusLabel() const;
+    QListView* listView() const;
     CustomerListModel* listModel() const { return m_model; }
     // "No customers yet": shown in place of the split view while the store holds none.
-    EmptyStateView* noCustomersState() const { return m_noCustomers; }
+    EmptyStateView* noCustomersState() const;
     // "No matching customers": laid over the list while the search matches none.
-    EmptyStateView* noMatchesState() const { return m_noMatches; }
+    EmptyStateView* noMatchesState() const;
     // "Select a customer": shown while no customer is resolved for the detail.
-    EmptyStateView* noSelectionState() const { return m_noSelection; }
+    EmptyStateView* noSelectionState() const;
     // The detail of selectedCustomer(); none while nothing is resolved.
-    CustomerDetailView* detailView() const { return m_detail; }
-    QSplitter* splitter() const { return m_splitter; }
+    CustomerDetailView* detailView() const;
+    QSplitter* splitter() const;
 
 private:
     void onObjectsChanged(const QString& entityName);
-    void fetchCustomers();
-    void fetchOrders();
-    // Recomputes the visible list; `dataChanged` resets the rows even when they are the same customers.
-    void updateVisible(bool dataChanged);
-    void updateContentState();
-    void updateDetail(bool force);
-    void setStatusMessage(const QString& message);
+    QWidget* buildDetail(Customer& customer);
 
     StoreContext& m_store;
     PlatformServices& m_platform;
 
-    QList<Customer*> m_customers;
-    QList<CustomerOrder*> m_orders;
-    QList<Customer*> m_visible;
-    QString m_searchText;
-    CustomerSortOption m_sortOption = CustomerSortOption::name;
-    std::optional<QUuid> m_selectedID;
     Customer* m_customerToDelete = nullptr;
     bool m_isExporting = false;
-    Customer* m_shownCustomer = nullptr;
     QPointer<CustomerEditorView> m_editor;
 
-    PageHeader* m_header = nullptr;
-    QLineEdit* m_searchField = nullptr;
-    QComboBox* m_sortPicker = nullptr;
+    ListDetailScaffold* m_scaffold = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_addButton = nullptr;
-    QLabel* m_statusLabel = nullptr;
-    QStackedWidget* m_content = nullptr;
-    EmptyStateView* m_noCustomers = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QListView* m_listView = nullptr;
     CustomerListModel* m_model = nullptr;
-    std::unique_ptr<ListSelectionSync<Customer>> m_selectionSync;
-    EmptyStateView* m_noMatches = nullptr;
-    QStackedWidget* m_detailStack = nullptr;
-    EmptyStateView* m_noSelection = nullptr;
-    QScrollArea* m_detailScroll = nullptr;
-    CustomerDetailView* m_detail = nullptr;
+    std::unique_ptr<ListDetailPresenter<Customer, CustomerSortOption>> m_presenter;
 };

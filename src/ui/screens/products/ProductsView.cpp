@@ -2,24 +2,25 @@
 
 #include "models/Product.h"
 #include "platform/PlatformServices.h"
-#include "services/shell/ListSelection.h"
+#include "services/products/ProductActions.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
-#include "ui/SymbolIcons.h"
+#include "ui/components/DetailTitleBlock.h"
+#include "ui/components/EditorSheet.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FactsGrid.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/ListDetailScaffold.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/TextLabels.h"
 #include "ui/screens/products/ProductEditorView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +29,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -40,48 +40,17 @@ const QString& productEntityName()
     return Product::staticEntityInfo().name();
 }
 
-// The list column's widths; the detail column takes the rest.
-constexpr int listMinimumWidth = 320;
-constexpr int listIdealWidth = 390;
-constexpr int listMaximumWidth = 470;
-constexpr int detailMinimumWidth = 500;
-
-// ---------------------------------------------------------------------------
-// Painting a row.
-
-QFont badgeFont()
-{
-    return StatusBadge::badgeFont();
-}
-
-// Heights of the three lines: a text line is as tall as the taller of its text and its badge.
-struct RowMetrics {
-    int firstLine;
-    int secondLine;
-    int thirdLine;
-};
-
-RowMetrics rowMetrics()
-{
-    const int badgeHeight = QFontMetrics(badgeFont()).height() + 2 * 4;
-    return {std::max(QFontMetrics(studioFont(TextStyle::headline)).height(), badgeHeight),
-            QFontMetrics(studioFont(TextStyle::body)).height(),
-            std::max(QFontMetrics(studioFont(TextStyle::callout)).height(), badgeHeight)};
-}
-
-QLabel* plainLabel(const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 QString textOrDash(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QStringList sortTexts()
+{
+    QStringList texts;
+    for (ProductSortOption option : allCases<ProductSortOption>())
+        texts.append(rawValue(option));
+    return texts;
 }
 
 } // namespace
@@ -127,14 +96,6 @@ QVariant ProductListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void ProductListModel::setProducts(const QList<Product*>& products)
-{
-    if (products == records())
-        repaintRows();
-    else
-        setRecords(products);
-}
-
 void ProductListModel::setPalette(const QPalette& palette)
 {
     m_palette = palette;
@@ -146,79 +107,92 @@ void ProductListModel::setPalette(const QPalette& palette)
 
 void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    // The style draws the row's background, selection and focus; the texts are ours.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group = option.state.testFlag(QStyle::State_Active) ? QPalette::Active
-                                                                                  : QPalette::Inactive;
-    const QColor primary = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const std::optional<QColor> badgeUnderlay =
-        selected ? std::optional<QColor>(option.palette.color(group, QPalette::Base)) : std::nullopt;
-    const QColor secondary = selected ? blend(option.palette.color(group, QPalette::Highlight), primary, 0.8)
-                                      : secondaryTextColor(option.palette);
-
-    const RowMetrics lines = rowMetrics();
-    const QRect content = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-
-    painter->save();
-    painter->setClipRect(option.rect);
+    const RowColors colors = paintBackground(painter, option, index);
+    const QRect content = contentRect(option);
+    const QFont headline = studioFont(TextStyle::headline);
+    const QFont body = studioFont(TextStyle::body);
+    const QFont callout = studioFont(TextStyle::callout);
+    constexpr int gap = 8;
 
     // Line 1: the name, and the activity badge at the right.
-    const QRect first(content.left(), content.top(), content.width(), lines.firstLine);
-    const QString activity = index.data(ProductListModel::ActivityBadgeTextRole).toString();
-    const QSize activitySize = StatusBadge::sizeFor(activity, badgeFont());
-    const QRect activityRect(first.right() - activitySize.width() + 1, first.center().y() - activitySize.height() / 2 + 1,
-                             activitySize.width(), activitySize.height());
-    StatusBadge::paint(*painter, activityRect, activity,
-                       index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), badgeFont(), badgeUnderlay);
-    const QFont headline = studioFont(TextStyle::headline);
-    painter->setFont(headline);
-    painter->setPen(primary);
-    const QRect nameRect(first.left(), first.top(), std::max(0, activityRect.left() - 8 - first.left()), first.height());
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(headline).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                        nameRect.width()));
+    const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(headline));
+    const QRect activity = paintBadge(
+        painter, first, End::trailing, index.data(ProductListModel::ActivityBadgeTextRole).toString(),
+        index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), colors, content.width() / 2);
+    drawLine(painter, option, QRect(first.left(), first.top(), activity.left() - gap - first.left(), first.height()),
+             index.data(Qt::DisplayRole).toString(), headline, colors.primary);
 
     // Line 2: the category.
-    const QRect second(content.left(), first.bottom() + 1 + lineSpacing, content.width(), lines.secondLine);
-    const QFont body = studioFont(TextStyle::body);
-    painter->setFont(body);
-    painter->setPen(secondary);
-    painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(body).elidedText(index.data(ProductListModel::CategoryRole).toString(),
-                                                    Qt::ElideRight, second.width()));
+    const QRect second(content.left(), first.bottom() + 1 + lineSpacing, content.width(), textLineHeight(body));
+    drawLine(painter, option, second, index.data(ProductListModel::CategoryRole).toString(), body, colors.secondary);
 
     // Line 3: the retail price, and the stock badge at the right.
-    const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), lines.thirdLine);
-    const QString stock = index.data(ProductListModel::StockBadgeTextRole).toString();
-    const QSize stockSize = StatusBadge::sizeFor(stock, badgeFont());
-    const QRect stockRect(third.right() - stockSize.width() + 1, third.center().y() - stockSize.height() / 2 + 1,
-                          stockSize.width(), stockSize.height());
-    StatusBadge::paint(*painter, stockRect, stock, index.data(ProductListModel::StockBadgeColorRole).value<QColor>(),
-                       badgeFont(), badgeUnderlay);
-    const QFont callout = studioFont(TextStyle::callout);
-    painter->setFont(callout);
-    painter->setPen(primary);
-    const QRect retailRect(third.left(), third.top(), std::max(0, stockRect.left() - 8 - third.left()), third.height());
-    painter->drawText(retailRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(callout).elidedText(index.data(ProductListModel::RetailTextRole).toString(),
-                                                       Qt::ElideRight, retailRect.width()));
-    painter->restore();
+    const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), badgeLineHeight(callout));
+    const QRect stock = paintBadge(
+        painter, third, End::trailing, index.data(ProductListModel::StockBadgeTextRole).toString(),
+        index.data(ProductListModel::StockBadgeColorRole).value<QColor>(), colors, content.width() / 2);
+    drawLine(painter, option, QRect(third.left(), third.top(), stock.left() - gap - third.left(), third.height()),
+             index.data(ProductListModel::RetailTextRole).toString(), callout, colors.primary);
 }
 
-QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const RowMetrics lines = rowMetrics();
-    const int height = 2 * verticalPadding + lines.firstLine + lineSpacing + lines.secondLine + lineSpacing
-        + lines.thirdLine;
-    return QSize(std::max(option.rect.width(), listMinimumWidth), height);
+    const int height = 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + lineSpacing
+        + textLineHeight(studioFont(TextStyle::body)) + lineSpacing + badgeLineHeight(studioFont(TextStyle::callout));
+    return {1, height};
+}
+
+// ---------------------------------------------------------------------------
+// ProductDetailView
+
+ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
+    : QWidget(parent)
+    , m_product(product)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+
+    // Title block: name and category at the left, the two actions at the right.
+    auto* titleBlock = new DetailTitleBlock;
+    m_name = wrappingLabel(product.name(), studioFont(TextStyle::title, QFont::Bold), false);
+    m_name->setObjectName(QStringLiteral("productDetailName"));
+    m_category = wrappingLabel(displayName(product.category()), studioFont(TextStyle::body), false);
+    m_category->setObjectName(QStringLiteral("productDetailCategory"));
+    makeSecondary(m_category);
+    titleBlock->addLine(m_name);
+    titleBlock->addLine(m_category);
+
+    std::tie(m_edit, m_delete) = titleBlock->addEditAndDelete(QStringLiteral("editProductButton"),
+                                                              QStringLiteral("deleteProductButton"));
+    connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(&m_product); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(&m_product); });
+    column->addWidget(titleBlock);
+
+    // A description of spaces is still a description.
+    if (!product.productDescription().isEmpty()) {
+        m_description = wrappingLabel(product.productDescription(), studioFont(TextStyle::body));
+        m_description->setObjectName(QStringLiteral("productDetailDescription"));
+        column->addWidget(m_description);
+    }
+
+    // Facts: six rows of two.
+    m_facts = new FactsGrid;
+    m_facts->add(QStringLiteral("Blank Cost"), product.blankProductCost().currencyString());
+    m_facts->add(QStringLiteral("Material Cost"), product.standardMaterialCost().currencyString());
+    m_facts->add(QStringLiteral("Labor Time"), product.standardLaborMinutes().svgNumber() + QStringLiteral(" min"));
+    m_facts->add(QStringLiteral("Packaging"), product.packagingCost().currencyString());
+    m_facts->add(QStringLiteral("Retail Price"), product.suggestedRetailPrice().currencyString());
+    m_facts->add(QStringLiteral("Wholesale Price"), product.wholesalePrice().currencyString());
+    m_facts->add(QStringLiteral("Target Margin"),
+                 product.defaultProfitMarginPercent().svgNumber() + QStringLiteral("%"));
+    m_facts->add(QStringLiteral("Overhead"), product.overheadAllowance().currencyString());
+    m_facts->add(QStringLiteral("Supplier"), textOrDash(product.supplier()));
+    m_facts->add(QStringLiteral("Item Number"), textOrDash(product.supplierItemNumber()));
+    m_facts->add(QStringLiteral("On Hand"), QString::number(qint64(product.currentQuantity())));
+    m_facts->add(QStringLiteral("Reorder Point"), QString::number(qint64(product.reorderPoint())));
+    column->addWidget(m_facts);
+    column->addStretch(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,117 +203,49 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
 {
-    // Header controls: the search field first, so it stays in view in every state.
-    m_searchField = makeSearchField(QStringLiteral("Search products"), QStringLiteral("productSearchField"), palette());
-    connect(m_searchField, &QLineEdit::textChanged, this, &ProductsView::setSearchText);
-
-    auto* sortLabel = new QLabel(QStringLiteral("Sort"));
-    sortLabel->setFont(studioFont(TextStyle::body));
-    m_sortPicker = rawValuePicker<ProductSortOption>(QStringLiteral("productSortPicker"));
-    m_sortPicker->setFixedWidth(180);
-    m_sortPicker->setAccessibleName(QStringLiteral("Sort"));
-    sortLabel->setBuddy(m_sortPicker);
-    pickCase(m_sortPicker, m_sortOption);
-    connect(m_sortPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            setSortOption(pickedCase<ProductSortOption>(m_sortPicker));
-    });
+    ListDetailScaffold::Setup setup;
+    setup.title = QStringLiteral("Products");
+    setup.subtitle = QStringLiteral("Catalog blanks, pricing defaults, suppliers, and reorder points.");
+    setup.searchPrompt = QStringLiteral("Search products");
+    setup.sortOptions = sortTexts();
+    setup.sortPickerWidth = 180;
+    setup.noRecords = {QStringLiteral("No products yet"),
+                       QStringLiteral("Add blanks, finished products, and pricing defaults before creating orders."),
+                       QStringLiteral("shippingbox")};
+    setup.noMatches = {QStringLiteral("No matching products"),
+                       QStringLiteral("Try a different name, category, supplier, or item number."),
+                       QStringLiteral("magnifyingglass")};
+    setup.noSelection = {QStringLiteral("Select a product"),
+                         QStringLiteral("Choose a product to view pricing and supplier details."),
+                         QStringLiteral("shippingbox")};
+    setup.listWidths = {260, 390, 470};
+    setup.detailMinimumWidth = 380;
+    setup.objectNamePrefix = QStringLiteral("product");
+    m_scaffold = new ListDetailScaffold(setup);
 
     m_addButton = symbolButton(QStringLiteral("Add Product"), QStringLiteral("plus"), QStringLiteral("addProductButton"));
     makeProminent(m_addButton, QStringLiteral("plus"));
     m_addButton->setToolTip(QStringLiteral("Add a product to the catalog."));
     connect(m_addButton, &QPushButton::clicked, this, [this] { openEditor(nullptr); });
+    m_scaffold->addAction(m_addButton);
 
-    auto* trailing = new QWidget;
-    auto* controls = new QHBoxLayout(trailing);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(10);
-    controls->addWidget(m_searchField);
-    controls->addSpacing(6);
-    controls->addWidget(sortLabel);
-    controls->addWidget(m_sortPicker);
-    controls->addSpacing(6);
-    controls->addWidget(m_addButton);
-
-    m_header = new PageHeader(QStringLiteral("Products"),
-                              QStringLiteral("Catalog blanks, pricing defaults, suppliers, and reorder points."),
-                              trailing);
-
-    m_noProducts = new EmptyStateView(
-        QStringLiteral("No products yet"),
-        QStringLiteral("Add blanks, finished products, and pricing defaults before creating orders."),
-        QStringLiteral("shippingbox"));
-    m_noProducts->setObjectName(QStringLiteral("noProductsState"));
-
-    // List column: the rows, with the no-match state laid over them.
     m_model = new ProductListModel(this);
     m_model->setPalette(palette());
-    m_listView = new QListView;
-    m_listView->setObjectName(QStringLiteral("productList"));
-    m_listView->setModel(m_model);
-    m_listView->setItemDelegate(new ProductRowDelegate(m_listView));
-    m_listView->setUniformItemSizes(true);
-    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listView->setAccessibleName(QStringLiteral("Products"));
-    m_selectionSync = std::make_unique<ListSelectionSync<Product>>(
-        *m_listView, *m_model, [this](const std::optional<QUuid>& id) {
-            m_selectedProductID = id;
-            updateDetail(false);
-        });
-
-    m_noMatches = new EmptyStateView(QStringLiteral("No matching products"),
-                                     QStringLiteral("Try a different name, category, supplier, or item number."),
-                                     QStringLiteral("magnifyingglass"));
-    m_noMatches->setObjectName(QStringLiteral("noMatchingProductsState"));
-    m_noMatches->hide();
-
-    auto* listColumn = new QWidget;
-    listColumn->setMinimumWidth(listMinimumWidth);
-    listColumn->setMaximumWidth(listMaximumWidth);
-    auto* listLayout = new QGridLayout(listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_listView, 0, 0);
-    listLayout->addWidget(m_noMatches, 0, 0);
-    m_noMatches->raise();
-
-    // Detail column: the chosen product, or the prompt to choose one.
-    m_selectProduct = new EmptyStateView(QStringLiteral("Select a product"),
-                                         QStringLiteral("Choose a product to view pricing and supplier details."),
-                                         QStringLiteral("shippingbox"));
-    m_selectProduct->setObjectName(QStringLiteral("selectProductState"));
-    m_detailScroll = new QScrollArea;
-    m_detailScroll->setObjectName(QStringLiteral("productDetail"));
-    m_detailScroll->setFrameShape(QFrame::NoFrame);
-    m_detailScroll->setWidgetResizable(true);
-    m_detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_detailScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_detailStack = new QStackedWidget;
-    m_detailStack->setMinimumWidth(detailMinimumWidth);
-    m_detailStack->addWidget(m_selectProduct);
-    m_detailStack->addWidget(m_detailScroll);
-
-    m_splitter = new QSplitter(Qt::Horizontal);
-    m_splitter->setObjectName(QStringLiteral("productSplitView"));
-    m_splitter->addWidget(listColumn);
-    m_splitter->addWidget(m_detailStack);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({listIdealWidth, detailMinimumWidth});
-
-    m_content = new QStackedWidget;
-    m_content->addWidget(m_noProducts);
-    m_content->addWidget(m_splitter);
+    QListView* list = m_scaffold->listView();
+    list->setItemDelegate(new ProductRowDelegate(list));
+    list->setUniformItemSizes(true);
+    m_presenter = std::make_unique<ListDetailPresenter<Product, ProductSortOption>>(
+        *m_scaffold, *m_model,
+        ListDetailPresenter<Product, ProductSortOption>::Hooks{
+            .sort = &ProductListing::sort,
+            .matches = &ProductListing::matches,
+            .buildDetail = [this](Product& product) { return buildDetail(product); },
+        },
+        ProductSortOption::name);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(m_header);
-    column->addWidget(m_content, 1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
 
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
         if (entityName == productEntityName())
@@ -350,41 +256,39 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
 
 ProductsView::~ProductsView() = default;
 
-Product* ProductsView::selectedProduct() const
+PageHeader* ProductsView::header() const { return m_scaffold->header(); }
+QLineEdit* ProductsView::searchField() const { return m_scaffold->searchField(); }
+QComboBox* ProductsView::sortPicker() const { return m_scaffold->sortPicker(); }
+EmptyStateView* ProductsView::noProductsState() const { return m_scaffold->noRecordsState(); }
+QSplitter* ProductsView::splitter() const { return m_scaffold->splitter(); }
+QListView* ProductsView::listView() const { return m_scaffold->listView(); }
+EmptyStateView* ProductsView::noMatchesOverlay() const { return m_scaffold->noMatchesState(); }
+EmptyStateView* ProductsView::selectProductState() const { return m_scaffold->noSelectionState(); }
+QScrollArea* ProductsView::detailScrollArea() const { return m_scaffold->detailScrollArea(); }
+
+ProductDetailView* ProductsView::detailView() const
 {
-    return detailRecord(m_selectedProductID, m_products, m_visible);
+    return qobject_cast<ProductDetailView*>(m_scaffold->detailPane());
 }
 
-void ProductsView::setSearchText(const QString& text)
+QLabel* ProductsView::detailNameLabel() const { return detailView() ? detailView()->nameLabel() : nullptr; }
+QLabel* ProductsView::detailCategoryLabel() const { return detailView() ? detailView()->categoryLabel() : nullptr; }
+QLabel* ProductsView::detailDescriptionLabel() const
 {
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    showQuietly(m_searchField, text);
-    refilter(false);
+    return detailView() ? detailView()->descriptionLabel() : nullptr;
 }
+QPushButton* ProductsView::editButton() const { return detailView() ? detailView()->editButton() : nullptr; }
+QPushButton* ProductsView::deleteButton() const { return detailView() ? detailView()->deleteButton() : nullptr; }
 
-void ProductsView::setSortOption(ProductSortOption option)
+QList<InfoRow*> ProductsView::detailFacts() const
 {
-    if (option == m_sortOption)
-        return;
-    m_sortOption = option;
-    showQuietly(m_sortPicker, option);
-    refilter(false);
-}
-
-void ProductsView::selectProduct(const std::optional<QUuid>& id)
-{
-    m_selectedProductID = id;
-    m_selectionSync->show(m_selectedProductID);
-    updateDetail(false);
+    return detailView() ? detailView()->factsGrid()->rows() : QList<InfoRow*>();
 }
 
 void ProductsView::delete_(Product& product)
 {
-    if (m_selectedProductID && *m_selectedProductID == product.id())
-        m_selectedProductID.reset();
-    m_store.remove(&product);
+    m_presenter->forget(product);
+    ProductActions::deleteProduct(m_store, product);
     m_productToDelete = nullptr;
     // The store answers queries without the product at once; show that now rather
     // than at the end of the turn.
@@ -422,124 +326,14 @@ void ProductsView::changeEvent(QEvent* event)
 
 void ProductsView::reloadProducts()
 {
-    m_products = m_store.fetch<Product>(ProductListing::allProductsByName());
-    m_content->setCurrentWidget(m_products.isEmpty() ? static_cast<QWidget*>(m_noProducts) : m_splitter);
-    refilter(true);
-}
-
-void ProductsView::refilter(bool dataChanged)
-{
-    m_visible = ProductListing::visibleProducts(m_products, m_searchText, m_sortOption);
-    // A reset drops the list's selection; it is put back just after.
-    m_selectionSync->whileShowing([this] { m_model->setProducts(m_visible); });
-    m_selectionSync->show(m_selectedProductID);
-    const bool noMatches = m_visible.isEmpty() && !m_products.isEmpty();
-    if (m_noMatches->isHidden() == noMatches)
-        m_noMatches->setVisible(noMatches);
-    updateDetail(dataChanged);
-}
-
-void ProductsView::updateDetail(bool force)
-{
-    Product* product = selectedProduct();
-    if (!force && m_detailBuilt && product == m_shownProduct)
-        return;
-    m_detailBuilt = true;
-    m_shownProduct = product;
-
-    // The old pane may hold the button whose click led here: let it go after the click.
-    if (QWidget* old = m_detailScroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_detailName = nullptr;
-    m_detailCategory = nullptr;
-    m_detailDescription = nullptr;
-    m_editButton = nullptr;
-    m_deleteButton = nullptr;
-    m_detailFacts.clear();
-
-    if (!product) {
-        m_detailStack->setCurrentWidget(m_selectProduct);
-        return;
-    }
-    m_detailScroll->setWidget(buildDetail(*product));
-    m_detailStack->setCurrentWidget(m_detailScroll);
+    m_presenter->setRecords(ProductListing::byName(m_store.fetch<Product>()));
 }
 
 QWidget* ProductsView::buildDetail(Product& product)
 {
-    auto* pane = new QWidget;
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(18);
-
-    // Title block: name and category at the left, the two actions at the right.
-    m_detailName = plainLabel(product.name(), studioFont(TextStyle::title, QFont::Bold));
-    m_detailName->setObjectName(QStringLiteral("productDetailName"));
-    m_detailCategory = plainLabel(displayName(product.category()), studioFont(TextStyle::body));
-    m_detailCategory->setObjectName(QStringLiteral("productDetailCategory"));
-    makeSecondary(m_detailCategory);
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(6);
-    titles->addWidget(m_detailName);
-    titles->addWidget(m_detailCategory);
-
-    m_editButton = symbolButton(QStringLiteral("Edit"), QStringLiteral("pencil"), QStringLiteral("editProductButton"));
-    m_editButton->setAutoDefault(false);
-    Product* shown = &product;
-    connect(m_editButton, &QPushButton::clicked, this, [this, shown] { openEditor(shown); });
-
-    const QColor destructive = studioColor(StudioColor::red);
-    m_deleteButton = symbolButton(QStringLiteral("Delete"), QStringLiteral("trash"),
-                                  QStringLiteral("deleteProductButton"), destructive);
-    m_deleteButton->setAutoDefault(false);
-    QPalette destructivePalette = m_deleteButton->palette();
-    destructivePalette.setColor(QPalette::ButtonText, destructive);
-    m_deleteButton->setPalette(destructivePalette);
-    connect(m_deleteButton, &QPushButton::clicked, this, [this, shown] { requestDelete(*shown); });
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(8);
-    titleRow->addLayout(titles, 1);
-    titleRow->addWidget(m_editButton, 0, Qt::AlignTop);
-    titleRow->addWidget(m_deleteButton, 0, Qt::AlignTop);
-    column->addLayout(titleRow);
-
-    // A description of spaces is still a description.
-    if (!product.productDescription().isEmpty()) {
-        m_detailDescription = plainLabel(product.productDescription(), studioFont(TextStyle::body));
-        m_detailDescription->setObjectName(QStringLiteral("productDetailDescription"));
-        column->addWidget(m_detailDescription);
-    }
-
-    // Facts: six rows of two.
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(12);
-    const auto fact = [&](int row, int column, const QString& label, const QString& value) {
-        auto* info = new InfoRow(label, value);
-        grid->addWidget(info, row, column);
-        m_detailFacts.append(info);
-    };
-    fact(0, 0, QStringLiteral("Blank Cost"), product.blankProductCost().currencyString());
-    fact(0, 1, QStringLiteral("Material Cost"), product.standardMaterialCost().currencyString());
-    fact(1, 0, QStringLiteral("Labor Time"), product.standardLaborMinutes().svgNumber() + QStringLiteral(" min"));
-    fact(1, 1, QStringLiteral("Packaging"), product.packagingCost().currencyString());
-    fact(2, 0, QStringLiteral("Retail Price"), product.suggestedRetailPrice().currencyString());
-    fact(2, 1, QStringLiteral("Wholesale Price"), product.wholesalePrice().currencyString());
-    fact(3, 0, QStringLiteral("Target Margin"), product.defaultProfitMarginPercent().svgNumber() + QStringLiteral("%"));
-    fact(3, 1, QStringLiteral("Overhead"), product.overheadAllowance().currencyString());
-    fact(4, 0, QStringLiteral("Supplier"), textOrDash(product.supplier()));
-    fact(4, 1, QStringLiteral("Item Number"), textOrDash(product.supplierItemNumber()));
-    fact(5, 0, QStringLiteral("On Hand"), QString::number(qint64(product.currentQuantity())));
-    fact(5, 1, QStringLiteral("Reorder Point"), QString::number(qint64(product.reorderPoint())));
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
-    column->addStretch(1);
-    return pane;
+    auto* detail = new ProductDetailView(product);
+    detail->setObjectName(QStringLiteral("productDetailPane"));
+    connect(detail, &ProductDetailView::editRequested, this, [this](Product* p) { openEditor(p); });
+    connect(detail, &ProductDetailView::deleteRequested, this, [this](Product* p) { requestDelete(*p); });
+    return detail;
 }

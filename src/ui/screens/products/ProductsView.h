@@ -5,19 +5,21 @@
 // go through the product editor sheet; the screen itself writes to the store only when
 // it deletes a product.
 //
-// The store may hold thousands of products, so the list is one QListView over a model
-// with a painting delegate (no widget per row), the live query is fetched again only
-// when the store announces a product change, and the detail pane is rebuilt only when
-// the product it shows, or the store's products, change.
+// Built on the list–detail scaffold: one QListView over a model updated in place, with
+// a painting delegate (no widget per row); the live query is fetched again only when
+// the store announces a product change; the detail pane is rebuilt only when the
+// product it shows, or the store's products, change.
 
+#include "models/Product.h"
 #include "services/products/ProductListing.h"
+#include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"
+#include "ui/components/RecordRowDelegate.h"
 
 #include <QList>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <QUuid>
 #include <QWidget>
 
@@ -25,7 +27,9 @@
 #include <optional>
 
 class EmptyStateView;
+class FactsGrid;
 class InfoRow;
+class ListDetailScaffold;
 class PageHeader;
 class Product;
 class ProductEditorView;
@@ -36,7 +40,6 @@ class QListView;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QStackedWidget;
 class StoreContext;
 class PlatformServices;
 struct StudioEnvironment;
@@ -60,10 +63,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // Shows these products: the same list in the same order only repaints the rows,
-    // anything else resets the model.
-    void setProducts(const QList<Product*>& products);
-
     // The palette the secondary colour of the "Inactive" badge is taken from.
     void setPalette(const QPalette& palette);
 
@@ -73,17 +72,43 @@ private:
 
 // Paints one three-line product row: name and activity badge, category, retail price
 // and stock badge. Every row has the same height.
-class ProductRowDelegate : public QStyledItemDelegate {
+class ProductRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RecordRowDelegate::RecordRowDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    static constexpr int horizontalPadding = 10;
-    static constexpr int verticalPadding = 6;
     static constexpr int lineSpacing = 6;
+};
+
+// The detail of one product, built for the record's values at that moment.
+class ProductDetailView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductDetailView(Product& product, QWidget* parent = nullptr);
+
+    Product& product() const { return m_product; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* categoryLabel() const { return m_category; }
+    QLabel* descriptionLabel() const { return m_description; } // none without a description
+    QPushButton* editButton() const { return m_edit; }
+    QPushButton* deleteButton() const { return m_delete; }
+    FactsGrid* factsGrid() const { return m_facts; }
+
+signals:
+    void editRequested(Product* product);
+    void deleteRequested(Product* product);
+
+private:
+    Product& m_product;
+    QLabel* m_name = nullptr;
+    QLabel* m_category = nullptr;
+    QLabel* m_description = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_delete = nullptr;
+    FactsGrid* m_facts = nullptr;
 };
 
 class ProductsView : public QWidget {
@@ -93,22 +118,22 @@ public:
     ~ProductsView() override;
 
     // The visible list: the products matching the search text, in the chosen order.
-    const QList<Product*>& filteredProducts() const { return m_visible; }
+    const QList<Product*>& filteredProducts() const { return m_presenter->visibleRecords(); }
     // Every product of the live query, by name.
-    const QList<Product*>& allProducts() const { return m_products; }
+    const QList<Product*>& allProducts() const { return m_presenter->allRecords(); }
 
     // What the detail pane shows: the selected product looked up among all products,
     // else the first visible product; none when neither exists.
-    Product* selectedProduct() const;
+    Product* selectedProduct() const { return m_presenter->detailRecord(); }
 
-    const QString& searchText() const { return m_searchText; }
-    void setSearchText(const QString& text);
-    ProductSortOption sortOption() const { return m_sortOption; }
-    void setSortOption(ProductSortOption option);
+    const QString& searchText() const { return m_presenter->searchText(); }
+    void setSearchText(const QString& text) { m_presenter->setSearchText(text); }
+    ProductSortOption sortOption() const { return m_presenter->sortOption(); }
+    void setSortOption(ProductSortOption option) { m_presenter->setSortOption(option); }
 
     // The list's selection, as the owner sets it by selecting or clearing a row.
-    const std::optional<QUuid>& selectedProductID() const { return m_selectedProductID; }
-    void selectProduct(const std::optional<QUuid>& id);
+    const std::optional<QUuid>& selectedProductID() const { return m_presenter->selectedID(); }
+    void selectProduct(const std::optional<QUuid>& id) { m_presenter->select(id); }
 
     // Deletes the product: clears the selection when it pointed at it, removes it from
     // the store (the autosave writes the deletion) and clears productToDelete.
@@ -123,68 +148,44 @@ public:
     // The open sheet; none once it has closed.
     ProductEditorView* editorSheet() const;
 
-    PageHeader* header() const { return m_header; }
-    QLineEdit* searchField() const { return m_searchField; }
-    QComboBox* sortPicker() const { return m_sortPicker; }
+    ListDetailScaffold* scaffold() const { return m_scaffold; }
+    PageHeader* header() const;
+    QLineEdit* searchField() const;
+    QComboBox* sortPicker() const;
     QPushButton* addButton() const { return m_addButton; }
-    EmptyStateView* noProductsState() const { return m_noProducts; }
-    QSplitter* splitter() const { return m_splitter; }
-    QListView* listView() const { return m_listView; }
+    EmptyStateView* noProductsState() const;
+    QSplitter* splitter() const;
+    QListView* listView() const;
     ProductListModel* listModel() const { return m_model; }
-    EmptyStateView* noMatchesOverlay() const { return m_noMatches; }
-    EmptyStateView* selectProductState() const { return m_selectProduct; }
-    QScrollArea* detailScrollArea() const { return m_detailScroll; }
-    // The detail pane's parts for the shown product; none while no product is shown.
-    QLabel* detailNameLabel() const { return m_detailName; }
-    QLabel* detailCategoryLabel() const { return m_detailCategory; }
-    QLabel* detailDescriptionLabel() const { return m_detailDescription; } // none without a description
-    QPushButton* editButton() const { return m_editButton; }
-    QPushButton* deleteButton() const { return m_deleteButton; }
+    EmptyStateView* noMatchesOverlay() const;
+    EmptyStateView* selectProductState() const;
+    QScrollArea* detailScrollArea() const;
+    // The detail pane of the shown product; none while no product is shown.
+    ProductDetailView* detailView() const;
+    // Its parts; none while no product is shown.
+    QLabel* detailNameLabel() const;
+    QLabel* detailCategoryLabel() const;
+    QLabel* detailDescriptionLabel() const; // none without a description
+    QPushButton* editButton() const;
+    QPushButton* deleteButton() const;
     // The facts grid, row by row, left before right.
-    const QList<InfoRow*>& detailFacts() const { return m_detailFacts; }
+    QList<InfoRow*> detailFacts() const;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void reloadProducts();
-    void refilter(bool dataChanged);
-    void updateContentState();
-    void updateDetail(bool force);
     QWidget* buildDetail(Product& product);
 
     StoreContext& m_store;
     PlatformServices& m_platform;
 
-    QList<Product*> m_products;
-    QList<Product*> m_visible;
-    QString m_searchText;
-    ProductSortOption m_sortOption = ProductSortOption::name;
-    std::optional<QUuid> m_selectedProductID;
     Product* m_productToDelete = nullptr;
     QPointer<ProductEditorView> m_editor;
 
-    Product* m_shownProduct = nullptr;
-    bool m_detailBuilt = false;
-
-    PageHeader* m_header = nullptr;
-    QLineEdit* m_searchField = nullptr;
-    QComboBox* m_sortPicker = nullptr;
+    ListDetailScaffold* m_scaffold = nullptr;
     QPushButton* m_addButton = nullptr;
-    QStackedWidget* m_content = nullptr;
-    EmptyStateView* m_noProducts = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QListView* m_listView = nullptr;
     ProductListModel* m_model = nullptr;
-    std::unique_ptr<ListSelectionSync<Product>> m_selectionSync;
-    EmptyStateView* m_noMatches = nullptr;
-    QStackedWidget* m_detailStack = nullptr;
-    EmptyStateView* m_selectProduct = nullptr;
-    QScrollArea* m_detailScroll = nullptr;
-    QLabel* m_detailName = nullptr;
-    QLabel* m_detailCategory = nullptr;
-    QLabel* m_detailDescription = nullptr;
-    QPushButton* m_editButton = nullptr;
-    QPushButton* m_deleteButton = nullptr;
-    QList<InfoRow*> m_detailFacts;
+    std::unique_ptr<ListDetailPresenter<Product, ProductSortOption>> m_presenter;
 };

@@ -90,7 +90,7 @@ protected:
         QStringList result;
         if (view.detailView()) {
             for (const CustomerOrderRow* row : view.detailView()->orderRows())
-                result.append(row->numberLabel()->text());
+                result.append(row->number());
         }
         return result;
     }
@@ -385,12 +385,12 @@ TEST_F(CustomersViewTest, TheHistoryListsNewestFirstWithUnknownStatusesAsNew)
 
     EXPECT_EQ(historyNumbers(*view), (QStringList{"QDV-20250301-001", "QDV-20250201-001", "QDV-20250101-001"}));
     const CustomerOrderRow* first = view->detailView()->orderRows().front();
-    EXPECT_EQ(first->summaryLabel()->text(), "Mug, Tote");
-    EXPECT_EQ(first->statusBadge()->text(), "New");
-    EXPECT_EQ(first->totalLabel()->text(), "$42.50");
+    EXPECT_EQ(first->summary(), "Mug, Tote");
+    EXPECT_EQ(first->status(), "New");
+    EXPECT_EQ(first->total(), "$42.50");
     EXPECT_EQ(first->duplicateButton()->toolTip(), "Create a new order using the same products and pricing.");
-    EXPECT_EQ(view->detailView()->orderRows().at(1)->statusBadge()->text(), "Cancelled");
-    EXPECT_EQ(view->detailView()->orderRows().at(2)->summaryLabel()->text(), "No products");
+    EXPECT_EQ(view->detailView()->orderRows().at(1)->status(), "Cancelled");
+    EXPECT_EQ(view->detailView()->orderRows().at(2)->summary(), "No products");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,89 @@
+#pragma once
+
+// What a list screen shows of its records: the records that match the search, in the
+// chosen order. The chosen order of all records is worked out once and kept until the
+// records, the order's inputs or the choice change, so a keystroke in the search field
+// only filters a list that is already sorted. Filtering keeps the order and the sorts are
+// stable, so this is the same list as sorting the matches.
+
+#include "core/TextComparison.h"
+#include "store/FetchDescriptor.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The records that match a search text that is not empty, in the order given.
+template <typename Record, typename Matches>
+QList<Record*> matching(const QList<Record*>& records, const QString& search, const Matches& matches)
+{
+    QList<Record*> found;
+    for (Record* record : records) {
+        if (matches(*record, search))
+            found.append(record);
+    }
+    return found;
+}
+
+template <typename Record, typename SortOption>
+class RecordListing {
+public:
+    // Stable sort of records given in the query's order.
+    using Sort = std::function<void(QList<Record*>&, SortOption)>;
+    // Whether a record matches a search text that is not empty.
+    using Matches = std::function<bool(const Record&, const QString&)>;
+
+    RecordListing(Sort sort, Matches matches)
+        : m_sort(std::move(sort))
+        , m_matches(std::move(matches))
+    {
+    }
+
+    // Every record, in the query's order. Drops the order kept so far.
+    void setRecords(QList<Record*> records)
+    {
+        m_records = std::move(records);
+        m_sortedFor.reset();
+    }
+    const QList<Record*>& records() const { return m_records; }
+
+    // The records stayed, but a value some order depends on may have changed.
+    void invalidateOrder() { m_sortedFor.reset(); }
+
+    // The records matching `search` (every record when it is empty), in the option's order.
+    QList<Record*> visible(const QString& search, SortOption option)
+    {
+        if (m_sortedFor != option) {
+            m_sorted = m_records;
+            if (m_sorted.size() > 1)
+                m_sort(m_sorted, option);
+            m_sortedFor = option;
+        }
+        return search.isEmpty() ? m_sorted : matching(m_sorted, search, m_matches);
+    }
+
+private:
+    Sort m_sort;
+    Matches m_matches;
+    QList<Record*> m_records;
+    QList<Record*> m_sorted;
+    std::optional<SortOption> m_sortedFor;
+};
+
+// Records in the order a store query sorted by one of their texts returns them (the
+// store's ordering of texts, ties in the store's order), with one collation key made
+// per record rather than one collation per comparison. `records` come in the store's
+// order, as StoreContext::fetch without a sort gives them.
+template <typename Record, typename TextOf>
+QList<Record*> inStoreTextOrder(QList<Record*> records, TextOf textOf)
+{
+    if (records.size() > 1) {
+        stableSortByKey(
+            records, [&](const Record* record) { return StoreSorting::textSortKey(textOf(*record)); },
+            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    }
+    return records;
+}

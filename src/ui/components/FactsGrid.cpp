@@ -1,0 +1,82 @@
+#include "ui/components/FactsGrid.h"
+
+#include "ui/components/InfoRow.h"
+
+#include <QResizeEvent>
+#include <QStyle>
+
+#include <algorithm>
+
+FactsGrid::FactsGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+InfoRow* FactsGrid::add(const QString& label, const QString& value)
+{
+    auto* info = new InfoRow(label, value, this);
+    m_rows.append(info);
+    m_rowHeight = std::max(m_rowHeight, info->sizeHint().height());
+    m_widestRow = std::max(m_widestRow, info->sizeHint().width());
+    m_narrowest = std::max(m_narrowest, info->minimumSizeHint().width());
+    updateGeometry();
+    return info;
+}
+
+InfoRow* FactsGrid::row(const QString& label) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](InfoRow* r) { return r->label() == label; });
+    return found == m_rows.end() ? nullptr : *found;
+}
+
+int FactsGrid::columnsFor(int width) const
+{
+    return width >= 2 * m_widestRow + columnSpacing ? 2 : 1;
+}
+
+int FactsGrid::heightForWidth(int width) const
+{
+    if (m_rows.isEmpty())
+        return 0;
+    const int columns = columnsFor(width);
+    const int lines = int((m_rows.size() + columns - 1) / columns);
+    return lines * m_rowHeight + (lines - 1) * rowSpacing;
+}
+
+QSize FactsGrid::sizeHint() const
+{
+    const int width = 2 * m_widestRow + columnSpacing;
+    return {width, heightForWidth(width)};
+}
+
+QSize FactsGrid::minimumSizeHint() const
+{
+    // The height of two columns: a layout asks heightForWidth for the height at its
+    // width, and a taller minimum would only make a scrolling pane scroll for nothing.
+    return {m_narrowest, heightForWidth(2 * m_widestRow + columnSpacing)};
+}
+
+void FactsGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (columnsFor(event->size().width()) != columnsFor(event->oldSize().width()))
+        updateGeometry(); // one column is taller: the pane lays out again
+    arrange();
+}
+
+void FactsGrid::arrange()
+{
+    const int columns = columnsFor(width());
+    const int columnWidth = columns == 2 ? (width() - columnSpacing) / 2 : width();
+    const int height = m_rowHeight;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const int line = int(i) / columns;
+        const int column = int(i) % columns;
+        const QRect cell(column * (columnWidth + columnSpacing), line * (height + rowSpacing), columnWidth, height);
+        // Mirrored for a right-to-left interface, like a layout would.
+        m_rows.at(i)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), cell));
+    }
+}

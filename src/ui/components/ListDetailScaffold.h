@@ -1,0 +1,113 @@
+#pragma once
+
+// The frame every list screen is built in: the page header with the screen's actions,
+// a row with the search field and the sort picker, then either the "no records yet"
+// state or a split view of the list (with its "no matches" state laid over it) and
+// the detail pane, which scrolls and shows a "select a record" state when there is
+// nothing to show. Find (Ctrl+F) puts the cursor in the search field and Escape
+// clears it.
+//
+// The scaffold shows what it is told; ListDetailPresenter (the record-typed half)
+// decides what that is from the screen's records, search, sort and selection.
+
+#include <QWidget>
+
+class EmptyStateView;
+class PageHeader;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+
+class ListDetailScaffold : public QWidget {
+    Q_OBJECT
+public:
+    struct EmptyState {
+        QString title;
+        QString message;
+        QString systemImage;
+    };
+    // A column's widths: the split view starts the list at `ideal`.
+    struct ColumnWidths {
+        int minimum;
+        int ideal;
+        int maximum;
+    };
+    struct Setup {
+        QString title;
+        QString subtitle;
+        QString searchPrompt;
+        QStringList sortOptions; // the picker's texts, in order
+        int sortPickerWidth = 180;
+        EmptyState noRecords;  // in place of the split view while there is no record at all
+        EmptyState noMatches;  // over the list while the search matches none
+        EmptyState noSelection; // in the detail pane while no record is resolved
+        ColumnWidths listWidths{300, 360, 420};
+        int detailMinimumWidth = 480;
+        QString objectNamePrefix; // "customer": customerSearchField, customerList, ...
+    };
+
+    explicit ListDetailScaffold(const Setup& setup, QWidget* parent = nullptr);
+
+    // Adds one of the screen's actions at the header's right, after those added before.
+    void addAction(QPushButton* button);
+
+    // Which content the screen has: records or none, matches for the search or none.
+    void showContentState(bool hasRecords, bool hasMatches);
+
+    // Puts `pane` (which the scaffold then owns) in the scrolling detail area, or the
+    // "select" state when it is none. The previous pane goes once control returns to
+    // the event loop, since it may hold the button whose click led here. With
+    // `keepScrollPosition` the area stays where the owner scrolled it.
+    void setDetailPane(QWidget* pane, bool keepScrollPosition = false);
+    QWidget* detailPane() const { return m_detailPane; }
+
+    // A line under the header for a failure the owner must know about; hidden while empty.
+    void setStatusMessage(const QString& message);
+
+    // Gives the search field the keyboard focus with its text selected (what Find does).
+    void focusSearchField();
+
+    PageHeader* header() const { return m_header; }
+    QWidget* toolbar() const { return m_toolbar; }
+    QLineEdit* searchField() const { return m_searchField; }
+    QLabel* sortLabel() const { return m_sortLabel; }
+    QComboBox* sortPicker() const { return m_sortPicker; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QListView* listView() const { return m_listView; }
+    QSplitter* splitter() const { return m_splitter; }
+    QScrollArea* detailScrollArea() const { return m_detailScroll; }
+    EmptyStateView* noRecordsState() const { return m_noRecords; }
+    EmptyStateView* noMatchesState() const { return m_noMatches; }
+    EmptyStateView* noSelectionState() const { return m_noSelection; }
+
+signals:
+    void searchTextEdited(const QString& text);
+    void sortIndexChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PageHeader* m_header = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    QWidget* m_toolbar = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QLabel* m_sortLabel = nullptr;
+    QComboBox* m_sortPicker = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QStackedWidget* m_content = nullptr;
+    EmptyStateView* m_noRecords = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QListView* m_listView = nullptr;
+    EmptyStateView* m_noMatches = nullptr;
+    QStackedWidget* m_detailStack = nullptr;
+    EmptyStateView* m_noSelection = nullptr;
+    QScrollArea* m_detailScroll = nullptr;
+    QWidget* m_detailPane = nullptr;
+};

@@ -1,0 +1,71 @@
+#include "ui/components/TextLabels.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QStyle>
+
+namespace {
+
+Qt::Alignment interfaceAlignment(const QWidget* widget, Qt::Alignment vertical)
+{
+    // Absolute, so the text's own direction cannot mirror it.
+    return QStyle::visualAlignment(widget->layoutDirection(), Qt::AlignLeft) | Qt::AlignAbsolute | vertical;
+}
+
+// Re-aligns a label when the interface's direction changes.
+class DirectionFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange) {
+            auto* label = static_cast<QLabel*>(watched);
+            label->setAlignment(interfaceAlignment(label, label->alignment() & Qt::AlignVertical_Mask));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QLabel* plainLabel(const QString& text, const QFont& font)
+{
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* secondaryLabel(const QString& text)
+{
+    QLabel* label = plainLabel(text, studioFont(TextStyle::body));
+    makeSecondary(label);
+    return label;
+}
+
+QLabel* wrappingLabel(const QString& text, const QFont& font, bool selectable)
+{
+    QLabel* label = plainLabel(text, font);
+    label->setWordWrap(true);
+    if (selectable)
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alignWithInterface(label);
+    return label;
+}
+
+void alignWithInterface(QLabel* label)
+{
+    label->setAlignment(interfaceAlignment(label, label->alignment() & Qt::AlignVertical_Mask));
+    label->installEventFilter(new DirectionFollower(label));
+}
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}

@@ -1,0 +1,325 @@
+// What the customers and products screens share through the list–detail scaffold:
+// the layout at the window's minimum size, Find and Escape, rows updated in place
+// with the selection kept by id, and titles aligned with the interface.
+
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FittingLabel.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/ListDetailScaffold.h"
+#include "ui/components/PageHeader.h"
+#include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/products/ProductsView.h"
+
+#include "support/StoreFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+class ListScreensTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    // Customers and products as a shop keeps them: long names and businesses, amounts
+    // in the thousands, addresses, notes, and a history longer than the window.
+    void fillRealistically()
+    {
+        const QStringList statuses{"Awaiting Customer Approval", "In Production", "Ready for Pickup", "Completed"};
+        for (int i = 0; i < 6; ++i) {
+            Customer* customer = addCustomer(QStringLiteral("Margaret Okonkwo-Villanueva %1").arg(i));
+            customer->setBusinessName("Brightside Realty Group International");
+            customer->setEmail("margaret.okonkwo-villanueva@brightside-realty.example");
+            customer->setPhoneNumber("(555) 410-7788 ext. 2040");
+            customer->setBillingAddress("Brightside Realty Group\n400 Harbor Road, Suite 2200\nWendlebrook");
+            customer->setShippingAddress("Loading dock B\n18 Orchard Way\nWendlebrook");
+            customer->setNotes("Closing gifts for every sale; logo files are on the shared drive. Invoice monthly.");
+            customer->setPreferredContactMethodRawValue("Text Message");
+            for (int n = 0; n < 14; ++n) {
+                CustomerOrder* order = store->insert(makeOrder(
+                    QStringLiteral("QDV-20260%1-%2").arg(i + 1).arg(n, 3, 10, QChar(u'0')), customer,
+                    {makeLine("Engraved slate coasters, set of four"), makeLine("Canvas tote")}));
+                order->setStatusRawValue(statuses.at(n % statuses.size()));
+                order->setStatus(n % 2 ? OrderStatus::completed : OrderStatus::inProduction);
+                order->setPaymentStatus(PaymentStatus::paid);
+                order->setTotalSale(Decimal::fromScaled(1234567 + n, 2));
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            Product* product = addProduct(QStringLiteral("Personalised Walnut Cutting Board, Large %1").arg(i));
+            product->setProductDescription("Hand-finished walnut with a laser-engraved family name and date.");
+            product->setBlankProductCost(Decimal::fromScaled(123456, 2));
+            product->setStandardMaterialCost(Decimal::fromScaled(98765, 2));
+            product->setPackagingCost(Decimal::fromScaled(2345, 2));
+            product->setSuggestedRetailPrice(Decimal::fromScaled(2345678, 2));
+            product->setWholesalePrice(Decimal::fromScaled(1234567, 2));
+            product->setOverheadAllowance(Decimal::fromScaled(4321, 2));
+            product->setStandardLaborMinutes(Decimal::fromScaled(1250, 2));
+            product->setSupplier("Northwoods Hardwood Supply Cooperative");
+            product->setSupplierItemNumber("NW-WALNUT-XL-2040");
+            product->setCurrentQuantity(1234567);
+            product->setReorderPoint(-1234567);
+        }
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<StudioEnvironment> environment;
+};
+
+QRect inScreen(const QWidget* widget, const QWidget* screen)
+{
+    return QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+}
+
+// Every label, button and label-value row the owner can see in `root` shows its whole
+// text (wrapped labels are tall enough for their lines); an amount that gives way
+// ends with the ellipsis. Hidden widgets and those scrolled out of view are skipped.
+void expectNothingCut(const QWidget* root)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        else
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    for (const QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(root) && !button->text().isEmpty())
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    for (const InfoRow* row : root->findChildren<InfoRow*>()) {
+        if (!row->isVisibleTo(root))
+            continue;
+        const QString shown = row->valueWidget()->displayedText();
+        EXPECT_TRUE(shown == row->value() || (shown.endsWith(u'…') && shown.size() > 1))
+            << row->label().toStdString() << ": " << shown.toStdString();
+    }
+    // Order rows paint their texts: the number whole, the summary whole or with the ellipsis.
+    for (const CustomerOrderRow* row : root->findChildren<CustomerOrderRow*>()) {
+        if (!row->isVisibleTo(root))
+            continue;
+        EXPECT_GE(row->width(), row->minimumSizeHint().width()) << row->number().toStdString();
+        EXPECT_GE(row->height(), row->heightForWidth(row->width())) << row->number().toStdString();
+        const QString summary = row->displayedSummary();
+        EXPECT_TRUE(summary == row->summary() || summary.endsWith(u'…')) << summary.toStdString();
+    }
+}
+
+// The scaffold's header and toolbar hold their parts side by side, none over another,
+// all inside the screen; the detail pane scrolls down its long content with no need to
+// scroll sideways; nothing the owner can see is cut.
+void expectLaidOutWithoutFaults(QWidget* screen)
+{
+    auto* scaffold = screen->findChild<ListDetailScaffold*>();
+    ASSERT_NE(scaffold, nullptr);
+    QList<QWidget*> parts;
+    for (QLabel* label : scaffold->header()->findChildren<QLabel*>())
+        parts.append(label);
+    for (QPushButton* button : scaffold->header()->findChildren<QPushButton*>())
+        parts.append(button);
+    parts << scaffold->searchField() << scaffold->sortLabel() << scaffold->sortPicker();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRect a = inScreen(parts.at(i), screen);
+        EXPECT_TRUE(screen->rect().contains(a)) << parts.at(i)->metaObject()->className() << " " << i;
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(a.intersects(inScreen(parts.at(j), screen)))
+                << parts.at(i)->metaObject()->className() << " " << i << " over "
+                << parts.at(j)->metaObject()->className() << " " << j;
+        }
+    }
+    EXPECT_GE(scaffold->searchField()->width(), scaffold->searchField()->minimumWidth());
+    EXPECT_TRUE(screen->rect().contains(inScreen(scaffold->splitter(), screen)));
+
+    QScrollArea* detail = scaffold->detailScrollArea();
+    ASSERT_TRUE(detail->isVisible());
+    EXPECT_GT(detail->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(detail->widget()->width(), detail->viewport()->width());
+    expectNothingCut(scaffold);
+}
+
+} // namespace
+
+TEST_F(ListScreensTest, AtTheMinimumSizeNothingOverlapsOrIsCut)
+{
+    fillRealistically();
+    // In the window at its minimum size.
+    MainWindow window(*environment);
+    window.show();
+    for (AppSection section : {AppSection::customers, AppSection::products}) {
+        SCOPED_TRACE(title(section).toStdString());
+        window.rootView()->selectSection(section);
+        settle();
+        const QSize minimum = window.minimumSize().isEmpty() ? window.minimumSizeHint() : window.minimumSize();
+        window.resize(minimum);
+        settle();
+        ASSERT_EQ(window.size(), minimum);
+        expectLaidOutWithoutFaults(window.rootView()->currentScreen());
+    }
+    // And each screen at its own minimum, whatever window minimum is chosen around it.
+    std::vector<std::unique_ptr<QWidget>> screens;
+    screens.push_back(std::make_unique<CustomersView>(*environment));
+    screens.push_back(std::make_unique<ProductsView>(*environment));
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen->metaObject()->className());
+        screen->show();
+        settle();
+        screen->resize(screen->minimumSizeHint().width(), 600);
+        settle();
+        EXPECT_LE(screen->width(), 700); // room for a sidebar beside it in a 900-point window
+        expectLaidOutWithoutFaults(screen.get());
+    }
+}
+
+TEST_F(ListScreensTest, FindFocusesTheSearchFieldAndEscapeClearsIt)
+{
+    addCustomer("Ada");
+    addCustomer("Bea");
+    addProduct("Mug");
+    addProduct("Tote");
+    MainWindow window(*environment);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (AppSection section : {AppSection::customers, AppSection::products}) {
+        SCOPED_TRACE(title(section).toStdString());
+        window.rootView()->selectSection(section);
+        settle();
+        auto* scaffold = window.rootView()->currentScreen()->findChild<ListDetailScaffold*>();
+        ASSERT_NE(scaffold, nullptr);
+        QListView* list = scaffold->listView();
+        list->setFocus();
+        ASSERT_TRUE(list->hasFocus());
+
+        QTest::keySequence(&window, QKeySequence::Find);
+        EXPECT_TRUE(scaffold->searchField()->hasFocus());
+        QTest::keyClicks(scaffold->searchField(), "zz");
+        EXPECT_EQ(list->model()->rowCount(), 0);
+        EXPECT_TRUE(scaffold->noMatchesState()->isVisible());
+
+        // Find again selects what is there, so typing replaces it.
+        list->setFocus();
+        QTest::keySequence(&window, QKeySequence::Find);
+        EXPECT_EQ(scaffold->searchField()->selectedText(), "zz");
+
+        QTest::keyClick(scaffold->searchField(), Qt::Key_Escape);
+        EXPECT_EQ(scaffold->searchField()->text(), "");
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        EXPECT_FALSE(scaffold->noMatchesState()->isVisible());
+        // On an empty field Escape changes nothing.
+        QTest::keyClick(scaffold->searchField(), Qt::Key_Escape);
+        EXPECT_EQ(scaffold->searchField()->text(), "");
+    }
+}
+
+TEST_F(ListScreensTest, ChangesToRecordsUpdateRowsInPlaceAndKeepTheSelectionById)
+{
+    Customer* ada = addCustomer("Ada");
+    Customer* bea = addCustomer("Bea");
+    addCustomer("Cleo");
+    addCustomer("Dora");
+    CustomersView view(*environment);
+    view.resize(1100, 760);
+    view.show();
+    QAbstractItemModelTester tester(view.listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view.selectCustomer(bea->id());
+    const auto highlighted = [&] {
+        const QModelIndexList rows = view.listView()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : rows.front().data().toString();
+    };
+    QSignalSpy resets(view.listModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy repaints(view.listModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy moves(view.listModel(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy removals(view.listModel(), &QAbstractItemModel::rowsRemoved);
+
+    // A rename that keeps the row's place repaints it.
+    bea->setName("Beatrice");
+    store->processPendingChanges();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_GE(repaints.size(), 1);
+    EXPECT_EQ(highlighted(), "Beatrice");
+    EXPECT_EQ(view.detailView()->nameLabel()->text(), "Beatrice");
+
+    // One that moves it moves the one row, and the highlight goes with it.
+    bea->setName("Zelda");
+    store->processPendingChanges();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(highlighted(), "Zelda");
+    EXPECT_EQ(view.listModel()->rowOf(bea->id()), 3);
+
+    // A keystroke that hides other rows removes them; the selection stays highlighted.
+    view.setSearchText("Zel");
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(removals.size(), 1);
+    EXPECT_EQ(view.listModel()->rowCount(), 1);
+    EXPECT_EQ(highlighted(), "Zelda");
+
+    // Another sort reorders (a reset), and the selection is found again by its id.
+    ada->setDateCreated(at("2020-01-01T00:00:00Z"));
+    bea->setDateCreated(at("2026-01-01T00:00:00Z"));
+    view.setSearchText("");
+    view.setSortOption(CustomerSortOption::newest);
+    EXPECT_EQ(view.listModel()->index(0).data().toString(), "Zelda");
+    EXPECT_EQ(highlighted(), "Zelda");
+    EXPECT_EQ(view.selectedCustomerID(), bea->id());
+}
+
+TEST_F(ListScreensTest, ARightToLeftNameStartsAtTheInterfacesLeadingEdge)
+{
+    Customer* customer = addCustomer(QString::fromUtf8("\u05d3\u05d5\u05d3 \u05dc\u05d5\u05d9"));
+    customer->setBusinessName("Levi Signs");
+    CustomersView view(*environment);
+    view.resize(1100, 760);
+    view.show();
+    settle();
+    ASSERT_NE(view.detailView(), nullptr);
+
+    // Where the ink of a label begins, from its left edge.
+    const auto firstInk = [](QLabel* label) {
+        const QImage image = label->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixel(x, y) != background)
+                    return x;
+            }
+        }
+        return image.width();
+    };
+    QLabel* name = view.detailView()->nameLabel();
+    QLabel* business = view.detailView()->businessNameLabel();
+    ASSERT_GT(name->width(), 3 * name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_LT(firstInk(name), 6);
+    EXPECT_LT(firstInk(business), 6);
+    EXPECT_EQ(name->geometry().left(), business->geometry().left());
+}
