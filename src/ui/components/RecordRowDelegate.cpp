@@ -26,8 +26,12 @@ RecordRowDelegate::RowColors RecordRowDelegate::paintBackground(QPainter* painte
                                                                                   : QPalette::Inactive;
     RowColors colors;
     colors.primary = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    colors.secondary = selected ? blend(option.palette.color(group, QPalette::Highlight), colors.primary, 0.8)
-                                : secondaryTextColor(option.palette);
+    // The style's own highlight is too light under white text; the selected row takes the
+    // deepened fill so its texts stay legible.
+    const QColor fill = selectionFillColor(option.palette, group);
+    if (selected)
+        painter->fillRect(option.rect, fill);
+    colors.secondary = selected ? blend(fill, colors.primary, 0.8) : secondaryTextColor(option.palette);
     if (selected)
         colors.badgeUnderlay = option.palette.color(group, QPalette::Base);
     return colors;
