@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <unordered_map>
 
 using StoreSql::quoted;
@@ -74,7 +75,8 @@ struct StoreContext::Table {
     };
     struct UniqueIndex {
         const FieldInfo* field = nullptr;
-        QMultiHash<QByteArray, StoreObject*> byValue;
+        // Ordered, so values sharing a beginning (order numbers of one day) are found together.
+        std::multimap<QByteArray, StoreObject*> byValue;
         QHash<const StoreObject*, QByteArray> valueOf;
     };
 
@@ -108,7 +110,7 @@ struct StoreContext::LoadedGroup {
     std::vector<std::pair<Table*, std::vector<std::unique_ptr<StoreObject>>>> tables;
     // Per table, per unique index: built where the records are read, so handing them
     // over costs the event loop next to nothing.
-    std::vector<std::vector<std::pair<QMultiHash<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
+    std::vector<std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
         uniqueValues;
     QString error;
 };
@@ -700,7 +702,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                                .arg(names.join(", "), quoted(table->entity->name())));
         std::vector<std::unique_ptr<StoreObject>> objects;
         std::vector<StoreObject*> plain;
-        std::vector<std::pair<QMultiHash<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
+        std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
             uniqueValues(table->uniques.size());
         while (select.step()) {
             std::unique_ptr<StoreObject> object = table->entity->create();
@@ -718,7 +720,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
             }
             for (std::size_t u = 0; u < table->uniques.size(); ++u) {
                 const QByteArray value = table->uniques[u].field->storedBytes(*object);
-                uniqueValues[u].first.insert(value, object.get());
+                uniqueValues[u].first.emplace(value, object.get());
                 uniqueValues[u].second.insert(object.get(), value);
             }
             plain.push_back(object.get());
@@ -776,13 +778,31 @@ const std::vector<StoreObject*>& StoreContext::objects(const EntityInfo& entity)
     return table(entity).live;
 }
 
+QStringList StoreContext::uniqueTextsStartingWith(const EntityInfo& entity, const QString& fieldName,
+                                                  const QString& prefix) const
+{
+    Table& t = table(entity);
+    const FieldInfo* field = entity.field(fieldName);
+    Table::UniqueIndex* index = field ? t.uniqueIndex(field) : nullptr;
+    if (!index)
+        throw std::logic_error("no unique field " + fieldName.toStdString() + " in " + entity.name().toStdString());
+    // Text values are stored as 't' + UTF-8; byte order keeps every value with the
+    // prefix in one run.
+    const QByteArray start = 't' + prefix.toUtf8();
+    QStringList values;
+    for (auto it = index->byValue.lower_bound(start); it != index->byValue.end() && it->first.startsWith(start); ++it)
+        values.append(index->field->valueText(*it->second));
+    return values;
+}
+
 void StoreContext::checkUnique(const StoreObject& object) const
 {
     Table& t = table(object.entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
         const QByteArray value = index.field->storedBytes(object);
-        for (auto it = index.byValue.find(value); it != index.byValue.end() && it.key() == value; ++it) {
-            if (it.value() != &object) {
+        const auto [from, to] = index.byValue.equal_range(value);
+        for (auto it = from; it != to; ++it) {
+            if (it->second != &object) {
                 throw StoreError(QStringLiteral("Another %1 already has the %2 “%3”.")
                                      .arg(object.entityInfo().label(), index.field->label(),
                                           index.field->valueText(object)));
@@ -796,7 +816,7 @@ void StoreContext::indexUnique(StoreObject* object)
     Table& t = *m_tableByEntity.value(&object->entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
         const QByteArray value = index.field->storedBytes(*object);
-        index.byValue.insert(value, object);
+        index.byValue.emplace(value, object);
         index.valueOf.insert(object, value);
     }
 }
@@ -808,7 +828,13 @@ void StoreContext::unindexUnique(StoreObject* object)
         auto known = index.valueOf.find(object);
         if (known == index.valueOf.end())
             continue;
-        index.byValue.remove(known.value(), object);
+        const auto [from, to] = index.byValue.equal_range(known.value());
+        for (auto it = from; it != to; ++it) {
+            if (it->second == object) {
+                index.byValue.erase(it);
+                break;
+            }
+        }
         index.valueOf.erase(known);
     }
 }

@@ -87,6 +87,10 @@ public:
     // The live records of a type in the store's order (load order, then insertion).
     const std::vector<StoreObject*>& objects(const EntityInfo& entity) const;
 
+    // The values of a unique text field that begin with `prefix` (case-sensitive), for
+    // every live record, saved or not; found through the field's index.
+    QStringList uniqueTextsStartingWith(const EntityInfo& entity, const QString& field, const QString& prefix) const;
+
     template <typename T>
     QList<T*> fetch(const FetchDescriptor<T>& descriptor = {}) const
     {

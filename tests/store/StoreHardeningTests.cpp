@@ -360,6 +360,32 @@ TEST_F(UnreadableValues, SurviveAnEditOfAnotherField)
     EXPECT_EQ(textOnFile(storePath(), "SELECT name || '|' || blankProductCost FROM Product"), "Big Mug|12.50 USD");
 }
 
+// Unique values through their index.
+
+using UniqueValueIndex = StoreFixture;
+
+TEST_F(UniqueValueIndex, FindsValuesByTheirBeginningSavedOrNotAndFollowsChanges)
+{
+    store->insert(makeOrder("QDV-20261214-001", nullptr));
+    CustomerOrder* renamed = store->insert(makeOrder("QDV-20261214-002", nullptr));
+    store->insert(makeOrder("QDV-20261215-001", nullptr));
+    ASSERT_TRUE(store->save());
+    store->insert(makeOrder("QDV-20261214-010", nullptr)); // not saved yet
+    renamed->setOrderNumber("OLD-7");
+    auto numbersOfTheDay = [&] {
+        QStringList found = store->uniqueTextsStartingWith(CustomerOrder::staticEntityInfo(), "orderNumber",
+                                                           "QDV-20261214-");
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(numbersOfTheDay(), (QStringList{"QDV-20261214-001", "QDV-20261214-010"}));
+    // A freed value can be taken again, and a taken one is refused.
+    EXPECT_NO_THROW(store->insert(makeOrder("QDV-20261214-002", nullptr)));
+    EXPECT_THROW(store->insert(makeOrder("OLD-7", nullptr)), StoreError);
+    store->remove(store->fetch<CustomerOrder>().front());
+    EXPECT_EQ(numbersOfTheDay(), (QStringList{"QDV-20261214-002", "QDV-20261214-010"}));
+}
+
 // Reading in the background.
 
 using BackgroundReading = StoreFixture;

@@ -4,6 +4,7 @@
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "services/customers/CustomerOrderDuplicator.h"
+#include "services/orders/OrderNumberGenerator.h"
 #include "store/StoreContext.h"
 
 #include <QStringList>
@@ -19,11 +20,11 @@ CustomerOrder* duplicateOrder(StoreContext& store, const CustomerOrder& order, c
 {
     const BusinessSettings* settings = store.first<BusinessSettings>();
     const QString prefix = settings ? settings->orderNumberPrefix() : QStringLiteral("QDV");
-    QStringList existingNumbers;
-    const std::vector<StoreObject*>& orders = store.objects(CustomerOrder::staticEntityInfo());
-    existingNumbers.reserve(qsizetype(orders.size()));
-    for (const StoreObject* existing : orders)
-        existingNumbers.append(static_cast<const CustomerOrder*>(existing)->orderNumber());
+    // Only the numbers of that prefix and day count, and the store's index finds them
+    // without going through every order.
+    const QStringList existingNumbers = store.uniqueTextsStartingWith(
+        CustomerOrder::staticEntityInfo(), QStringLiteral("orderNumber"),
+        OrderNumberGenerator::numberBase(prefix, now, QCalendar(), QTimeZone::systemTimeZone()));
     return store.insert(CustomerOrderDuplicator::duplicate(order, prefix, existingNumbers, now));
 }
 

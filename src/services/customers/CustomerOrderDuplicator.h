@@ -16,7 +16,8 @@ class CustomerOrder;
 namespace CustomerOrderDuplicator {
 
 // The copy, not yet inserted. `prefix` is the business settings' order-number
-// prefix as stored (the generator cleans it); `existingNumbers` are every order's number.
+// prefix as stored (the generator cleans it); `existingNumbers` are the orders' numbers
+// (those that begin with the day's number base are enough).
 std::unique_ptr<CustomerOrder> duplicate(const CustomerOrder& source, const QString& prefix,
                                          const QStringList& existingNumbers, const QDateTime& now,
                                          const QCalendar& calendar = QCalendar(),

@@ -127,17 +127,22 @@ QString OrderNumberGenerator::dateStamp(const QDateTime& date, const QCalendar& 
     return QString::asprintf("%04d%02d%02d", year, month, day);
 }
 
+QString OrderNumberGenerator::numberBase(const QString& prefix, const QDateTime& date, const QCalendar& calendar,
+                                         const QTimeZone& timeZone)
+{
+    QString cleaned = cleanedPrefix(prefix);
+    if (cleaned.isEmpty())
+        cleaned = kFallbackPrefix;
+    return cleaned + u'-' + dateStamp(date, calendar, timeZone) + u'-';
+}
+
 QString OrderNumberGenerator::nextOrderNumber(const QString& prefix,
                                               const QDateTime& date,
                                               const QStringList& existingNumbers,
                                               const QCalendar& calendar,
                                               const QTimeZone& timeZone)
 {
-    QString cleaned = cleanedPrefix(prefix);
-    if (cleaned.isEmpty())
-        cleaned = kFallbackPrefix;
-
-    const QString base = cleaned + u'-' + dateStamp(date, calendar, timeZone) + u'-';
+    const QString base = numberBase(prefix, date, calendar, timeZone);
 
     std::optional<std::int64_t> largest;
     for (const QString& number : existingNumbers) {

@@ -20,6 +20,11 @@ public:
                                    const QCalendar& calendar,
                                    const QTimeZone& timeZone);
 
+    // "PREFIX-YYYYMMDD-": what every number of that prefix and day begins with; only
+    // the existing numbers that begin with it count.
+    static QString numberBase(const QString& prefix, const QDateTime& date, const QCalendar& calendar,
+                              const QTimeZone& timeZone);
+
 private:
     static QString dateStamp(const QDateTime& date, const QCalendar& calendar, const QTimeZone& timeZone);
 };
