@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -215,12 +216,10 @@ struct Spread {
     }
 };
 
+// "20,000": counts are printed the same whatever the machine's locale.
 std::string withSeparators(int n)
 {
-    std::string digits = std::to_string(n);
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(size_t(at), ",");
-    return digits;
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
 }
 
 // The store of `sizes` at `path`: reused when it holds exactly the synthetic records,
