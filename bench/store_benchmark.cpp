@@ -344,7 +344,7 @@ int main(int argc, char** argv)
     try {
         std::cout << "Store: " << path.toStdString() << "\n  " << sizes.customers << " customers, " << sizes.orders
                   << " orders, " << sizes.lineItems() << " order lines, " << sizes.products << " products, "
-                  << sizes.materials << " materials\n";
+                  << sizes.materials << " materials" << std::endl;
         openSynthetic(path, sizes);
         info("  file size", double(QFileInfo(path).size()) / (1024.0 * 1024.0), "MB");
         const bool peakReset = resetPeakMemory();
@@ -415,7 +415,7 @@ int main(int argc, char** argv)
         for (const int orders : newOrderSizes) {
             SyntheticStore::Sizes larger = sizes;
             larger.orders = std::max(1, int(std::lround(orders * scale)));
-            std::cout << "\nNew orders with " << withSeparators(larger.orders) << " orders in the store\n";
+            std::cout << "\nNew orders with " << withSeparators(larger.orders) << " orders in the store" << std::endl;
             if (larger.orders == sizes.orders) {
                 if (!store)
                     store = openStore(path);
