@@ -257,6 +257,9 @@ void measureNewOrders(StoreContext& store)
     std::vector<double> insertCalls;
     std::vector<double> inserts;
     std::vector<double> duplicates;
+    // The duplicate's steps: every number gathered, the copy made (its next number
+    // found among them), the insert call, the save.
+    std::vector<double> gathering, copying, duplicateInserts, duplicateSaves;
     bool saved = true;
 
     for (int i = 0; i < runs; ++i) {
@@ -280,10 +283,18 @@ void measureNewOrders(StoreContext& store)
         QStringList existingNumbers;
         for (const CustomerOrder* existing : store.fetch<CustomerOrder>())
             existingNumbers.append(existing->orderNumber());
-        added.push_back(store.insert(
-            CustomerOrderDuplicator::duplicate(source, prefix, existingNumbers, now, QCalendar(), utc)));
+        const Clock::time_point gathered = Clock::now();
+        std::unique_ptr<CustomerOrder> copy =
+            CustomerOrderDuplicator::duplicate(source, prefix, existingNumbers, now, QCalendar(), utc);
+        const Clock::time_point made = Clock::now();
+        added.push_back(store.insert(std::move(copy)));
+        const Clock::time_point inserted = Clock::now();
         saved = store.save() && saved;
         duplicates.push_back(millisecondsSince(start));
+        gathering.push_back(std::chrono::duration<double, std::milli>(gathered - start).count());
+        copying.push_back(std::chrono::duration<double, std::milli>(made - gathered).count());
+        duplicateInserts.push_back(std::chrono::duration<double, std::milli>(inserted - made).count());
+        duplicateSaves.push_back(millisecondsSince(inserted));
     }
 
     for (CustomerOrder* order : added)
@@ -299,6 +310,11 @@ void measureNewOrders(StoreContext& store)
     const Spread duplicate(duplicates);
     report("  An order duplicated + saved, median", duplicate.median, "ms", duplicate.text() + failed, 5.0,
            "<= 5 ms");
+    std::ostringstream steps;
+    steps << std::fixed << std::setprecision(2) << "numbers gathered " << Spread(gathering).median << ", copy made "
+          << Spread(copying).median << ", insert call " << Spread(duplicateInserts).median << ", save "
+          << Spread(duplicateSaves).median << " (medians, ms)";
+    std::cout << "    of which " << steps.str() << '\n';
 }
 
 } // namespace
