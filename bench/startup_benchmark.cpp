@@ -1,10 +1,27 @@
 // Time from process start to the first painted window: the studio with an empty store
-// and with the synthetic store, beside a minimal Qt Widgets program that opens an empty
-// window (minimal_window, linked with Qt Widgets only). Each run is a fresh process; the
-// figure is the median of several runs. The studio runs are this program started again
-// with --child, going through the same start-up as the application.
+// and with synthetic stores of 20,000 and 100,000 orders, beside a minimal Qt Widgets
+// program that opens a window with a few labels (minimal_window, linked with Qt Widgets
+// only, so it loads fonts as well). Each run is a fresh process. Every studio run is
+// paired with a minimal-window run started right next to it, and the ratio is taken
+// within each pair, so a machine that slows down or speeds up during the benchmark
+// moves both sides alike; the figure is the median of those ratios. The first run of
+// each program (cold caches, a store never opened before) is printed beside the median
+// of the runs after it.
 //
-//   startup_benchmark [runs]
+// It also measures how long the window does not take input after its first paint: a
+// 1 ms timer ticks from the first paint until every record has been read and a little
+// longer, and the largest gap between two ticks is the longest time input would have
+// waited.
+//
+// The studio runs are this program started again with --child, going through the same
+// start-up as the application. Without a display (no DISPLAY or WAYLAND_DISPLAY), or
+// when the display cannot be used, it runs everything on the offscreen platform and
+// says so. A measurement, not a test: it exits 0 whether the targets are met or not.
+//
+//   startup_benchmark [runs] [--orders=N,N]
+//
+// --orders gives the order counts of the synthetic stores (20000,100000 by default);
+// the start-up targets are meant for an empty store and 20,000 orders.
 
 #include "SyntheticStore.h"
 
@@ -14,6 +31,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,7 +40,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,14 +55,25 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Notes the moment the first widget of a window has been painted; then, once every
-// record of the store has been read (the studio reads what the first screen does not
-// need right after that paint), reports both moments and quits.
+// How long a watch runs on after every record has been read: the screens redraw with
+// the records that arrived last, and the window does not take input meanwhile either.
+constexpr long long kTailNanoseconds = 250'000'000;
+// A store that is still not fully read this long after the first paint ends the watch.
+constexpr long long kWatchLimitNanoseconds = 10'000'000'000;
+
+// Notes the moment the first widget of a window has been painted (at the end of that
+// event-loop turn, when the whole window has been drawn), then ticks a 1 ms timer and
+// keeps the largest gap between two ticks, until every record of the store has been
+// read (the studio reads what the first screen does not need after that paint) and
+// the tail has passed. Reports the moments and the gap, and quits.
 class FirstPaintWatcher : public QObject {
 public:
     explicit FirstPaintWatcher(const StoreContext& store)
         : m_store(store)
     {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -49,27 +82,43 @@ public:
             m_painted = true;
             QTimer::singleShot(0, this, [this] {
                 m_paintedAt = monotonicNanoseconds();
-                waitForRecords();
+                m_lastTick = m_paintedAt;
+                m_ticker.start();
             });
         }
         return false;
     }
 
 private:
-    void waitForRecords()
+    void tick()
     {
-        if (!m_store.isFullyLoaded()) {
-            QTimer::singleShot(0, this, [this] { waitForRecords(); });
-            return;
+        const long long now = monotonicNanoseconds();
+        if (now - m_lastTick > m_longestGap) {
+            m_longestGap = now - m_lastTick;
+            m_longestGapAt = m_lastTick - m_paintedAt;
         }
-        std::printf("painted %lld\nloaded %lld\n", m_paintedAt, monotonicNanoseconds());
+        m_lastTick = now;
+        if (m_loadedAt < 0 && m_store.isFullyLoaded())
+            m_loadedAt = now;
+        const bool done = m_loadedAt >= 0 && now - m_loadedAt >= kTailNanoseconds;
+        if (!done && now - m_paintedAt < kWatchLimitNanoseconds)
+            return;
+        m_ticker.stop();
+        std::printf("platform %s\npainted %lld\nloaded %lld\nlongest-gap %lld\nlongest-gap-at %lld\n",
+                    qPrintable(QGuiApplication::platformName()), m_paintedAt, m_loadedAt, m_longestGap,
+                    m_longestGapAt);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
     const StoreContext& m_store;
+    QTimer m_ticker;
     bool m_painted = false;
     long long m_paintedAt = 0;
+    long long m_lastTick = 0;
+    long long m_loadedAt = -1;
+    long long m_longestGap = 0;
+    long long m_longestGapAt = 0;
 };
 
 int runStudio(int argc, char** argv)
@@ -95,48 +144,113 @@ struct Setup {
     QString home;
 };
 
-struct Times {
-    double painted = -1; // process start to first paint
-    double loaded = -1;  // first paint to every record read
+struct Run {
+    bool ok = false;
+    QString platform;
+    QString failure;       // the child's error output when it failed
+    double painted = -1;   // process start to first paint, ms
+    double loaded = -1;    // first paint to every record read, ms; -1 when not within the watch
+    double longestGap = -1; // the longest time without input after the first paint, ms
+    double longestGapAt = -1;
 };
 
-Times runOnce(const Setup& setup)
+Run runOnce(const Setup& setup, const QProcessEnvironment& base)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!setup.home.isEmpty()) {
-        environment.insert(QStringLiteral("HOME"), setup.home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.home + QStringLiteral("/.config"));
-    }
+    QProcessEnvironment environment = base;
+    environment.insert(QStringLiteral("HOME"), setup.home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.home + QStringLiteral("/.config"));
     child.setProcessEnvironment(environment);
     const long long started = monotonicNanoseconds();
     child.start(setup.program, setup.arguments);
-    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "%s: the child run failed: %s\n", qPrintable(setup.label),
-                     child.readAllStandardError().constData());
-        return {};
+    Run run;
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        run.failure = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        if (run.failure.isEmpty())
+            run.failure = QStringLiteral("exit code %1").arg(child.exitCode());
+        return run;
     }
     const QByteArray output = child.readAllStandardOutput();
-    auto moment = [&](const char* name) {
-        const QByteArray key = QByteArray(name) + ' ';
-        const qsizetype at = output.indexOf(key);
-        return at < 0 ? -1LL : output.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
+    auto value = [&](const char* name) {
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith(QByteArray(name) + ' '))
+                return line.mid(qsizetype(std::strlen(name)) + 1).trimmed();
+        }
+        return QByteArray();
     };
-    const long long painted = moment("painted");
-    const long long loaded = moment("loaded");
-    if (painted < 0)
-        return {};
-    return {double(painted - started) / 1e6, loaded < 0 ? 0.0 : double(loaded - painted) / 1e6};
+    const QByteArray painted = value("painted");
+    if (painted.isEmpty()) {
+        run.failure = QStringLiteral("no first paint reported");
+        return run;
+    }
+    run.ok = true;
+    run.platform = QString::fromUtf8(value("platform"));
+    const long long paintedAt = painted.toLongLong();
+    run.painted = double(paintedAt - started) / 1e6;
+    const QByteArray loaded = value("loaded");
+    if (!loaded.isEmpty())
+        run.loaded = loaded.toLongLong() < 0 ? -1 : double(loaded.toLongLong() - paintedAt) / 1e6;
+    const QByteArray gap = value("longest-gap");
+    if (!gap.isEmpty()) {
+        run.longestGap = gap.toDouble() / 1e6;
+        run.longestGapAt = value("longest-gap-at").toDouble() / 1e6;
+    }
+    return run;
 }
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
+
+double largest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// "20,000": counts are printed the same whatever the machine's locale.
+std::string withSeparators(int n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
+}
+
+// The platform every child runs on. Left to Qt when there is a display; otherwise the
+// offscreen platform, with the reason kept for the report.
+struct Platform {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString fallbackReason; // empty unless it had to fall back to offscreen
+
+    void fallBack(const QString& reason)
+    {
+        fallbackReason = reason;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    bool canFallBack() const
+    {
+        return fallbackReason.isEmpty() && !environment.contains(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+};
+
+void printFallback(const Platform& platform)
+{
+    if (platform.fallbackReason.isEmpty())
+        return;
+    std::printf("FELL BACK TO THE OFFSCREEN PLATFORM: %s.\n"
+                "  Offscreen draws into memory without a window system, so these figures leave out the\n"
+                "  window system's share of a start and are not those of a real screen.\n",
+                qPrintable(platform.fallbackReason));
+}
+
+struct Measured {
+    Run first;
+    std::vector<Run> runs;
+    std::vector<double> ratios; // this run / the minimal-window run paired with it
+};
 
 } // namespace
 
@@ -146,54 +260,168 @@ int main(int argc, char** argv)
         return runStudio(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 9;
-
-    QTemporaryDir root;
-    const QString emptyHome = root.filePath(QStringLiteral("empty"));
-    const QString syntheticHome = root.filePath(QStringLiteral("synthetic"));
-    const QString syntheticStore = syntheticHome + QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
-    QDir().mkpath(emptyHome);
-    QDir().mkpath(QFileInfo(syntheticStore).absolutePath());
-    std::printf("Generating the synthetic store (5,000 customers, 20,000 orders, 100,000 lines)...\n");
-    std::fflush(stdout);
-    SyntheticStore::generate(syntheticStore);
-
-    const QString studio = QCoreApplication::applicationFilePath();
-    const QString minimal = QCoreApplication::applicationDirPath() + QStringLiteral("/minimal_window");
-    const QStringList asChild{QStringLiteral("--child"), QStringLiteral("studio")};
-    const std::vector<Setup> setups{
-        {QStringLiteral("minimal Qt Widgets window"), minimal, {}, emptyHome},
-        {QStringLiteral("studio, empty store"), studio, asChild, emptyHome},
-        {QStringLiteral("studio, synthetic store"), studio, asChild, syntheticHome},
-    };
-    // One unmeasured start each: the first start of a home migrates and creates the store.
-    for (const Setup& setup : setups)
-        runOnce(setup);
-
-    std::vector<std::vector<double>> times(setups.size());
-    std::vector<std::vector<double>> reads(setups.size());
-    for (int run = 0; run < runs; ++run) {
-        for (std::size_t index = 0; index < setups.size(); ++index) {
-            const Times measured = runOnce(setups[index]);
-            if (measured.painted < 0)
-                return 1;
-            times[index].push_back(measured.painted);
-            reads[index].push_back(measured.loaded);
+    int runs = 9;
+    std::vector<int> storeSizes{20000, 100000};
+    for (const QString& argument : app.arguments().mid(1)) {
+        if (argument.startsWith(QLatin1String("--orders="))) {
+            storeSizes.clear();
+            for (const QString& count : argument.mid(9).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                storeSizes.push_back(std::max(1, count.toInt()));
+        } else {
+            runs = std::max(1, argument.toInt());
         }
     }
 
-    const double minimalMs = median(times[0]);
-    const double empty = median(times[1]);
-    const double synthetic = median(times[2]);
-    std::printf("\nProcess start to first painted window, median of %d runs:\n", runs);
-    std::printf("  %-28s %8.1f ms\n", "minimal Qt Widgets window", minimalMs);
-    std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 1.5x)\n", "studio, empty store", empty,
-                empty / minimalMs);
-    std::printf("  %-28s %8.1f ms   %.2fx the minimal program (target 2.5x)\n", "studio, synthetic store",
-                synthetic, synthetic / minimalMs);
-    std::printf("\nAfter the first paint, reading the records the first screen did not need (the window\n"
-                "does not take input meanwhile):\n");
-    std::printf("  %-28s %8.1f ms\n", "studio, empty store", median(reads[1]));
-    std::printf("  %-28s %8.1f ms\n", "studio, synthetic store", median(reads[2]));
+    Platform platform;
+    const QString display = platform.environment.value(QStringLiteral("DISPLAY"));
+    const QString wayland = platform.environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (platform.canFallBack() && display.isEmpty() && wayland.isEmpty())
+        platform.fallBack(QStringLiteral("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
+
+    QTemporaryDir root;
+    // One cache folder for every child, so a font cache is built at most once, by the first run.
+    platform.environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+    const QString emptyHome = root.filePath(QStringLiteral("empty"));
+    QDir().mkpath(emptyHome);
+
+    const QString minimal = QCoreApplication::applicationDirPath() + QStringLiteral("/minimal_window");
+    const Setup minimalSetup{QStringLiteral("minimal window with labels"), minimal, {}, emptyHome};
+
+    // The very first start of the benchmark; it also shows whether the display can be used.
+    Run firstMinimal = runOnce(minimalSetup, platform.environment);
+    if (!firstMinimal.ok && platform.canFallBack()) {
+        const QString where = !display.isEmpty() ? QStringLiteral("DISPLAY=") + display
+                                                 : QStringLiteral("WAYLAND_DISPLAY=") + wayland;
+        platform.fallBack(QStringLiteral("the display (%1) could not be used: %2")
+                              .arg(where, firstMinimal.failure.section(QLatin1Char('\n'), 0, 0)));
+        firstMinimal = runOnce(minimalSetup, platform.environment);
+    }
+    if (!firstMinimal.ok) {
+        std::fprintf(stderr, "The minimal window did not start: %s\n", qPrintable(firstMinimal.failure));
+        return 1;
+    }
+    std::printf("Platform: %s", qPrintable(firstMinimal.platform));
+    if (platform.fallbackReason.isEmpty() && platform.environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        std::printf(" (as QT_QPA_PLATFORM asks)");
+    else if (!display.isEmpty() && platform.fallbackReason.isEmpty())
+        std::printf(" (DISPLAY=%s)", qPrintable(display));
+    std::printf("\n");
+    printFallback(platform);
+
+    std::vector<Setup> setups{{QStringLiteral("studio, empty store"), QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--child"), QStringLiteral("studio")}, emptyHome}};
+    const SyntheticStore::Sizes defaults;
+    std::printf("\nWriting the synthetic stores (%s customers, %s products, %s materials, %d lines an order):\n",
+                withSeparators(defaults.customers).c_str(), withSeparators(defaults.products).c_str(),
+                withSeparators(defaults.materials).c_str(), defaults.linesPerOrder);
+    for (const int orders : storeSizes) {
+        const QString home = root.filePath(QStringLiteral("orders-%1").arg(orders));
+        const QString store = home + QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
+        QDir().mkpath(QFileInfo(store).absolutePath());
+        SyntheticStore::Sizes sizes;
+        sizes.orders = orders;
+        std::fflush(stdout);
+        QElapsedTimer writing;
+        writing.start();
+        SyntheticStore::generate(store, sizes);
+        std::printf("  %-16s %6.1f s\n", (withSeparators(orders) + " orders").c_str(), writing.elapsed() / 1000.0);
+        setups.push_back({QStringLiteral("studio, %1 orders").arg(QString::fromStdString(withSeparators(orders))),
+                          QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("studio")},
+                          home});
+    }
+    std::fflush(stdout);
+
+    std::vector<Measured> measured(setups.size());
+    std::vector<double> minimalTimes;
+    auto mustRun = [&](const Setup& setup) {
+        const Run run = runOnce(setup, platform.environment);
+        if (!run.ok) {
+            std::fprintf(stderr, "%s: the run failed: %s\n", qPrintable(setup.label), qPrintable(run.failure));
+            std::exit(1);
+        }
+        return run;
+    };
+    // The first start of each studio setup: for a home never used, it creates or first opens its store.
+    for (std::size_t index = 0; index < setups.size(); ++index)
+        measured[index].first = mustRun(setups[index]);
+
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t index = 0; index < setups.size(); ++index) {
+            // Which of the two starts first alternates, so neither side always follows the other.
+            const bool minimalFirst = (round + int(index)) % 2 == 0;
+            Run minimalRun;
+            if (minimalFirst)
+                minimalRun = mustRun(minimalSetup);
+            const Run studioRun = mustRun(setups[index]);
+            if (!minimalFirst)
+                minimalRun = mustRun(minimalSetup);
+            minimalTimes.push_back(minimalRun.painted);
+            measured[index].runs.push_back(studioRun);
+            measured[index].ratios.push_back(studioRun.painted / minimalRun.painted);
+        }
+    }
+
+    // The empty store's target, then that of the synthetic store of 20,000 orders.
+    auto targetOf = [&](std::size_t index) {
+        if (index == 0)
+            return 1.5;
+        return storeSizes[index - 1] == 20000 ? 2.5 : 0.0;
+    };
+    std::printf("\nProcess start to first painted window. \"First\" is the first start of each program in this\n"
+                "benchmark; the median is of the %d runs after it. Each studio run is paired with a minimal-\n"
+                "window run started right next to it; the ratio is the median of the %d per-pair ratios.\n",
+                runs, runs);
+    std::printf("  %-28s %20s %10s   %-24s %s\n", "", "first (ratio)", "median", "ratio: median [range]",
+                "target");
+    std::printf("  %-28s %10.1f ms %8s %7.1f ms\n", qPrintable(minimalSetup.label), firstMinimal.painted, "",
+                median(minimalTimes));
+    for (std::size_t index = 0; index < setups.size(); ++index) {
+        const Measured& m = measured[index];
+        std::vector<double> times;
+        for (const Run& run : m.runs)
+            times.push_back(run.painted);
+        const auto [low, high] = std::minmax_element(m.ratios.begin(), m.ratios.end());
+        char target[32] = "";
+        if (targetOf(index) > 0)
+            std::snprintf(target, sizeof target, "%.1fx", targetOf(index));
+        char ratios[64];
+        std::snprintf(ratios, sizeof ratios, "%.2fx [%.2f-%.2f]", median(m.ratios), *low, *high);
+        std::printf("  %-28s %10.1f ms (%5.2fx) %7.1f ms   %-24s %s\n", qPrintable(setups[index].label),
+                    m.first.painted, m.first.painted / firstMinimal.painted, median(times), ratios, target);
+    }
+
+    std::printf("\nThe longest time the window takes no input after its first paint: the largest gap between\n"
+                "ticks of a 1 ms timer, from the first paint until every record has been read and %lld ms\n"
+                "more (target <= 50 ms). Median and worst of the %d runs, and the first run:\n",
+                kTailNanoseconds / 1000000, runs);
+    std::printf("  %-28s %10s %10s %10s %14s   %s\n", "", "median", "worst", "first", "worst began",
+                "every record read");
+    for (std::size_t index = 0; index < setups.size(); ++index) {
+        const Measured& m = measured[index];
+        std::vector<double> gaps;
+        std::vector<double> loads;
+        const Run* worst = &m.runs.front();
+        bool allLoaded = true;
+        for (const Run& run : m.runs) {
+            gaps.push_back(run.longestGap);
+            loads.push_back(run.loaded);
+            allLoaded = allLoaded && run.loaded >= 0;
+            if (run.longestGap > worst->longestGap)
+                worst = &run;
+        }
+        const double gap = median(gaps);
+        char read[64];
+        if (allLoaded)
+            std::snprintf(read, sizeof read, "%.0f ms after the paint (median)", median(loads));
+        else
+            std::snprintf(read, sizeof read, "NOT within %lld s in some runs", kWatchLimitNanoseconds / 1000000000);
+        std::printf("  %-28s %7.1f ms %7.1f ms %7.1f ms %5.0f ms after   %s   %s\n", qPrintable(setups[index].label), gap,
+                    largest(gaps), m.first.longestGap, worst->longestGapAt, read,
+                    gap <= 50 ? "within 50 ms" : "OVER 50 ms");
+    }
+    if (!platform.fallbackReason.isEmpty()) {
+        std::printf("\n");
+        printFallback(platform);
+    }
     return 0;
 }

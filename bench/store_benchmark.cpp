@@ -1,28 +1,36 @@
 // Measures the object store on a large synthetic store: opening and loading it,
 // compared with reading the same rows straight from SQLite; one filtered and
-// sorted query over every order; one order edited and saved; and the peak
-// memory of the process. Prints each figure beside its target. It is a
-// measurement, not a test: it exits 0 whether the targets are met or not.
+// sorted query over every order; one changed field saved; and the peak memory
+// of the process. Then, on stores of growing size, a new order inserted and saved
+// and an order duplicated and saved. Prints each figure beside its target. It is
+// a measurement, not a test: it exits 0 whether the targets are met or not.
 //
-//   store_benchmark [FOLDER] [--scale=F]
+//   store_benchmark [FOLDER] [--scale=F] [--orders=N,N,...]
 //
-// FOLDER holds "default.store"; it is written when missing and reused when it
-// already holds the synthetic store. Without FOLDER a temporary folder is used.
-// --scale multiplies every record count (for quick runs under a profiler); the
-// targets are meant for the full size.
+// FOLDER holds "default.store" and, for the larger stores, "orders-N.store"; each
+// is written when missing and reused when it already holds the synthetic store.
+// Without FOLDER a temporary folder is used. --scale multiplies every record count
+// (for quick runs under a profiler); the targets are meant for the full size.
+// --orders lists the order counts of the stores the new orders are measured on
+// (20000,100000,200000 by default); every other count stays that of the default store.
 
 #include "SyntheticStore.h"
 
+#include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/WendlebrookSchema.h"
+#include "services/customers/CustomerOrderDuplicator.h"
 #include "store/StoreContext.h"
 
+#include <QCalendar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -30,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -184,6 +193,130 @@ void info(const std::string& label, double value, const std::string& unit, const
     std::cout << '\n';
 }
 
+struct Spread {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+
+    explicit Spread(std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        if (times.empty())
+            return;
+        median = times[times.size() / 2];
+        min = times.front();
+        max = times.back();
+    }
+
+    std::string text() const
+    {
+        std::ostringstream out;
+        out << std::fixed << std::setprecision(2) << "min " << min << ", max " << max;
+        return out.str();
+    }
+};
+
+// "20,000": counts are printed the same whatever the machine's locale.
+std::string withSeparators(int n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
+}
+
+// The store of `sizes` at `path`: reused when it holds exactly the synthetic records,
+// written when missing. Throws when the file holds anything else.
+std::unique_ptr<StoreContext> openSynthetic(const QString& path, const SyntheticStore::Sizes& sizes)
+{
+    if (QFileInfo::exists(path)) {
+        std::unique_ptr<StoreContext> store = openStore(path);
+        if (!SyntheticStore::holds(*store, sizes))
+            throw std::runtime_error("“" + path.toStdString()
+                                     + "” is not the synthetic store of these sizes; give an empty folder.");
+        std::cout << "  reused the existing store\n";
+        return store;
+    }
+    const Clock::time_point start = Clock::now();
+    SyntheticStore::generate(path, sizes);
+    info("  written through the store in", millisecondsSince(start) / 1000.0, "s");
+    return openStore(path);
+}
+
+// New orders on a store of one size, as the owner adds them: one new order inserted
+// and saved, and the customers screen's Duplicate (every order number gathered, the
+// copy made with its fresh number, inserted) followed by a save. Every order added
+// here is deleted again afterwards, so a reused store stays the synthetic store.
+void measureNewOrders(StoreContext& store)
+{
+    const QList<CustomerOrder*> orders = store.fetch<CustomerOrder>();
+    if (orders.isEmpty())
+        return;
+    const int runs = 30;
+    // The day of the newest order, so the new numbers are counted among that day's.
+    const QDateTime now = orders.back()->orderDate().addSecs(3600);
+    const QTimeZone utc = QTimeZone::utc();
+    std::vector<CustomerOrder*> added;
+    std::vector<double> insertCalls;
+    std::vector<double> inserts;
+    std::vector<double> duplicates;
+    // The duplicate's steps: every number gathered, the copy made (its next number
+    // found among them), the insert call, the save.
+    std::vector<double> gathering, copying, duplicateInserts, duplicateSaves;
+    bool saved = true;
+
+    for (int i = 0; i < runs; ++i) {
+        const CustomerOrder& source = *orders[qsizetype(i) * orders.size() / runs];
+        // Made beforehand, untimed: a complete order with its lines and a number of its own.
+        std::unique_ptr<CustomerOrder> order =
+            CustomerOrderDuplicator::duplicate(source, QStringLiteral("NEW"), {}, now, QCalendar(), utc);
+        order->setOrderNumber(QStringLiteral("NEW-%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        const Clock::time_point start = Clock::now();
+        added.push_back(store.insert(std::move(order)));
+        insertCalls.push_back(millisecondsSince(start));
+        saved = store.save() && saved;
+        inserts.push_back(millisecondsSince(start));
+    }
+
+    for (int i = 0; i < runs; ++i) {
+        const CustomerOrder& source = *orders[(qsizetype(i) * orders.size() + orders.size() / 2) / runs];
+        const Clock::time_point start = Clock::now();
+        const BusinessSettings* settings = store.first<BusinessSettings>();
+        const QString prefix = settings ? settings->orderNumberPrefix() : QStringLiteral("QDV");
+        QStringList existingNumbers;
+        for (const CustomerOrder* existing : store.fetch<CustomerOrder>())
+            existingNumbers.append(existing->orderNumber());
+        const Clock::time_point gathered = Clock::now();
+        std::unique_ptr<CustomerOrder> copy =
+            CustomerOrderDuplicator::duplicate(source, prefix, existingNumbers, now, QCalendar(), utc);
+        const Clock::time_point made = Clock::now();
+        added.push_back(store.insert(std::move(copy)));
+        const Clock::time_point inserted = Clock::now();
+        saved = store.save() && saved;
+        duplicates.push_back(millisecondsSince(start));
+        gathering.push_back(std::chrono::duration<double, std::milli>(gathered - start).count());
+        copying.push_back(std::chrono::duration<double, std::milli>(made - gathered).count());
+        duplicateInserts.push_back(std::chrono::duration<double, std::milli>(inserted - made).count());
+        duplicateSaves.push_back(millisecondsSince(inserted));
+    }
+
+    for (CustomerOrder* order : added)
+        store.remove(order);
+    saved = store.save() && saved;
+
+    const std::string failed = saved ? "" : "; a save FAILED: " + store.lastSaveError().toStdString();
+    const Spread insert(inserts);
+    report("  One new order inserted + saved, median", insert.median, "ms", insert.text() + failed, 5.0,
+           "<= 5 ms");
+    const Spread insertCall(insertCalls);
+    info("    of which the insert call", insertCall.median, "ms", insertCall.text());
+    const Spread duplicate(duplicates);
+    report("  An order duplicated + saved, median", duplicate.median, "ms", duplicate.text() + failed, 5.0,
+           "<= 5 ms");
+    std::ostringstream steps;
+    steps << std::fixed << std::setprecision(2) << "numbers gathered " << Spread(gathering).median << ", copy made "
+          << Spread(copying).median << ", insert call " << Spread(duplicateInserts).median << ", save "
+          << Spread(duplicateSaves).median << " (medians, ms)";
+    std::cout << "    of which " << steps.str() << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,11 +325,21 @@ int main(int argc, char** argv)
 
     QString folder;
     double scale = 1.0;
+    std::vector<int> newOrderSizes{20000, 100000, 200000};
     for (const QString& argument : app.arguments().mid(1)) {
-        if (argument.startsWith(QLatin1String("--scale=")))
+        if (argument.startsWith(QLatin1String("--scale="))) {
             scale = argument.mid(8).toDouble();
-        else
+        } else if (argument.startsWith(QLatin1String("--orders="))) {
+            newOrderSizes.clear();
+            for (const QString& count : argument.mid(9).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                newOrderSizes.push_back(count.toInt());
+            if (std::any_of(newOrderSizes.begin(), newOrderSizes.end(), [](int n) { return n <= 0; })) {
+                std::cerr << "--orders takes order counts above 0, separated by commas\n";
+                return 2;
+            }
+        } else {
             folder = argument;
+        }
     }
     if (!(scale > 0 && scale <= 1)) {
         std::cerr << "--scale takes a number above 0 and at most 1\n";
@@ -217,19 +360,8 @@ int main(int argc, char** argv)
     try {
         std::cout << "Store: " << path.toStdString() << "\n  " << sizes.customers << " customers, " << sizes.orders
                   << " orders, " << sizes.lineItems() << " order lines, " << sizes.products << " products, "
-                  << sizes.materials << " materials\n";
-        if (QFileInfo::exists(path)) {
-            if (!SyntheticStore::holds(*openStore(path), sizes)) {
-                std::cerr << "“" << path.toStdString()
-                          << "” is not the synthetic store of these sizes; give an empty folder.\n";
-                return 1;
-            }
-            std::cout << "  reused the existing store\n";
-        } else {
-            const Clock::time_point start = Clock::now();
-            SyntheticStore::generate(path, sizes);
-            info("  written through the store in", millisecondsSince(start) / 1000.0, "s");
-        }
+                  << sizes.materials << " materials" << std::endl;
+        openSynthetic(path, sizes);
         info("  file size", double(QFileInfo(path).size()) / (1024.0 * 1024.0), "MB");
         const bool peakReset = resetPeakMemory();
         std::cout << '\n';
@@ -262,7 +394,7 @@ int main(int argc, char** argv)
         info("  the same, every order matching, best of 20", fullSort, "ms",
              "\"" + everyOrder.toStdString() + "\" matches " + std::to_string(matches));
 
-        // d. One order edited and saved, over and over; the notes are put back afterwards.
+        // d. One field of one order changed and saved, over and over; the notes are put back afterwards.
         const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
         const int edits = 50;
         std::vector<double> editTimes;
@@ -283,9 +415,10 @@ int main(int argc, char** argv)
         std::sort(editTimes.begin(), editTimes.end());
         const double median = editTimes.empty() ? 0 : editTimes[editTimes.size() / 2];
         std::ostringstream spread;
-        spread << std::fixed << std::setprecision(2) << "min " << editTimes.front() << ", max " << editTimes.back()
-               << (saved ? "" : "; a save FAILED: ") << (saved ? "" : store->lastSaveError().toStdString());
-        report("One order edited + saved, median of 50", median, "ms", spread.str(), 5.0, "<= 5 ms");
+        spread << std::fixed << std::setprecision(2) << "an order's production notes; min " << editTimes.front()
+               << ", max " << editTimes.back() << (saved ? "" : "; a save FAILED: ")
+               << (saved ? "" : store->lastSaveError().toStdString());
+        report("One changed field saved, median of 50", median, "ms", spread.str(), 5.0, "<= 5 ms");
 
         // e. Peak memory.
         const double peak = statusMegabytes("VmHWM");
@@ -293,6 +426,23 @@ int main(int argc, char** argv)
                "resident after load " + std::to_string(int(rssAfterLoad)) + " MB"
                    + (peakReset ? ", writing the store not counted" : ", includes writing the store"),
                250.0, "<= 250 MB");
+
+        // f. New orders on stores of growing size; each size is written once.
+        for (const int orders : newOrderSizes) {
+            SyntheticStore::Sizes larger = sizes;
+            larger.orders = std::max(1, int(std::lround(orders * scale)));
+            std::cout << "\nNew orders with " << withSeparators(larger.orders) << " orders in the store" << std::endl;
+            if (larger.orders == sizes.orders) {
+                if (!store)
+                    store = openStore(path);
+                measureNewOrders(*store);
+                continue;
+            }
+            // One store in memory at a time.
+            store.reset();
+            const QString largerPath = QDir(folder).filePath(QStringLiteral("orders-%1.store").arg(larger.orders));
+            measureNewOrders(*openSynthetic(largerPath, larger));
+        }
 
         std::cout << '\n' << (failures == 0 ? "All targets met." : std::to_string(failures) + " target(s) missed.")
                   << (scale < 1 ? " (Scaled run: the targets are for the full size.)" : "") << '\n';
