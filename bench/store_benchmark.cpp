@@ -20,6 +20,7 @@
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/WendlebrookSchema.h"
+#include "services/customers/CustomerActions.h"
 #include "services/customers/CustomerOrderDuplicator.h"
 #include "store/StoreContext.h"
 
@@ -241,8 +242,8 @@ std::unique_ptr<StoreContext> openSynthetic(const QString& path, const Synthetic
 }
 
 // New orders on a store of one size, as the owner adds them: one new order inserted
-// and saved, and the customers screen's Duplicate (every order number gathered, the
-// copy made with its fresh number, inserted) followed by a save. Every order added
+// and saved, and the customers screen's Duplicate (the copy numbered after that day's
+// numbers, inserted) followed by a save. Every order added
 // here is deleted again afterwards, so a reused store stays the synthetic store.
 void measureNewOrders(StoreContext& store)
 {
@@ -257,9 +258,8 @@ void measureNewOrders(StoreContext& store)
     std::vector<double> insertCalls;
     std::vector<double> inserts;
     std::vector<double> duplicates;
-    // The duplicate's steps: every number gathered, the copy made (its next number
-    // found among them), the insert call, the save.
-    std::vector<double> gathering, copying, duplicateInserts, duplicateSaves;
+    // The duplicate's steps: the copy made with its next number and inserted, the save.
+    std::vector<double> duplicateInserts, duplicateSaves;
     bool saved = true;
 
     for (int i = 0; i < runs; ++i) {
@@ -278,22 +278,11 @@ void measureNewOrders(StoreContext& store)
     for (int i = 0; i < runs; ++i) {
         const CustomerOrder& source = *orders[(qsizetype(i) * orders.size() + orders.size() / 2) / runs];
         const Clock::time_point start = Clock::now();
-        const BusinessSettings* settings = store.first<BusinessSettings>();
-        const QString prefix = settings ? settings->orderNumberPrefix() : QStringLiteral("QDV");
-        QStringList existingNumbers;
-        for (const CustomerOrder* existing : store.fetch<CustomerOrder>())
-            existingNumbers.append(existing->orderNumber());
-        const Clock::time_point gathered = Clock::now();
-        std::unique_ptr<CustomerOrder> copy =
-            CustomerOrderDuplicator::duplicate(source, prefix, existingNumbers, now, QCalendar(), utc);
-        const Clock::time_point made = Clock::now();
-        added.push_back(store.insert(std::move(copy)));
+        added.push_back(CustomerActions::duplicateOrder(store, source, now));
         const Clock::time_point inserted = Clock::now();
         saved = store.save() && saved;
         duplicates.push_back(millisecondsSince(start));
-        gathering.push_back(std::chrono::duration<double, std::milli>(gathered - start).count());
-        copying.push_back(std::chrono::duration<double, std::milli>(made - gathered).count());
-        duplicateInserts.push_back(std::chrono::duration<double, std::milli>(inserted - made).count());
+        duplicateInserts.push_back(std::chrono::duration<double, std::milli>(inserted - start).count());
         duplicateSaves.push_back(millisecondsSince(inserted));
     }
 
@@ -311,8 +300,8 @@ void measureNewOrders(StoreContext& store)
     report("  An order duplicated + saved, median", duplicate.median, "ms", duplicate.text() + failed, 5.0,
            "<= 5 ms");
     std::ostringstream steps;
-    steps << std::fixed << std::setprecision(2) << "numbers gathered " << Spread(gathering).median << ", copy made "
-          << Spread(copying).median << ", insert call " << Spread(duplicateInserts).median << ", save "
+    steps << std::fixed << std::setprecision(2) << "copy numbered and inserted " << Spread(duplicateInserts).median
+          << ", save "
           << Spread(duplicateSaves).median << " (medians, ms)";
     std::cout << "    of which " << steps.str() << '\n';
 }
