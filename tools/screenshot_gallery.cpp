@@ -13,8 +13,12 @@
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioApplication.h"
+#include "ui/components/DecimalField.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/inventory/InventoryAdjustmentView.h"
+#include "ui/screens/inventory/InventoryMaterialEditorView.h"
+#include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
 
@@ -113,6 +117,9 @@ int main(int argc, char** argv)
     window.rootView()->selectSection(AppSection::products);
     if (!save(QStringLiteral("00-products-new-store")))
         return 1;
+    window.rootView()->selectSection(AppSection::inventory);
+    if (!save(QStringLiteral("00-inventory-new-store")))
+        return 1;
 
     GalleryFixture::fill(studio.environment().store);
     const std::vector<AppSection> sections = allCases<AppSection>();
@@ -189,6 +196,28 @@ int main(int argc, char** argv)
     products->setSearchText(QStringLiteral("zzz"));
     if (!save(QStringLiteral("12-products-no-match")))
         return 1;
+
+    // The inventory screen with a material selected, its sheets, and a refused reservation.
+    window.rootView()->selectSection(AppSection::inventory);
+    auto* inventory = qobject_cast<InventoryView*>(window.rootView()->currentScreen());
+    InventoryMaterial* mugs = inventory->filteredMaterials().at(0);
+    inventory->selectMaterial(mugs->id());
+    if (!save(QStringLiteral("13-inventory-selected")))
+        return 1;
+    inventory->openEditor(mugs);
+    if (!saveSheet(inventory->editorSheet(), QStringLiteral("13-inventory-edit-sheet")))
+        return 1;
+    inventory->editorSheet()->reject();
+    inventory->requestAdjustment(InventoryAdjustmentMode::restock);
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("13-inventory-restock-sheet")))
+        return 1;
+    inventory->adjustmentSheet()->reject();
+    inventory->requestAdjustment(InventoryAdjustmentMode::reserve);
+    inventory->adjustmentSheet()->quantityField()->setValue(Decimal(100));
+    inventory->adjustmentSheet()->apply(); // more than is available: the sheet shows why
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("13-inventory-reserve-refused")))
+        return 1;
+    inventory->adjustmentSheet()->reject();
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));
