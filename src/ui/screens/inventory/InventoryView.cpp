@@ -314,7 +314,9 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
     m_deleteButton = symbolButton(QStringLiteral("Delete"), QStringLiteral("trash"),
                                   QStringLiteral("deleteMaterialButton"), destructive);
     QPalette destructivePalette = m_deleteButton->palette();
-    destructivePalette.setColor(QPalette::ButtonText, destructive);
+    // Red only while it can be pressed; disabled it fades like the others.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        destructivePalette.setColor(group, QPalette::ButtonText, destructive);
     m_deleteButton->setPalette(destructivePalette);
     connect(m_deleteButton, &QPushButton::clicked, this, &InventoryView::requestDelete);
     m_addButton = symbolButton(QStringLiteral("Add Material"), QStringLiteral("plus"),
