@@ -66,6 +66,9 @@ bool InventoryAdjustmentView::commit()
                                     m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(), now());
     } catch (const InventoryServiceError& error) {
         setValidationMessage(error.errorDescription());
+        // Every refusal is about the quantity.
+        m_quantity->setFocus(Qt::OtherFocusReason);
+        m_quantity->selectAll();
         return false;
     }
     // Success is reported only for a change the store took.

@@ -108,11 +108,27 @@ InventoryMaterialDraft InventoryMaterialEditorView::draft() const
     return draft;
 }
 
+void InventoryMaterialEditorView::focusFieldAtFault(const InventoryMaterialDraft& values)
+{
+    QLineEdit* field = m_name;
+    if (!values.name.trimmed().isEmpty()) {
+        for (DecimalField* number : {m_onHand, m_reserved, m_unitCost, m_reorderPoint, m_reorderQuantity}) {
+            if (number->value().isNegative()) {
+                field = number;
+                break;
+            }
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 bool InventoryMaterialEditorView::commit()
 {
     const InventoryMaterialDraft values = draft();
     if (const std::optional<QString> message = values.validationMessage()) {
         setValidationMessage(*message);
+        focusFieldAtFault(values);
         return false;
     }
 

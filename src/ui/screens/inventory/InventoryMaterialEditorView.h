@@ -46,6 +46,9 @@ protected:
     bool commit() override;
 
 private:
+    // After a refused Save: the name when it is blank, else the first negative number.
+    void focusFieldAtFault(const InventoryMaterialDraft& values);
+
     StoreContext& m_store;
     InventoryMaterial* m_material;
     // The material an earlier Save inserted when the store refused it and kept it

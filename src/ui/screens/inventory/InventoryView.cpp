@@ -133,9 +133,9 @@ MaterialDetailView::MaterialDetailView(InventoryMaterial& material, QWidget* par
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
 
-    m_name = wrappingLabel(material.name(), studioFont(TextStyle::title, QFont::Bold));
+    m_name = wrappingLabel(material.name(), studioFont(TextStyle::title, QFont::Bold), false);
     m_name->setObjectName(QStringLiteral("materialDetailName"));
-    auto* category = wrappingLabel(displayName(material.category()), studioFont(TextStyle::body));
+    auto* category = wrappingLabel(displayName(material.category()), studioFont(TextStyle::body), false);
     makeSecondary(category);
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
@@ -251,8 +251,11 @@ void ReorderWatchList::setMaterials(const QList<InventoryMaterial*>& lowStock)
         grid->addWidget(buy, 0, 1);
         grid->setColumnStretch(0, 3);
         grid->setColumnStretch(1, 2);
-        cell->setAccessibleName(entry.name + QStringLiteral(", ") + entry.figures + QStringLiteral(", ")
-                                + entry.supplier + QStringLiteral(", ") + entry.buy);
+        // Narrow windows shorten the texts; the whole entry is in the tooltip.
+        const QString whole = entry.name + QStringLiteral(", ") + entry.figures + QStringLiteral(", ")
+            + entry.supplier + QStringLiteral(", ") + entry.buy;
+        cell->setAccessibleName(whole);
+        cell->setToolTip(whole);
         m_grid->addWidget(cell, int(i / columns), int(i % columns));
         m_cells.append(cell);
     }

@@ -87,11 +87,13 @@ TEST_F(InventorySheetsTest, SaveChecksTheNameFirstThenTheNumbersAndLowersReserve
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(sheet->validationMessage(), "Enter a material name.");
+    EXPECT_EQ(sheet->focusWidget(), sheet->nameField()); // the field at fault
 
     QTest::keyClicks(sheet->nameField(), "Gold Vinyl");
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(sheet->validationMessage(), "Quantities, costs, and reorder values cannot be negative.");
+    EXPECT_EQ(sheet->focusWidget(), sheet->quantityOnHandField());
     EXPECT_EQ(store->count<InventoryMaterial>(), 0);
     EXPECT_EQ(sheet->nameField()->text(), "Gold Vinyl"); // the entered values stay
 
