@@ -64,3 +64,41 @@ std::unique_ptr<InventoryMaterial> InventoryMaterialDraft::makeMaterial(const QU
                                                averageUnitCost, reorderPoint, reorderQuantity, storageLocation,
                                                std::nullopt, notes);
 }
+
+InventoryMaterialSnapshot InventoryMaterialSnapshot::of(const InventoryMaterial& material)
+{
+    return {material.name(),
+            material.categoryRawValue(),
+            material.color(),
+            material.brand(),
+            material.supplier(),
+            material.supplierItemNumber(),
+            material.unitOfMeasureRawValue(),
+            material.quantityOnHand(),
+            material.quantityReserved(),
+            material.averageUnitCost(),
+            material.reorderPoint(),
+            material.reorderQuantity(),
+            material.storageLocation(),
+            material.lastPurchaseDate(),
+            material.notes()};
+}
+
+void InventoryMaterialSnapshot::restore(InventoryMaterial& material) const
+{
+    material.setName(name);
+    material.setCategoryRawValue(categoryRawValue);
+    material.setColor(color);
+    material.setBrand(brand);
+    material.setSupplier(supplier);
+    material.setSupplierItemNumber(supplierItemNumber);
+    material.setUnitOfMeasureRawValue(unitOfMeasureRawValue);
+    material.setQuantityOnHand(quantityOnHand);
+    material.setQuantityReserved(quantityReserved);
+    material.setAverageUnitCost(averageUnitCost);
+    material.setReorderPoint(reorderPoint);
+    material.setReorderQuantity(reorderQuantity);
+    material.setStorageLocation(storageLocation);
+    material.setLastPurchaseDate(lastPurchaseDate);
+    material.setNotes(notes);
+}

@@ -44,3 +44,26 @@ struct InventoryMaterialDraft {
     // A new record with these values, the given id and no last purchase date.
     std::unique_ptr<InventoryMaterial> makeMaterial(const QUuid& id) const;
 };
+
+// Every stored field of a material as it is at one moment, to put back when the store
+// refuses a change made after it: the material then keeps its stored values.
+struct InventoryMaterialSnapshot {
+    static InventoryMaterialSnapshot of(const InventoryMaterial& material);
+    void restore(InventoryMaterial& material) const;
+
+    QString name;
+    QString categoryRawValue;
+    QString color;
+    QString brand;
+    QString supplier;
+    QString supplierItemNumber;
+    QString unitOfMeasureRawValue;
+    Decimal quantityOnHand;
+    Decimal quantityReserved;
+    Decimal averageUnitCost;
+    Decimal reorderPoint;
+    Decimal reorderQuantity;
+    QString storageLocation;
+    std::optional<QDateTime> lastPurchaseDate;
+    QString notes;
+};

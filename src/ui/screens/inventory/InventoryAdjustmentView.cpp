@@ -1,6 +1,7 @@
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 
 #include "models/InventoryMaterial.h"
+#include "services/inventory/InventoryMaterialDraft.h"
 #include "services/inventory/InventoryService.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
@@ -61,6 +62,7 @@ void InventoryAdjustmentView::showFigures()
 
 bool InventoryAdjustmentView::commit()
 {
+    const InventoryMaterialSnapshot before = InventoryMaterialSnapshot::of(m_material);
     try {
         InventoryAdjustments::apply(m_material, m_mode, m_quantity->value(),
                                     m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(), now());
@@ -71,8 +73,11 @@ bool InventoryAdjustmentView::commit()
         m_quantity->selectAll();
         return false;
     }
-    // Success is reported only for a change the store took.
+    // Success is reported only for a change the store took; a refused one is taken
+    // back, so the material keeps its stored values and Apply can be tried again.
     if (!m_store.save()) {
+        if (!m_material.isDeleted())
+            before.restore(m_material);
         setValidationMessage(m_store.lastSaveError());
         showFigures();
         return false;

@@ -132,16 +132,22 @@ bool InventoryMaterialEditorView::commit()
         return false;
     }
 
-    InventoryMaterial* target = m_material;
-    if (!target && m_inserted && !m_inserted->isDeleted())
-        target = m_inserted;
-    if (target)
-        values.writeTo(*target);
-    else
-        m_inserted = m_store.insert(values.makeMaterial(QUuid::createUuid()));
-
-    // The sheet closes only once the change is stored; a refusal is shown instead.
+    // The sheet closes only once the change is stored. A refusal is shown instead, and
+    // the store is left as it was: the material keeps its stored values, a new one is
+    // not added, and the next Save tries again from the form.
+    std::optional<InventoryMaterialSnapshot> before;
+    InventoryMaterial* inserted = nullptr;
+    if (m_material) {
+        before = InventoryMaterialSnapshot::of(*m_material);
+        values.writeTo(*m_material);
+    } else {
+        inserted = m_store.insert(values.makeMaterial(QUuid::createUuid()));
+    }
     if (!m_store.save()) {
+        if (before && !m_material->isDeleted())
+            before->restore(*m_material);
+        if (inserted && !inserted->isDeleted())
+            m_store.remove(inserted);
         setValidationMessage(m_store.lastSaveError());
         return false;
     }

@@ -51,9 +51,6 @@ private:
 
     StoreContext& m_store;
     InventoryMaterial* m_material;
-    // The material an earlier Save inserted when the store refused it and kept it
-    // pending: the next Save writes into it rather than inserting a second one.
-    InventoryMaterial* m_inserted = nullptr;
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_category = nullptr;

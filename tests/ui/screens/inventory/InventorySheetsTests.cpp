@@ -158,9 +158,11 @@ TEST_F(InventorySheetsTest, TheEditorStaysOpenWithTheReasonWhenTheStoreRefusesTh
     ASSERT_FALSE(editor.isNull());
     EXPECT_FALSE(sheet->validationMessage().isEmpty());
     EXPECT_TRUE(sheet->validationLabel()->isVisible());
+    EXPECT_EQ(gold->name(), "Gold Vinyl"); // the stored value
+    EXPECT_EQ(sheet->nameField()->text(), "Rose Gold"); // the owner's, to try again
     sheet->reject();
 
-    // A new material likewise; pressing Save again does not add a second one.
+    // A new material likewise, and it is not added; nor by pressing Save again.
     sheet = openEditor(nullptr);
     QTest::keyClicks(sheet->nameField(), "Silver Vinyl");
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
@@ -168,7 +170,7 @@ TEST_F(InventorySheetsTest, TheEditorStaysOpenWithTheReasonWhenTheStoreRefusesTh
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_FALSE(sheet->validationMessage().isEmpty());
-    EXPECT_LE(names(store->fetch<InventoryMaterial>()).count("Silver Vinyl"), 1);
+    EXPECT_EQ(names(store->fetch<InventoryMaterial>()), QStringList({"Gold Vinyl"}));
 }
 
 TEST_F(InventorySheetsTest, TheAdjustmentSheetOpensWithTheFiguresQuantityOneAndThePresentCost)
@@ -239,4 +241,18 @@ TEST_F(InventorySheetsTest, AnAdjustmentTheStoreRefusesIsNotReported)
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_FALSE(sheet->validationMessage().isEmpty());
     EXPECT_TRUE(sheet->validationLabel()->isVisible());
+    // The material keeps its stored values, so trying again does not deduct twice.
+    EXPECT_EQ(gold->quantityOnHand(), d("5"));
+    EXPECT_EQ(sheet->onHandRow()->value(), "5");
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(gold->quantityOnHand(), d("5"));
+
+    // A restock is taken back whole: quantity, cost and purchase date.
+    sheet->reject();
+    sheet = openAdjustment(*gold, InventoryAdjustmentMode::restock);
+    sheet->replacementUnitCostField()->setValue(d("9"));
+    sheet->apply();
+    EXPECT_EQ(gold->quantityOnHand(), d("5"));
+    EXPECT_EQ(gold->averageUnitCost(), d("2.5"));
+    EXPECT_EQ(gold->lastPurchaseDate(), std::nullopt);
 }
