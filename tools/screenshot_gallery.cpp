@@ -202,22 +202,32 @@ int main(int argc, char** argv)
     auto* inventory = qobject_cast<InventoryView*>(window.rootView()->currentScreen());
     InventoryMaterial* mugs = inventory->filteredMaterials().at(0);
     inventory->selectMaterial(mugs->id());
-    if (!save(QStringLiteral("13-inventory-selected")))
+    if (!save(QStringLiteral("19-inventory-selected")))
         return 1;
     inventory->openEditor(mugs);
-    if (!saveSheet(inventory->editorSheet(), QStringLiteral("13-inventory-edit-sheet")))
+    if (!saveSheet(inventory->editorSheet(), QStringLiteral("19-inventory-edit-sheet")))
         return 1;
     inventory->editorSheet()->reject();
     inventory->requestAdjustment(InventoryAdjustmentMode::restock);
-    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("13-inventory-restock-sheet")))
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("19-inventory-restock-sheet")))
         return 1;
     inventory->adjustmentSheet()->reject();
     inventory->requestAdjustment(InventoryAdjustmentMode::reserve);
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(100));
     inventory->adjustmentSheet()->apply(); // more than is available: the sheet shows why
-    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("13-inventory-reserve-refused")))
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("19-inventory-reserve-refused")))
         return 1;
     inventory->adjustmentSheet()->reject();
+    // A restock takes the boxes off the watch list and reports in the status line.
+    for (InventoryMaterial* material : inventory->materials()) {
+        if (material->name() == QLatin1String("Kraft Gift Boxes"))
+            inventory->selectMaterial(material->id());
+    }
+    inventory->requestAdjustment(InventoryAdjustmentMode::restock);
+    inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
+    inventory->adjustmentSheet()->apply();
+    if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));

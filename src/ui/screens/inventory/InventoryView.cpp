@@ -183,6 +183,12 @@ MaterialDetailView::MaterialDetailView(InventoryMaterial& material, QWidget* par
     column->addStretch(1);
 }
 
+QSize MaterialDetailView::minimumSizeHint() const
+{
+    const QSize base = QWidget::minimumSizeHint();
+    return {base.width(), heightForWidth(std::max(width(), base.width()))};
+}
+
 // ---------------------------------------------------------------------------
 // ReorderWatchList
 
