@@ -42,9 +42,14 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
     }
     addSection(section);
 
-    // The figures follow the record while the sheet is open.
+    // The figures follow the record while the sheet is open; a material deleted
+    // meanwhile (in another window, say) closes it.
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-        if (entityName == InventoryMaterial::staticEntityInfo().name() && !m_material.isDeleted())
+        if (entityName != InventoryMaterial::staticEntityInfo().name())
+            return;
+        if (m_material.isDeleted())
+            reject();
+        else
             showFigures();
     });
 

@@ -85,6 +85,14 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
     notesSection->addRow(QStringLiteral("Notes"), m_notes);
     addSection(notesSection);
 
+    // A material deleted meanwhile (in another window, say) has nothing left to edit.
+    if (m_material) {
+        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+            if (entityName == InventoryMaterial::staticEntityInfo().name() && m_material->isDeleted())
+                reject();
+        });
+    }
+
     m_name->setFocus();
 }
 

@@ -256,3 +256,15 @@ TEST_F(InventorySheetsTest, AnAdjustmentTheStoreRefusesIsNotReported)
     EXPECT_EQ(gold->averageUnitCost(), d("2.5"));
     EXPECT_EQ(gold->lastPurchaseDate(), std::nullopt);
 }
+
+TEST_F(InventorySheetsTest, SheetsCloseWhenTheirMaterialIsDeletedElsewhere)
+{
+    InventoryMaterial* gold = addMaterial("Gold Vinyl");
+    openEditor(gold);
+    openAdjustment(*gold, InventoryAdjustmentMode::reserve);
+    store->remove(gold);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(adjustment.isNull());
+    EXPECT_TRUE(reports.isEmpty());
+}
