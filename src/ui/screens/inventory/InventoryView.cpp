@@ -183,12 +183,6 @@ MaterialDetailView::MaterialDetailView(InventoryMaterial& material, QWidget* par
     column->addStretch(1);
 }
 
-QSize MaterialDetailView::minimumSizeHint() const
-{
-    const QSize base = QWidget::minimumSizeHint();
-    return {base.width(), heightForWidth(std::max(width(), base.width()))};
-}
-
 // ---------------------------------------------------------------------------
 // ReorderWatchList
 

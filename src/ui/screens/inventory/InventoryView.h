@@ -87,10 +87,6 @@ public:
     FactsGrid* factsGrid() const { return m_facts; }
     QLabel* notesLabel() const { return m_notes; } // none without notes
 
-    // As tall as the pane is at its present width (the facts in two columns when
-    // they fit), so that the scroll area scrolls only for content that is really longer.
-    QSize minimumSizeHint() const override;
-
 private:
     InventoryMaterial& m_material;
     QLabel* m_name = nullptr;
