@@ -8,6 +8,7 @@
 //
 //   list_screens_benchmark [runs [orders...]]   (orders: only these store sizes)
 
+#include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
 #include "models/WendlebrookSchema.h"
@@ -34,61 +35,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Wall time is what the owner sees; the thread's processor time beside it shows how
-// much of that was this program's own work on a machine busy with other things.
-struct Timing {
-    double wall = 0; // milliseconds
-    double cpu = 0;  // milliseconds
-};
-
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-Timing timed(const std::function<void()>& step)
-{
-    const double cpuStart = threadCpuMilliseconds();
-    const Clock::time_point start = Clock::now();
-    step();
-    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            threadCpuMilliseconds() - cpuStart};
-}
-
-// Medians of `runs` timings of `step`; `prepare` runs untimed before each one.
-Timing medianOf(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {})
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        const Timing timing = timed(step);
-        wall.push_back(timing.wall);
-        cpu.push_back(timing.cpu);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
-
-void report(const std::string& what, const Timing& timing, double target)
-{
-    std::printf("  %-40s %7.1f ms (processor %6.1f ms)   %s %.0f ms\n", what.c_str(), timing.wall, timing.cpu,
-                timing.wall <= target ? "within" : "OVER", target);
-}
-
-// Lays the screen out and paints what changed, as the window does for the next frame
-// (the layout requests and the update request are posted events). The first paint of
-// a new screen paints all of it.
-void paint(QWidget&)
-{
-    QApplication::processEvents();
-}
+using namespace ScreenTiming;
 
 template <typename Screen, typename SortOption>
 void measureScreen(const char* title, StudioEnvironment& environment, int runs, double target,
@@ -146,14 +93,6 @@ void measureScreen(const char* title, StudioEnvironment& environment, int runs, 
             });
         report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
     }
-}
-
-// The offscreen platform warns on every window it sizes; the figures are what matter here.
-void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("does not support propagateSizeHints")))
-        return;
-    qt_message_output(type, context, message);
 }
 
 } // namespace

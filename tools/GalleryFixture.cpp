@@ -101,14 +101,48 @@ void fill(StoreContext& store)
             row.supplier, row.itemNumber, row.quantity, row.reorderPoint, row.active, created)));
     }
 
-    store.insert(std::make_unique<InventoryMaterial>(
-        QUuid::createUuid(), "Oracal 651 Matte Black", InventoryCategory::adhesiveVinyl, "Black", "Oracal",
-        "Craft Supply Co.", "651-070", UnitOfMeasure::roll, Decimal(4), Decimal(1), money("12.5"), Decimal(2),
-        Decimal(6), "Shelf A2", std::nullopt, ""));
-    store.insert(std::make_unique<InventoryMaterial>(
-        QUuid::createUuid(), "Siser EasyWeed White", InventoryCategory::heatTransferVinyl, "White", "Siser",
-        "Craft Supply Co.", "EW-WHT-12", UnitOfMeasure::yard, Decimal(1), Decimal(0), money("7.25"), Decimal(3),
-        Decimal(10), "Drawer 3", std::nullopt, ""));
+    // Materials: some comfortably stocked, some at or below their reorder point (one
+    // with more reserved than on hand, one with no supplier), so the watch list shows.
+    struct MaterialRow {
+        const char* name;
+        InventoryCategory category;
+        const char* color;
+        const char* brand;
+        const char* supplier;
+        const char* itemNumber;
+        UnitOfMeasure unit;
+        const char* onHand;
+        const char* reserved;
+        const char* cost;
+        const char* reorderPoint;
+        const char* reorderQuantity;
+        const char* location;
+        const char* notes;
+    };
+    const MaterialRow materialRows[] = {
+        {"Oracal 651 Matte Black", InventoryCategory::adhesiveVinyl, "Black", "Oracal", "Craft Supply Co.", "651-070",
+         UnitOfMeasure::roll, "4", "1", "12.5", "2", "6", "Shelf A2", ""},
+        {"Siser EasyWeed White", InventoryCategory::heatTransferVinyl, "White", "Siser", "Craft Supply Co.",
+         "EW-WHT-12", UnitOfMeasure::yard, "1", "0", "7.25", "3", "10", "Drawer 3", ""},
+        {"11 oz Sublimation Mugs", InventoryCategory::mugs, "White", "Orca", "Blank Depot", "MUG-11W",
+         UnitOfMeasure::each, "36", "12", "2.85", "12", "48", "Rack B1", "Dishwasher-safe coating."},
+        {"Gold Metallic Vinyl", InventoryCategory::adhesiveVinyl, "Gold", "Oracal", "Craft Supply Co.", "651-091",
+         UnitOfMeasure::roll, "2", "2.5", "14", "1", "4", "Shelf A3", ""},
+        {"20 oz Skinny Tumblers", InventoryCategory::tumblers, "Stainless", "Makers Blank", "Blank Depot", "TMB-20S",
+         UnitOfMeasure::each, "24", "6", "4.1", "10", "24", "Rack B2", ""},
+        {"Kraft Gift Boxes", InventoryCategory::giftBoxes, "Kraft", "", "", "", UnitOfMeasure::each, "8", "0", "1.2",
+         "10", "50", "", ""},
+        {"Standard Transfer Tape", InventoryCategory::transferTape, "", "Oracal", "Craft Supply Co.", "TT-12",
+         UnitOfMeasure::foot, "150", "20", "0.18", "50", "300", "Shelf A1", ""},
+        {"Cardstock 65 lb Ivory", InventoryCategory::cardstock, "Ivory", "Recollections", "Paper Source", "CS-65-IV",
+         UnitOfMeasure::sheet, "40", "0", "0.22", "40", "100", "Drawer 1", ""},
+    };
+    for (const MaterialRow& row : materialRows) {
+        store.insert(std::make_unique<InventoryMaterial>(
+            QUuid::createUuid(), row.name, row.category, row.color, row.brand, row.supplier, row.itemNumber, row.unit,
+            money(row.onHand), money(row.reserved), money(row.cost), money(row.reorderPoint),
+            money(row.reorderQuantity), row.location, std::nullopt, row.notes));
+    }
 
     struct OrderRow {
         const char* number;

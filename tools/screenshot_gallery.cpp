@@ -21,8 +21,12 @@
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioApplication.h"
+#include "ui/components/DecimalField.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/inventory/InventoryAdjustmentView.h"
+#include "ui/screens/inventory/InventoryMaterialEditorView.h"
+#include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/StudioStyle.h"
@@ -164,6 +168,9 @@ int main(int argc, char** argv)
     window.rootView()->selectSection(AppSection::products);
     if (!save(QStringLiteral("00-products-new-store")))
         return 1;
+    window.rootView()->selectSection(AppSection::inventory);
+    if (!save(QStringLiteral("00-inventory-new-store")))
+        return 1;
 
     GalleryFixture::fill(studio.environment().store);
     const std::vector<AppSection> sections = allCases<AppSection>();
@@ -262,6 +269,38 @@ int main(int argc, char** argv)
         return 1;
     for (const QString& path : designFiles)
         out << path << '\n';
+
+    // The inventory screen with a material selected, its sheets, and a refused reservation.
+    window.rootView()->selectSection(AppSection::inventory);
+    auto* inventory = qobject_cast<InventoryView*>(window.rootView()->currentScreen());
+    InventoryMaterial* mugs = inventory->filteredMaterials().at(0);
+    inventory->selectMaterial(mugs->id());
+    if (!save(QStringLiteral("19-inventory-selected")))
+        return 1;
+    inventory->openEditor(mugs);
+    if (!saveSheet(inventory->editorSheet(), QStringLiteral("19-inventory-edit-sheet")))
+        return 1;
+    inventory->editorSheet()->reject();
+    inventory->requestAdjustment(InventoryAdjustmentMode::restock);
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("19-inventory-restock-sheet")))
+        return 1;
+    inventory->adjustmentSheet()->reject();
+    inventory->requestAdjustment(InventoryAdjustmentMode::reserve);
+    inventory->adjustmentSheet()->quantityField()->setValue(Decimal(100));
+    inventory->adjustmentSheet()->apply(); // more than is available: the sheet shows why
+    if (!saveSheet(inventory->adjustmentSheet(), QStringLiteral("19-inventory-reserve-refused")))
+        return 1;
+    inventory->adjustmentSheet()->reject();
+    // A restock takes the boxes off the watch list and reports in the status line.
+    for (InventoryMaterial* material : inventory->materials()) {
+        if (material->name() == QLatin1String("Kraft Gift Boxes"))
+            inventory->selectMaterial(material->id());
+    }
+    inventory->requestAdjustment(InventoryAdjustmentMode::restock);
+    inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
+    inventory->adjustmentSheet()->apply();
+    if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
 
     out.flush();
     std::fprintf(stderr, "%d screenshots written to %s\n", written, qPrintable(output));

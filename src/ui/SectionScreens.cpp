@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -16,6 +17,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::products:
         screen = new ProductsView(environment);
+        break;
+    case AppSection::inventory:
+        screen = new InventoryView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

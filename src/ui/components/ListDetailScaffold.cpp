@@ -147,12 +147,12 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     top->addWidget(m_header);
     top->addWidget(m_toolbar);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addLayout(top);
-    column->addWidget(m_statusLabel);
-    column->addWidget(m_content, 1);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(24, 24, 24, 24);
+    m_column->setSpacing(16);
+    m_column->addLayout(top);
+    m_column->addWidget(m_statusLabel);
+    m_column->addWidget(m_content, 1);
 
     // Find reaches the search field from anywhere in the window the screen is in.
     auto* find = new QShortcut(QKeySequence::Find, this);
@@ -164,6 +164,16 @@ void ListDetailScaffold::addAction(QPushButton* button)
 {
     button->setAutoDefault(false);
     m_actions->addWidget(button);
+}
+
+void ListDetailScaffold::addAboveContent(QWidget* widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_content), widget);
+}
+
+void ListDetailScaffold::addBelowContent(QWidget* widget)
+{
+    m_column->addWidget(widget);
 }
 
 void ListDetailScaffold::showContentState(bool hasRecords, bool hasMatches)

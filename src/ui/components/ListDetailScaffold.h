@@ -23,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QVBoxLayout;
 
 class ListDetailScaffold : public QWidget {
     Q_OBJECT
@@ -67,6 +68,11 @@ public:
     void setDetailPane(QWidget* pane, bool keepScrollPosition = false);
     QWidget* detailPane() const { return m_detailPane; }
 
+    // Puts a widget of the screen's own (figures over all records, say) between the
+    // search row and the list, or below the list; the scaffold owns it.
+    void addAboveContent(QWidget* widget);
+    void addBelowContent(QWidget* widget);
+
     // A line under the header for a failure the owner must know about; hidden while empty.
     void setStatusMessage(const QString& message);
 
@@ -101,6 +107,7 @@ private:
     QLabel* m_sortLabel = nullptr;
     QComboBox* m_sortPicker = nullptr;
     QLabel* m_statusLabel = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_content = nullptr;
     EmptyStateView* m_noRecords = nullptr;
     QSplitter* m_splitter = nullptr;

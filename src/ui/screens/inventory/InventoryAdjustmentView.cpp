@@ -1,0 +1,93 @@
+#include "ui/screens/inventory/InventoryAdjustmentView.h"
+
+#include "models/InventoryMaterial.h"
+#include "services/inventory/InventoryMaterialDraft.h"
+#include "services/inventory/InventoryService.h"
+#include "store/StoreContext.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/InfoRow.h"
+
+#include <QPushButton>
+
+InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryMaterial& material,
+                                                 InventoryAdjustmentMode mode, Completion onComplete,
+                                                 QWidget* parent)
+    : EditorSheet(rawValue(mode), QSize(460, 360), parent)
+    , m_store(store)
+    , m_material(material)
+    , m_mode(mode)
+    , m_onComplete(std::move(onComplete))
+{
+    saveButton()->setText(QStringLiteral("Apply"));
+    saveButton()->setObjectName(QStringLiteral("applyButton"));
+
+    auto* section = new FormSection(rawValue(mode));
+    m_name = new InfoRow(QStringLiteral("Material"), QString());
+    m_onHand = new InfoRow(QStringLiteral("On hand"), QString());
+    m_reserved = new InfoRow(QStringLiteral("Reserved"), QString());
+    m_available = new InfoRow(QStringLiteral("Available"), QString());
+    for (InfoRow* row : {m_name, m_onHand, m_reserved, m_available})
+        section->addWideRow(row);
+    showFigures();
+
+    m_quantity = new DecimalField(Decimal(1), DecimalField::Format::plain);
+    m_quantity->setObjectName(QStringLiteral("adjustmentQuantityField"));
+    section->addRow(QStringLiteral("Quantity"), m_quantity);
+    // The cost field starts at the present cost.
+    if (mode == InventoryAdjustmentMode::restock) {
+        m_unitCost = new DecimalField(material.averageUnitCost(), DecimalField::Format::currency);
+        m_unitCost->setObjectName(QStringLiteral("replacementUnitCostField"));
+        section->addRow(QStringLiteral("New average unit cost"), m_unitCost);
+    }
+    addSection(section);
+
+    // The figures follow the record while the sheet is open; a material deleted
+    // meanwhile (in another window, say) closes it.
+    connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+        if (entityName != InventoryMaterial::staticEntityInfo().name())
+            return;
+        if (m_material.isDeleted())
+            reject();
+        else
+            showFigures();
+    });
+
+    m_quantity->setFocus();
+    m_quantity->selectAll();
+}
+
+void InventoryAdjustmentView::showFigures()
+{
+    m_name->setValue(m_material.name());
+    m_onHand->setValue(m_material.quantityOnHand().svgNumber());
+    m_reserved->setValue(m_material.quantityReserved().svgNumber());
+    m_available->setValue(m_material.quantityAvailable().svgNumber());
+}
+
+bool InventoryAdjustmentView::commit()
+{
+    const InventoryMaterialSnapshot before = InventoryMaterialSnapshot::of(m_material);
+    try {
+        InventoryAdjustments::apply(m_material, m_mode, m_quantity->value(),
+                                    m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(), now());
+    } catch (const InventoryServiceError& error) {
+        setValidationMessage(error.errorDescription());
+        // Every refusal is about the quantity.
+        m_quantity->setFocus(Qt::OtherFocusReason);
+        m_quantity->selectAll();
+        return false;
+    }
+    // Success is reported only for a change the store took; a refused one is taken
+    // back, so the material keeps its stored values and Apply can be tried again.
+    if (!m_store.save()) {
+        if (!m_material.isDeleted())
+            before.restore(m_material);
+        setValidationMessage(m_store.lastSaveError());
+        showFigures();
+        return false;
+    }
+    if (m_onComplete)
+        m_onComplete(InventoryAdjustments::completionText(m_mode, m_material));
+    return true;
+}

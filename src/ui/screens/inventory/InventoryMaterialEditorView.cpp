@@ -1,0 +1,163 @@
+#include "ui/screens/inventory/InventoryMaterialEditorView.h"
+
+#include "models/InventoryMaterial.h"
+#include "store/StoreContext.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/GrowingTextEdit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QUuid>
+
+namespace {
+
+QLineEdit* textField(const QString& text, const QString& objectName)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+DecimalField* decimalField(const Decimal& value, DecimalField::Format format, const QString& objectName)
+{
+    auto* field = new DecimalField(value, format);
+    field->setObjectName(objectName);
+    return field;
+}
+
+} // namespace
+
+InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, InventoryMaterial* material,
+                                                         QWidget* parent)
+    : EditorSheet(material ? QStringLiteral("Edit Material") : QStringLiteral("Add Material"), QSize(600, 640),
+                  parent)
+    , m_store(store)
+    , m_material(material)
+{
+    // The start values are taken once; later changes to the record do not reach the form.
+    const InventoryMaterialDraft start = material ? InventoryMaterialDraft::of(*material) : InventoryMaterialDraft();
+    using Format = DecimalField::Format;
+
+    auto* materialSection = new FormSection(QStringLiteral("Material"));
+    m_name = textField(start.name, QStringLiteral("materialNameField"));
+    m_category = rawValuePicker<InventoryCategory>(QStringLiteral("materialCategoryPicker"));
+    pickCase(m_category, start.category);
+    m_color = textField(start.color, QStringLiteral("materialColorField"));
+    m_brand = textField(start.brand, QStringLiteral("materialBrandField"));
+    m_storageLocation = textField(start.storageLocation, QStringLiteral("materialStorageLocationField"));
+    materialSection->addRow(QStringLiteral("Name"), m_name);
+    materialSection->addRow(QStringLiteral("Category"), m_category);
+    materialSection->addRow(QStringLiteral("Color"), m_color);
+    materialSection->addRow(QStringLiteral("Brand"), m_brand);
+    materialSection->addRow(QStringLiteral("Storage location"), m_storageLocation);
+    addSection(materialSection);
+
+    auto* supplierSection = new FormSection(QStringLiteral("Supplier"));
+    m_supplier = textField(start.supplier, QStringLiteral("materialSupplierField"));
+    m_supplierItemNumber = textField(start.supplierItemNumber, QStringLiteral("materialSupplierItemNumberField"));
+    supplierSection->addRow(QStringLiteral("Supplier"), m_supplier);
+    supplierSection->addRow(QStringLiteral("Supplier item number"), m_supplierItemNumber);
+    addSection(supplierSection);
+
+    auto* stock = new FormSection(QStringLiteral("Stock"));
+    m_unit = rawValuePicker<UnitOfMeasure>(QStringLiteral("materialUnitPicker"));
+    pickCase(m_unit, start.unitOfMeasure);
+    m_onHand = decimalField(start.quantityOnHand, Format::plain, QStringLiteral("quantityOnHandField"));
+    m_reserved = decimalField(start.quantityReserved, Format::plain, QStringLiteral("quantityReservedField"));
+    m_unitCost = decimalField(start.averageUnitCost, Format::currency, QStringLiteral("averageUnitCostField"));
+    m_reorderPoint = decimalField(start.reorderPoint, Format::plain, QStringLiteral("reorderPointField"));
+    m_reorderQuantity = decimalField(start.reorderQuantity, Format::plain, QStringLiteral("reorderQuantityField"));
+    stock->addRow(QStringLiteral("Unit"), m_unit);
+    stock->addRow(QStringLiteral("Quantity on hand"), m_onHand);
+    stock->addRow(QStringLiteral("Quantity reserved"), m_reserved);
+    stock->addRow(QStringLiteral("Average unit cost"), m_unitCost);
+    stock->addRow(QStringLiteral("Reorder point"), m_reorderPoint);
+    stock->addRow(QStringLiteral("Reorder quantity"), m_reorderQuantity);
+    addSection(stock);
+
+    auto* notesSection = new FormSection(QStringLiteral("Notes"));
+    m_notes = new GrowingTextEdit(2, 5);
+    m_notes->setObjectName(QStringLiteral("materialNotesField"));
+    m_notes->setPlainText(start.notes);
+    notesSection->addRow(QStringLiteral("Notes"), m_notes);
+    addSection(notesSection);
+
+    // A material deleted meanwhile (in another window, say) has nothing left to edit.
+    if (m_material) {
+        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+            if (entityName == InventoryMaterial::staticEntityInfo().name() && m_material->isDeleted())
+                reject();
+        });
+    }
+
+    m_name->setFocus();
+}
+
+InventoryMaterialDraft InventoryMaterialEditorView::draft() const
+{
+    InventoryMaterialDraft draft;
+    draft.name = m_name->text();
+    draft.category = pickedCase<InventoryCategory>(m_category);
+    draft.color = m_color->text();
+    draft.brand = m_brand->text();
+    draft.supplier = m_supplier->text();
+    draft.supplierItemNumber = m_supplierItemNumber->text();
+    draft.unitOfMeasure = pickedCase<UnitOfMeasure>(m_unit);
+    draft.quantityOnHand = m_onHand->value();
+    draft.quantityReserved = m_reserved->value();
+    draft.averageUnitCost = m_unitCost->value();
+    draft.reorderPoint = m_reorderPoint->value();
+    draft.reorderQuantity = m_reorderQuantity->value();
+    draft.storageLocation = m_storageLocation->text();
+    draft.notes = m_notes->toPlainText();
+    return draft;
+}
+
+void InventoryMaterialEditorView::focusFieldAtFault(const InventoryMaterialDraft& values)
+{
+    QLineEdit* field = m_name;
+    if (!values.name.trimmed().isEmpty()) {
+        for (DecimalField* number : {m_onHand, m_reserved, m_unitCost, m_reorderPoint, m_reorderQuantity}) {
+            if (number->value().isNegative()) {
+                field = number;
+                break;
+            }
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+bool InventoryMaterialEditorView::commit()
+{
+    const InventoryMaterialDraft values = draft();
+    if (const std::optional<QString> message = values.validationMessage()) {
+        setValidationMessage(*message);
+        focusFieldAtFault(values);
+        return false;
+    }
+
+    // The sheet closes only once the change is stored. A refusal is shown instead, and
+    // the store is left as it was: the material keeps its stored values, a new one is
+    // not added, and the next Save tries again from the form.
+    std::optional<InventoryMaterialSnapshot> before;
+    InventoryMaterial* inserted = nullptr;
+    if (m_material) {
+        before = InventoryMaterialSnapshot::of(*m_material);
+        values.writeTo(*m_material);
+    } else {
+        inserted = m_store.insert(values.makeMaterial(QUuid::createUuid()));
+    }
+    if (!m_store.save()) {
+        if (before && !m_material->isDeleted())
+            before->restore(*m_material);
+        if (inserted && !inserted->isDeleted())
+            m_store.remove(inserted);
+        setValidationMessage(m_store.lastSaveError());
+        return false;
+    }
+    return true;
+}
