@@ -1,6 +1,5 @@
 #include "ui/screens/products/ProductEditorView.h"
 
-#include "core/LocalizedNumbers.h"
 #include "services/orders/PricingCalculator.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
@@ -232,25 +231,13 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     setFirstField(m_name);
 }
 
-QString ProductEditorView::formatted(const Decimal& value, NumberFormat format)
+DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field, NumberFormat format,
+                                              const QString& objectName)
 {
-    return format == NumberFormat::currency ? value.currencyString() : localizedNumberText(value);
-}
-
-QLineEdit* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field, NumberFormat format,
-                                           const QString& objectName)
-{
-    auto* edit = textField(formatted(m_draft.*field, format), objectName);
-    // Each edit that reads as a number is kept exactly as read; other texts keep the value.
-    connect(edit, &QLineEdit::textEdited, this, [this, field, format](const QString& text) {
-        const std::optional<Decimal> value =
-            format == NumberFormat::currency ? parseLocalizedCurrency(text) : parseLocalizedNumber(text);
-        if (value)
-            m_draft.*field = *value;
-    });
-    // Once the owner is done the field shows the value in its format again.
-    connect(edit, &QLineEdit::editingFinished, this,
-            [this, edit, field, format] { edit->setText(formatted(m_draft.*field, format)); });
+    auto* edit = new DecimalField(m_draft.*field, format);
+    edit->setObjectName(objectName);
+    // The field reads each edit first (its own connection); the draft takes what it read.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] { m_draft.*field = edit->value(); });
     return edit;
 }
 
@@ -291,8 +278,8 @@ void ProductEditorView::applySuggestedPricing()
     const PricingResult result = PricingCalculator().calculate(input);
     m_draft.suggestedRetailPrice = result.suggestedRetailPrice;
     m_draft.wholesalePrice = result.suggestedWholesalePrice;
-    m_retailPrice->setText(formatted(m_draft.suggestedRetailPrice, NumberFormat::currency));
-    m_wholesalePrice->setText(formatted(m_draft.wholesalePrice, NumberFormat::currency));
+    m_retailPrice->setValue(m_draft.suggestedRetailPrice);
+    m_wholesalePrice->setValue(m_draft.wholesalePrice);
 }
 
 bool ProductEditorView::commit()

@@ -5,6 +5,7 @@
 // successful Save, which is also the only place products are created.
 
 #include "core/Decimal.h"
+#include "ui/components/DecimalField.h"
 #include "core/StudioClock.h"
 #include "models/Product.h"
 #include "ui/components/EditorSheet.h"
@@ -87,11 +88,10 @@ protected:
     bool commit() override;
 
 private:
-    enum class NumberFormat { currency, plain };
-    QLineEdit* decimalField(Decimal ProductEditorDraft::*field, NumberFormat format, const QString& objectName);
+    using NumberFormat = DecimalField::Format;
+    DecimalField* decimalField(Decimal ProductEditorDraft::*field, NumberFormat format, const QString& objectName);
     QSpinBox* quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label, const QString& caption,
                               const QString& objectName);
-    static QString formatted(const Decimal& value, NumberFormat format);
 
     StoreContext& m_store;
     Product* m_product;
@@ -109,8 +109,8 @@ private:
     QLineEdit* m_overhead = nullptr;
     QLineEdit* m_margin = nullptr;
     QPushButton* m_calculate = nullptr;
-    QLineEdit* m_retailPrice = nullptr;
-    QLineEdit* m_wholesalePrice = nullptr;
+    DecimalField* m_retailPrice = nullptr;
+    DecimalField* m_wholesalePrice = nullptr;
     QLineEdit* m_supplier = nullptr;
     QLineEdit* m_supplierItemNumber = nullptr;
     QSpinBox* m_currentQuantity = nullptr;
