@@ -178,30 +178,50 @@ CustomerOrderRow::CustomerOrderRow(CustomerOrder& order, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    measure();
+}
+
+void CustomerOrderRow::measure()
+{
+    const QFontMetrics numberMetrics(m_numberFont);
+    const QFontMetrics textMetrics(m_textFont);
+    m_measures.numberWidth = numberMetrics.horizontalAdvance(m_number) + 1;
+    m_measures.numberHeight = numberMetrics.height();
+    m_measures.textHeight = textMetrics.height();
+    m_measures.totalWidth = std::max(totalColumnWidth, textMetrics.horizontalAdvance(m_total) + 1);
+    m_measures.badge = StatusBadge::sizeFor(m_status, StatusBadge::badgeFont());
+    m_measures.ellipsisBadgeWidth = StatusBadge::sizeFor(QStringLiteral("…"), StatusBadge::badgeFont()).width();
+    m_measures.button = m_duplicate->sizeHint();
+}
+
+void CustomerOrderRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        measure();
+        updateGeometry();
+    }
 }
 
 int CustomerOrderRow::textsHeight() const
 {
-    return QFontMetrics(m_numberFont).height() + 4 + QFontMetrics(m_textFont).height();
+    return m_measures.numberHeight + 4 + m_measures.textHeight;
 }
 
 int CustomerOrderRow::oneLineWidth() const
 {
     // The number whole and the summary at least as wide as the number.
-    const int texts = QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1;
-    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
-    return 2 * orderRowPadding + texts + 3 * orderRowSpacing
-        + StatusBadge::sizeFor(m_status, StatusBadge::badgeFont()).width() + total
-        + m_duplicate->sizeHint().width();
+    return 2 * orderRowPadding + m_measures.numberWidth + 3 * orderRowSpacing + m_measures.badge.width()
+        + m_measures.totalWidth + m_measures.button.width();
 }
 
 CustomerOrderRow::Places CustomerOrderRow::placesFor(int width) const
 {
-    const QFontMetrics numberMetrics(m_numberFont);
-    const QFontMetrics textMetrics(m_textFont);
-    const QSize badge = StatusBadge::sizeFor(m_status, StatusBadge::badgeFont());
-    const QSize button = m_duplicate->sizeHint();
-    const int totalWidth = std::max(totalColumnWidth, textMetrics.horizontalAdvance(m_total) + 1);
+    const int numberHeight = m_measures.numberHeight;
+    const int textHeight = m_measures.textHeight;
+    const QSize badge = m_measures.badge;
+    const QSize button = m_measures.button;
+    const int totalWidth = m_measures.totalWidth;
     const int right = width - orderRowPadding;
     Places places;
     if (width >= oneLineWidth()) {
@@ -213,14 +233,14 @@ CustomerOrderRow::Places CustomerOrderRow::placesFor(int width) const
                              badge.width(), badge.height());
         const int textsTop = middle - textsHeight() / 2;
         const int textsWidth = places.badge.left() - orderRowSpacing - orderRowPadding;
-        places.number = QRect(orderRowPadding, textsTop, textsWidth, numberMetrics.height());
-        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+        places.number = QRect(orderRowPadding, textsTop, textsWidth, numberHeight);
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textHeight);
     } else {
         const int textsWidth = width - 2 * orderRowPadding;
-        places.number = QRect(orderRowPadding, orderRowPadding, textsWidth, numberMetrics.height());
-        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textMetrics.height());
+        places.number = QRect(orderRowPadding, orderRowPadding, textsWidth, numberHeight);
+        places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textHeight);
         const int lineTop = places.summary.bottom() + 1 + 8;
-        const int height = std::max({badge.height(), button.height(), textMetrics.height()});
+        const int height = std::max({badge.height(), button.height(), textHeight});
         const int middle = lineTop + height / 2;
         places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
         places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, lineTop, totalWidth, height);
@@ -246,11 +266,9 @@ QSize CustomerOrderRow::sizeHint() const
 QSize CustomerOrderRow::minimumSizeHint() const
 {
     // What the two-line arrangement needs: the number whole, and the second line.
-    const int total = std::max(totalColumnWidth, QFontMetrics(m_textFont).horizontalAdvance(m_total) + 1);
-    const int secondLine = StatusBadge::sizeFor(QStringLiteral("…"), StatusBadge::badgeFont()).width()
-        + 2 * orderRowSpacing + total + m_duplicate->sizeHint().width();
-    const int width = 2 * orderRowPadding
-        + std::max(QFontMetrics(m_numberFont).horizontalAdvance(m_number) + 1, secondLine);
+    const int secondLine = m_measures.ellipsisBadgeWidth + 2 * orderRowSpacing + m_measures.totalWidth
+        + m_measures.button.width();
+    const int width = 2 * orderRowPadding + std::max(m_measures.numberWidth, secondLine);
     // The one-line height; the layout asks heightForWidth for the height at its width.
     return {width, heightForWidth(oneLineWidth())};
 }

@@ -110,8 +110,21 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What the row's texts and controls measure: taken once, since layouts ask for the
+    // row's sizes many times and measuring text means shaping it.
+    struct Measures {
+        int numberWidth = 0;
+        int numberHeight = 0;
+        int textHeight = 0;
+        int totalWidth = 0;
+        QSize badge;
+        int ellipsisBadgeWidth = 0;
+        QSize button;
+    };
+    void measure();
     struct Places {
         QRect number;
         QRect summary;
@@ -131,6 +144,7 @@ private:
     QFont m_numberFont;
     QFont m_textFont;
     QPushButton* m_duplicate;
+    Measures m_measures;
 };
 
 // The detail of one customer, built for the record's values at that moment.
