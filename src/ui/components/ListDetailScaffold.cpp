@@ -98,6 +98,10 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows of differing heights are measured one by one: a long list is laid out in
+    // batches between events, so the first rows show at once and typing stays quick.
+    m_listView->setLayoutMode(QListView::Batched);
+    m_listView->setBatchSize(200);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->setMouseTracking(true);
     m_listView->setAccessibleName(setup.title);
