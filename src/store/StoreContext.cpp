@@ -298,7 +298,7 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
         context->acquireLock();
         int storedVersion = schema.version;
         if (!isNew)
-            storedVersion = context->inspect(schema, true);
+            storedVersion = context->inspect(schema);
         context->openDatabase();
         context->prepareSchema(isNew, storedVersion, schema);
         context->prepareStatements();
@@ -368,7 +368,7 @@ void StoreContext::acquireLock()
                          .arg(m_path, lockFilePath(m_path)));
 }
 
-int StoreContext::inspect(const StoreSchema& schema, bool upgradeFollows)
+int StoreContext::inspect(const StoreSchema& schema)
 {
     // Everything here reads through a read-only connection, so a file that is refused
     // has not been written to.
@@ -415,7 +415,7 @@ int StoreContext::inspect(const StoreSchema& schema, bool upgradeFollows)
     if (check != QLatin1String("ok")) {
         throw StoreError(QStringLiteral("The store “%1” is damaged (%2). %3").arg(m_path, check, untouched));
     }
-    if (upgradeFollows && version < schema.version) {
+    if (version < schema.version) {
         // The copy is a consistent snapshot of what the file holds now, its log included.
         const QString copy = beforeUpgradeCopyPath(m_path);
         Statement vacuum;
@@ -1093,8 +1093,6 @@ bool StoreContext::save()
             failure = error;
         } catch (const SqliteFailure& error) {
             failure = WriteFailure{nullptr, error.code(), QString::fromUtf8(error.what()), false};
-        } catch (const StoreError& error) {
-            failure = WriteFailure{nullptr, 0, error.message(), false};
         }
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -168,7 +168,7 @@ private:
 
     explicit StoreContext(QString path);
     void acquireLock();
-    int inspect(const StoreSchema& schema, bool upgradeFollows);
+    int inspect(const StoreSchema& schema);
     void checkWritable() const;
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);

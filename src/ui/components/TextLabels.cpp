@@ -69,3 +69,8 @@ QFrame* divider()
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+QString textOrDash(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}

@@ -9,6 +9,9 @@
 class QFrame;
 class QLabel;
 
+// What a detail pane shows for a text the owner left empty: "-".
+QString textOrDash(const QString& text);
+
 // A label that shows `text` as typed (never as markup).
 QLabel* plainLabel(const QString& text, const QFont& font);
 // The same in the secondary text style, in the body font.

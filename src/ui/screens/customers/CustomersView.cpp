@@ -332,10 +332,9 @@ CustomerDetailView::CustomerDetailView(Customer& customer, const QList<CustomerO
     column->addWidget(titleBlock);
 
     // Facts: three rows of two.
-    const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
     m_facts = new FactsGrid;
-    m_facts->add(tr("Email"), orDash(customer.email()));
-    m_facts->add(tr("Phone"), orDash(customer.phoneNumber()));
+    m_facts->add(tr("Email"), textOrDash(customer.email()));
+    m_facts->add(tr("Phone"), textOrDash(customer.phoneNumber()));
     m_facts->add(tr("Preferred Contact"), displayName(customer.preferredContactMethod()));
     m_facts->add(tr("Customer Type"), displayName(customer.customerType()));
     m_facts->add(tr("Lifetime Sales"), customer.totalLifetimePurchases().currencyString());

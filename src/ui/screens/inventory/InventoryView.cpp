@@ -32,11 +32,6 @@
 
 namespace {
 
-QString textOrDash(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
 QColor stockColor(const InventoryMaterial& material)
 {
     return studioColor(material.isLowStock() ? StudioColor::orange : StudioColor::green);

@@ -40,11 +40,6 @@ const QString& productEntityName()
     return Product::staticEntityInfo().name();
 }
 
-QString textOrDash(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
 QStringList sortTexts()
 {
     QStringList texts;
