@@ -53,7 +53,7 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
             showFigures();
     });
 
-    m_quantity->setFocus();
+    setFirstField(m_quantity);
     m_quantity->selectAll();
 }
 
@@ -72,10 +72,8 @@ bool InventoryAdjustmentView::commit()
         InventoryAdjustments::apply(m_material, m_mode, m_quantity->value(),
                                     m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(), now());
     } catch (const InventoryServiceError& error) {
-        setValidationMessage(error.errorDescription());
         // Every refusal is about the quantity.
-        m_quantity->setFocus(Qt::OtherFocusReason);
-        m_quantity->selectAll();
+        setValidationMessage(error.errorDescription(), m_quantity);
         return false;
     }
     // Success is reported only for a change the store took; a refused one is taken

@@ -93,7 +93,7 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
         });
     }
 
-    m_name->setFocus();
+    setFirstField(m_name);
 }
 
 InventoryMaterialDraft InventoryMaterialEditorView::draft() const
@@ -116,7 +116,7 @@ InventoryMaterialDraft InventoryMaterialEditorView::draft() const
     return draft;
 }
 
-void InventoryMaterialEditorView::focusFieldAtFault(const InventoryMaterialDraft& values)
+QLineEdit* InventoryMaterialEditorView::fieldAtFault(const InventoryMaterialDraft& values) const
 {
     QLineEdit* field = m_name;
     if (!values.name.trimmed().isEmpty()) {
@@ -127,16 +127,14 @@ void InventoryMaterialEditorView::focusFieldAtFault(const InventoryMaterialDraft
             }
         }
     }
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
+    return field;
 }
 
 bool InventoryMaterialEditorView::commit()
 {
     const InventoryMaterialDraft values = draft();
     if (const std::optional<QString> message = values.validationMessage()) {
-        setValidationMessage(*message);
-        focusFieldAtFault(values);
+        setValidationMessage(*message, fieldAtFault(values));
         return false;
     }
 

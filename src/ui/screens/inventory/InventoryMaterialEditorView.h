@@ -47,7 +47,7 @@ protected:
 
 private:
     // After a refused Save: the name when it is blank, else the first negative number.
-    void focusFieldAtFault(const InventoryMaterialDraft& values);
+    QLineEdit* fieldAtFault(const InventoryMaterialDraft& values) const;
 
     StoreContext& m_store;
     InventoryMaterial* m_material;
