@@ -1,10 +1,12 @@
 // The customers and products screens on the synthetic store (5,000 customers and
-// 2,000 products, with 20,000 and then 100,000 orders): building each screen until it
-// is painted (the first build in the process, then the median of several), filtering
-// on one search keystroke and switching to each sort, every figure including the
-// repaint that follows. Prints each figure beside its target: within a frame
-// (16 ms) at 20,000 orders, 50 ms at 100,000. A measurement, not a test: it exits 0
-// whether the targets are met.
+// 2,000 products, with 20,000 and then 100,000 orders): choosing each section in the
+// sidebar of an open 1280 × 800 window until the window has painted its screen (the
+// first time in the process, then the median of several), filtering on one search
+// keystroke and switching to each sort, every figure including the repaint that
+// follows. The first time comes after what the studio prepares while the owner looks
+// at its first window (NO_PREPARATION=1 leaves that out). Prints each figure beside
+// its target: within a frame (16 ms) at 20,000 orders, 50 ms at 100,000. A
+// measurement, not a test: it exits 0 whether the targets are met.
 //
 //   list_screens_benchmark [runs [orders...]]   (orders: only these store sizes)
 
@@ -16,7 +18,10 @@
 #include "services/customers/CustomerListing.h"
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
+#include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/products/ProductsView.h"
@@ -38,29 +43,29 @@ namespace {
 using namespace ScreenTiming;
 
 template <typename Screen, typename SortOption>
-void measureScreen(const char* title, StudioEnvironment& environment, int runs, double target,
+void measureScreen(const char* title, MainWindow& window, AppSection section, int runs, double target,
                    const QString& firstLetter, const QString& secondLetter)
 {
     std::printf("%s\n", title);
-    std::unique_ptr<Screen> screen;
-    const Timing first = timed([&] {
-        screen = std::make_unique<Screen>(environment);
-        screen->resize(1280, 800);
-        screen->show();
-        paint(*screen);
-    });
-    report("first build and paint", first, target);
-    const Timing build = medianOf(
-        runs,
-        [&] {
-            screen = std::make_unique<Screen>(environment);
-            screen->resize(1280, 800);
-            screen->show();
-            paint(*screen);
-        },
-        [&] { screen.reset(); });
+    RootView& root = *window.rootView();
+    // The screen is built where the owner sees it: in the window that is already up,
+    // when its section is chosen in the sidebar, until the window has painted it.
+    const auto open = [&] {
+        root.selectSection(section);
+        paint(window);
+    };
+    const auto leave = [&] {
+        root.selectSection(AppSection::dashboard);
+        paint(window);
+    };
+    report("first build and paint", timed(open), target);
+    const Timing build = medianOf(runs, open, leave);
     report("build and paint (median)", build, target);
-    // What every figure below includes: painting the whole screen once.
+    Screen* screen = qobject_cast<Screen*>(root.currentScreen());
+    if (!screen) {
+        std::printf("  the section did not show the expected screen\n");
+        return;
+    }
     report("repaint alone", medianOf(runs, [&] { screen->repaint(); }), target);
 
     // One keystroke: the search already holds one letter, the owner types the next.
@@ -68,28 +73,28 @@ void measureScreen(const char* title, StudioEnvironment& environment, int runs, 
         runs,
         [&] {
             screen->setSearchText(firstLetter + secondLetter);
-            paint(*screen);
+            paint(window);
         },
         [&] {
             screen->setSearchText(firstLetter);
-            paint(*screen);
+            paint(window);
         });
     report("search keystroke (\"" + (firstLetter + secondLetter).toStdString() + "\")", keystroke, target);
     screen->setSearchText(QString());
-    paint(*screen);
+    paint(window);
 
     for (SortOption option : allCases<SortOption>()) {
         const Timing sort = medianOf(
             runs,
             [&] {
                 screen->setSortOption(option);
-                paint(*screen);
+                paint(window);
             },
             [&] {
                 // Start from another sort so each run really re-sorts.
                 screen->setSortOption(option == allCases<SortOption>().front() ? allCases<SortOption>().back()
                                                                                 : allCases<SortOption>().front());
-                paint(*screen);
+                paint(window);
             });
         report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
     }
@@ -132,11 +137,17 @@ int main(int argc, char** argv)
         // The owner opens a list screen from a window that is already up: the first
         // build then pays the screen's own first-time costs, not the toolkit's.
         MainWindow window(environment);
+        window.resize(1280, 800);
         window.show();
         paint(window);
-        measureScreen<CustomersView, CustomerSortOption>("Customers", environment, runs, scale.target,
-                                                         QStringLiteral("a"), QStringLiteral("n"));
-        measureScreen<ProductsView, ProductSortOption>("Products", environment, runs, scale.target,
+        // What the studio prepares while the owner looks at its first window, before
+        // the first click on a section can arrive.
+        IdlePreparation preparation(*store);
+        if (!std::getenv("NO_PREPARATION"))
+            preparation.runToCompletion();
+        measureScreen<CustomersView, CustomerSortOption>("Customers", window, AppSection::customers, runs,
+                                                         scale.target, QStringLiteral("a"), QStringLiteral("n"));
+        measureScreen<ProductsView, ProductSortOption>("Products", window, AppSection::products, runs, scale.target,
                                                        QStringLiteral("s"), QStringLiteral("h"));
     }
     return 0;

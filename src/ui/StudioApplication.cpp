@@ -6,6 +6,7 @@
 #include "services/shell/BundleIdentityMigrationService.h"
 #include "store/StoreContext.h"
 #include "ui/DesktopBehaviour.h"
+#include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
 
@@ -111,6 +112,10 @@ void StudioApplication::readRemainingRecords()
     m_remainingRead = true;
     // Read on a worker thread, so the window answers at once; a failure arrives as readFailed.
     m_store->startReadingInBackground();
+    // Then, while the owner looks at the first window, what opening a list screen the
+    // first time would otherwise pay for.
+    m_preparation = std::make_unique<IdlePreparation>(*m_store);
+    m_preparation->start();
 }
 
 void StudioApplication::reportLateFailure(const QString& reason)

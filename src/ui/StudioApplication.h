@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class IdlePreparation;
 class MainWindow;
 class PlatformServices;
 class SaveFailureReporter;
@@ -54,4 +55,5 @@ private:
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;
+    std::unique_ptr<IdlePreparation> m_preparation;
 };

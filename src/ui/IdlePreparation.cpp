@@ -1,0 +1,124 @@
+#include "ui/IdlePreparation.h"
+
+#include "core/Decimal.h"
+#include "core/TextComparison.h"
+#include "models/Customer.h"
+#include "models/Product.h"
+#include "store/FetchDescriptor.h"
+#include "store/StoreContext.h"
+#include "ui/StudioStyle.h"
+
+#include <QFontMetrics>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Names per step: a step stays well within one frame.
+constexpr qsizetype namesPerStep = 500;
+// How long to wait before looking again whether the records have been read.
+constexpr int recordsPollMilliseconds = 100;
+
+// Loads the font engine of `font` and shapes a line with it, as a label's first paint would.
+void prepareFont(const QFont& font)
+{
+    static const QString sample = QStringLiteral("Aa Bb Gg Qq 0123456789 $€£ ,.:-–()…");
+    QFontMetrics(font).boundingRect(sample);
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+template <typename Record>
+void queueNameKeys(std::deque<std::function<bool()>>& steps, StoreContext& store)
+{
+    // Names are copied, so a record deleted before its step runs costs nothing.
+    auto names = std::make_shared<QStringList>();
+    steps.push_back([&store, names] {
+        for (const Record* record : store.fetch<Record>())
+            names->append(record->name());
+        return true;
+    });
+    // One chunk of keys per run, until every name has its keys.
+    steps.push_back([names] {
+        const qsizetype count = std::min(namesPerStep, names->size());
+        for (qsizetype i = 0; i < count; ++i) {
+            caseInsensitiveSortKey(names->at(i));
+            StoreSorting::textSortKey(names->at(i));
+        }
+        names->remove(0, count);
+        return names->isEmpty();
+    });
+}
+
+} // namespace
+
+IdlePreparation::IdlePreparation(StoreContext& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &IdlePreparation::runNextStep);
+}
+
+void IdlePreparation::queueSteps()
+{
+    if (m_queued)
+        return;
+    m_queued = true;
+    m_steps.push_back([] {
+        Decimal().currencyString();
+        caseInsensitiveSortKey(QString());
+        StoreSorting::textSortKey(QString());
+        return true;
+    });
+    for (TextStyle style : {TextStyle::largeTitle, TextStyle::title, TextStyle::title2, TextStyle::headline,
+                            TextStyle::body, TextStyle::callout, TextStyle::caption, TextStyle::caption2}) {
+        m_steps.push_back([style] {
+            prepareFont(studioFont(style));
+            prepareFont(studioFont(style, QFont::DemiBold));
+            prepareFont(studioFont(style, QFont::Bold));
+            return true;
+        });
+    }
+    queueNameKeys<Customer>(m_steps, m_store);
+    queueNameKeys<Product>(m_steps, m_store);
+}
+
+void IdlePreparation::start()
+{
+    queueSteps();
+    m_timer.start(0);
+}
+
+void IdlePreparation::runNextStep()
+{
+    if (m_steps.empty())
+        return;
+    if (!m_store.isFullyLoaded()) {
+        // Reading the records here would hold the window; the worker thread is at it.
+        m_timer.start(recordsPollMilliseconds);
+        return;
+    }
+    if (m_steps.front()())
+        m_steps.pop_front();
+    if (m_steps.empty())
+        emit finished();
+    else
+        m_timer.start(0);
+}
+
+void IdlePreparation::runToCompletion()
+{
+    queueSteps();
+    m_timer.stop();
+    m_store.loadEverything();
+    while (!m_steps.empty()) {
+        if (m_steps.front()())
+            m_steps.pop_front();
+    }
+    emit finished();
+}

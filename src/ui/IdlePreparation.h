@@ -1,0 +1,41 @@
+#pragma once
+
+// What the first opening of a list screen would otherwise pay for, done in short
+// steps while the studio waits for the owner after start-up: the currency formatter
+// and the collators, the font engines of every text style, and the collation keys of
+// the customer and product names (which the list screens keep once made). Nothing is
+// written and nothing is shown; a step that finds the records not read yet waits for
+// them.
+
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class StoreContext;
+
+class IdlePreparation : public QObject {
+    Q_OBJECT
+public:
+    explicit IdlePreparation(StoreContext& store, QObject* parent = nullptr);
+
+    // Runs the steps one by one from the event loop, each between two events.
+    void start();
+    // Runs what is left at once (benchmarks measure a screen after start-up this way).
+    void runToCompletion();
+    bool isFinished() const { return m_steps.empty(); }
+
+signals:
+    void finished();
+
+private:
+    void runNextStep();
+    void queueSteps();
+
+    StoreContext& m_store;
+    // A step answers whether it is done; one that is not runs again next time.
+    std::deque<std::function<bool()>> m_steps;
+    QTimer m_timer;
+    bool m_queued = false;
+};

@@ -1,0 +1,37 @@
+#include "support/StoreFixture.h"
+
+#include "ui/IdlePreparation.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+// The preparation after start-up only reads: it waits for records still being read on
+// the worker thread, then finishes without a change to save.
+using IdlePreparationTest = StoreFixture;
+
+TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
+{
+    for (int i = 0; i < 1200; ++i) // more names than one step takes
+        addCustomer(QStringLiteral("Customer %1").arg(i));
+    addProduct(QStringLiteral("Mug"));
+    ASSERT_TRUE(store->save());
+    store.reset();
+    store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+    store->setAutosaveEnabled(false);
+    store->startReadingInBackground();
+
+    IdlePreparation preparation(*store);
+    QSignalSpy finished(&preparation, &IdlePreparation::finished);
+    preparation.start();
+    EXPECT_FALSE(preparation.isFinished());
+    QElapsedTimer clock;
+    clock.start();
+    while (!preparation.isFinished() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    EXPECT_TRUE(preparation.isFinished());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(store->isFullyLoaded());
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(store->fetch<Customer>().size(), 1200);
+}
