@@ -59,8 +59,12 @@ void stableSortByKey(QList<Item>& items, KeyOf keyOf, Before before)
     keyed.reserve(std::size_t(items.size()));
     for (const Item& item : items)
         keyed.emplace_back(keyOf(item), item);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+    const auto byKey = [&](const auto& a, const auto& b) { return before(a.first, b.first); };
+    // Lists often arrive in order already (names sorted by the store, say): one pass
+    // tells, and a stable sort would leave them as they are.
+    if (std::is_sorted(keyed.begin(), keyed.end(), byKey))
+        return;
+    std::stable_sort(keyed.begin(), keyed.end(), byKey);
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i] = std::move(keyed[std::size_t(i)].second);
 }
