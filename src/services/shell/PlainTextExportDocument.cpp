@@ -1,8 +1,9 @@
 #include "services/shell/PlainTextExportDocument.h"
 
+#include "services/shell/DataExportDocument.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString nameFilter(ExportContentType type)
@@ -60,16 +61,5 @@ PlainTextExportDocument PlainTextExportDocument::read(const QString& path)
 
 std::optional<QString> PlainTextExportDocument::write(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return DataExportDocument{text.toUtf8()}.write(path);
 }
