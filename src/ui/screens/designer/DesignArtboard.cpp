@@ -73,8 +73,14 @@ void DesignArtboard::drawElement(QPainter& painter, const DesignElementDTO& elem
         painter.restore();
         return;
     }
+    const double degrees = element.rotationDegrees.doubleValue();
+    if (element.kind == DesignElementKind::rectangle && degrees == 0) {
+        painter.fillRect(QRectF(topLeft, QSizeF(w, h)), color);
+        painter.restore();
+        return;
+    }
     painter.translate(centre);
-    painter.rotate(element.rotationDegrees.doubleValue()); // clockwise on screen, y pointing down
+    painter.rotate(degrees); // clockwise on screen, y pointing down
     switch (element.kind) {
     case DesignElementKind::rectangle:
         painter.fillRect(box, color);
@@ -101,6 +107,38 @@ void DesignArtboard::drawElement(QPainter& painter, const DesignElementDTO& elem
     painter.restore();
 }
 
+const QPixmap& DesignArtboard::elementLayer()
+{
+    const DesignSize size = m_state.designSize();
+    const qreal ratio = devicePixelRatioF();
+    const qint64 paletteKey = palette().cacheKey();
+    if (!m_layer.isNull() && m_layerSize == size && m_layerWidgetSize == this->size() && m_layerRatio == ratio
+        && m_layerPalette == paletteKey && m_layerElements == m_state.elements)
+        return m_layer;
+
+    m_layer = QPixmap((QSizeF(this->size()) * ratio).toSize());
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    QPainter painter(&m_layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font());
+    painter.translate(artboardRect().topLeft());
+    const double s = scale();
+    const QPalette& colors = palette();
+    for (const DesignElementDTO& element : m_state.elements) {
+        if (element.isHidden)
+            continue;
+        painter.setOpacity(element.isLocked ? lockedOpacity : 1.0);
+        drawElement(painter, element, s, colors);
+    }
+    m_layerElements = m_state.elements;
+    m_layerSize = size;
+    m_layerWidgetSize = this->size();
+    m_layerRatio = ratio;
+    m_layerPalette = paletteKey;
+    return m_layer;
+}
+
 void DesignArtboard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -117,24 +155,10 @@ void DesignArtboard::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(board.adjusted(0.5, 0.5, -0.5, -0.5));
 
-    const double s = scale();
-    const QFont textFont = font();
-    const DesignElementDTO* selected = nullptr;
-    painter.save();
-    painter.translate(board.topLeft());
-    painter.setFont(textFont);
-    for (const DesignElementDTO& element : m_state.elements) {
-        if (element.isHidden)
-            continue;
-        painter.setOpacity(element.isLocked ? lockedOpacity : 1.0);
-        drawElement(painter, element, s, colors);
-        if (m_state.selectedElementID && element.id == *m_state.selectedElementID && !selected)
-            selected = &element;
-    }
-    painter.restore();
+    painter.drawPixmap(0, 0, elementLayer());
 
-    if (selected) {
-        painter.setOpacity(1.0);
+    const DesignElementDTO* selected = m_state.selectedElement();
+    if (selected && !selected->isHidden) {
         painter.setPen(QPen(studioColor(StudioColor::blue, colors), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(elementBox(*selected));

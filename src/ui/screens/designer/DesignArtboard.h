@@ -6,8 +6,12 @@
 // element's box outlined in blue.
 
 #include "models/DesignTemplate.h"
+#include "services/design/DesignMeasurement.h"
+
+#include <optional>
 
 #include <QColor>
+#include <QPixmap>
 #include <QPalette>
 #include <QRectF>
 #include <QWidget>
@@ -44,6 +48,15 @@ protected:
 
 private:
     QSizeF viewSize() const;
+    // The elements as drawn at the current size, kept until the elements, the size,
+    // the palette or the widget change, so a new selection only redraws its outline.
+    const QPixmap& elementLayer();
 
     const DesignerState& m_state;
+    QPixmap m_layer;
+    QList<DesignElementDTO> m_layerElements;
+    std::optional<DesignSize> m_layerSize;
+    QSize m_layerWidgetSize;
+    qreal m_layerRatio = 0;
+    qint64 m_layerPalette = -1;
 };

@@ -309,10 +309,11 @@ QSize DesignerLayerDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
 // ---------------------------------------------------------------------------
 // DesignerView
 
-DesignerView::DesignerView(StudioEnvironment& environment, QWidget* parent)
+DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, QWidget* parent)
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
+    , m_state(std::move(start))
     , m_exportContents(&DesignerActions::exportContents)
 {
     auto* trailing = new QWidget;
@@ -712,8 +713,12 @@ void DesignerView::showEvent(QShowEvent* event)
 void DesignerView::refresh()
 {
     const DesignSize size = m_state.designSize();
-    m_svgString = DesignExportService::svgString(size, m_state.elements);
-    m_report = SVGValidator::validate(m_svgString, size);
+    if (size != m_checkedSize || m_state.elements != m_checkedElements) {
+        m_svgString = DesignExportService::svgString(size, m_state.elements);
+        m_report = SVGValidator::validate(m_svgString, size);
+        m_checkedSize = size;
+        m_checkedElements = m_state.elements;
+    }
 
     m_showingSelection = true;
     m_layerModel->setElements(m_state.elements);

@@ -100,7 +100,9 @@ public:
 class DesignerView : public QWidget {
     Q_OBJECT
 public:
-    explicit DesignerView(StudioEnvironment& environment, QWidget* parent = nullptr);
+    // The section always starts from an empty untitled design; the screenshot gallery
+    // and the benchmark hand in a prepared one.
+    explicit DesignerView(StudioEnvironment& environment, DesignerState start = {}, QWidget* parent = nullptr);
     ~DesignerView() override;
 
     const DesignerState& state() const { return m_state; }
@@ -193,6 +195,10 @@ private:
     DesignerState m_state;
     QString m_svgString;
     SVGValidationReport m_report;
+    // What the SVG and its check were last made from; a change of selection alone
+    // leaves both as they are.
+    QList<DesignElementDTO> m_checkedElements;
+    std::optional<DesignSize> m_checkedSize;
     QString m_statusMessage;
     DataExportDocument m_exportDocument;
     DataContentType m_exportContentType = DataContentType::svg;
