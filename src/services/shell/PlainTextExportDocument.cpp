@@ -2,8 +2,6 @@
 
 #include "services/shell/DataExportDocument.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 QString nameFilter(ExportContentType type)
@@ -40,20 +38,11 @@ QList<ExportContentType> PlainTextExportDocument::contentTypes()
 
 PlainTextExportDocument PlainTextExportDocument::read(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-
     // Stateless so that a sequence cut off at the end of the file counts as invalid;
     // a leading byte-order mark is part of the contents and is kept.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(DataExportDocument::read(path).data);
     if (decoder.hasError())
         return {};
     return {std::move(text)};
