@@ -24,6 +24,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 #include "ui/screens/inventory/InventoryView.h"
@@ -32,6 +33,7 @@
 #include "ui/StudioStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
@@ -300,6 +302,23 @@ int main(int argc, char** argv)
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
     inventory->adjustmentSheet()->apply();
     if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
+
+    // The designer with a small sign: a panel, a title, an oval, a line and a hidden
+    // text, the title selected in the inspector; the SVG check follows.
+    window.rootView()->selectSection(AppSection::designer);
+    auto* designer = qobject_cast<DesignerView*>(window.rootView()->currentScreen());
+    designer->setDesignName(QStringLiteral("Welcome Sign"));
+    designer->addElement(DesignElementKind::rectangle);
+    designer->addElement(DesignElementKind::ellipse);
+    designer->addElement(DesignElementKind::line);
+    designer->addElement(DesignElementKind::text);
+    designer->addElement(DesignElementKind::text);
+    designer->inspector()->visibleToggle()->click();
+    designer->moveSelected(true);
+    designer->selectElement(designer->state().elements.last().id);
+    designer->inspector()->lockedToggle()->click();
+    if (!save(QStringLiteral("09-designer-selected")))
         return 1;
 
     out.flush();

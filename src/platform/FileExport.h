@@ -3,6 +3,7 @@
 // The file-export dialog every screen uses: asks where to save, then writes the
 // document there. Screens turn the outcome into their own status text.
 
+#include "services/shell/DataExportDocument.h"
 #include "services/shell/PlainTextExportDocument.h"
 
 #include <QString>
@@ -26,3 +27,6 @@ struct ExportOutcome {
 
 ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,
                              ExportContentType contentType, const QString& suggestedName);
+
+ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const DataExportDocument& document,
+                             DataContentType contentType, const QString& suggestedName);

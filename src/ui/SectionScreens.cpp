@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
@@ -20,6 +21,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::inventory:
         screen = new InventoryView(environment);
+        break;
+    case AppSection::designer:
+        screen = new DesignerView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

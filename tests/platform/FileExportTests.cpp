@@ -65,3 +65,20 @@ TEST_F(FileExportTests, AFolderThatDoesNotExistFailsWithTheFileSystemsDescriptio
 }
 
 } // namespace
+
+TEST_F(FileExportTests, TheDataDocumentWritesItsBytesUnchangedAndReadsThemBack)
+{
+    const DataExportDocument image{QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11)};
+    const QString chosen = folder.filePath("proof.png");
+    platform.fileDialogs().setNextFileName(chosen);
+
+    const ExportOutcome outcome = exportDocument(platform, nullptr, image, DataContentType::png, "Sign.png");
+
+    ASSERT_TRUE(outcome.written()) << outcome.error.toStdString();
+    EXPECT_EQ(platform.fileDialogs().lastNameFilter, "PNG Image (*.png)");
+    EXPECT_EQ(DataExportDocument::read(chosen).data, image.data);
+    EXPECT_TRUE(DataExportDocument::read(folder.path()).data.isEmpty()); // a folder has no regular contents
+    EXPECT_EQ(DataExportDocument::contentTypes(), QList<DataContentType>({DataContentType::data, DataContentType::svg,
+                                                                          DataContentType::png, DataContentType::jpeg,
+                                                                          DataContentType::pdf}));
+}

@@ -120,9 +120,14 @@ private:
 
 QColor DesignProofExporter::color(const QString& text)
 {
-    QString trimmed = text.trimmed();
+    const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.toLower() == QLatin1StringView("none"))
         return QColor(Qt::transparent);
+    return hexColor(trimmed).value_or(QColor::fromRgba(labelTextColor));
+}
+
+std::optional<QColor> DesignProofExporter::hexColor(QString trimmed)
+{
     while (trimmed.startsWith(u'#'))
         trimmed.remove(0, 1);
     while (trimmed.endsWith(u'#'))
@@ -150,7 +155,7 @@ QColor DesignProofExporter::color(const QString& text)
             return QColor(int((number >> 16) & 0xFF), int((number >> 8) & 0xFF), int(number & 0xFF));
         }
     }
-    return QColor::fromRgba(labelTextColor);
+    return std::nullopt;
 }
 
 QImage DesignProofExporter::renderImage(const SVGCanvas& canvas, const QSizeF& pixelSize)

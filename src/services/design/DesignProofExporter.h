@@ -12,6 +12,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -31,6 +32,11 @@ public:
     // are dropped, either letter case) is that colour; anything else is the label
     // text colour.
     static QColor color(const QString& text);
+    // The colour of an already trimmed text that is six hexadecimal digits once the
+    // "#"s at either end are dropped (a leading sign may be one of the six, as an
+    // integer reading allows); none for any other text. The designer's swatches read
+    // colours the same way.
+    static std::optional<QColor> hexColor(QString trimmed);
 
     static constexpr QRgb labelTextColor = 0xD9000000; // black at 85 %
 

@@ -160,7 +160,7 @@ private:
     QHash<QString, qsizetype> m_byGroupId;
 };
 
-QString CricutHandoffPackageService::safeFilename(const QString& text)
+QString CricutHandoffPackageService::filenameWords(const QString& text)
 {
     QStringList pieces;
     QString piece;
@@ -179,7 +179,13 @@ QString CricutHandoffPackageService::safeFilename(const QString& text)
     }
     if (!piece.isEmpty())
         pieces.append(piece);
-    return pieces.isEmpty() ? QStringLiteral("Cricut-Project") : pieces.join(u'-');
+    return pieces.join(u'-');
+}
+
+QString CricutHandoffPackageService::safeFilename(const QString& text)
+{
+    const QString words = filenameWords(text);
+    return words.isEmpty() ? QStringLiteral("Cricut-Project") : words;
 }
 
 int CricutHandoffPackageService::vectorObjectCount(const QString& text)

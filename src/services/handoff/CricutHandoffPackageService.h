@@ -43,6 +43,8 @@ public:
     // Letters, combining marks and digits of any script kept; every run of anything
     // else becomes one "-"; "Cricut-Project" when nothing is left.
     static QString safeFilename(const QString& text);
+    // The same without the stand-in: empty when nothing is left.
+    static QString filenameWords(const QString& text);
 
     // Opening tags of path, rect, circle, ellipse, line, polyline, polygon and text,
     // in any letter case.

@@ -1,8 +1,7 @@
 #include "services/shell/PlainTextExportDocument.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "services/shell/DataExportDocument.h"
+
 #include <QStringDecoder>
 
 QString nameFilter(ExportContentType type)
@@ -39,20 +38,11 @@ QList<ExportContentType> PlainTextExportDocument::contentTypes()
 
 PlainTextExportDocument PlainTextExportDocument::read(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-
     // Stateless so that a sequence cut off at the end of the file counts as invalid;
     // a leading byte-order mark is part of the contents and is kept.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(DataExportDocument::read(path).data);
     if (decoder.hasError())
         return {};
     return {std::move(text)};
@@ -60,16 +50,5 @@ PlainTextExportDocument PlainTextExportDocument::read(const QString& path)
 
 std::optional<QString> PlainTextExportDocument::write(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return DataExportDocument{text.toUtf8()}.write(path);
 }

@@ -1,6 +1,7 @@
 #include "ui/components/DecimalField.h"
 
 #include "core/LocalizedNumbers.h"
+#include "core/NumberParsing.h"
 
 DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     : QLineEdit(parent)
@@ -10,8 +11,9 @@ DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     setText(formatted(value, format));
     setCursorPosition(0);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<Decimal> read =
-            m_format == Format::currency ? parseLocalizedCurrency(text) : parseLocalizedNumber(text);
+        const std::optional<Decimal> read = m_format == Format::currency ? parseLocalizedCurrency(text)
+            : m_format == Format::point                                   ? parseLeadingDecimal(text.trimmed())
+                                                                          : parseLocalizedNumber(text);
         if (read)
             m_value = *read;
     });
@@ -24,7 +26,23 @@ void DecimalField::setValue(const Decimal& value)
     setText(formatted(value, m_format));
 }
 
+void DecimalField::showValue(const Decimal& value)
+{
+    m_value = value;
+    const QString text = formatted(value, m_format);
+    if (!hasFocus() && this->text() != text)
+        setText(text);
+}
+
 QString DecimalField::formatted(const Decimal& value, Format format)
 {
-    return format == Format::currency ? value.currencyString() : localizedNumberText(value);
+    switch (format) {
+    case Format::currency:
+        return value.currencyString();
+    case Format::point:
+        return value.svgNumber();
+    case Format::plain:
+        break;
+    }
+    return localizedNumberText(value);
 }

@@ -1,0 +1,812 @@
+#include "ui/screens/designer/DesignerView.h"
+
+#include "platform/AppCricutHandoffService.h"
+#include "platform/FileExport.h"
+#include "services/design/DesignExportService.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/SymbolIcons.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/Materials.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/components/TextLabels.h"
+#include "ui/screens/designer/DesignArtboard.h"
+#include "ui/screens/designer/ElementInspector.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The SVG check's panel: a thin material under its rows.
+class MaterialPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintThinMaterial(painter, rect(), palette(), 8);
+    }
+};
+
+// The drawing area: a rounded panel in the control background holding the artboard.
+class DrawingArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        const QPalette& colors = palette();
+        painter.fillPath(shape, blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06));
+    }
+};
+
+QLabel* headline(const QString& text)
+{
+    auto* label = plainLabel(text, studioFont(TextStyle::headline));
+    return label;
+}
+
+QPushButton* iconButton(const QString& label, const QString& systemImage, const QString& objectName,
+                        const QColor& tint = QColor())
+{
+    auto* button = new QPushButton(symbolIcon(systemImage, tint), QString());
+    button->setObjectName(objectName);
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    return button;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// DesignerLayerModel
+
+DesignerLayerModel::DesignerLayerModel(MoveRequest moveRequest, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_moveRequest(std::move(moveRequest))
+{
+}
+
+int DesignerLayerModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_elements.size());
+}
+
+QString DesignerLayerModel::symbol(DesignElementKind kind)
+{
+    switch (kind) {
+    case DesignElementKind::text:
+        return QStringLiteral("textformat");
+    case DesignElementKind::rectangle:
+        return QStringLiteral("rectangle");
+    case DesignElementKind::ellipse:
+        return QStringLiteral("circle");
+    case DesignElementKind::line:
+        return QStringLiteral("line.diagonal");
+    case DesignElementKind::uploadedArtwork:
+        return QStringLiteral("photo");
+    }
+    return QString();
+}
+
+QString DesignerLayerModel::kindText(DesignElementKind kind)
+{
+    const QString raw = rawValue(kind);
+    return raw.left(1).toUpper() + raw.mid(1).toLower();
+}
+
+QVariant DesignerLayerModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_elements.size())
+        return {};
+    const DesignElementDTO& element = m_elements.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return element.name;
+    case Qt::AccessibleTextRole: {
+        QString text = element.name + QStringLiteral(", ") + kindText(element.kind);
+        if (element.isLocked)
+            text += QStringLiteral(", locked");
+        if (element.isHidden)
+            text += QStringLiteral(", hidden");
+        return text;
+    }
+    case IdRole:
+        return element.id;
+    case KindTextRole:
+        return kindText(element.kind);
+    case SymbolRole:
+        return symbol(element.kind);
+    case HiddenRole:
+        return element.isHidden;
+    case LockedRole:
+        return element.isLocked;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DesignerLayerModel::flags(const QModelIndex& index) const
+{
+    // Rows are dragged; drops land between rows (the list itself takes them).
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+bool DesignerLayerModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                                  const QModelIndex& destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0
+        || sourceRow + count > m_elements.size() || destinationChild < 0 || destinationChild > m_elements.size())
+        return false;
+    QList<qsizetype> rows;
+    for (int row = sourceRow; row < sourceRow + count; ++row)
+        rows.append(row);
+    if (m_moveRequest)
+        m_moveRequest(rows, destinationChild);
+    return true;
+}
+
+int DesignerLayerModel::rowOf(const QUuid& id) const
+{
+    for (qsizetype row = 0; row < m_elements.size(); ++row) {
+        if (m_elements.at(row).id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void DesignerLayerModel::setElements(const QList<DesignElementDTO>& elements)
+{
+    const QList<DesignElementDTO>& old = m_elements;
+    const qsizetype oldCount = old.size();
+    const qsizetype newCount = elements.size();
+    const auto sameIDs = [](const QList<DesignElementDTO>& a, qsizetype aFrom, const QList<DesignElementDTO>& b,
+                            qsizetype bFrom, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (a.at(aFrom + i).id != b.at(bFrom + i).id)
+                return false;
+        }
+        return true;
+    };
+    // The first position whose id differs.
+    qsizetype first = 0;
+    while (first < std::min(oldCount, newCount) && old.at(first).id == elements.at(first).id)
+        ++first;
+
+    if (oldCount == newCount && first == oldCount) {
+        // The same rows: tell the views which changed.
+        qsizetype from = 0;
+        while (from < newCount && old.at(from) == elements.at(from))
+            ++from;
+        if (from == newCount)
+            return;
+        qsizetype to = newCount - 1;
+        while (old.at(to) == elements.at(to))
+            --to;
+        m_elements = elements;
+        emit dataChanged(index(int(from)), index(int(to)));
+        return;
+    }
+    if (newCount == oldCount + 1 && sameIDs(old, first, elements, first + 1, oldCount - first)) {
+        beginInsertRows({}, int(first), int(first));
+        m_elements = elements;
+        endInsertRows();
+        return;
+    }
+    if (newCount + 1 == oldCount && sameIDs(old, first + 1, elements, first, newCount - first)) {
+        beginRemoveRows({}, int(first), int(first));
+        m_elements = elements;
+        endRemoveRows();
+        return;
+    }
+    if (newCount == oldCount) {
+        qsizetype last = newCount - 1;
+        while (old.at(last).id == elements.at(last).id)
+            --last;
+        const qsizetype span = last - first;
+        if (old.at(first).id == elements.at(last).id && sameIDs(old, first + 1, elements, first, span)) {
+            // One row moved down; the destination counts rows before the move.
+            beginMoveRows({}, int(first), int(first), {}, int(last + 1));
+            m_elements = elements;
+            endMoveRows();
+            return;
+        }
+        if (old.at(last).id == elements.at(first).id && sameIDs(old, first, elements, first + 1, span)) {
+            beginMoveRows({}, int(last), int(last), {}, int(first));
+            m_elements = elements;
+            endMoveRows();
+            return;
+        }
+    }
+    beginResetModel();
+    m_elements = elements;
+    endResetModel();
+}
+
+// ---------------------------------------------------------------------------
+// DesignerLayerDelegate
+
+void DesignerLayerDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    const RowColors colors = paintBackground(painter, option, index);
+    const QRect content = contentRect(option);
+    const bool hidden = index.data(DesignerLayerModel::HiddenRole).toBool();
+    const bool locked = index.data(DesignerLayerModel::LockedRole).toBool();
+    constexpr int gap = 8;
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const auto drawSymbol = [&](const QString& name, int left, const QColor& color) {
+        const QPixmap pixmap = symbolPixmap(name, symbolSize, color, ratio);
+        painter->drawPixmap(left, content.center().y() - symbolSize / 2, pixmap);
+    };
+    const bool leftToRight = option.direction == Qt::LeftToRight;
+    const auto leading = [&](int offset, int width) {
+        return leftToRight ? content.left() + offset : content.right() + 1 - offset - width;
+    };
+
+    drawSymbol(index.data(DesignerLayerModel::SymbolRole).toString(), leading(0, symbolSize),
+               hidden ? colors.secondary : colors.primary);
+    int trailingWidth = 0;
+    const auto addTrailing = [&](const QString& name) {
+        trailingWidth += symbolSize;
+        drawSymbol(name, leftToRight ? content.right() + 1 - trailingWidth : content.left() + trailingWidth - symbolSize,
+                   colors.secondary);
+        trailingWidth += gap / 2;
+    };
+    if (hidden)
+        addTrailing(QStringLiteral("eye.slash"));
+    if (locked)
+        addTrailing(QStringLiteral("lock.fill"));
+
+    const int textStart = symbolSize + gap;
+    const int textWidth = content.width() - textStart - (trailingWidth ? trailingWidth + gap / 2 : 0);
+    const QFont body = studioFont(TextStyle::body);
+    const QFont caption = studioFont(TextStyle::caption);
+    const int nameHeight = textLineHeight(body);
+    const int kindHeight = textLineHeight(caption);
+    const int top = content.center().y() - (nameHeight + 2 + kindHeight) / 2;
+    const int left = leading(textStart, textWidth);
+    drawLine(painter, option, QRect(left, top, textWidth, nameHeight), index.data(Qt::DisplayRole).toString(), body,
+             colors.primary);
+    drawLine(painter, option, QRect(left, top + nameHeight + 2, textWidth, kindHeight),
+             index.data(DesignerLayerModel::KindTextRole).toString(), caption, colors.secondary);
+}
+
+QSize DesignerLayerDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    const int text = textLineHeight(studioFont(TextStyle::body)) + 2 + textLineHeight(studioFont(TextStyle::caption));
+    return {1, 2 * verticalPadding + std::max(text, symbolSize)};
+}
+
+// ---------------------------------------------------------------------------
+// DesignerView
+
+DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, QWidget* parent)
+    : QWidget(parent)
+    , m_store(environment.store)
+    , m_platform(environment.platform)
+    , m_state(std::move(start))
+    , m_exportContents(&DesignerActions::exportContents)
+{
+    auto* trailing = new QWidget;
+    auto* actions = new QHBoxLayout(trailing);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    m_saveTemplate = symbolButton(QStringLiteral("Save Template"), QStringLiteral("square.and.arrow.down"),
+                                  QStringLiteral("saveTemplateButton"));
+    connect(m_saveTemplate, &QPushButton::clicked, this, &DesignerView::saveTemplate);
+    m_handoff = symbolButton(QStringLiteral("Cricut Handoff"), QStringLiteral("paperplane"),
+                             QStringLiteral("cricutHandoffButton"));
+    connect(m_handoff, &QPushButton::clicked, this, &DesignerView::createCricutHandoff);
+    m_export = new QPushButton(QStringLiteral("Export"));
+    m_export->setObjectName(QStringLiteral("exportButton"));
+    makeProminent(m_export, QStringLiteral("square.and.arrow.up"));
+    m_exportMenu = new QMenu(m_export);
+    for (DesignerExportKind kind : allCases<DesignerExportKind>()) {
+        QAction* action = m_exportMenu->addAction(displayName(kind));
+        connect(action, &QAction::triggered, this, [this, kind] { prepareExport(kind); });
+    }
+    m_export->setMenu(m_exportMenu);
+    actions->addWidget(m_saveTemplate);
+    actions->addWidget(m_handoff);
+    actions->addWidget(m_export);
+    m_header = new PageHeader(QStringLiteral("Designer"),
+                              QStringLiteral("Create exact-size Cricut-ready SVG designs with layers, validation, "
+                                             "and proof exports."),
+                              trailing);
+
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("designerPanes"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(buildLeftPane());
+    m_splitter->addWidget(buildCanvasPane());
+    m_splitter->addWidget(buildRightPane());
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+    m_splitter->setSizes({sidePaneIdeal, 2 * sidePaneIdeal, sidePaneIdeal});
+
+    m_statusLabel = plainLabel(QString(), studioFont(TextStyle::callout));
+    m_statusLabel->setObjectName(QStringLiteral("statusLine"));
+    m_statusLabel->setWordWrap(true);
+    makeSecondary(m_statusLabel);
+    m_statusLabel->hide();
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("designerPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(m_header);
+    column->addWidget(m_splitter, 1);
+    column->addWidget(m_statusLabel);
+
+    // Below the three panes' least widths the page scrolls rather than squeezing them.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    refresh();
+}
+
+DesignerView::~DesignerView() = default;
+
+QWidget* DesignerView::buildLeftPane()
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("leftPanel"));
+    pane->setMinimumWidth(sidePaneMinimum);
+    pane->setMaximumWidth(sidePaneMaximum);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* canvas = new FormSection(QStringLiteral("Canvas"));
+    m_nameField = new QLineEdit;
+    m_nameField->setObjectName(QStringLiteral("designNameField"));
+    m_nameField->setAccessibleName(QStringLiteral("Design name"));
+    connect(m_nameField, &QLineEdit::textEdited, this, &DesignerView::setDesignName);
+    canvas->addRow(QStringLiteral("Design name"), m_nameField);
+    m_unitPicker = rawValuePicker<MeasurementUnit>(QStringLiteral("unitPicker"));
+    m_unitPicker->setAccessibleName(QStringLiteral("Units"));
+    connect(m_unitPicker, &QComboBox::currentIndexChanged, this,
+            [this] { setUnit(pickedCase<MeasurementUnit>(m_unitPicker)); });
+    canvas->addRow(QStringLiteral("Units"), m_unitPicker);
+
+    const auto sizeField = [this](const QString& name, const QString& objectName, Decimal DesignerState::*member) {
+        auto* field = new DecimalField(m_state.*member, DecimalField::Format::point);
+        field->setObjectName(objectName);
+        field->setAccessibleName(name);
+        connect(field, &QLineEdit::textEdited, this, [this, field, member] {
+            m_state.*member = field->value();
+            refresh();
+        });
+        return field;
+    };
+    m_widthField = sizeField(QStringLiteral("Width"), QStringLiteral("widthField"), &DesignerState::width);
+    m_heightField = sizeField(QStringLiteral("Height"), QStringLiteral("heightField"), &DesignerState::height);
+    auto* sizes = new QHBoxLayout;
+    sizes->setSpacing(8);
+    sizes->addWidget(secondaryLabel(QStringLiteral("Width")));
+    sizes->addWidget(m_widthField, 1);
+    sizes->addWidget(secondaryLabel(QStringLiteral("Height")));
+    sizes->addWidget(m_heightField, 1);
+    canvas->addWideRow(sizes);
+    m_viewBoxRow = new InfoRow(QStringLiteral("SVG viewBox"), QString());
+    m_viewBoxRow->setObjectName(QStringLiteral("viewBoxRow"));
+    canvas->addWideRow(m_viewBoxRow);
+
+    auto* add = new FormSection(QStringLiteral("Add"));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    const std::array<std::tuple<DesignElementKind, const char*, const char*>, 4> kinds{{
+        {DesignElementKind::text, "Text", "textformat"},
+        {DesignElementKind::rectangle, "Rect", "rectangle"},
+        {DesignElementKind::ellipse, "Oval", "circle"},
+        {DesignElementKind::line, "Line", "line.diagonal"},
+    }};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const auto& [kind, text, image] = kinds[i];
+        QPushButton* button = symbolButton(QString::fromLatin1(text), QString::fromLatin1(image),
+                                           QStringLiteral("add") + QString::fromLatin1(text) + QStringLiteral("Button"));
+        connect(button, &QPushButton::clicked, this, [this, kind = kind] { addElement(kind); });
+        grid->addWidget(button, int(i / 2), int(i % 2));
+        m_addButtons.append({kind, button});
+    }
+    add->addWideRow(grid);
+    FormSection::alignLabelColumns({canvas, add});
+
+    auto* layers = new QWidget;
+    auto* layerColumn = new QVBoxLayout(layers);
+    layerColumn->setContentsMargins(0, 0, 0, 0);
+    layerColumn->setSpacing(8);
+    layerColumn->addWidget(headline(QStringLiteral("Layers")));
+    m_layerModel = new DesignerLayerModel(
+        [this](QList<qsizetype> rows, qsizetype destination) { moveElements(rows, destination); }, this);
+    m_layerList = new QListView;
+    m_layerList->setObjectName(QStringLiteral("layerList"));
+    m_layerList->setAccessibleName(QStringLiteral("Layers"));
+    m_layerList->setModel(m_layerModel);
+    m_layerList->setItemDelegate(new DesignerLayerDelegate(m_layerList));
+    m_layerList->setUniformItemSizes(true);
+    m_layerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_layerList->setDragEnabled(true);
+    m_layerList->setAcceptDrops(true);
+    m_layerList->setDropIndicatorShown(true);
+    m_layerList->setDragDropMode(QAbstractItemView::InternalMove);
+    m_layerList->setDefaultDropAction(Qt::MoveAction);
+    m_layerList->setMinimumHeight(160);
+    connect(m_layerList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_showingSelection)
+            return;
+        const QModelIndexList rows = m_layerList->selectionModel()->selectedIndexes();
+        selectElement(rows.isEmpty() ? std::nullopt
+                                     : std::optional<QUuid>(rows.first().data(DesignerLayerModel::IdRole).toUuid()));
+    });
+    layerColumn->addWidget(m_layerList, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_up = iconButton(QStringLiteral("Up"), QStringLiteral("arrow.up"), QStringLiteral("layerUpButton"));
+    connect(m_up, &QPushButton::clicked, this, [this] { moveSelected(true); });
+    m_down = iconButton(QStringLiteral("Down"), QStringLiteral("arrow.down"), QStringLiteral("layerDownButton"));
+    connect(m_down, &QPushButton::clicked, this, [this] { moveSelected(false); });
+    m_duplicate = iconButton(QStringLiteral("Duplicate"), QStringLiteral("plus.square.on.square"),
+                             QStringLiteral("layerDuplicateButton"));
+    connect(m_duplicate, &QPushButton::clicked, this, &DesignerView::duplicateSelected);
+    m_delete = iconButton(QStringLiteral("Delete"), QStringLiteral("trash"), QStringLiteral("layerDeleteButton"),
+                          studioColor(StudioColor::red));
+    connect(m_delete, &QPushButton::clicked, this, &DesignerView::deleteSelected);
+    for (QPushButton* button : {m_up, m_down, m_duplicate, m_delete})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    layerColumn->addLayout(buttons);
+
+    column->addWidget(canvas);
+    column->addWidget(add);
+    column->addWidget(layers, 1);
+    return pane;
+}
+
+QWidget* DesignerView::buildCanvasPane()
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("canvasPanel"));
+    pane->setMinimumWidth(canvasPaneMinimum);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    m_canvasTitle = plainLabel(QString(), studioFont(TextStyle::title2, QFont::Bold));
+    m_canvasTitle->setObjectName(QStringLiteral("canvasTitle"));
+    m_canvasTitle->setMinimumWidth(0);
+    m_canvasTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_readiness = new StatusBadge(QString(), QColor());
+    m_readiness->setObjectName(QStringLiteral("readinessBadge"));
+    titleRow->addWidget(m_canvasTitle, 1);
+    titleRow->addWidget(m_readiness, 0, Qt::AlignVCenter);
+
+    auto* area = new DrawingArea;
+    auto* areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    m_artboard = new DesignArtboard(m_state);
+    areaLayout->addWidget(m_artboard);
+
+    m_finishedSize = plainLabel(QString(), studioFont(TextStyle::callout));
+    m_finishedSize->setObjectName(QStringLiteral("finishedSizeLine"));
+    makeSecondary(m_finishedSize);
+
+    column->addLayout(titleRow);
+    column->addWidget(area, 1);
+    column->addWidget(m_finishedSize);
+    return pane;
+}
+
+QWidget* DesignerView::buildRightPane()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    m_inspectorSlot = new QVBoxLayout;
+    m_inspectorSlot->setContentsMargins(0, 0, 0, 0);
+    m_selectLayer = new EmptyStateView(
+        QStringLiteral("Select a layer"),
+        QStringLiteral("Choose a text or shape layer to edit its exact position, size, color, and lock state."),
+        QStringLiteral("sidebar.left"));
+    m_selectLayer->setObjectName(QStringLiteral("selectLayerState"));
+    m_inspectorSlot->addWidget(m_selectLayer);
+    column->addLayout(m_inspectorSlot);
+
+    auto* panel = new MaterialPanel;
+    panel->setObjectName(QStringLiteral("validationPanel"));
+    auto* check = new QVBoxLayout(panel);
+    check->setContentsMargins(14, 14, 14, 14);
+    check->setSpacing(12);
+    check->addWidget(headline(QStringLiteral("SVG Check")));
+    for (const char* label : {"Layers", "Cut colors", "Open paths", "Tiny elements", "Outside canvas"}) {
+        auto* row = new InfoRow(QString::fromLatin1(label), QString());
+        check->addWidget(row);
+        m_checkRows.append(row);
+    }
+    m_weeding = new StatusBadge(QString(), QColor());
+    m_weeding->setObjectName(QStringLiteral("weedingBadge"));
+    check->addWidget(m_weeding, 0, Qt::AlignLeading);
+    m_contentLines = new QVBoxLayout;
+    m_contentLines->setContentsMargins(0, 0, 0, 0);
+    m_contentLines->setSpacing(6);
+    check->addLayout(m_contentLines);
+    column->addWidget(panel);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("rightPanel"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setMinimumWidth(sidePaneMinimum);
+    scroll->setMaximumWidth(sidePaneMaximum);
+    return scroll;
+}
+
+QPushButton* DesignerView::addButton(DesignElementKind kind) const
+{
+    for (const auto& [buttonKind, button] : m_addButtons) {
+        if (buttonKind == kind)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList DesignerView::contentLines() const
+{
+    QStringList lines;
+    for (const QLabel* label : m_contentLabels)
+        lines << label->text();
+    return lines;
+}
+
+void DesignerView::setDesignName(const QString& name)
+{
+    m_state.designName = name;
+    refresh();
+}
+
+void DesignerView::setUnit(MeasurementUnit unit)
+{
+    m_state.unit = unit;
+    refresh();
+}
+
+void DesignerView::selectElement(const std::optional<QUuid>& id)
+{
+    if (m_state.selectedElementID == id)
+        return;
+    m_state.selectedElementID = id;
+    refresh();
+}
+
+void DesignerView::moveElements(const QList<qsizetype>& rows, qsizetype destination)
+{
+    DesignerEditing::moveElements(m_state, rows, destination);
+    refresh();
+}
+
+void DesignerView::addElement(DesignElementKind kind)
+{
+    DesignerEditing::addElement(m_state, kind, QUuid::createUuid());
+    refresh();
+}
+
+void DesignerView::moveSelected(bool up)
+{
+    DesignerEditing::moveSelected(m_state, up);
+    refresh();
+}
+
+void DesignerView::duplicateSelected()
+{
+    DesignerEditing::duplicateSelected(m_state, QUuid::createUuid());
+    refresh();
+}
+
+void DesignerView::deleteSelected()
+{
+    DesignerEditing::deleteSelected(m_state);
+    refresh();
+}
+
+void DesignerView::saveTemplate()
+{
+    const DesignTemplate& saved = DesignerActions::saveTemplate(m_store, m_state, QUuid::createUuid(), systemNow());
+    setStatusMessage(DesignerActions::savedMessage(saved));
+}
+
+void DesignerView::prepareExport(DesignerExportKind kind)
+{
+    const QByteArray contents = m_exportContents(m_state, kind);
+    if (contents.isEmpty()) {
+        // Nothing worth a file: no dialog, and the owner is told why.
+        setStatusMessage(
+            DesignerActions::exportFailedMessage(QString::fromLatin1(DesignerActions::proofNotCreatedDescription)));
+        return;
+    }
+    m_exportDocument = DataExportDocument{contents};
+    m_exportContentType = contentType(kind);
+    m_exportFilename = DesignerActions::exportFilename(m_state.designName, kind);
+    m_isExporting = true;
+    const ExportOutcome outcome =
+        ::exportDocument(m_platform, this, m_exportDocument, m_exportContentType, m_exportFilename);
+    m_isExporting = false;
+    if (outcome.written())
+        setStatusMessage(DesignerActions::exportedMessage(outcome.fileName()));
+    else if (outcome.failed())
+        setStatusMessage(DesignerActions::exportFailedMessage(outcome.error));
+}
+
+void DesignerView::createCricutHandoff()
+{
+    const CricutHandoffPackage package = DesignerActions::handoffPackage(m_state);
+    try {
+        const CricutHandoffResult result = AppCricutHandoffService::exportPackage(m_platform, this, package);
+        setStatusMessage(DesignerActions::handoffCreatedMessage(QFileInfo(result.folderURL).fileName(),
+                                                                result.openedDesignSpace));
+    } catch (const HandoffCancelled&) {
+        setStatusMessage(QString::fromLatin1(DesignerActions::handoffCanceledMessage));
+    } catch (const HandoffWriteError& error) {
+        setStatusMessage(DesignerActions::handoffFailedMessage(error.description()));
+    }
+}
+
+void DesignerView::setStatusMessage(const QString& message)
+{
+    m_statusMessage = message;
+    m_statusLabel->setText(message);
+    m_statusLabel->setVisible(!message.isEmpty());
+}
+
+void DesignerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_state.selectedElementID && !m_state.elements.isEmpty()) {
+        m_state.selectedElementID = m_state.elements.first().id;
+        refresh();
+    }
+}
+
+void DesignerView::refresh()
+{
+    const DesignSize size = m_state.designSize();
+    if (size != m_checkedSize || m_state.elements != m_checkedElements) {
+        m_svgString = DesignExportService::svgString(size, m_state.elements);
+        m_report = SVGValidator::validate(m_svgString, size);
+        m_checkedSize = size;
+        m_checkedElements = m_state.elements;
+    }
+
+    m_showingSelection = true;
+    m_layerModel->setElements(m_state.elements);
+    m_showingSelection = false;
+    showSelectionInList();
+
+    showQuietly(m_nameField, m_state.designName);
+    showQuietly(m_unitPicker, m_state.unit);
+    m_widthField->showValue(m_state.width);
+    m_heightField->showValue(m_state.height);
+    m_viewBoxRow->setValue(size.viewBox().attributeValue());
+
+    m_canvasTitle->setText(m_state.designName);
+    m_canvasTitle->setToolTip(m_state.designName);
+    if (m_report.isExportReady())
+        m_readiness->setStatus(QStringLiteral("Export Ready"), studioColor(StudioColor::green));
+    else
+        m_readiness->setStatus(QStringLiteral("Needs Review"), studioColor(StudioColor::orange));
+    m_finishedSize->setText(QStringLiteral("Finished size: ") + size.widthInches().svgNumber() + QStringLiteral(" x ")
+                            + size.heightInches().svgNumber() + QStringLiteral(" in"));
+    m_artboard->update();
+
+    showInspector();
+    showCheck();
+}
+
+void DesignerView::showSelectionInList()
+{
+    QItemSelectionModel* selection = m_layerList->selectionModel();
+    const int row = m_state.selectedElementID ? m_layerModel->rowOf(*m_state.selectedElementID) : -1;
+    m_showingSelection = true;
+    if (row >= 0) {
+        const QModelIndex index = m_layerModel->index(row);
+        if (!selection->isSelected(index) || selection->selectedIndexes().size() != 1)
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else if (selection->hasSelection()) {
+        selection->clearSelection();
+    }
+    m_showingSelection = false;
+}
+
+void DesignerView::showInspector()
+{
+    const DesignElementDTO* selected = m_state.selectedElement();
+    const std::optional<QUuid> shownFor = selected ? std::optional<QUuid>(selected->id) : std::nullopt;
+    if (m_inspector && shownFor == m_inspectorFor) {
+        m_inspector->refresh();
+        return;
+    }
+    if (m_inspector) {
+        m_inspector->hide();
+        m_inspector->deleteLater();
+        m_inspector = nullptr;
+    }
+    m_inspectorFor = shownFor;
+    if (selected) {
+        m_inspector = new ElementInspector(SelectedElementBinding(m_state), [this] { refresh(); });
+        m_inspectorSlot->addWidget(m_inspector);
+    }
+    m_selectLayer->setVisible(!selected);
+}
+
+void DesignerView::showCheck()
+{
+    const std::array<int, 5> counts{m_report.layerCount, m_report.cutColorCount, m_report.openPathCount,
+                                    m_report.verySmallElementCount, m_report.elementsOutsideCanvasCount};
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        m_checkRows.at(qsizetype(i))->setValue(QString::number(counts[i]));
+    m_weeding->setStatus(rawValue(m_report.weedingDifficulty),
+                         studioColor(m_report.weedingDifficulty == WeedingDifficulty::easy ? StudioColor::green
+                                                                                           : StudioColor::orange));
+
+    QStringList lines = m_report.unsupportedContent;
+    const bool clean = lines.isEmpty();
+    if (clean)
+        lines << QStringLiteral("No unsupported SVG content found.");
+    if (lines == contentLines())
+        return;
+    for (QLabel* label : m_contentLabels)
+        label->deleteLater();
+    m_contentLabels.clear();
+    for (const QString& line : lines) {
+        QLabel* label = wrappingLabel(line, studioFont(TextStyle::callout), false);
+        if (clean)
+            makeSecondary(label);
+        else
+            label->setStyleSheet(QStringLiteral("color: %1").arg(studioColor(StudioColor::red).name()));
+        m_contentLines->addWidget(label);
+        m_contentLabels.append(label);
+    }
+}

@@ -1,0 +1,241 @@
+#pragma once
+
+// The "Designer" section: one exact-size cut layout that lives only while the screen
+// is shown. The left pane sets the design's name, size and unit, adds elements and
+// orders them in the layer list; the middle draws them on the artboard; the right
+// edits the selected layer and shows the live SVG check. The header saves the design
+// as a new template, exports it (SVG or a PNG, JPEG or PDF proof) and hands it to the
+// cutting machine's design application. Only the template save touches the store.
+//
+// Everything the panes show is derived from the state after each change: the SVG is
+// written and checked again, the artboard repaints, and the layer list is updated in
+// place (rows changed, inserted, removed or moved).
+
+#include "services/design/DesignerActions.h"
+#include "services/design/DesignerState.h"
+#include "services/design/SVGValidator.h"
+#include "services/shell/DataExportDocument.h"
+#include "ui/components/RecordRowDelegate.h"
+#include "ui/screens/designer/ElementInspector.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DecimalField;
+class DesignArtboard;
+class EmptyStateView;
+class InfoRow;
+class PageHeader;
+class PlatformServices;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QVBoxLayout;
+class StatusBadge;
+class StoreContext;
+struct StudioEnvironment;
+
+// The layer list's rows: one per element, in list order. Reordering by drag and drop
+// arrives as moveRows, which hands the move to the screen; the rows then follow the
+// screen's list.
+class DesignerLayerModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1, // QUuid
+        KindTextRole,              // "Rectangle", "Uploadedartwork"
+        SymbolRole,                // "rectangle"
+        HiddenRole,
+        LockedRole,
+    };
+
+    using MoveRequest = std::function<void(QList<qsizetype> rows, qsizetype destination)>;
+    explicit DesignerLayerModel(MoveRequest moveRequest, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent,
+                  int destinationChild) override;
+
+    // Takes the screen's list, telling the views exactly what changed: rows whose
+    // element changed, one row inserted, removed or moved; a reset for anything else.
+    void setElements(const QList<DesignElementDTO>& elements);
+    const QList<DesignElementDTO>& elements() const { return m_elements; }
+    int rowOf(const QUuid& id) const;
+
+    // The symbol of a kind: "textformat", "rectangle", "circle", "line.diagonal", "photo".
+    static QString symbol(DesignElementKind kind);
+    // The kind's raw text with only its first letter in upper case.
+    static QString kindText(DesignElementKind kind);
+
+private:
+    MoveRequest m_moveRequest;
+    QList<DesignElementDTO> m_elements;
+};
+
+// One layer row: the kind's symbol (dimmed when hidden), the name over the kind, and
+// at the trailing end a lock when locked and a struck eye when hidden.
+class DesignerLayerDelegate : public RecordRowDelegate {
+    Q_OBJECT
+public:
+    using RecordRowDelegate::RecordRowDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int symbolSize = 18;
+};
+
+class DesignerView : public QWidget {
+    Q_OBJECT
+public:
+    // The section always starts from an empty untitled design; the screenshot gallery
+    // and the benchmark hand in a prepared one.
+    explicit DesignerView(StudioEnvironment& environment, DesignerState start = {}, QWidget* parent = nullptr);
+    ~DesignerView() override;
+
+    const DesignerState& state() const { return m_state; }
+    const QString& svgString() const { return m_svgString; }
+    const SVGValidationReport& validationReport() const { return m_report; }
+    const QString& statusMessage() const { return m_statusMessage; }
+
+    // The canvas fields, as the owner sets them.
+    void setDesignName(const QString& name);
+    void setUnit(MeasurementUnit unit);
+
+    // The layer list's selection, as the owner clicks it (none clears it).
+    void selectElement(const std::optional<QUuid>& id);
+    // A drop in the layer list: the rows at `rows` move before `destination`.
+    void moveElements(const QList<qsizetype>& rows, qsizetype destination);
+
+    // The controls' actions.
+    void addElement(DesignElementKind kind);
+    void moveSelected(bool up);
+    void duplicateSelected();
+    void deleteSelected();
+    void saveTemplate();
+    void prepareExport(DesignerExportKind kind);
+    void createCricutHandoff();
+
+    // The last export handed to the file-export dialog.
+    const DataExportDocument& exportDocument() const { return m_exportDocument; }
+    DataContentType exportContentType() const { return m_exportContentType; }
+    const QString& exportFilename() const { return m_exportFilename; }
+    bool isExporting() const { return m_isExporting; }
+
+    // What an export writes; tests replace it to see a proof that cannot be encoded.
+    using ExportContents = std::function<QByteArray(const DesignerState&, DesignerExportKind)>;
+    void setExportContents(ExportContents contents) { m_exportContents = std::move(contents); }
+
+    PageHeader* header() const { return m_header; }
+    QPushButton* saveTemplateButton() const { return m_saveTemplate; }
+    QPushButton* handoffButton() const { return m_handoff; }
+    QPushButton* exportButton() const { return m_export; }
+    QMenu* exportMenu() const { return m_exportMenu; }
+    QSplitter* splitter() const { return m_splitter; }
+    QLineEdit* designNameField() const { return m_nameField; }
+    QComboBox* unitPicker() const { return m_unitPicker; }
+    DecimalField* widthField() const { return m_widthField; }
+    DecimalField* heightField() const { return m_heightField; }
+    InfoRow* viewBoxRow() const { return m_viewBoxRow; }
+    QPushButton* addButton(DesignElementKind kind) const;
+    QListView* layerList() const { return m_layerList; }
+    DesignerLayerModel* layerModel() const { return m_layerModel; }
+    QPushButton* upButton() const { return m_up; }
+    QPushButton* downButton() const { return m_down; }
+    QPushButton* duplicateButton() const { return m_duplicate; }
+    QPushButton* deleteButton() const { return m_delete; }
+    QLabel* canvasTitle() const { return m_canvasTitle; }
+    StatusBadge* readinessBadge() const { return m_readiness; }
+    DesignArtboard* artboard() const { return m_artboard; }
+    QLabel* finishedSizeLabel() const { return m_finishedSize; }
+    // The inspector of the selected element; none while no element holds the selection.
+    ElementInspector* inspector() const { return m_inspector; }
+    EmptyStateView* selectLayerState() const { return m_selectLayer; }
+    // The check's rows in order: Layers, Cut colors, Open paths, Tiny elements, Outside canvas.
+    const QList<InfoRow*>& checkRows() const { return m_checkRows; }
+    StatusBadge* weedingBadge() const { return m_weeding; }
+    // "No unsupported SVG content found." or one red line per finding.
+    QStringList contentLines() const;
+    QLabel* statusLabel() const { return m_statusLabel; }
+
+    // The split's panes: their least, usual and largest widths.
+    static constexpr int sidePaneMinimum = 290;
+    static constexpr int sidePaneIdeal = 330;
+    static constexpr int sidePaneMaximum = 390;
+    static constexpr int canvasPaneMinimum = 460;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildLeftPane();
+    QWidget* buildCanvasPane();
+    QWidget* buildRightPane();
+    // Shows the state: derived values, artboard, layer rows, inspector, check, status.
+    void refresh();
+    void showSelectionInList();
+    void showInspector();
+    void showCheck();
+    void setStatusMessage(const QString& message);
+
+    StoreContext& m_store;
+    PlatformServices& m_platform;
+    DesignerState m_state;
+    QString m_svgString;
+    SVGValidationReport m_report;
+    // What the SVG and its check were last made from; a change of selection alone
+    // leaves both as they are.
+    QList<DesignElementDTO> m_checkedElements;
+    std::optional<DesignSize> m_checkedSize;
+    QString m_statusMessage;
+    DataExportDocument m_exportDocument;
+    DataContentType m_exportContentType = DataContentType::svg;
+    QString m_exportFilename = QStringLiteral("Thistlemarch-Pro-Design.svg");
+    bool m_isExporting = false;
+    ExportContents m_exportContents;
+
+    PageHeader* m_header = nullptr;
+    QPushButton* m_saveTemplate = nullptr;
+    QPushButton* m_handoff = nullptr;
+    QPushButton* m_export = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    QComboBox* m_unitPicker = nullptr;
+    DecimalField* m_widthField = nullptr;
+    DecimalField* m_heightField = nullptr;
+    InfoRow* m_viewBoxRow = nullptr;
+    QList<std::pair<DesignElementKind, QPushButton*>> m_addButtons;
+    QListView* m_layerList = nullptr;
+    DesignerLayerModel* m_layerModel = nullptr;
+    bool m_showingSelection = false;
+    QPushButton* m_up = nullptr;
+    QPushButton* m_down = nullptr;
+    QPushButton* m_duplicate = nullptr;
+    QPushButton* m_delete = nullptr;
+    QLabel* m_canvasTitle = nullptr;
+    StatusBadge* m_readiness = nullptr;
+    DesignArtboard* m_artboard = nullptr;
+    QLabel* m_finishedSize = nullptr;
+    QVBoxLayout* m_inspectorSlot = nullptr;
+    QPointer<ElementInspector> m_inspector;
+    std::optional<QUuid> m_inspectorFor;
+    EmptyStateView* m_selectLayer = nullptr;
+    QList<InfoRow*> m_checkRows;
+    StatusBadge* m_weeding = nullptr;
+    QVBoxLayout* m_contentLines = nullptr;
+    QList<QLabel*> m_contentLabels;
+    QLabel* m_statusLabel = nullptr;
+};
