@@ -20,14 +20,15 @@ AIConceptRecommendation concept_(const QString& tier)
                                    "Easy", "Price it well."};
 }
 
-std::unique_ptr<AIProjectIdea> makeIdea(const QStringList& tags = {}, const QList<AIConceptRecommendation>& concepts = {},
+std::unique_ptr<AIProjectIdea> makeIdea(const QStringList& tags = {},
+                                        const QList<AIConceptRecommendation>& concepts = {},
                                         const std::optional<AIConceptRecommendation>& selected = std::nullopt)
 {
     return std::make_unique<AIProjectIdea>(
         QUuid::createUuid(), "Welcome sign", "A sign for the porch", "Customer identifying details redacted.",
         "Wood round", "Housewarming", "18 x 18", "Basswood, vinyl", "Navy, white", "Farmhouse", "$60", "May 1",
-        AIProjectStatus::promptReady, concepts, selected, "AI PROJECT BUILDER REQUEST", "", "Please check the spelling.",
-        "Charge for the blank.", tags, std::nullopt, at("2026-03-01T10:00:00.000Z"), at("2026-03-01T10:00:00.000Z"));
+        AIProjectStatus::promptReady, concepts, selected, "AI PROJECT BUILDER REQUEST", "",
+        "Please check the spelling.", "Charge for the blank.", tags, std::nullopt, at("2026-03-01T10:00:00.000Z"), at("2026-03-01T10:00:00.000Z"));
 }
 
 } // namespace

@@ -54,8 +54,8 @@ TEST(AIConceptRecommendationJson, IsCompactInFieldOrderWithTheIdUpperCaseAndRead
 TEST(AIConceptRecommendationJson, ReadsKeysInAnyOrderAndIdsOfEitherCase)
 {
     const auto list = decoded(R"([{"pricingNote":"p","estimatedComplexity":"Easy","recommendedMaterials":[],)"
-                              R"("summary":"s","tier":"Simpler","name":"n","id":"0f6a8c3e-2b7d-4e21-9c55-7a1b2c3d4e5f",)"
-                              R"("extra":1}])");
+                              R"("summary":"s","tier":"Simpler","name":"n",)"
+                              R"("id":"0f6a8c3e-2b7d-4e21-9c55-7a1b2c3d4e5f","extra":1}])");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1);
     EXPECT_EQ(list->front().id, sampleConcept().id);

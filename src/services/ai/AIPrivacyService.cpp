@@ -43,9 +43,10 @@ const QRegularExpression& phoneRule()
 
 const QRegularExpression& streetAddressRule()
 {
-    static const QRegularExpression expression = rule(
-        R"(\b\d{1,6}\s+[A-Za-z0-9 .'-]+\s+(Street|St|Avenue|Ave|Road|Rd|Lane|Ln|Drive|Dr|Court|Ct|Boulevard|Blvd)\b\.?)",
-        true);
+    static const QRegularExpression expression =
+        rule(R"(\b\d{1,6}\s+[A-Za-z0-9 .'-]+\s+)"
+             R"((Street|St|Avenue|Ave|Road|Rd|Lane|Ln|Drive|Dr|Court|Ct|Boulevard|Blvd)\b\.?)",
+             true);
     return expression;
 }
 

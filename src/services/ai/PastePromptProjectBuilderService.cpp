@@ -213,7 +213,8 @@ QString PastePromptProjectBuilderService::layerPlan(const QList<PastePromptBuild
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<PastePromptBuildPanel> PastePromptProjectBuilderService::panelsFor(const QList<PastePromptBuildLayer>& layers) const
+QList<PastePromptBuildPanel>
+PastePromptProjectBuilderService::panelsFor(const QList<PastePromptBuildLayer>& layers) const
 {
     QList<PastePromptBuildPanel> panels;
     for (const PastePromptBuildLayer& layer : layers) {

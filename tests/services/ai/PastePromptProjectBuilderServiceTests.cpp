@@ -19,7 +19,8 @@ const PastePromptProjectBuilderService service;
 
 PastePromptBuildLayer layer(const char* width, const char* height)
 {
-    return PastePromptBuildLayer{"L", "Layer", "Black", "Vinyl", dec("1"), dec("2"), dec(width), dec(height), "", false};
+    return PastePromptBuildLayer{"L", "Layer", "Black", "Vinyl", dec("1"), dec("2"),
+                                 dec(width), dec(height), "", false};
 }
 
 QString panelText(const PastePromptBuildPanel& p)
@@ -149,7 +150,8 @@ TEST(PastePromptBuild, DecimalSizesAreCentredExactlyAndEscapedOnlyInTheSvg)
     EXPECT_TRUE(svg[1].contains(R"(width="12.25in" height="7.3333in" viewBox="0 0 12.25 7.3333")"));
     EXPECT_TRUE(svg[8].startsWith(R"(    <text x="6.125" y="3.66666665" )")) << svg[8].toStdString();
     EXPECT_EQ(svg[2], "  <title>Tom&apos;s &lt;Bar&gt;</title>");
-    EXPECT_TRUE(build.projectPlan.contains("Title: Tom's <Bar>\nFinished size: 12.25 inches wide x 7.3333 inches tall"));
+    EXPECT_TRUE(
+        build.projectPlan.contains("Title: Tom's <Bar>\nFinished size: 12.25 inches wide x 7.3333 inches tall"));
 }
 
 TEST(PastePromptPanels, TileEachLayerRowByRowWithTheRemainderLast)
