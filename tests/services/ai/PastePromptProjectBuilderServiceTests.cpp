@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: the two sides in inches.
+void PrintTo(const PastePromptBuildSize& size, std::ostream* out)
+{
+    *out << size.widthInches << " x " << size.heightInches;
+}
+
 namespace {
 
 Decimal dec(const char* text)
@@ -72,6 +78,34 @@ TEST(PastePromptSize, ReadsTheFirstWidthByHeightFigureWithoutConvertingUnits)
     }
     for (const char* none : {"12 by 18", "30 cm x 40 cm", "x 12", "", "12 x", "12. x 4"})
         EXPECT_EQ(PastePromptProjectBuilderService::parsedSize(QString::fromUtf8(none)), std::nullopt) << none;
+}
+
+// The size pattern is written for speed on long runs of digits and spaces; on any text
+// it must read what the plain pattern reads.
+TEST(PastePromptSize, ReadsWhatThePlainPatternReads)
+{
+    const QRegularExpression plain(
+        QString::fromUtf8(R"(([0-9]+(?:\.[0-9]+)?)\s*(?:inches|inch|in)?\s*(?:wide|w)?\s*[x×]\s*([0-9]+(?:\.[0-9]+)?))"
+                          R"(\s*(?:inches|inch|in)?\s*(?:tall|high|h)?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    ASSERT_TRUE(plain.isValid());
+    const QStringList pieces{"1", "23", "0", ".", ".5", "x", "X", "\u00D7", " ", "  ", "\t", "\n", "in", "inch",
+                             "inches", "IN", "wide", "w", "W", "tall", "h", ",", "a", "cm", "\u00A0", "\u0663"};
+    std::uint32_t state = 20260314;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int count = 1 + int(state % 14);
+        for (int p = 0; p < count; ++p) {
+            state = state * 1664525u + 1013904223u;
+            text += pieces[int((state >> 8) % std::uint32_t(pieces.size()))];
+        }
+        const QRegularExpressionMatch match = plain.match(text);
+        std::optional<PastePromptBuildSize> expected;
+        if (match.hasMatch())
+            expected = PastePromptBuildSize{dec(match.captured(1).toLatin1().constData()),
+                                            dec(match.captured(2).toLatin1().constData())};
+        ASSERT_EQ(PastePromptProjectBuilderService::parsedSize(text), expected) << text.toStdString();
+    }
 }
 
 TEST(PastePromptTitle, IsTheFirstNonBlankLineTrimmedAndCutAt64Characters)
