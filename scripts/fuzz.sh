@@ -18,7 +18,9 @@ cmake --build "$build" --target pasted_prompt_fuzzer
 # The corpus grows between runs; the seeds start it off with the shapes that matter.
 corpus="$build/corpus/pasted_prompt"
 mkdir -p "$corpus"
-cp -n "$root/bench/fuzz/seeds/pasted_prompt/"* "$corpus/"
+for seed in "$root/bench/fuzz/seeds/pasted_prompt/"*; do
+  [ -e "$corpus/$(basename "$seed")" ] || cp "$seed" "$corpus/"
+done
 cd "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
