@@ -1,5 +1,6 @@
 #include "SyntheticStore.h"
 
+#include "models/AIProjectIdea.h"
 #include "models/Customer.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
@@ -337,6 +338,43 @@ void addOrders(StoreContext& store, Draw& draw, const Sizes& sizes, const std::v
     }
 }
 
+constexpr std::array<const char*, 8> occasions{
+    "Wedding", "Housewarming", "Birthday", "Grand opening", "Retirement", "Graduation", "Holiday market",
+    "Team appreciation"};
+constexpr std::array<const char*, 6> ideaTags{"wedding", "porch", "gift", "business", "holiday", "rush"};
+
+void addIdeas(StoreContext& store, Draw& draw, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QUuid id = draw.uuid();
+        const QString style = text(draw.pick(productStyles));
+        const QString item = text(draw.pick(productItems));
+        const QString occasion = text(draw.pick(occasions));
+        const QString color = text(draw.pick(colors));
+        const QString material = text(draw.pick(materialLines));
+        const AIProjectStatus status = anyCase<AIProjectStatus>(draw);
+        QList<AIConceptRecommendation> concepts;
+        for (const char* tier : {"Best", "Simpler", "Premium"}) {
+            const QUuid conceptId = draw.uuid();
+            concepts.append(AIConceptRecommendation{
+                conceptId, QStringLiteral("%1 %2").arg(text(tier), item), text(tier),
+                QStringLiteral("A %1 %2 for the %3.").arg(style, item, occasion.toLower()),
+                {material, QStringLiteral("Transfer tape")}, QStringLiteral("Moderate"),
+                QStringLiteral("Use the normal target margin.")});
+        }
+        const QStringList tags{text(draw.pick(ideaTags)), text(draw.pick(ideaTags))};
+        const std::int64_t createdDay = draw.between(0, 1000);
+        const std::int64_t modifiedDays = draw.between(0, 60);
+        const QDateTime created = moment(customersFrom + createdDay * msPerDay);
+        store.insert(std::make_unique<AIProjectIdea>(
+            id, QStringLiteral("%1 %2").arg(style, item),
+            QStringLiteral("A %1 %2 for a %3.").arg(style, item, occasion.toLower()), QString(), item, occasion,
+            QStringLiteral("12 x 12"), material, color, style, QStringLiteral("$40"),
+            QString(), status, concepts, std::nullopt, QString(), QString(), QString(), QString(), tags, std::nullopt,
+            created, created.addDays(modifiedDays)));
+    }
+}
+
 } // namespace
 
 Sizes Sizes::scaled(double factor) const
@@ -347,6 +385,7 @@ Sizes Sizes::scaled(double factor) const
     result.orders = times(orders);
     result.materials = times(materials);
     result.products = times(products);
+    result.ideas = times(ideas);
     return result;
 }
 
@@ -364,6 +403,7 @@ void generate(const QString& path, const Sizes& sizes, std::uint32_t seed)
     addMaterials(*store, draw, sizes.materials);
     addCustomers(*store, draw, sizes.customers, customers);
     addOrders(*store, draw, sizes, customers, products);
+    addIdeas(*store, draw, sizes.ideas);
     if (!store->save())
         throw StoreError(store->lastSaveError());
 }
@@ -372,7 +412,7 @@ bool holds(const StoreContext& store, const Sizes& sizes)
 {
     return store.count<Customer>() == sizes.customers && store.count<CustomerOrder>() == sizes.orders
         && store.count<OrderLineItem>() == sizes.lineItems() && store.count<Product>() == sizes.products
-        && store.count<InventoryMaterial>() == sizes.materials;
+        && store.count<InventoryMaterial>() == sizes.materials && store.count<AIProjectIdea>() == sizes.ideas;
 }
 
 } // namespace SyntheticStore

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, on Debian 12, every package the build and the tests need.
+# Installs, on Debian 12, every package the build and the tests need; with --fuzz also
+# clang and its sanitizer and libFuzzer runtimes (scripts/fuzz.sh).
 # Does nothing when they are all present already.
 set -euo pipefail
 
@@ -11,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core adwaita-icon-theme xvfb xauth
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

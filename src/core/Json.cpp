@@ -41,6 +41,11 @@ JsonValue JsonValue::fromString(const QString& value)
     return result;
 }
 
+JsonValue JsonValue::fromUuid(const QUuid& value)
+{
+    return fromString(value.toString(QUuid::WithoutBraces).toUpper());
+}
+
 JsonValue JsonValue::array()
 {
     JsonValue result;
@@ -116,6 +121,43 @@ std::optional<bool> JsonValue::boolMember(QStringView key) const
 {
     const JsonValue* value = member(key);
     return value ? value->toBool() : std::nullopt;
+}
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+std::optional<QUuid> JsonValue::uuidMember(QStringView key) const
+{
+    const std::optional<QString> text = stringMember(key);
+    if (!text || text->size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text->size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text->at(i) != u'-' : !isHexDigit(text->at(i)))
+            return std::nullopt;
+    }
+    return QUuid::fromString(*text);
+}
+
+std::optional<QStringList> JsonValue::stringListMember(QStringView key) const
+{
+    const JsonValue* value = member(key);
+    if (!value || !value->isArray())
+        return std::nullopt;
+    QStringList result;
+    result.reserve(value->size());
+    for (const JsonValue& item : value->items()) {
+        if (!item.isString())
+            return std::nullopt;
+        result.append(item.m_string);
+    }
+    return result;
 }
 
 JsonValue& JsonValue::append(JsonValue item)

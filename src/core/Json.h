@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QUuid>
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     static JsonValue fromDecimal(const Decimal& value); // the decimal's canonical text
     static JsonValue fromInteger(std::int64_t value);
     static JsonValue fromString(const QString& value);
+    // The 36-character 8-4-4-4-12 form with upper-case letters.
+    static JsonValue fromUuid(const QUuid& value);
     static JsonValue array();
     static JsonValue object();
 
@@ -61,6 +64,10 @@ public:
     std::optional<QString> stringMember(QStringView key) const;
     std::optional<Decimal> decimalMember(QStringView key) const;
     std::optional<bool> boolMember(QStringView key) const;
+    // A string in the 8-4-4-4-12 form, letters of either case; no braces or other spelling.
+    std::optional<QUuid> uuidMember(QStringView key) const;
+    // An array whose items are all strings.
+    std::optional<QStringList> stringListMember(QStringView key) const;
 
     // Arrays: appends an item.
     JsonValue& append(JsonValue item);

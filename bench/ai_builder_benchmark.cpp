@@ -1,0 +1,176 @@
+// Measures the AI project builder's local work on long texts. Prints each figure beside
+// its target; it is a measurement, not a test, and exits 0 whether the targets are met
+// or not.
+//
+//   ai_builder_benchmark [--runs=N]
+//
+// Figures, each the median of N runs (5 by default):
+// - privacy filter, clarifying questions, concept seeds and prompt over a 100 KB
+//   project description (ordinary lines with e-mail addresses, phone and card numbers
+//   and street addresses) and over one 100 KB run of digits;
+// - the local build of those two texts pasted as prompts;
+// - the largest build allowed, 1200 by 1200 inches (11,025 panels);
+// - reading the concepts and tags of every idea of a synthetic store.
+// Each measurement is one function in the list at the end of main.
+
+#include "ScreenTiming.h"
+#include "SyntheticStore.h"
+
+#include "models/AIProjectIdea.h"
+#include "models/WendlebrookSchema.h"
+#include "services/ai/AIPrivacyService.h"
+#include "services/ai/PastePromptProjectBuilderService.h"
+#include "services/ai/ProjectRecommendationService.h"
+#include "services/ai/PromptBuilderService.h"
+#include "store/StoreContext.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using ScreenTiming::Timing;
+
+// One untimed run first: the patterns compile and the memory is mapped once per process.
+Timing measured(int runs, const std::function<void()>& step)
+{
+    step();
+    return ScreenTiming::medianOf(runs, step);
+}
+
+// A figure with no target of its own.
+void figure(const QString& what, const Timing& timing)
+{
+    std::printf("  %-40s %7.1f ms (processor %6.1f ms)\n", qPrintable(what), timing.wall, timing.cpu);
+}
+
+// About 100 KB of the kind of text an owner pastes from a customer's messages.
+QString projectDescription()
+{
+    const QStringList lines{
+        QStringLiteral("Customer wants a 24 x 36 welcome sign for the Garcia wedding, navy and gold, script names."),
+        QStringLiteral("Reach the bride at maria.garcia@example.com or call (555) 123-4567 after 5 pm."),
+        QStringLiteral("Deposit paid with card 4111 1111 1111 1111, balance due at pickup."),
+        QStringLiteral("Deliver to 1420 Maple Avenue, Springfield, IL 62704 before the rehearsal dinner."),
+        QStringLiteral("Planner's backup number is +1 555 987 6543; her key sk-test1234567890abcd is not ours."),
+        QStringLiteral("Use matte vinyl on a 3/8 inch acrylic blank, two layers, white shadow behind the names."),
+        QStringLiteral("Also quote 120 favor tags, 2 x 3.5 inches, kraft cardstock with gold foil."),
+        QStringLiteral("Reference order QDV-20250614-003; the venue is at 88 Lakeside Drive."),
+    };
+    QString text;
+    for (int i = 0; text.size() < 100 * 1024; ++i) {
+        text += lines[i % lines.size()];
+        text += u'\n';
+    }
+    return text;
+}
+
+void measureBuilderTexts(int runs)
+{
+    const PastePromptProjectBuilderService builder;
+    const std::pair<QString, QString> texts[] = {
+        {QStringLiteral("100 KB description"), projectDescription()},
+        {QStringLiteral("100 KB digit run"), QString(100 * 1024, u'7')},
+    };
+    for (const auto& [name, text] : texts) {
+        std::printf("%s\n", qPrintable(name));
+        AIProjectInput input;
+        input.idea = text;
+        input.productType = QStringLiteral("Welcome sign");
+        input.customerContext = text;
+        input.notes = text;
+        AIProjectInput filtered;
+        const Timing filter =
+            measured(runs, [&] { filtered = AIPrivacyService::sanitizedInput(input, AIPrivacyPreferences{}); });
+        const Timing questions =
+            measured(runs, [&] { (void)ProjectRecommendationService::clarifyingQuestions(filtered); });
+        const Timing seeds = measured(runs, [&] { (void)ProjectRecommendationService::conceptSeeds(filtered); });
+        const Timing prompt = measured(runs, [&] {
+            (void)PromptBuilderService::buildPrompt(filtered, AIPromptMode::cricutProjectPlan,
+                                                    AIPromptDetailLevel::balanced, AICreativityLevel::balanced,
+                                                    AIProductionPriority::bestMargin, AIOutputType::structuredPlan);
+        });
+        figure(QStringLiteral("privacy filter"), filter);
+        figure(QStringLiteral("questions"), questions);
+        figure(QStringLiteral("concept seeds"), seeds);
+        figure(QStringLiteral("prompt"), prompt);
+        ScreenTiming::report("filter, questions, seeds and prompt",
+                             {filter.wall + questions.wall + seeds.wall + prompt.wall,
+                              filter.cpu + questions.cpu + seeds.cpu + prompt.cpu},
+                             20);
+
+        // Names and notes shared: the customer context and notes keep their text, and
+        // the street-address rule reads all of it.
+        const AIPrivacyPreferences namesAndNotes{true, false, false, true};
+        figure(QStringLiteral("filter, names and notes kept"),
+               measured(runs, [&] { (void)AIPrivacyService::sanitizedInput(input, namesAndNotes); }));
+
+        ScreenTiming::report("local build as a pasted prompt", measured(runs, [&] { (void)builder.build(text); }),
+                             20);
+    }
+}
+
+void measureLargestBuild(int runs)
+{
+    const PastePromptProjectBuilderService builder;
+    PastePromptBuildResult build;
+    const Timing timing = measured(runs, [&] { build = builder.build(QStringLiteral("Mural 1200 x 1200")); });
+    std::printf("Largest local build\n");
+    figure(QStringLiteral("1200 by 1200 in (%1 panels)").arg(build.panels.size()), timing);
+    qsizetype packetSize = 0;
+    figure(QStringLiteral("its printable packet (%1 characters)").arg(build.printablePacket().size()),
+           measured(runs, [&] { packetSize += build.printablePacket().size(); }));
+}
+
+void measureIdeas(int runs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    SyntheticStore::Sizes sizes;
+    sizes.customers = 50;
+    sizes.orders = 50;
+    sizes.materials = 50;
+    sizes.products = 50;
+    sizes.ideas = 2000;
+    SyntheticStore::generate(path, sizes);
+    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    store->loadEverything();
+    const QList<AIProjectIdea*> ideas = store->fetch<AIProjectIdea>();
+    qsizetype read = 0;
+    const Timing timing = measured(runs, [&] {
+        read = 0;
+        for (const AIProjectIdea* idea : ideas)
+            read += idea->generatedConcepts().size() + idea->tags().size() + int(idea->status());
+    });
+    std::printf("Project ideas\n");
+    figure(QStringLiteral("concepts, tags, status of %1 ideas").arg(ideas.size()), timing);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // screens measured here need one
+
+    int runs = 5;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (argument.startsWith(QStringLiteral("--runs=")))
+            runs = std::max(1, argument.mid(7).toInt());
+    }
+
+    const std::vector<std::function<void(int)>> measurements{
+        measureBuilderTexts,
+        measureLargestBuild,
+        measureIdeas,
+    };
+    for (const auto& measure : measurements)
+        measure(runs);
+    return 0;
+}
