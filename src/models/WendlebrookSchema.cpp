@@ -7,6 +7,8 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "models/templatelibrary/CraftTemplate.h"
+#include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "store/EntityInfo.h"
 
 #include <utility>
@@ -45,9 +47,9 @@ const std::vector<Position>& positions()
         {"RetailPriceSnapshot", nullptr},
         {"ShoppingUserPreference", nullptr},
         {"UserSubmittedPrice", nullptr},
-        {"TemplateCategoryRecord", nullptr},
-        {"TemplateMasterRecord", nullptr},
-        {"CraftTemplate", nullptr},
+        {"TemplateCategoryRecord", &infoOf<TemplateCategoryRecord>},
+        {"TemplateMasterRecord", &infoOf<TemplateMasterRecord>},
+        {"CraftTemplate", &infoOf<CraftTemplate>},
         {"TemplateGenerationJob", nullptr},
         {"DuplicateReviewFlag", nullptr},
         {"ProofRecord", nullptr},
@@ -85,7 +87,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 2;
+        result.version = 3;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -108,6 +110,16 @@ const StoreSchema& models()
         result.upgrades.push_back({1, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(DesignTemplate::staticEntityInfo().name()))
                                            editor.createTable(DesignTemplate::staticEntityInfo());
+                                   }});
+        // Version 3 adds the template library: categories, masters and detailed templates.
+        result.upgrades.push_back({2, [](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity :
+                                            {&TemplateCategoryRecord::staticEntityInfo(),
+                                             &TemplateMasterRecord::staticEntityInfo(),
+                                             &CraftTemplate::staticEntityInfo()}) {
+                                           if (!editor.hasTable(entity->name()))
+                                               editor.createTable(*entity);
+                                       }
                                    }});
         return result;
     }();
