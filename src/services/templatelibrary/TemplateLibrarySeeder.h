@@ -39,7 +39,9 @@ public:
     // the ten categories when there are none, the 500 masters when there are none, and
     // the samples when no detailed template is a master template (made from the existing
     // masters, else from the new ones). Inserts into the context and never saves,
-    // deletes or changes a row.
+    // deletes or changes a row. The lists are trusted: a category name or template
+    // identifier the store already holds, though left out of them, is refused by the
+    // store's insert (StoreError) like any other repeated unique value.
     void seedIfNeeded(StoreContext& context, const QList<TemplateCategoryRecord*>& existingCategories,
                       const QList<TemplateMasterRecord*>& existingMasters,
                       const QList<CraftTemplate*>& existingDetailedTemplates) const;
