@@ -40,7 +40,10 @@ QString rawValue(E value)
     return QString();
 }
 
-// Exact match: letter case and spaces count, nothing is trimmed.
+// Exact match: letter case and spaces count, nothing is trimmed. An enumeration whose
+// EnumCases declares `static constexpr bool canonicalEquivalence = true` also matches a
+// text that differs from a raw text only in how its characters are composed ("e" and a
+// combining accent against "é"); its raw texts are written composed (NFC).
 template <typename E>
 std::optional<E> fromRawValue(const QString& text)
 {
@@ -48,6 +51,13 @@ std::optional<E> fromRawValue(const QString& text)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (text == texts[i])
             return EnumCases<E>::table[i].first;
+    }
+    if constexpr (requires { EnumCases<E>::canonicalEquivalence; }) {
+        if constexpr (EnumCases<E>::canonicalEquivalence) {
+            const QString composed = text.normalized(QString::NormalizationForm_C);
+            if (composed != text)
+                return fromRawValue<E>(composed);
+        }
     }
     return std::nullopt;
 }

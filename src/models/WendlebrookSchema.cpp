@@ -8,6 +8,8 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "models/templatelibrary/CraftTemplate.h"
+#include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "store/EntityInfo.h"
 
 #include <utility>
@@ -46,9 +48,9 @@ const std::vector<Position>& positions()
         {"RetailPriceSnapshot", nullptr},
         {"ShoppingUserPreference", nullptr},
         {"UserSubmittedPrice", nullptr},
-        {"TemplateCategoryRecord", nullptr},
-        {"TemplateMasterRecord", nullptr},
-        {"CraftTemplate", nullptr},
+        {"TemplateCategoryRecord", &infoOf<TemplateCategoryRecord>},
+        {"TemplateMasterRecord", &infoOf<TemplateMasterRecord>},
+        {"CraftTemplate", &infoOf<CraftTemplate>},
         {"TemplateGenerationJob", nullptr},
         {"DuplicateReviewFlag", nullptr},
         {"ProofRecord", nullptr},
@@ -86,7 +88,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 3;
+        result.version = 4;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -114,6 +116,16 @@ const StoreSchema& models()
         result.upgrades.push_back({2, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(AIProjectIdea::staticEntityInfo().name()))
                                            editor.createTable(AIProjectIdea::staticEntityInfo());
+                                   }});
+        // Version 4 adds the template library: categories, masters and detailed templates.
+        result.upgrades.push_back({3, [](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity :
+                                            {&TemplateCategoryRecord::staticEntityInfo(),
+                                             &TemplateMasterRecord::staticEntityInfo(),
+                                             &CraftTemplate::staticEntityInfo()}) {
+                                           if (!editor.hasTable(entity->name()))
+                                               editor.createTable(*entity);
+                                       }
                                    }});
         return result;
     }();

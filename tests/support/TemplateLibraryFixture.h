@@ -1,0 +1,36 @@
+#pragma once
+
+// The template library made with a fixed clock and counted identifiers, so what it
+// generates is the same on every run.
+
+#include "core/UuidSource.h"
+#include "services/templatelibrary/TemplateLibrarySeeder.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <memory>
+
+inline QDateTime libraryClockTime()
+{
+    return QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+}
+
+inline TemplateLibrarySeeder fixedSeeder(uint firstIdentifier = 1)
+{
+    return TemplateLibrarySeeder([] { return libraryClockTime(); }, countingUuids(firstIdentifier));
+}
+
+// A master with the fields the detailed template generator reads; the rest as generated.
+inline std::unique_ptr<TemplateMasterRecord> makeMaster(std::int64_t number, const QString& categoryText,
+                                                        const QString& method, const QString& material = "wood blank",
+                                                        const QString& title = "Modern Entryway Welcome Sign")
+{
+    auto master = std::make_unique<TemplateMasterRecord>(
+        QUuid::createUuid(), number, QString::asprintf("KWLX-%03lld", static_cast<long long>(number)), title,
+        CraftTemplateCategory::homeDecor, "Entryway", "A modern welcome sign.", method, material, "homeowners", "",
+        CraftTemplateStatus::approved, false, std::nullopt, libraryClockTime(), libraryClockTime(), "system", 1, "seed",
+        libraryClockTime());
+    master->setCategoryRawValue(categoryText);
+    return master;
+}
