@@ -2,34 +2,12 @@
 
 #include "core/Json.h"
 #include "core/StoredTextList.h"
+#include "core/UuidText.h"
 #include "store/EntityInfo.h"
 
 namespace {
 
 const QChar tagSeparator = u',';
-
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// The 8-4-4-4-12 form only, either letter case (no braces, no other spelling).
-std::optional<QUuid> uuidFromCanonicalText(const QString& text)
-{
-    if (text.size() != 36)
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text.at(i) != u'-' : !isHexDigit(text.at(i)))
-            return std::nullopt;
-    }
-    return QUuid::fromString(text);
-}
-
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 std::optional<DesignElementDTO> decodeElement(const JsonValue& object)
 {
@@ -51,7 +29,7 @@ std::optional<DesignElementDTO> decodeElement(const JsonValue& object)
     if (!idText || !kindText || !name || !x || !y || !width || !height || !rotation || !isLocked || !isHidden || !text
         || !fontName || !fill)
         return std::nullopt;
-    const std::optional<QUuid> id = uuidFromCanonicalText(*idText);
+    const std::optional<QUuid> id = UuidText::read(*idText);
     const std::optional<DesignElementKind> kind = fromRawValue<DesignElementKind>(*kindText);
     if (!id || !kind)
         return std::nullopt;
@@ -66,7 +44,7 @@ QByteArray DesignElementDTO::encodeList(const QList<DesignElementDTO>& elements)
     JsonValue list = JsonValue::array();
     for (const DesignElementDTO& e : elements) {
         JsonValue object = JsonValue::object();
-        object.insert("id", JsonValue::fromString(uuidText(e.id)))
+        object.insert("id", JsonValue::fromString(UuidText::write(e.id)))
             .insert("kind", JsonValue::fromString(rawValue(e.kind)))
             .insert("name", JsonValue::fromString(e.name))
             .insert("x", JsonValue::fromDecimal(e.x))

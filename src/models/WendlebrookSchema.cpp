@@ -7,6 +7,7 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "models/ShoppingModels.h"
 #include "store/EntityInfo.h"
 
 #include <utility>
@@ -39,12 +40,12 @@ const std::vector<Position>& positions()
         {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", nullptr},
         {"AIPromptTemplate", nullptr},
-        {"Retailer", nullptr},
-        {"RetailProduct", nullptr},
-        {"ProjectMaterialRecommendation", nullptr},
-        {"RetailPriceSnapshot", nullptr},
-        {"ShoppingUserPreference", nullptr},
-        {"UserSubmittedPrice", nullptr},
+        {"Retailer", &infoOf<Retailer>},
+        {"RetailProduct", &infoOf<RetailProduct>},
+        {"ProjectMaterialRecommendation", &infoOf<ProjectMaterialRecommendation>},
+        {"RetailPriceSnapshot", &infoOf<RetailPriceSnapshot>},
+        {"ShoppingUserPreference", &infoOf<ShoppingUserPreference>},
+        {"UserSubmittedPrice", &infoOf<UserSubmittedPrice>},
         {"TemplateCategoryRecord", nullptr},
         {"TemplateMasterRecord", nullptr},
         {"CraftTemplate", nullptr},
@@ -85,7 +86,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 2;
+        result.version = 3;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -108,6 +109,18 @@ const StoreSchema& models()
         result.upgrades.push_back({1, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(DesignTemplate::staticEntityInfo().name()))
                                            editor.createTable(DesignTemplate::staticEntityInfo());
+                                   }});
+        // Version 3 adds the shopping catalogue and its companions.
+        result.upgrades.push_back({2, [](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity :
+                                            {&Retailer::staticEntityInfo(), &RetailProduct::staticEntityInfo(),
+                                             &ProjectMaterialRecommendation::staticEntityInfo(),
+                                             &RetailPriceSnapshot::staticEntityInfo(),
+                                             &ShoppingUserPreference::staticEntityInfo(),
+                                             &UserSubmittedPrice::staticEntityInfo()}) {
+                                           if (!editor.hasTable(entity->name()))
+                                               editor.createTable(*entity);
+                                       }
                                    }});
         return result;
     }();
