@@ -278,6 +278,17 @@ Decimal RetailProduct::coverageSquareInches() const
 
 bool RetailProduct::priceIsStale(const QDateTime& now) const
 {
+    // Whole local days differ from elapsed days by no more than the change in the UTC
+    // offset between the two moments, which is never more than a day: only near the
+    // limit is the calendar asked (which reads the time zone on every call).
+    constexpr qint64 day = 24 * 3600 * 1000;
+    if (m_lastPriceCheck.isValid() && now.isValid()) {
+        const qint64 elapsed = m_lastPriceCheck.msecsTo(now);
+        if (elapsed >= 8 * day)
+            return true;
+        if (elapsed < 6 * day)
+            return false;
+    }
     return CalendarDates::wholeDaysBetween(m_lastPriceCheck, now) > 6;
 }
 

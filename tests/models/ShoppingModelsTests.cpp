@@ -2,7 +2,9 @@
 // the stored alternatives document, the price in force, coverage, staleness,
 // freshness texts, the "|" lists and the preference stamps; the tables in the store.
 
+#include "core/CalendarDates.h"
 #include "models/ShoppingModels.h"
+#include "support/LocalTimeZone.h"
 #include "support/ShoppingFixtures.h"
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
@@ -233,6 +235,22 @@ TEST(RetailProductFacts, APriceTurnsStaleAfterSevenWholeDays)
         {now, false}};
     for (const auto& [check, stale] : checks)
         EXPECT_EQ(makeProduct({.lastPriceCheck = check})->priceIsStale(now), stale) << check.toString().toStdString();
+}
+
+TEST(RetailProductFacts, StalenessCountsLocalCalendarDaysAcrossDaylightSavingChanges)
+{
+    inLocalTimeZone("America/New_York", [] {
+        // Clocks go forward on March 8: seven calendar days are 6 days 23 hours.
+        const QDateTime spring(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
+        EXPECT_TRUE(makeProduct({.lastPriceCheck = spring})->priceIsStale(spring.addDays(7)));
+        EXPECT_EQ(spring.secsTo(spring.addDays(7)), 7 * 86400 - 3600);
+        // Clocks go back on November 1: 7 days and half an hour later is still the sixth day.
+        const QDateTime autumn(QDate(2026, 10, 27), QTime(12, 0), Qt::LocalTime);
+        const QDateTime later(QDate(2026, 11, 3), QTime(11, 30), Qt::LocalTime);
+        EXPECT_EQ(autumn.secsTo(later), 7 * 86400 + 1800);
+        EXPECT_FALSE(makeProduct({.lastPriceCheck = autumn})->priceIsStale(later));
+        EXPECT_EQ(CalendarDates::wholeDaysBetween(later, autumn), -6);
+    });
 }
 
 TEST(RetailProductFacts, FreshnessTextsShowTheCheckTimeAfterAWarningForUnverifiedPrices)

@@ -222,7 +222,7 @@ QList<RankedProduct> MaterialRecommendationEngine::rankedProducts(const Material
                                                                   const QList<RetailProduct*>& products,
                                                                   const ShoppingUserPreference* preferences) const
 {
-    return rankedProducts(request, products, preferences, clock());
+    return rankedProducts(request, products, preferences, clock().toUTC());
 }
 
 QList<RankedProduct> MaterialRecommendationEngine::rankedProducts(const MaterialSearchRequest& request,
@@ -330,10 +330,23 @@ MaterialRecommendationEngine::recommendations(const MaterialProjectProfile& prof
                                               const Decimal& wasteAllowancePercent,
                                               const ShoppingUserPreference* preferences) const
 {
-    const QDateTime now = clock();
+    // In UTC, so that comparing it with the stored moments converts nothing.
+    const QDateTime now = clock().toUTC();
+    // Only products of a request's category can serve it: each product's category is
+    // read once, and each request ranks only its own (in the caller's order).
+    std::vector<std::pair<RetailMaterialCategory, RetailProduct*>> categorised;
+    categorised.reserve(std::size_t(products.size()));
+    for (RetailProduct* product : products)
+        categorised.emplace_back(product->materialCategory(), product);
+
     QList<ShoppingRecommendationResult> results;
     for (const MaterialSearchRequest& request : materialRequests(profile)) {
-        const QList<RankedProduct> ranked = rankedProducts(request, products, preferences, now);
+        QList<RetailProduct*> candidates;
+        for (const auto& [category, product] : categorised) {
+            if (category == request.materialCategory)
+                candidates.append(product);
+        }
+        const QList<RankedProduct> ranked = rankedProducts(request, candidates, preferences, now);
         if (ranked.isEmpty())
             continue;
         RetailProduct* primary = ranked.front().product;
