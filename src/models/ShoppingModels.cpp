@@ -82,18 +82,7 @@ QByteArray MaterialRecommendationAlternative::encodeList(const QList<MaterialRec
 std::optional<QList<MaterialRecommendationAlternative>>
 MaterialRecommendationAlternative::decodeList(const QByteArray& data)
 {
-    const std::optional<JsonValue> list = Json::parse(data);
-    if (!list || !list->isArray())
-        return std::nullopt;
-    QList<MaterialRecommendationAlternative> result;
-    result.reserve(list->size());
-    for (const JsonValue& item : list->items()) {
-        std::optional<MaterialRecommendationAlternative> alternative = fromJson(item);
-        if (!alternative)
-            return std::nullopt;
-        result.append(std::move(*alternative));
-    }
-    return result;
+    return Json::decodeArray<MaterialRecommendationAlternative>(data, &MaterialRecommendationAlternative::fromJson);
 }
 
 // Retailer
