@@ -5,10 +5,12 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "models/ShoppingModels.h"
 #include "models/WendlebrookSchema.h"
 #include "store/StoreContext.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -375,7 +377,151 @@ void addIdeas(StoreContext& store, Draw& draw, int count)
     }
 }
 
+constexpr std::array<const char*, 12> retailerNames{
+    "Michaels", "JOANN", "Hobby Lobby", "Amazon", "Walmart", "Target", "Expressions Vinyl", "Craft Blanks Co.",
+    "Siser Direct", "Cricut Shop", "Oracal Direct", "Makerflo"};
+constexpr std::array<const char*, 12> retailBrands{
+    "Cricut", "Oracal", "Siser", "Avery", "3M", "Neenah", "Silhouette", "Pro Craft", "Professional Series",
+    "StarCraft", "Expressions", "HTVRONT"};
+constexpr std::array<const char*, 5> machineNames{
+    "Cricut Maker 4", "Cricut Explore 3", "Cricut Joy Xtra", "Silhouette Cameo 5", "Brother ScanNCut SDX"};
+constexpr std::array<const char*, 8> surfaceNames{
+    "Wood", "Painted board", "Glass", "Metal", "Walls", "Ceramic", "Cotton fabric", "Plastic"};
+constexpr std::array<const char*, 4> blades{"Fine-Point Blade", "Deep-Point Blade", "Premium Fine-Point", "Rotary Blade"};
+constexpr std::array<const char*, 4> durabilities{
+    "Indoor use, up to 3 years.", "Outdoor rated for customer-facing signs.", "Wash inside out, cold water.", ""};
+constexpr std::array<const char*, 5> rollLengths{"12", "24", "60", "120", "180"};
+
+// Everything but the three rarer states, which each get a share of their own.
+constexpr std::array<RetailInventoryStatus, 4> usualStatuses{
+    RetailInventoryStatus::inStock, RetailInventoryStatus::inStock, RetailInventoryStatus::lowStock,
+    RetailInventoryStatus::onlineOnly};
+
+// The catalogue was made for the Monday after the last order.
+const std::int64_t catalogueMoment = ordersFrom + std::int64_t(orderDays + 2) * msPerDay + 10 * 3600 * 1000;
+
+QStringList someOf(Draw& draw, const std::array<const char*, 5>& items, int atLeast)
+{
+    QStringList result;
+    for (const char* item : items) {
+        if (draw.chance(40))
+            result.append(text(item));
+    }
+    if (result.size() < atLeast)
+        result.append(text(items[size_t(draw.below(int(items.size())))]));
+    return result;
+}
+
+QStringList someSurfaces(Draw& draw)
+{
+    QStringList result;
+    if (draw.chance(30))
+        return result; // suits any surface
+    for (const char* item : surfaceNames) {
+        if (draw.chance(25))
+            result.append(text(item));
+    }
+    return result;
+}
+
+void addShopping(StoreContext& store, Draw& draw, const Sizes& sizes)
+{
+    const int retailerCount = std::clamp(sizes.retailers, 0, int(retailerNames.size()));
+    std::vector<Retailer*> retailers;
+    for (int i = 0; i < retailerCount; ++i) {
+        const QUuid id = draw.uuid();
+        const QString name = text(retailerNames[size_t(i)]);
+        const QString slug = name.toLower().remove(QLatin1Char('.')).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const bool affiliate = draw.chance(50);
+        const bool hasApi = draw.chance(25);
+        const bool feed = draw.chance(40);
+        const bool inStore = draw.chance(60);
+        const std::int64_t synced = catalogueMoment - std::int64_t(draw.between(0, 40)) * msPerDay;
+        retailers.push_back(store.insert(std::make_unique<Retailer>(
+            id, name, slug, QString(), QStringLiteral("https://www.%1.example").arg(slug), affiliate,
+            affiliate ? QStringLiteral("wendlebrook-%1").arg(i + 20) : QString(), hasApi, feed, true, inStore,
+            inStore ? QStringLiteral("https://www.%1.example/stores").arg(slug) : QString(),
+            QStringLiteral("Free shipping over $35."), QString(), moment(synced), true)));
+    }
+
+    const int categoryCount = int(EnumCases<RetailMaterialCategory>::table.size());
+    for (int i = 0; i < sizes.retailProducts; ++i) {
+        const QUuid id = draw.uuid();
+        // Round the categories so that every one is present.
+        const RetailMaterialCategory category = EnumCases<RetailMaterialCategory>::table[size_t(i % categoryCount)].first;
+        const QString brand = text(draw.pick(retailBrands));
+        const QString colour = text(draw.pick(colors));
+        const QString categoryText = rawValue(category);
+        const bool sheetGoods = category == RetailMaterialCategory::cardstock;
+        const bool noSize = category == RetailMaterialCategory::tool || category == RetailMaterialCategory::packaging
+            || category == RetailMaterialCategory::other;
+        const Decimal width = noSize ? Decimal(0) : Decimal(12);
+        const Decimal length = noSize ? Decimal(0)
+                                      : (sheetGoods ? Decimal(12)
+                                                    : *Decimal::fromCanonicalText(draw.pick(rollLengths)));
+        const QStringList machines = someOf(draw, machineNames, 1);
+        const QStringList surfaces = someSurfaces(draw);
+        const QString blade = text(draw.pick(blades));
+        const QString durability = text(draw.pick(durabilities));
+        Retailer* retailer = retailers.empty() ? nullptr : retailers[size_t(draw.below(int(retailers.size())))];
+        const Decimal regular = draw.money(2, 45);
+        std::optional<Decimal> sale;
+        std::optional<QDateTime> saleStart;
+        std::optional<QDateTime> saleEnd;
+        if (draw.chance(20)) {
+            // Mostly below the regular price; now and then above it, as owners do type.
+            sale = draw.chance(90) ? (regular * Decimal::fromScaled(draw.between(60, 90), 2)).rounded(2, Decimal::RoundingMode::plain)
+                                   : regular + draw.money(1, 3);
+            const int startDay = draw.between(-20, 5);
+            if (draw.chance(70))
+                saleStart = moment(catalogueMoment + std::int64_t(startDay) * msPerDay);
+            if (draw.chance(70))
+                saleEnd = moment(catalogueMoment + std::int64_t(startDay + draw.between(3, 21)) * msPerDay);
+        }
+        RetailInventoryStatus status = draw.pick(usualStatuses);
+        if (draw.chance(8))
+            status = RetailInventoryStatus::outOfStock;
+        else if (draw.chance(4))
+            status = RetailInventoryStatus::inStoreOnly;
+        else if (draw.chance(3))
+            status = RetailInventoryStatus::unknown;
+        const std::int64_t checkedSeconds = draw.between(0, 30 * 86400);
+        const QDateTime checked = moment(catalogueMoment - checkedSeconds * 1000);
+        const bool demo = draw.chance(15);
+        const bool archived = draw.chance(5);
+        const bool heatPress = category == RetailMaterialCategory::heatTransferVinyl;
+        const QDateTime created = moment(catalogueMoment - std::int64_t(draw.between(31, 400)) * msPerDay);
+        const QString sku = QStringLiteral("RP-%1").arg(30000 + i);
+        const QString finish = draw.chance(50) ? QStringLiteral("Matte") : QStringLiteral("Glossy");
+        const QString rating = draw.chance(50) ? QStringLiteral("Outdoor") : QStringLiteral("Indoor");
+        const QString affiliateUrl = draw.chance(30) ? QStringLiteral("https://shop.example/a/%1").arg(sku) : QString();
+        store.insert(std::make_unique<RetailProduct>(
+            id, sku, QStringLiteral("%1 %2 – %3").arg(brand, categoryText, colour), brand, brand, categoryText,
+            category, heatPress ? QStringLiteral("Heat activated") : QStringLiteral("Pressure sensitive"),
+            finish, colour, width, length, Decimal(0),
+            QStringLiteral("in"), heatPress, machines, blade, QStringLiteral("Vinyl (custom)"), surfaces,
+            rating, QStringLiteral("Hand wash"),
+            durability, retailer ? std::optional(retailer->id()) : std::nullopt,
+            retailer ? retailer->name() : QString(), regular, sale, saleStart, saleEnd,
+            QStringLiteral("https://shop.example/p/%1").arg(sku),
+            affiliateUrl, QString(), status,
+            checked, checked, demo, ShoppingDataSource::adminEntry, archived, false, created, checked));
+    }
+
+    const QUuid preferenceId = draw.uuid();
+    const QDateTime created = moment(catalogueMoment - 60 * msPerDay);
+    store.insert(std::make_unique<ShoppingUserPreference>(
+        preferenceId, QStringList{QStringLiteral("Michaels"), QStringLiteral("JOANN")},
+        QStringList{QStringLiteral("Oracal"), QStringLiteral("Siser")}, ShoppingQualityLevel::balanced, Decimal(150),
+        ShoppingFulfillmentPreference::either, true, false, QStringLiteral("627"), created, created));
+}
+
 } // namespace
+
+QDateTime catalogueNow()
+{
+    return moment(catalogueMoment);
+}
 
 Sizes Sizes::scaled(double factor) const
 {
@@ -386,6 +532,7 @@ Sizes Sizes::scaled(double factor) const
     result.materials = times(materials);
     result.products = times(products);
     result.ideas = times(ideas);
+    result.retailProducts = times(retailProducts);
     return result;
 }
 
@@ -404,15 +551,31 @@ void generate(const QString& path, const Sizes& sizes, std::uint32_t seed)
     addCustomers(*store, draw, sizes.customers, customers);
     addOrders(*store, draw, sizes, customers, products);
     addIdeas(*store, draw, sizes.ideas);
+    addShopping(*store, draw, sizes);
     if (!store->save())
         throw StoreError(store->lastSaveError());
+}
+
+// Every material category once there are enough products for each to have one.
+bool catalogueHasEveryCategory(const StoreContext& store, const Sizes& sizes)
+{
+    if (sizes.retailProducts < int(EnumCases<RetailMaterialCategory>::table.size()))
+        return true;
+    QSet<QString> seen;
+    for (const RetailProduct* product : store.fetch<RetailProduct>())
+        seen.insert(product->materialCategoryRawValue());
+    return seen.size() == qsizetype(EnumCases<RetailMaterialCategory>::table.size());
 }
 
 bool holds(const StoreContext& store, const Sizes& sizes)
 {
     return store.count<Customer>() == sizes.customers && store.count<CustomerOrder>() == sizes.orders
         && store.count<OrderLineItem>() == sizes.lineItems() && store.count<Product>() == sizes.products
-        && store.count<InventoryMaterial>() == sizes.materials && store.count<AIProjectIdea>() == sizes.ideas;
+        && store.count<InventoryMaterial>() == sizes.materials
+        && store.count<AIProjectIdea>() == sizes.ideas
+        && store.count<Retailer>() == std::clamp(sizes.retailers, 0, int(retailerNames.size()))
+        && store.count<RetailProduct>() == sizes.retailProducts && store.count<ShoppingUserPreference>() == 1
+        && catalogueHasEveryCategory(store, sizes);
 }
 
 } // namespace SyntheticStore

@@ -1,11 +1,13 @@
 #pragma once
 
 // A large, realistic store for measurements: customers with orders and order
-// lines, a product catalogue, an inventory of materials and project ideas, written through
+// lines, a product catalogue, an inventory of materials, project ideas, and a shopping
+// catalogue of retailers and their products with the owner's shopping preferences, written through
 // StoreContext exactly as the application writes its records. The content is
 // fixed by the seed: the same sizes always give the same records, identifiers,
 // dates and amounts.
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -21,11 +23,17 @@ struct Sizes {
     int materials = 2000;
     int products = 2000;
     int ideas = 300; // project ideas, each with three concepts
+    int retailers = 12;      // the shopping catalogue's shops (at most 12)
+    int retailProducts = 2000;
 
     int lineItems() const { return orders * linesPerOrder; }
     // Every count multiplied by `factor` (at least one of each), for quick runs.
     Sizes scaled(double factor) const;
 };
+
+// The moment the shopping catalogue was made for: its price checks fall in the 30 days
+// before it and its sale windows lie around it. Measurements use it as "now".
+QDateTime catalogueNow();
 
 // Writes a new store file at `path` and saves it in one transaction.
 // Refuses (StoreError) a path where a file already exists.

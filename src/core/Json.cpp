@@ -1,5 +1,7 @@
 #include "core/Json.h"
 
+#include "core/UuidText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ JsonValue JsonValue::fromString(const QString& value)
 
 JsonValue JsonValue::fromUuid(const QUuid& value)
 {
-    return fromString(value.toString(QUuid::WithoutBraces).toUpper());
+    return fromString(UuidText::write(value));
 }
 
 JsonValue JsonValue::array()
@@ -123,26 +125,11 @@ std::optional<bool> JsonValue::boolMember(QStringView key) const
     return value ? value->toBool() : std::nullopt;
 }
 
-namespace {
-
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-} // namespace
 
 std::optional<QUuid> JsonValue::uuidMember(QStringView key) const
 {
     const std::optional<QString> text = stringMember(key);
-    if (!text || text->size() != 36)
-        return std::nullopt;
-    for (qsizetype i = 0; i < text->size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text->at(i) != u'-' : !isHexDigit(text->at(i)))
-            return std::nullopt;
-    }
-    return QUuid::fromString(*text);
+    return text ? UuidText::read(*text) : std::nullopt;
 }
 
 std::optional<QStringList> JsonValue::stringListMember(QStringView key) const

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -107,5 +108,24 @@ QByteArray writePrettySorted(const JsonValue& value);
 
 // The key order of the pretty form: true when `a` sorts before `b`.
 bool keyLessThan(const QString& a, const QString& b);
+
+// A JSON array read item by item with `decodeItem` (a JsonValue to an optional T). All
+// or nothing: none when the text is not an array or any item is refused.
+template <typename T, typename DecodeItem>
+std::optional<QList<T>> decodeArray(QByteArrayView utf8, DecodeItem decodeItem)
+{
+    const std::optional<JsonValue> list = parse(utf8);
+    if (!list || !list->isArray())
+        return std::nullopt;
+    QList<T> result;
+    result.reserve(list->size());
+    for (const JsonValue& item : list->items()) {
+        std::optional<T> decoded = decodeItem(item);
+        if (!decoded)
+            return std::nullopt;
+        result.append(std::move(*decoded));
+    }
+    return result;
+}
 
 } // namespace Json

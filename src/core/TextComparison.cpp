@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <compare>
 #include <memory>
 
 QCollator caseInsensitiveCollator()
@@ -28,4 +30,12 @@ QCollatorSortKey caseInsensitiveSortKey(const QString& text)
 bool containsIgnoringCase(const QString& text, const QString& part)
 {
     return text.contains(part, Qt::CaseInsensitive);
+}
+
+int compareCodePoints(const QString& a, const QString& b)
+{
+    const QList<uint> left = a.toUcs4();
+    const QList<uint> right = b.toUcs4();
+    const auto order = std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }

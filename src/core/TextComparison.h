@@ -46,6 +46,11 @@ private:
     QHash<QString, QCollatorSortKey> m_keys;
 };
 
+// Ordinal order by Unicode code points (not UTF-16 units): case-sensitive, not
+// locale-aware, the empty text first. Callers normalise first where canonically
+// equivalent spellings must compare equal. Negative, zero or positive.
+int compareCodePoints(const QString& a, const QString& b);
+
 // Whether `part` occurs anywhere in `text`, ignoring letter case. An empty part occurs everywhere.
 bool containsIgnoringCase(const QString& text, const QString& part);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QUuid>
 
 #include <functional>
@@ -12,12 +11,6 @@ using UuidSource = std::function<QUuid()>;
 inline QUuid newUuid()
 {
     return QUuid::createUuid();
-}
-
-// The 36-character 8-4-4-4-12 form in upper case, as identifiers are written in texts.
-inline QString upperCaseUuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 // Identifiers counted up from `first` (00000001-0000-4000-8000-000000000000, …): the same

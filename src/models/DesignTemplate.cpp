@@ -64,18 +64,7 @@ std::optional<QList<DesignElementDTO>> DesignElementDTO::decodeList(const QByteA
 {
     if (data.isEmpty())
         return QList<DesignElementDTO>();
-    const std::optional<JsonValue> list = Json::parse(data);
-    if (!list || !list->isArray())
-        return std::nullopt;
-    QList<DesignElementDTO> elements;
-    elements.reserve(list->size());
-    for (const JsonValue& item : list->items()) {
-        std::optional<DesignElementDTO> element = decodeElement(item);
-        if (!element)
-            return std::nullopt;
-        elements.append(std::move(*element));
-    }
-    return elements;
+    return Json::decodeArray<DesignElementDTO>(data, decodeElement);
 }
 
 DesignTemplate::DesignTemplate() = default;

@@ -8,6 +8,7 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "models/ShoppingModels.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "store/EntityInfo.h"
@@ -42,12 +43,12 @@ const std::vector<Position>& positions()
         {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", &infoOf<AIProjectIdea>},
         {"AIPromptTemplate", nullptr},
-        {"Retailer", nullptr},
-        {"RetailProduct", nullptr},
-        {"ProjectMaterialRecommendation", nullptr},
-        {"RetailPriceSnapshot", nullptr},
-        {"ShoppingUserPreference", nullptr},
-        {"UserSubmittedPrice", nullptr},
+        {"Retailer", &infoOf<Retailer>},
+        {"RetailProduct", &infoOf<RetailProduct>},
+        {"ProjectMaterialRecommendation", &infoOf<ProjectMaterialRecommendation>},
+        {"RetailPriceSnapshot", &infoOf<RetailPriceSnapshot>},
+        {"ShoppingUserPreference", &infoOf<ShoppingUserPreference>},
+        {"UserSubmittedPrice", &infoOf<UserSubmittedPrice>},
         {"TemplateCategoryRecord", &infoOf<TemplateCategoryRecord>},
         {"TemplateMasterRecord", &infoOf<TemplateMasterRecord>},
         {"CraftTemplate", &infoOf<CraftTemplate>},
@@ -88,7 +89,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 4;
+        result.version = 5;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -123,6 +124,18 @@ const StoreSchema& models()
                                             {&TemplateCategoryRecord::staticEntityInfo(),
                                              &TemplateMasterRecord::staticEntityInfo(),
                                              &CraftTemplate::staticEntityInfo()}) {
+                                           if (!editor.hasTable(entity->name()))
+                                               editor.createTable(*entity);
+                                       }
+                                   }});
+        // Version 5 adds the shopping catalogue and its companions.
+        result.upgrades.push_back({4, [](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity :
+                                            {&Retailer::staticEntityInfo(), &RetailProduct::staticEntityInfo(),
+                                             &ProjectMaterialRecommendation::staticEntityInfo(),
+                                             &RetailPriceSnapshot::staticEntityInfo(),
+                                             &ShoppingUserPreference::staticEntityInfo(),
+                                             &UserSubmittedPrice::staticEntityInfo()}) {
                                            if (!editor.hasTable(entity->name()))
                                                editor.createTable(*entity);
                                        }

@@ -2,6 +2,7 @@
 
 #include "models/AIConfiguration.h"
 #include "store/EntityInfo.h"
+#include "support/LocalTimeZone.h"
 #include "support/StoreFixture.h"
 
 #include <QLocale>
@@ -23,22 +24,6 @@ std::unique_ptr<AIConfiguration> makeConfiguration(const QString& url = QString(
         QDateTime::fromString("2026-03-05T14:40:00.250Z", Qt::ISODateWithMs), "Disconnected",
         QDateTime::fromString("2026-03-01T08:00:00Z", Qt::ISODateWithMs),
         QDateTime::fromString("2026-03-02T09:00:00Z", Qt::ISODateWithMs));
-}
-
-// Runs `body` with the process's local time zone set to `zone`, then puts the old one back.
-template <typename Body>
-void inLocalTimeZone(const char* zone, Body body)
-{
-    const char* previous = std::getenv("TZ");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("TZ", zone, 1);
-    tzset();
-    body();
-    if (saved)
-        setenv("TZ", saved->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 } // namespace

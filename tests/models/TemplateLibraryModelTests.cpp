@@ -443,8 +443,8 @@ TEST_F(TemplateLibraryStore, AStoreOfThePreviousVersionGainsTheLibraryTablesAndK
     addCustomer("Ada");
     ASSERT_TRUE(store->save());
     store.reset();
-    // What the previous version wrote: everything but the three library tables.
-    const int previous = WendlebrookSchema::models().version - 1;
+    // What version 3, the last before the library, wrote: everything but its three tables.
+    const int previous = 3;
     runOnFile(storePath(), QStringLiteral("DROP TABLE TemplateCategoryRecord; DROP TABLE TemplateMasterRecord; "
                                           "DROP TABLE CraftTemplate; PRAGMA user_version = %1")
                                .arg(previous));

@@ -2,12 +2,13 @@
 
 #include "core/JsonFields.h"
 #include "core/UuidSource.h"
+#include "core/UuidText.h"
 
 #include <tuple>
 
 QString newTemplateItemId()
 {
-    return upperCaseUuidText(newUuid());
+    return UuidText::write(newUuid());
 }
 
 // The JSON keys are the field names, in declared order.

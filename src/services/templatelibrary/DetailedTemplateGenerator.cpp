@@ -3,6 +3,7 @@
 
 #include "services/templatelibrary/TemplateLibrarySeeder.h"
 
+#include "core/UuidText.h"
 #include "services/templatelibrary/TemplatePricingService.h"
 #include "services/templatelibrary/TemplateSeedPlans.h"
 
@@ -116,7 +117,7 @@ public:
     {
     }
 
-    QString newId() const { return upperCaseUuidText(m_uuids()); }
+    QString newId() const { return UuidText::write(m_uuids()); }
 
     QList<TemplateProductionStep> productionSteps(CraftEquipmentCategory machine, const QString& material) const
     {

@@ -1,5 +1,6 @@
 #include "ui/screens/settings/SettingsView.h"
 
+#include "core/CalendarDates.h"
 #include "core/Decimal.h"
 #include "core/NumberParsing.h"
 #include "models/AIConfiguration.h"
@@ -399,10 +400,7 @@ void AISettingsSummaryView::refresh()
 
 QString AISettingsSummaryView::lastTestedText(const QDateTime& moment)
 {
-    const QDateTime local = moment.toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    return CalendarDates::abbreviatedDateAndShortTime(moment);
 }
 
 void AISettingsSummaryView::setStatusMessage(const QString& message)
