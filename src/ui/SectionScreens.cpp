@@ -6,6 +6,7 @@
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
+#include "ui/screens/templates/TemplatesView.h"
 
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment)
 {
@@ -20,6 +21,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::inventory:
         screen = new InventoryView(environment);
+        break;
+    case AppSection::templates:
+        screen = new TemplatesView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

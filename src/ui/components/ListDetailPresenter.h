@@ -39,6 +39,9 @@ public:
         std::function<QWidget*(Record&)> buildDetail;
         // Runs after every change of the visible list or of the records (optional).
         std::function<void()> shown = {};
+        // Whether a record is listed at all, whatever the search (optional: all are).
+        // A record left out stays among all records, so it can stay selected.
+        std::function<bool(const Record&)> listed = {};
     };
 
     ListDetailPresenter(ListDetailScaffold& scaffold, RecordListModel<Record>& model, Hooks hooks,
@@ -146,6 +149,8 @@ private:
     void refresh(bool recordsChanged)
     {
         QList<Record*> visible = m_listing.visible(m_searchText, m_sortOption);
+        if (m_hooks.listed)
+            visible.removeIf([this](const Record* record) { return !m_hooks.listed(*record); });
         // Changes to the rows are not the owner choosing a row.
         m_selection->whileShowing([&] { m_model.update(visible, recordsChanged); });
         m_visible = std::move(visible);

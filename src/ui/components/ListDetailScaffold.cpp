@@ -170,6 +170,11 @@ void ListDetailScaffold::addAction(QPushButton* button)
     m_actions->addWidget(button);
 }
 
+void ListDetailScaffold::addControl(QWidget* control)
+{
+    m_actions->addWidget(control);
+}
+
 void ListDetailScaffold::addAboveContent(QWidget* widget)
 {
     m_column->insertWidget(m_column->indexOf(m_content), widget);

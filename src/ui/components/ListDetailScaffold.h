@@ -57,6 +57,8 @@ public:
 
     // Adds one of the screen's actions at the header's right, after those added before.
     void addAction(QPushButton* button);
+    // Adds another kind of control (a checkbox, say) to the same row.
+    void addControl(QWidget* control);
 
     // Which content the screen has: records or none, matches for the search or none.
     void showContentState(bool hasRecords, bool hasMatches);
