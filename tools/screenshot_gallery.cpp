@@ -12,6 +12,7 @@
 
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryTemplates.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -300,6 +301,10 @@ int main(int argc, char** argv)
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
     inventory->adjustmentSheet()->apply();
     if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
+
+    // The templates screen with a few templates, and the template editor sheet.
+    if (!GalleryTemplates::shoot(window, studio.environment().store, save, saveSheet))
         return 1;
 
     out.flush();

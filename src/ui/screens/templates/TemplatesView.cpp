@@ -113,7 +113,10 @@ void TemplateRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const int side = QFontMetrics(headline).height() - 2;
         const QRect star = QStyle::visualRect(option.direction, option.rect,
                                               QRect(name.left(), name.center().y() - side / 2, side, side));
-        painter->drawPixmap(star, symbolPixmap(QStringLiteral("star.fill"), side, studioColor(StudioColor::yellow),
+        // Yellow, but in the selected row's text colour where yellow on the selection would not read.
+        const QColor starColor = option.state.testFlag(QStyle::State_Selected) ? colors.primary
+                                                                               : studioColor(StudioColor::yellow);
+        painter->drawPixmap(star, symbolPixmap(QStringLiteral("star.fill"), side, starColor,
                                                painter->device()->devicePixelRatioF()));
         name.setLeft(name.left() + side + 6);
     }
@@ -271,7 +274,6 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new TemplateRowDelegate(list));
     list->setUniformItemSizes(true);
-    list->setMinimumHeight(380);
     m_presenter = std::make_unique<ListDetailPresenter<DesignTemplate, TemplateListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<DesignTemplate, TemplateListOrder>::Hooks{
