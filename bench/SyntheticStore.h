@@ -1,7 +1,7 @@
 #pragma once
 
 // A large, realistic store for measurements: customers with orders and order
-// lines, a product catalogue and an inventory of materials, written through
+// lines, a product catalogue, an inventory of materials and saved design templates, written through
 // StoreContext exactly as the application writes its records. The content is
 // fixed by the seed: the same sizes always give the same records, identifiers,
 // dates and amounts.
@@ -20,6 +20,7 @@ struct Sizes {
     int linesPerOrder = 5;
     int materials = 2000;
     int products = 2000;
+    int designTemplates = 2000;
 
     int lineItems() const { return orders * linesPerOrder; }
     // Every count multiplied by `factor` (at least one of each), for quick runs.
