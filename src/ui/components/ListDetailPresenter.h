@@ -138,6 +138,13 @@ public:
         }
     }
 
+    // The selected record looked up among all records (a search may hide it); none
+    // while nothing is selected or the selected record is gone.
+    Record* selectedRecord() const
+    {
+        return m_selectedID ? ::detailRecord(m_selectedID, m_listing.records(), QList<Record*>()) : nullptr;
+    }
+
     // The record the detail pane shows: the selected one looked up among all records,
     // else the first visible one; none when there is neither.
     Record* detailRecord() const { return ::detailRecord(m_selectedID, m_listing.records(), m_visible); }

@@ -221,6 +221,28 @@ void ListDetailScaffold::setStatusMessage(const QString& message)
     m_statusLabel->setVisible(!message.isEmpty());
 }
 
+QLabel* ListDetailScaffold::reportLine(const QString& objectName)
+{
+    if (!m_reportLine) {
+        m_reportLine = new QLabel;
+        m_reportLine->setTextFormat(Qt::PlainText);
+        m_reportLine->setWordWrap(true);
+        m_reportLine->setFont(studioFont(TextStyle::callout));
+        makeSecondary(m_reportLine);
+        m_reportLine->hide();
+        addBelowContent(m_reportLine);
+    }
+    m_reportLine->setObjectName(objectName);
+    return m_reportLine;
+}
+
+void ListDetailScaffold::setReportLine(const QString& text)
+{
+    QLabel* line = m_reportLine ? m_reportLine : reportLine(QString());
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
 void ListDetailScaffold::focusSearchField()
 {
     m_searchField->setFocus(Qt::ShortcutFocusReason);

@@ -78,6 +78,11 @@ public:
     // A line under the header for a failure the owner must know about; hidden while empty.
     void setStatusMessage(const QString& message);
 
+    // The screen's report line below everything (what the last action did), in callout
+    // size and the secondary style, hidden while empty; added on the first call.
+    QLabel* reportLine(const QString& objectName);
+    void setReportLine(const QString& text);
+
     // Gives the search field the keyboard focus with its text selected (what Find does).
     void focusSearchField();
 
@@ -109,6 +114,7 @@ private:
     QLabel* m_sortLabel = nullptr;
     QComboBox* m_sortPicker = nullptr;
     QLabel* m_statusLabel = nullptr;
+    QLabel* m_reportLine = nullptr;
     QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_content = nullptr;
     EmptyStateView* m_noRecords = nullptr;

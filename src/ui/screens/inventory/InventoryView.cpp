@@ -346,14 +346,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
 
     m_watchList = new ReorderWatchList;
     m_scaffold->addBelowContent(m_watchList);
-    m_statusLabel = new QLabel;
-    m_statusLabel->setObjectName(QStringLiteral("inventoryStatusLine"));
-    m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->setFont(studioFont(TextStyle::callout));
-    makeSecondary(m_statusLabel);
-    m_statusLabel->hide();
-    m_scaffold->addBelowContent(m_statusLabel);
+    m_statusLabel = m_scaffold->reportLine(QStringLiteral("inventoryStatusLine"));
 
     m_model = new InventoryListModel(this);
     QListView* list = m_scaffold->listView();
@@ -397,14 +390,7 @@ MaterialDetailView* InventoryView::detailView() const
 
 InventoryMaterial* InventoryView::selectedMaterial() const
 {
-    const std::optional<QUuid>& id = m_presenter->selectedID();
-    if (!id)
-        return nullptr;
-    for (InventoryMaterial* material : materials()) {
-        if (material->id() == *id)
-            return material;
-    }
-    return nullptr;
+    return m_presenter->selectedRecord();
 }
 
 void InventoryView::selectMaterial(const std::optional<QUuid>& id)
@@ -518,8 +504,7 @@ void InventoryView::delete_(InventoryMaterial& material)
 void InventoryView::setStatusMessage(const QString& message)
 {
     m_statusMessage = message;
-    m_statusLabel->setText(message);
-    m_statusLabel->setVisible(!message.isEmpty());
+    m_scaffold->setReportLine(message);
     m_scaffold->setStatusMessage(QString());
 }
 

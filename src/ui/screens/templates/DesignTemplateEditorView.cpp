@@ -9,25 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
-
-QLineEdit* textField(const QString& text, const QString& objectName)
-{
-    auto* edit = new QLineEdit(text);
-    edit->setObjectName(objectName);
-    edit->setCursorPosition(0);
-    return edit;
-}
-
-DecimalField* numberField(const Decimal& value, const QString& objectName)
-{
-    auto* field = new DecimalField(value, DecimalField::Format::plain);
-    field->setObjectName(objectName);
-    return field;
-}
-
-} // namespace
-
 DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTemplate* designTemplate,
                                                    QWidget* parent)
     : EditorSheet(designTemplate ? QStringLiteral("Edit Template") : QStringLiteral("New Template"), QSize(540, 440),
@@ -52,8 +33,8 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
     auto* sizeSection = new FormSection(QStringLiteral("Finished Size"));
     m_unit = rawValuePicker<MeasurementUnit>(QStringLiteral("templateUnitPicker"));
     pickCase(m_unit, start.measurementUnit);
-    m_width = numberField(start.finishedWidth, QStringLiteral("templateWidthField"));
-    m_height = numberField(start.finishedHeight, QStringLiteral("templateHeightField"));
+    m_width = decimalField(start.finishedWidth, DecimalField::Format::plain, QStringLiteral("templateWidthField"));
+    m_height = decimalField(start.finishedHeight, DecimalField::Format::plain, QStringLiteral("templateHeightField"));
     sizeSection->addRow(QStringLiteral("Unit"), m_unit);
     sizeSection->addRow(QStringLiteral("Width"), m_width);
     sizeSection->addRow(QStringLiteral("Height"), m_height);
@@ -65,12 +46,8 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
     addSection(starterSection);
 
     // A template deleted meanwhile (in another window, say) has nothing left to edit.
-    if (m_template) {
-        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-            if (entityName == DesignTemplate::staticEntityInfo().name() && m_template->isDeleted())
-                reject();
-        });
-    }
+    if (m_template)
+        closeWhenDeleted(m_store, *m_template);
 
     setFirstField(m_name);
 }

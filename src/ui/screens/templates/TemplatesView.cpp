@@ -261,14 +261,7 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
     newShortcut->setContext(Qt::WindowShortcut);
     connect(newShortcut, &QShortcut::activated, this, [this] { openEditor(nullptr); });
 
-    m_statusLabel = new QLabel;
-    m_statusLabel->setObjectName(QStringLiteral("templatesStatusLine"));
-    m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->setFont(studioFont(TextStyle::callout));
-    makeSecondary(m_statusLabel);
-    m_statusLabel->hide();
-    m_scaffold->addBelowContent(m_statusLabel);
+    m_statusLabel = m_scaffold->reportLine(QStringLiteral("templatesStatusLine"));
 
     m_model = new TemplateListModel(this);
     QListView* list = m_scaffold->listView();
@@ -325,14 +318,7 @@ void TemplatesView::setShowArchived(bool show)
 
 DesignTemplate* TemplatesView::selectedTemplate() const
 {
-    const std::optional<QUuid>& id = m_presenter->selectedID();
-    if (!id)
-        return nullptr;
-    for (DesignTemplate* designTemplate : templates()) {
-        if (designTemplate->id() == *id)
-            return designTemplate;
-    }
-    return nullptr;
+    return m_presenter->selectedRecord();
 }
 
 void TemplatesView::selectTemplate(const std::optional<QUuid>& id)
@@ -443,6 +429,5 @@ void TemplatesView::delete_(DesignTemplate& designTemplate)
 void TemplatesView::setStatusMessage(const QString& message)
 {
     m_statusMessage = message;
-    m_statusLabel->setText(message);
-    m_statusLabel->setVisible(!message.isEmpty());
+    m_scaffold->setReportLine(message);
 }
