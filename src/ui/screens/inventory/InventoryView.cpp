@@ -112,9 +112,7 @@ void InventoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const int height = 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-        + textLineHeight(studioFont(TextStyle::body)) + lineSpacing + textLineHeight(studioFont(TextStyle::callout));
-    return {1, height};
+    return {1, threeLineRowHeight(lineSpacing)};
 }
 
 // ---------------------------------------------------------------------------
