@@ -12,8 +12,13 @@ QString ExportOutcome::fileName() const
 ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,
                              ExportContentType contentType, const QString& suggestedName)
 {
-    const std::optional<QString> path =
-        services.fileDialogs().saveFileName(parent, suggestedName, nameFilter(contentType));
+    return exportDocument(services, parent, document, nameFilter(contentType), suggestedName);
+}
+
+ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,
+                             const QString& nameFilter, const QString& suggestedName)
+{
+    const std::optional<QString> path = services.fileDialogs().saveFileName(parent, suggestedName, nameFilter);
     if (!path || path->isEmpty())
         return {ExportOutcome::Kind::cancelled, {}, {}};
     if (const std::optional<QString> error = document.write(*path))

@@ -26,3 +26,7 @@ struct ExportOutcome {
 
 ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,
                              ExportContentType contentType, const QString& suggestedName);
+// The same with a name filter of the caller's, for text of a kind of its own such as
+// SVG ("SVG (*.svg)").
+ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,
+                             const QString& nameFilter, const QString& suggestedName);

@@ -391,7 +391,8 @@ void TemplatesView::exportSVG()
         return;
     const PlainTextExportDocument document{TemplateListing::svgText(*selected)};
     m_isExporting = true;
-    const ExportOutcome outcome = exportDocument(m_platform, this, document, ExportContentType::plainText,
+    // Plain text written as is; the dialog offers SVG files, as the name suggests.
+    const ExportOutcome outcome = exportDocument(m_platform, this, document, QStringLiteral("SVG (*.svg)"),
                                                  TemplateListing::exportFilename(*selected));
     m_isExporting = false;
     if (outcome.written())

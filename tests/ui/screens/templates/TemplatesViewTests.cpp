@@ -208,6 +208,7 @@ TEST_F(TemplatesScreenTest, ExportSVGSuggestsTheSafeNameAndReportsTheOutcome)
 
     view->exportSVG(); // cancelled: nothing said
     EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "Sign--A-B-2.svg");
+    EXPECT_EQ(platform.fileDialogs().lastNameFilter, "SVG (*.svg)");
     EXPECT_FALSE(view->statusLabel()->isVisible());
 
     const QString path = folder.filePath("Sign.svg");
