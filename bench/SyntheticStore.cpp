@@ -2,6 +2,7 @@
 
 #include "models/AIProjectIdea.h"
 #include "models/Customer.h"
+#include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
@@ -340,6 +341,55 @@ void addOrders(StoreContext& store, Draw& draw, const Sizes& sizes, const std::v
     }
 }
 
+constexpr std::array<const char*, 12> templateSubjects{
+    "Welcome Sign", "Seating Chart", "Closing Gift", "Employee Award", "Window Decal", "Counter Sign",
+    "Pantry Label", "Tumbler Wrap", "Ornament", "Gift Box Label", "Teacher Gift", "Birthday Banner"};
+constexpr std::array<const char*, 10> templateTags{
+    "wedding", "gold foil", "script", "realtor", "engrave", "holiday", "kids", "vinyl", "htv", "rush"};
+constexpr std::array<const char*, 6> layerColors{"#111111", "#B08D57", "#1F6FEB", "#F4EFE6", "#7A9E7E", "#C0392B"};
+
+// Design templates as the designer and the template editor save them: a few layers
+// of every kind, some favourites, some archived, sizes in all three units.
+void addDesignTemplates(StoreContext& store, Draw& draw, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QUuid id = draw.uuid();
+        const QString style = text(draw.pick(productStyles));
+        const QString subject = text(draw.pick(templateSubjects));
+        const TemplateCategory category = anyCase<TemplateCategory>(draw);
+        QStringList tags;
+        const int tagCount = draw.below(4);
+        for (int t = 0; t < tagCount; ++t)
+            tags.append(text(draw.pick(templateTags)));
+        const bool favorite = draw.chance(15);
+        const bool archived = draw.chance(10);
+        const MeasurementUnit unit = anyCase<MeasurementUnit>(draw);
+        const Decimal width(draw.between(2, unit == MeasurementUnit::inches ? 36 : 600));
+        const Decimal height(draw.between(2, unit == MeasurementUnit::inches ? 36 : 600));
+        QList<DesignElementDTO> elements;
+        const int layers = draw.between(1, 8);
+        for (int l = 0; l < layers; ++l) {
+            DesignElementDTO element;
+            element.id = draw.uuid();
+            element.kind = anyCase<DesignElementKind>(draw);
+            element.name = QStringLiteral("%1 %2").arg(rawValue(element.kind)).arg(l + 1);
+            element.x = Decimal::fromScaled(draw.between(0, 50000), 2);
+            element.y = Decimal::fromScaled(draw.between(0, 50000), 2);
+            element.width = Decimal::fromScaled(draw.between(100, 40000), 2);
+            element.height = Decimal::fromScaled(draw.between(100, 20000), 2);
+            element.text = element.kind == DesignElementKind::text ? subject : QString();
+            element.fontName = QStringLiteral("Helvetica Neue");
+            element.fillColorHex = text(draw.pick(layerColors));
+            elements.append(element);
+        }
+        const QDateTime created = moment(customersFrom + std::int64_t(draw.between(0, 1000)) * msPerDay);
+        const QDateTime updated = created.addDays(draw.between(0, 60));
+        store.insert(std::make_unique<DesignTemplate>(id, QStringLiteral("%1 %2 %3").arg(style, subject).arg(i + 1),
+                                                      category, tags, favorite, archived, width, height, unit,
+                                                      elements, created, updated));
+    }
+}
+
 constexpr std::array<const char*, 8> occasions{
     "Wedding", "Housewarming", "Birthday", "Grand opening", "Retirement", "Graduation", "Holiday market",
     "Team appreciation"};
@@ -532,6 +582,7 @@ Sizes Sizes::scaled(double factor) const
     result.materials = times(materials);
     result.products = times(products);
     result.ideas = times(ideas);
+    result.designTemplates = times(designTemplates);
     result.retailProducts = times(retailProducts);
     return result;
 }
@@ -550,6 +601,7 @@ void generate(const QString& path, const Sizes& sizes, std::uint32_t seed)
     addMaterials(*store, draw, sizes.materials);
     addCustomers(*store, draw, sizes.customers, customers);
     addOrders(*store, draw, sizes, customers, products);
+    addDesignTemplates(*store, draw, sizes.designTemplates);
     addIdeas(*store, draw, sizes.ideas);
     addShopping(*store, draw, sizes);
     if (!store->save())
@@ -572,7 +624,7 @@ bool holds(const StoreContext& store, const Sizes& sizes)
     return store.count<Customer>() == sizes.customers && store.count<CustomerOrder>() == sizes.orders
         && store.count<OrderLineItem>() == sizes.lineItems() && store.count<Product>() == sizes.products
         && store.count<InventoryMaterial>() == sizes.materials
-        && store.count<AIProjectIdea>() == sizes.ideas
+        && store.count<DesignTemplate>() == sizes.designTemplates && store.count<AIProjectIdea>() == sizes.ideas
         && store.count<Retailer>() == std::clamp(sizes.retailers, 0, int(retailerNames.size()))
         && store.count<RetailProduct>() == sizes.retailProducts && store.count<ShoppingUserPreference>() == 1
         && catalogueHasEveryCategory(store, sizes);

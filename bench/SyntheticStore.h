@@ -1,9 +1,10 @@
 #pragma once
 
 // A large, realistic store for measurements: customers with orders and order
-// lines, a product catalogue, an inventory of materials, project ideas, and a shopping
-// catalogue of retailers and their products with the owner's shopping preferences, written through
-// StoreContext exactly as the application writes its records. The content is
+// lines, a product catalogue, an inventory of materials, saved design templates,
+// project ideas, and a shopping catalogue of retailers and their products with the
+// owner's shopping preferences, written through StoreContext exactly as the
+// application writes its records. The content is
 // fixed by the seed: the same sizes always give the same records, identifiers,
 // dates and amounts.
 
@@ -25,6 +26,7 @@ struct Sizes {
     int ideas = 300; // project ideas, each with three concepts
     int retailers = 12;      // the shopping catalogue's shops (at most 12)
     int retailProducts = 2000;
+    int designTemplates = 2000;
 
     int lineItems() const { return orders * linesPerOrder; }
     // Every count multiplied by `factor` (at least one of each), for quick runs.

@@ -12,6 +12,7 @@
 
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryTemplates.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -319,6 +320,10 @@ int main(int argc, char** argv)
     designer->selectElement(designer->state().elements.last().id);
     designer->inspector()->lockedToggle()->click();
     if (!save(QStringLiteral("09-designer-selected")))
+        return 1;
+
+    // The templates screen with a few templates, and the template editor sheet.
+    if (!GalleryTemplates::shoot(window, studio.environment().store, save, saveSheet))
         return 1;
 
     out.flush();

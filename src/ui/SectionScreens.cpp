@@ -7,6 +7,7 @@
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
+#include "ui/screens/templates/TemplatesView.h"
 
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment)
 {
@@ -24,6 +25,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::designer:
         screen = new DesignerView(environment);
+        break;
+    case AppSection::templates:
+        screen = new TemplatesView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

@@ -6,6 +6,7 @@
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
+#include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include "support/DesktopInput.h"
 #include "support/FocusCheck.h"
@@ -53,7 +54,8 @@ TEST_F(FocusVisibilityTest, EveryStopOfTheEditorSheetsShowsItsFocus)
     Product* product = addProduct("Mug");
     Customer* customer = addCustomer("Rosa");
     std::unique_ptr<EditorSheet> sheets[] = {std::make_unique<CustomerEditorView>(*store, customer),
-                                             std::make_unique<ProductEditorView>(*store, product)};
+                                             std::make_unique<ProductEditorView>(*store, product),
+                                             std::make_unique<DesignTemplateEditorView>(*store, nullptr)};
     for (auto& sheet : sheets) {
         SCOPED_TRACE(sheet->title().toStdString());
         ASSERT_TRUE(showActive(sheet.get()));

@@ -29,3 +29,11 @@ private:
     Decimal m_value;
     Format m_format;
 };
+
+// A form's decimal field with its object name.
+inline DecimalField* decimalField(const Decimal& value, DecimalField::Format format, const QString& objectName)
+{
+    auto* field = new DecimalField(value, format);
+    field->setObjectName(objectName);
+    return field;
+}

@@ -1,5 +1,7 @@
 #include "ui/components/EditorSheet.h"
 
+#include "store/StoreContext.h"
+#include "store/StoreObject.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
@@ -154,4 +156,13 @@ void EditorSheet::save()
 {
     if (commit())
         accept();
+}
+
+void EditorSheet::closeWhenDeleted(StoreContext& store, const StoreObject& record)
+{
+    const QString entityName = record.entityInfo().name();
+    connect(&store, &StoreContext::objectsChanged, this, [this, &record, entityName](const QString& changed) {
+        if (changed == entityName && record.isDeleted())
+            reject();
+    });
 }

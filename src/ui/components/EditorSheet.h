@@ -7,6 +7,8 @@
 
 class FormSection;
 class QLabel;
+class StoreContext;
+class StoreObject;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -41,6 +43,9 @@ protected:
     // Adds a section below the ones added before.
     void addSection(FormSection* section);
     void setFirstField(QWidget* field) { m_firstField = field; }
+    // Closes the sheet, changing nothing, once the record it edits is deleted (in
+    // another window, say): nothing is left to edit.
+    void closeWhenDeleted(StoreContext& store, const StoreObject& record);
     // Shows the message; `fault` (the field the message is about) gets the focus.
     void setValidationMessage(const QString& message, QWidget* fault = nullptr);
 

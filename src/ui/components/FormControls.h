@@ -24,6 +24,15 @@ inline QPushButton* symbolButton(const QString& text, const QString& systemImage
     return button;
 }
 
+// A form's text field showing `text` from its start.
+inline QLineEdit* textField(const QString& text, const QString& objectName)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    edit->setCursorPosition(0);
+    return edit;
+}
+
 // A list screen's search field: the prompt inside it, a magnifying glass before the
 // text and a button that clears it.
 inline QLineEdit* makeSearchField(const QString& prompt, const QString& objectName, const QPalette& palette)

@@ -39,6 +39,9 @@ public:
         std::function<QWidget*(Record&)> buildDetail;
         // Runs after every change of the visible list or of the records (optional).
         std::function<void()> shown = {};
+        // Whether a record is listed at all, whatever the search (optional: all are).
+        // A record left out stays among all records, so it can stay selected.
+        std::function<bool(const Record&)> listed = {};
     };
 
     ListDetailPresenter(ListDetailScaffold& scaffold, RecordListModel<Record>& model, Hooks hooks,
@@ -135,6 +138,13 @@ public:
         }
     }
 
+    // The selected record looked up among all records (a search may hide it); none
+    // while nothing is selected or the selected record is gone.
+    Record* selectedRecord() const
+    {
+        return m_selectedID ? ::detailRecord(m_selectedID, m_listing.records(), QList<Record*>()) : nullptr;
+    }
+
     // The record the detail pane shows: the selected one looked up among all records,
     // else the first visible one; none when there is neither.
     Record* detailRecord() const { return ::detailRecord(m_selectedID, m_listing.records(), m_visible); }
@@ -146,6 +156,8 @@ private:
     void refresh(bool recordsChanged)
     {
         QList<Record*> visible = m_listing.visible(m_searchText, m_sortOption);
+        if (m_hooks.listed)
+            visible.removeIf([this](const Record* record) { return !m_hooks.listed(*record); });
         // Changes to the rows are not the owner choosing a row.
         m_selection->whileShowing([&] { m_model.update(visible, recordsChanged); });
         m_visible = std::move(visible);

@@ -170,6 +170,11 @@ void ListDetailScaffold::addAction(QPushButton* button)
     m_actions->addWidget(button);
 }
 
+void ListDetailScaffold::addControl(QWidget* control)
+{
+    m_actions->addWidget(control);
+}
+
 void ListDetailScaffold::addAboveContent(QWidget* widget)
 {
     m_column->insertWidget(m_column->indexOf(m_content), widget);
@@ -214,6 +219,28 @@ void ListDetailScaffold::setStatusMessage(const QString& message)
 {
     m_statusLabel->setText(message);
     m_statusLabel->setVisible(!message.isEmpty());
+}
+
+QLabel* ListDetailScaffold::reportLine(const QString& objectName)
+{
+    if (!m_reportLine) {
+        m_reportLine = new QLabel;
+        m_reportLine->setTextFormat(Qt::PlainText);
+        m_reportLine->setWordWrap(true);
+        m_reportLine->setFont(studioFont(TextStyle::callout));
+        makeSecondary(m_reportLine);
+        m_reportLine->hide();
+        addBelowContent(m_reportLine);
+    }
+    m_reportLine->setObjectName(objectName);
+    return m_reportLine;
+}
+
+void ListDetailScaffold::setReportLine(const QString& text)
+{
+    QLabel* line = m_reportLine ? m_reportLine : reportLine(QString());
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
 }
 
 void ListDetailScaffold::focusSearchField()

@@ -57,6 +57,8 @@ public:
 
     // Adds one of the screen's actions at the header's right, after those added before.
     void addAction(QPushButton* button);
+    // Adds another kind of control (a checkbox, say) to the same row.
+    void addControl(QWidget* control);
 
     // Which content the screen has: records or none, matches for the search or none.
     void showContentState(bool hasRecords, bool hasMatches);
@@ -75,6 +77,11 @@ public:
 
     // A line under the header for a failure the owner must know about; hidden while empty.
     void setStatusMessage(const QString& message);
+
+    // The screen's report line below everything (what the last action did), in callout
+    // size and the secondary style, hidden while empty; added on the first call.
+    QLabel* reportLine(const QString& objectName);
+    void setReportLine(const QString& text);
 
     // Gives the search field the keyboard focus with its text selected (what Find does).
     void focusSearchField();
@@ -107,6 +114,7 @@ private:
     QLabel* m_sortLabel = nullptr;
     QComboBox* m_sortPicker = nullptr;
     QLabel* m_statusLabel = nullptr;
+    QLabel* m_reportLine = nullptr;
     QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_content = nullptr;
     EmptyStateView* m_noRecords = nullptr;

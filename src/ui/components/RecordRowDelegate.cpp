@@ -77,3 +77,9 @@ int RecordRowDelegate::badgeLineHeight(const QFont& font)
 {
     return std::max(textLineHeight(font), StatusBadge::sizeFor(QStringLiteral("X"), StatusBadge::badgeFont()).height());
 }
+
+int RecordRowDelegate::threeLineRowHeight(int spacing)
+{
+    return 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + spacing
+        + textLineHeight(studioFont(TextStyle::body)) + spacing + textLineHeight(studioFont(TextStyle::callout));
+}

@@ -13,13 +13,6 @@
 
 namespace {
 
-QLineEdit* textField(const QString& objectName, const QString& text)
-{
-    auto* field = new QLineEdit(text);
-    field->setObjectName(objectName);
-    return field;
-}
-
 GrowingTextEdit* addressField(const QString& objectName, const QString& text)
 {
     auto* field = new GrowingTextEdit(2, 4);
@@ -41,8 +34,8 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     };
 
     auto* customerSection = new FormSection(tr("Customer"));
-    m_name = textField(QStringLiteral("customerNameField"), text(&Customer::name));
-    m_businessName = textField(QStringLiteral("businessNameField"), text(&Customer::businessName));
+    m_name = textField(text(&Customer::name), QStringLiteral("customerNameField"));
+    m_businessName = textField(text(&Customer::businessName), QStringLiteral("businessNameField"));
     m_customerType = rawValuePicker<CustomerType>(QStringLiteral("customerTypePicker"));
     m_shownType = customer ? customer->customerType() : CustomerType::individual;
     pickCase(m_customerType, m_shownType);
@@ -51,8 +44,8 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     customerSection->addRow(tr("Customer type"), m_customerType);
 
     auto* contactSection = new FormSection(tr("Contact"));
-    m_email = textField(QStringLiteral("emailField"), text(&Customer::email));
-    m_phone = textField(QStringLiteral("phoneField"), text(&Customer::phoneNumber));
+    m_email = textField(text(&Customer::email), QStringLiteral("emailField"));
+    m_phone = textField(text(&Customer::phoneNumber), QStringLiteral("phoneField"));
     m_preferredContact = rawValuePicker<PreferredContactMethod>(QStringLiteral("preferredContactPicker"));
     m_shownContact = customer ? customer->preferredContactMethod() : PreferredContactMethod::noPreference;
     pickCase(m_preferredContact, m_shownContact);

@@ -11,25 +11,6 @@
 #include <QLineEdit>
 #include <QUuid>
 
-namespace {
-
-QLineEdit* textField(const QString& text, const QString& objectName)
-{
-    auto* edit = new QLineEdit(text);
-    edit->setObjectName(objectName);
-    edit->setCursorPosition(0);
-    return edit;
-}
-
-DecimalField* decimalField(const Decimal& value, DecimalField::Format format, const QString& objectName)
-{
-    auto* field = new DecimalField(value, format);
-    field->setObjectName(objectName);
-    return field;
-}
-
-} // namespace
-
 InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, InventoryMaterial* material,
                                                          QWidget* parent)
     : EditorSheet(material ? QStringLiteral("Edit Material") : QStringLiteral("Add Material"), QSize(600, 640),
@@ -86,12 +67,8 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
     addSection(notesSection);
 
     // A material deleted meanwhile (in another window, say) has nothing left to edit.
-    if (m_material) {
-        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-            if (entityName == InventoryMaterial::staticEntityInfo().name() && m_material->isDeleted())
-                reject();
-        });
-    }
+    if (m_material)
+        closeWhenDeleted(m_store, *m_material);
 
     setFirstField(m_name);
 }

@@ -112,9 +112,7 @@ void InventoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const int height = 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-        + textLineHeight(studioFont(TextStyle::body)) + lineSpacing + textLineHeight(studioFont(TextStyle::callout));
-    return {1, height};
+    return {1, threeLineRowHeight(lineSpacing)};
 }
 
 // ---------------------------------------------------------------------------
@@ -346,14 +344,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
 
     m_watchList = new ReorderWatchList;
     m_scaffold->addBelowContent(m_watchList);
-    m_statusLabel = new QLabel;
-    m_statusLabel->setObjectName(QStringLiteral("inventoryStatusLine"));
-    m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->setFont(studioFont(TextStyle::callout));
-    makeSecondary(m_statusLabel);
-    m_statusLabel->hide();
-    m_scaffold->addBelowContent(m_statusLabel);
+    m_statusLabel = m_scaffold->reportLine(QStringLiteral("inventoryStatusLine"));
 
     m_model = new InventoryListModel(this);
     QListView* list = m_scaffold->listView();
@@ -397,14 +388,7 @@ MaterialDetailView* InventoryView::detailView() const
 
 InventoryMaterial* InventoryView::selectedMaterial() const
 {
-    const std::optional<QUuid>& id = m_presenter->selectedID();
-    if (!id)
-        return nullptr;
-    for (InventoryMaterial* material : materials()) {
-        if (material->id() == *id)
-            return material;
-    }
-    return nullptr;
+    return m_presenter->selectedRecord();
 }
 
 void InventoryView::selectMaterial(const std::optional<QUuid>& id)
@@ -518,8 +502,7 @@ void InventoryView::delete_(InventoryMaterial& material)
 void InventoryView::setStatusMessage(const QString& message)
 {
     m_statusMessage = message;
-    m_statusLabel->setText(message);
-    m_statusLabel->setVisible(!message.isEmpty());
+    m_scaffold->setReportLine(message);
     m_scaffold->setStatusMessage(QString());
 }
 

@@ -97,14 +97,6 @@ private:
     std::function<void(std::int64_t)> m_changed;
 };
 
-QLineEdit* textField(const QString& text, const QString& objectName)
-{
-    auto* edit = new QLineEdit(text);
-    edit->setObjectName(objectName);
-    edit->setCursorPosition(0);
-    return edit;
-}
-
 } // namespace
 
 ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWidget* parent)
