@@ -12,6 +12,7 @@
 
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryOrderEditor.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -300,6 +301,11 @@ int main(int argc, char** argv)
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
     inventory->adjustmentSheet()->apply();
     if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
+
+    // The order editor sheet, new and with two lines, and the pricing calculator panel.
+    if (!GalleryOrderEditor::shoot(studio.environment().store, &window, variant.minimum || !variant.scale.isEmpty(),
+                                   saveSheet))
         return 1;
 
     out.flush();

@@ -12,6 +12,7 @@
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,11 +40,20 @@ QLabel* orangeHint(const QString& text, const QString& objectName)
     return label;
 }
 
+// Long entries ("Awaiting Customer Approval", a long customer name) do not widen the
+// sheet; the open list shows them whole.
+void narrowable(QComboBox* picker)
+{
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(10);
+}
+
 // A picker over an enumeration's raw values that writes the picked case into `target`.
 template <typename Enum>
 QComboBox* casePicker(Enum value, Enum* target, const QString& objectName, QObject* owner)
 {
     QComboBox* picker = rawValuePicker<Enum>(objectName);
+    narrowable(picker);
     pickCase(picker, value);
     QObject::connect(picker, &QComboBox::currentIndexChanged, owner, [picker, target](int index) {
         if (index >= 0)
@@ -79,6 +89,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     if (!customers.isEmpty()) {
         m_customer = new QComboBox;
         m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
+        narrowable(m_customer);
         for (const Customer* customer : customers)
             m_customer->addItem(customer->name(), customer->id());
         m_customer->setCurrentIndex(m_draft.selectedCustomerID ? m_customer->findData(*m_draft.selectedCustomerID)
@@ -185,7 +196,6 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     for (const char* label : {"Subtotal", "Taxable subtotal", "Sales tax", "Customer total", "Total cost",
                               "Expected gross profit", "Remaining balance"}) {
         auto* row = new InfoRow(QString::fromLatin1(label), QString());
-        row->setMaximumWidth(FormSection::readableFieldWidth(row->font()) * 3 / 2);
         m_totalsRows.append(row);
         pricingSection->addWideRow(row);
     }
@@ -200,6 +210,9 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     }
     for (FormSection* section : {orderSection, productsSection, notesSection, pricingSection})
         section->setLabelWidth(m_labelWidth);
+    // The totals end where the fields do.
+    for (InfoRow* row : m_totalsRows)
+        row->setMaximumWidth(m_labelWidth + FormSection::fieldSpacing + FormSection::readableFieldWidth(font()));
     for (qsizetype i = 0; i < qsizetype(m_draft.lineItems.size()); ++i)
         addRow(i);
     showTotals();
@@ -242,10 +255,13 @@ void OrderEditorView::addProductLine()
     OrderLineItemEditorRow* row = m_rows.last();
     row->nameField()->setFocus(Qt::OtherFocusReason);
     row->nameField()->selectAll();
-    // Once the layout has given the new row its place.
+    // Once the nested layouts have given the new row its place (each level asks the
+    // next in a layout request of its own).
     QMetaObject::invokeMethod(
         this,
         [this, row] {
+            for (int level = 0; level < 4; ++level)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             if (auto* scroll = findChild<QScrollArea*>())
                 scroll->ensureWidgetVisible(row, 0, 0);
         },

@@ -8,6 +8,7 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/QuantityStepper.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,6 +27,50 @@ QLabel* formLabel(const QString& text)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+// Two parts side by side while there is room for both, else the second below the
+// first, so a narrow sheet never cuts either.
+class SideBySide : public QWidget {
+public:
+    SideBySide(QWidget* first, QWidget* second, int spacing)
+        : m_first(first)
+        , m_second(second)
+        , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+        , m_spacing(spacing)
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(spacing);
+        m_layout->addWidget(first, 1);
+        m_layout->addWidget(second, 1);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize first = m_first->minimumSizeHint();
+        const QSize second = m_second->minimumSizeHint();
+        const bool across = m_layout->direction() == QBoxLayout::LeftToRight;
+        return {std::max(first.width(), second.width()),
+                across ? std::max(first.height(), second.height()) : first.height() + m_spacing + second.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int both = m_first->minimumSizeHint().width() + m_spacing + m_second->minimumSizeHint().width();
+        const auto direction = width() >= both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction) {
+            m_layout->setDirection(direction);
+            updateGeometry();
+        }
+    }
+
+private:
+    QWidget* m_first;
+    QWidget* m_second;
+    QBoxLayout* m_layout;
+    int m_spacing;
+};
 
 QString quantityCaption(std::int64_t quantity)
 {
@@ -60,6 +105,9 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     // "Custom Product" stands for no product; then the active products, in list order.
     m_picker = new QComboBox;
     m_picker->setObjectName(QStringLiteral("lineProductPicker"));
+    // Long product names do not widen the sheet; the open list shows them whole.
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumContentsLength(10);
     m_picker->addItem(QStringLiteral("Custom Product"));
     for (const Product* product : m_products) {
         if (product->isActive())
@@ -124,16 +172,15 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     addRow(formLabel(QStringLiteral("Materials")), m_materials);
 
     // Unit retail and unit cost side by side.
-    auto* prices = new QWidget;
-    auto* pricesLayout = new QHBoxLayout(prices);
-    pricesLayout->setContentsMargins(0, 0, 0, 0);
-    pricesLayout->setSpacing(10);
     m_unitRetail = new DecimalField(m_item.unitRetailPrice, DecimalField::Format::currency);
     m_unitRetail->setObjectName(QStringLiteral("lineUnitRetailField"));
     m_unitRetail->setAccessibleName(QStringLiteral("Unit retail"));
     m_unitCost = new DecimalField(m_item.unitCost, DecimalField::Format::currency);
     m_unitCost->setObjectName(QStringLiteral("lineUnitCostField"));
     m_unitCost->setAccessibleName(QStringLiteral("Unit cost"));
+    // Room for a price in the thousands before the pair goes one under the other.
+    for (DecimalField* price : {m_unitRetail, m_unitCost})
+        price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 14);
     // Each field has read the edit (its own connection) before the line takes it.
     connect(m_unitRetail, &QLineEdit::textEdited, this, [this] {
         m_item.unitRetailPrice = m_unitRetail->value();
@@ -143,28 +190,31 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
         m_item.unitCost = m_unitCost->value();
         changed();
     });
+    auto* cost = new QWidget;
+    auto* costLayout = new QHBoxLayout(cost);
+    costLayout->setContentsMargins(0, 0, 0, 0);
+    costLayout->setSpacing(10);
     auto* costLabel = new QLabel(QStringLiteral("Unit cost"));
     costLabel->setFont(studioFont(TextStyle::body));
     costLabel->setBuddy(m_unitCost);
-    pricesLayout->addWidget(m_unitRetail, 1);
-    pricesLayout->addWidget(costLabel);
-    pricesLayout->addWidget(m_unitCost, 1);
+    costLayout->addWidget(costLabel);
+    costLayout->addWidget(m_unitCost, 1);
+    auto* prices = new SideBySide(m_unitRetail, cost, 10);
     auto* retailLabel = formLabel(QStringLiteral("Unit retail"));
     retailLabel->setBuddy(m_unitRetail);
     m_form->addRow(retailLabel, prices);
     prices->setMaximumWidth(readable);
     m_labels.append(retailLabel);
 
-    auto* figures = new QHBoxLayout;
-    figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(24);
+    // The figures end where the fields do.
     m_lineTotal = new InfoRow(QStringLiteral("Line total"), QString());
     m_lineTotal->setObjectName(QStringLiteral("lineTotalRow"));
     m_lineCost = new InfoRow(QStringLiteral("Line cost"), QString());
     m_lineCost->setObjectName(QStringLiteral("lineCostRow"));
-    figures->addWidget(m_lineTotal, 1);
-    figures->addWidget(m_lineCost, 1);
-    m_form->addRow(figures);
+    m_figures = new SideBySide(m_lineTotal, m_lineCost, 24);
+    m_form->addRow(m_figures);
+    m_readableWidth = readable;
+    setLabelWidth(widestLabel());
 
     showProduct();
 }
@@ -232,4 +282,5 @@ void OrderLineItemEditorRow::setLabelWidth(int width)
 {
     for (QLabel* label : m_labels)
         label->setMinimumWidth(width);
+    m_figures->setMaximumWidth(width + FormSection::fieldSpacing + m_readableWidth);
 }

@@ -75,6 +75,8 @@ private:
     QLineEdit* m_materials = nullptr;
     DecimalField* m_unitRetail = nullptr;
     DecimalField* m_unitCost = nullptr;
+    QWidget* m_figures = nullptr;
+    int m_readableWidth = 0;
     InfoRow* m_lineTotal = nullptr;
     InfoRow* m_lineCost = nullptr;
 };

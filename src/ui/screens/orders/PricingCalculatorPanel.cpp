@@ -39,14 +39,11 @@ PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings,
     m_disclosure->setObjectName(QStringLiteral("pricingCalculatorDisclosure"));
     m_disclosure->setText(QStringLiteral("Pricing Calculator"));
     m_disclosure->setFont(studioFont(TextStyle::headline));
-    m_disclosure->setCheckable(true);
     m_disclosure->setAutoRaise(true);
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setProperty(focusRingProperty, true);
-    connect(m_disclosure, &QToolButton::toggled, this, [this](bool expanded) {
-        m_content->setVisible(expanded);
-        showDisclosure();
-    });
+    // Not a checkable button: the chevron, not a pressed look, shows the state.
+    connect(m_disclosure, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     column->addWidget(m_disclosure, 0, Qt::AlignLeft);
 
     m_content = new QWidget;
@@ -109,8 +106,7 @@ PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings,
     m_grid->addWidget(m_badge, 9, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Collapsed when first shown.
-    m_content->setVisible(false);
-    showDisclosure();
+    setExpanded(false);
     showResult();
 }
 
@@ -158,12 +154,15 @@ void PricingCalculatorPanel::apply(PricingPreset preset)
 
 bool PricingCalculatorPanel::isExpanded() const
 {
-    return m_disclosure->isChecked();
+    return m_expanded;
 }
 
 void PricingCalculatorPanel::setExpanded(bool expanded)
 {
-    m_disclosure->setChecked(expanded);
+    m_expanded = expanded;
+    m_content->setVisible(expanded);
+    m_disclosure->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    showDisclosure();
 }
 
 void PricingCalculatorPanel::showValues()

@@ -76,6 +76,7 @@ private:
 
     const BusinessSettings* m_settings;
     PricingPanelValues m_values;
+    bool m_expanded = false;
 
     QToolButton* m_disclosure = nullptr;
     QWidget* m_content = nullptr;
