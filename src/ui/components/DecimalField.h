@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 // A field bound to a decimal through the locale's plain number format or its US-dollar
 // format. Each edit that reads as a number in that format becomes the value exactly
 // as read; any other text leaves the value as it was. When the owner leaves the field
@@ -19,6 +21,10 @@ public:
     void setValue(const Decimal& value);
 
     static QString formatted(const Decimal& value, Format format);
+
+    // Calls `edited` with the value after each edit of the owner's, once the field has
+    // read it; for as long as `context` lives.
+    void whenEdited(QObject* context, std::function<void(const Decimal&)> edited);
 
 private:
     Decimal m_value;

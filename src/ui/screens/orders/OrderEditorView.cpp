@@ -182,13 +182,12 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     m_discount->setObjectName(QStringLiteral("orderDiscountField"));
     m_deposit = new DecimalField(m_draft.depositAmount, DecimalField::Format::currency);
     m_deposit->setObjectName(QStringLiteral("orderDepositField"));
-    // Each field has read the edit (its own connection) before the form takes it.
-    connect(m_discount, &QLineEdit::textEdited, this, [this] {
-        m_draft.discount = m_discount->value();
+    m_discount->whenEdited(this, [this](const Decimal& value) {
+        m_draft.discount = value;
         showTotals();
     });
-    connect(m_deposit, &QLineEdit::textEdited, this, [this] {
-        m_draft.depositAmount = m_deposit->value();
+    m_deposit->whenEdited(this, [this](const Decimal& value) {
+        m_draft.depositAmount = value;
         showTotals();
     });
     pricingSection->addRow(QStringLiteral("Discount"), m_discount);

@@ -181,13 +181,12 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     // Room for a price in the thousands before the pair goes one under the other.
     for (DecimalField* price : {m_unitRetail, m_unitCost})
         price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 14);
-    // Each field has read the edit (its own connection) before the line takes it.
-    connect(m_unitRetail, &QLineEdit::textEdited, this, [this] {
-        m_item.unitRetailPrice = m_unitRetail->value();
+    m_unitRetail->whenEdited(this, [this](const Decimal& value) {
+        m_item.unitRetailPrice = value;
         changed();
     });
-    connect(m_unitCost, &QLineEdit::textEdited, this, [this] {
-        m_item.unitCost = m_unitCost->value();
+    m_unitCost->whenEdited(this, [this](const Decimal& value) {
+        m_item.unitCost = value;
         changed();
     });
     auto* cost = new QWidget;

@@ -119,9 +119,8 @@ DecimalField* PricingCalculatorPanel::addField(int row, int column, const QStrin
     field->setObjectName(objectName);
     field->setAccessibleName(label);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 12);
-    // The field has read the edit (its own connection) before the values take it.
-    connect(field, &QLineEdit::textEdited, this, [this, field, value] {
-        m_values.*value = field->value();
+    field->whenEdited(this, [this, value](const Decimal& edited) {
+        m_values.*value = edited;
         showResult();
     });
     auto* caption = new QLabel(label);

@@ -160,8 +160,7 @@ DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field
 {
     auto* edit = new DecimalField(m_draft.*field, format);
     edit->setObjectName(objectName);
-    // The field reads each edit first (its own connection); the draft takes what it read.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] { m_draft.*field = edit->value(); });
+    edit->whenEdited(this, [this, field](const Decimal& value) { m_draft.*field = value; });
     return edit;
 }
 
