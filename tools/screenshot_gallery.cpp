@@ -13,6 +13,7 @@
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
+#include "GalleryOrderEditor.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -324,6 +325,11 @@ int main(int argc, char** argv)
 
     // The templates screen with a few templates, and the template editor sheet.
     if (!GalleryTemplates::shoot(window, studio.environment().store, save, saveSheet))
+        return 1;
+
+    // The order editor sheet, new and with two lines, and the pricing calculator panel.
+    if (!GalleryOrderEditor::shoot(studio.environment().store, &window, variant.minimum || !variant.scale.isEmpty(),
+                                   saveSheet))
         return 1;
 
     out.flush();

@@ -386,6 +386,9 @@ const QHash<QString, Drawing>& drawings()
         add("wrench.adjustable", rotated(kWrench, 45));
         add("xmark", path(QStringLiteral("M5.8 5.8 18.2 18.2M18.2 5.8 5.8 18.2")));
         add("xmark.circle", circled(path(QStringLiteral("M8.8 8.8l6.4 6.4M15.2 8.8l-6.4 6.4"))));
+        // The disclosure chevrons of a collapsible panel, closed and open.
+        add("chevron.right", path(QStringLiteral("M9 5.4 15.6 12 9 18.6")));
+        add("chevron.down", path(QStringLiteral("M5.4 9 12 15.6 18.6 9")));
         return t;
     }();
     return table;

@@ -4,6 +4,8 @@
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/templates/DesignTemplateEditorView.h"
@@ -14,6 +16,7 @@
 #include "support/TestPlatform.h"
 
 #include <QListView>
+#include <QToolButton>
 
 namespace {
 
@@ -55,11 +58,25 @@ TEST_F(FocusVisibilityTest, EveryStopOfTheEditorSheetsShowsItsFocus)
     Customer* customer = addCustomer("Rosa");
     std::unique_ptr<EditorSheet> sheets[] = {std::make_unique<CustomerEditorView>(*store, customer),
                                              std::make_unique<ProductEditorView>(*store, product),
-                                             std::make_unique<DesignTemplateEditorView>(*store, nullptr)};
+                                             std::make_unique<DesignTemplateEditorView>(*store, nullptr),
+                                             std::make_unique<OrderEditorView>(*store, nullptr, QList{customer},
+                                                                               QList{product}, nullptr)};
     for (auto& sheet : sheets) {
         SCOPED_TRACE(sheet->title().toStdString());
         ASSERT_TRUE(showActive(sheet.get()));
         const QStringList invisible = stopsWithoutVisibleFocus(sheet.get());
         EXPECT_TRUE(invisible.isEmpty()) << joined(invisible).toStdString();
     }
+}
+
+TEST_F(FocusVisibilityTest, EveryStopOfThePricingCalculatorShowsItsFocus)
+{
+    PricingCalculatorPanel panel(nullptr);
+    panel.setExpanded(true);
+    panel.resize(760, panel.sizeHint().height());
+    ASSERT_TRUE(showActive(&panel));
+    panel.disclosureButton()->setFocus();
+    const QStringList invisible = stopsWithoutVisibleFocus(&panel);
+    EXPECT_TRUE(invisible.isEmpty()) << joined(invisible).toStdString();
+    EXPECT_GE(tabStops(&panel).size(), 13);
 }

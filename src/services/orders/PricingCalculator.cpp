@@ -14,6 +14,15 @@ Decimal money(const Decimal& value)
     return value.rounded(2, Decimal::RoundingMode::bankers);
 }
 
+// Margins are compared at this many places, far below a cent on any price yet well
+// above the last digit an inexact division leaves behind.
+constexpr int kMarginComparisonPlaces = 10;
+
+Decimal marginForComparison(const Decimal& percentage)
+{
+    return percentage.rounded(kMarginComparisonPlaces, Decimal::RoundingMode::plain);
+}
+
 // Highest margin the wholesale price is ever computed at.
 const Decimal kWholesaleMarginCap(45);
 
@@ -80,8 +89,11 @@ PricingResult PricingCalculator::calculate(const PricingInput& input) const
     result.grossProfit = money(grossProfit);
     result.grossMarginPercentage = money(grossMargin);
     result.netAfterFees = money(netAfterFees);
-    // Compared unrounded and against the margin as asked, not as clamped for pricing.
-    result.isBelowTargetMargin = grossMargin < desiredMargin;
+    // Against the margin as asked, not as clamped for pricing. Both sides are first
+    // rounded to 10 places: a price that earns the target exactly gives a margin that
+    // may differ from it in the last of 34 digits (the division is inexact), and must
+    // not read as below it; a real shortfall such as 59.9959... against 60 still does.
+    result.isBelowTargetMargin = marginForComparison(grossMargin) < marginForComparison(desiredMargin);
     return result;
 }
 

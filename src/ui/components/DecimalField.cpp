@@ -46,3 +46,9 @@ QString DecimalField::formatted(const Decimal& value, Format format)
     }
     return localizedNumberText(value);
 }
+
+void DecimalField::whenEdited(QObject* context, std::function<void(const Decimal&)> edited)
+{
+    // Connected after the field's own reading of the text, so it runs after it.
+    connect(this, &QLineEdit::textEdited, context, [this, edited = std::move(edited)] { edited(m_value); });
+}

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 // A field bound to a decimal through the locale's plain number format, its US-dollar
 // format, or the point form of drawing coordinates (svgNumber shown; the trimmed text
 // read with "." as the decimal point whatever the locale). Each edit that reads as a
@@ -24,6 +26,10 @@ public:
     void showValue(const Decimal& value);
 
     static QString formatted(const Decimal& value, Format format);
+
+    // Calls `edited` with the value after each edit of the owner's, once the field has
+    // read it; for as long as `context` lives.
+    void whenEdited(QObject* context, std::function<void(const Decimal&)> edited);
 
 private:
     Decimal m_value;

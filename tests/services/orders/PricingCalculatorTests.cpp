@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <string>
 
 namespace {
@@ -135,9 +137,31 @@ TEST(PricingCalculator, EnteredPriceIsTheBasisButSuggestionsAreStillReported)
     EXPECT_EQ(text(r.suggestedRetailPrice), "100");
     EXPECT_EQ(text(r.suggestedWholesalePrice), "72.73");
     EXPECT_EQ(text(r.grossProfit), "59.99");
-    // 59.9959...: shown as 60.00, but the flag reads the unrounded margin.
+    // 59.9959...: shown as 60.00, but a shortfall far above the comparison's 10 places.
     EXPECT_EQ(text(r.grossMarginPercentage), "60");
     EXPECT_TRUE(r.isBelowTargetMargin);
+}
+
+// Selling at the suggested price earns the target margin, so it never reads as below
+// it, although cost / (1 - margin) is an inexact division whose margin can miss the
+// target in its last digit (for about one sale in seven at these margins, unless the
+// comparison allows for that).
+TEST(PricingCalculator, SellingAtTheSuggestedPriceAlwaysMeetsTheTarget)
+{
+    int belowTarget = 0;
+    QStringList misses;
+    for (const char* margin : {"40", "55", "60", "62", "65", "33.3", "0.5", "95"}) {
+        for (int cents = 1; cents <= 40000; cents += 37) {
+            PricingInput input = costOnly("0", margin);
+            input.blankProductCost = Decimal::fromScaled(cents, 2);
+            if (PricingCalculator().calculate(input).isBelowTargetMargin) {
+                ++belowTarget;
+                if (misses.size() < 5)
+                    misses << QStringLiteral("cost %1 at %2").arg(input.blankProductCost.toString(), margin);
+            }
+        }
+    }
+    EXPECT_EQ(belowTarget, 0) << misses.join("; ").toStdString();
 }
 
 TEST(PricingCalculator, DiscountComesOffTheEnteredPrice)

@@ -6,6 +6,7 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/QuantityStepper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,86 +17,10 @@
 #include <QSpinBox>
 #include <QUuid>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
 
-// A stepper over a 64-bit quantity: one unit per step, never past the range; a number
-// typed into it counts once it reads as a whole number within the range (the
-// validator refuses keys that would leave it).
-//
-// A spin box holds an int and clamps whatever it is given, but a stored quantity may
-// lie outside the range (negative stock, for one). Such a value is kept, and shown,
-// exactly as loaded until the owner steps or types: a step then moves one unit
-// towards the range and lands inside it.
-class QuantityStepper : public QSpinBox {
-public:
-    QuantityStepper(std::int64_t value, std::function<void(std::int64_t)> changed)
-        : m_quantity(value)
-        , m_changed(std::move(changed))
-    {
-        setRange(int(ProductEditorView::minimumQuantity), int(ProductEditorView::maximumQuantity));
-        setSingleStep(1);
-        setValue(int(clamped(value)));
-        lineEdit()->setText(textFromValue(this->value()));
-        // The spin box has read the text by the time the edit is announced.
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-            QString candidate = text;
-            int position = 0;
-            if (validate(candidate, position) != QValidator::Acceptable)
-                return;
-            const std::int64_t typed = valueFromText(candidate);
-            if (typed != m_quantity) {
-                m_quantity = typed;
-                m_changed(m_quantity);
-            }
-        });
-    }
-
-    std::int64_t quantity() const { return m_quantity; }
-
-    void stepBy(int steps) override
-    {
-        if (steps == 0)
-            return;
-        if (steps > 0 && m_quantity >= ProductEditorView::maximumQuantity)
-            return;
-        if (steps < 0 && m_quantity <= ProductEditorView::minimumQuantity)
-            return;
-        m_quantity = clamped(m_quantity + (steps > 0 ? 1 : -1));
-        setValue(int(m_quantity));
-        lineEdit()->setText(textFromValue(value())); // also when the spin box's own value stayed put
-        m_changed(m_quantity);
-    }
-
-protected:
-    StepEnabled stepEnabled() const override
-    {
-        StepEnabled enabled = StepNone;
-        if (m_quantity < ProductEditorView::maximumQuantity)
-            enabled |= StepUpEnabled;
-        if (m_quantity > ProductEditorView::minimumQuantity)
-            enabled |= StepDownEnabled;
-        return enabled;
-    }
-
-    // The shown number is the quantity itself, even one outside the range.
-    QString textFromValue(int value) const override
-    {
-        return value == this->value() ? QString::number(qint64(m_quantity)) : QString::number(value);
-    }
-
-private:
-    static std::int64_t clamped(std::int64_t value)
-    {
-        return std::clamp(value, ProductEditorView::minimumQuantity, ProductEditorView::maximumQuantity);
-    }
-
-    std::int64_t m_quantity;
-    std::function<void(std::int64_t)> m_changed;
-};
 
 } // namespace
 
@@ -228,8 +153,7 @@ DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field
 {
     auto* edit = new DecimalField(m_draft.*field, format);
     edit->setObjectName(objectName);
-    // The field reads each edit first (its own connection); the draft takes what it read.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] { m_draft.*field = edit->value(); });
+    edit->whenEdited(this, [this, field](const Decimal& value) { m_draft.*field = value; });
     return edit;
 }
 
@@ -239,10 +163,11 @@ QSpinBox* ProductEditorView::quantityStepper(std::int64_t ProductEditorDraft::*f
     label->setFont(studioFont(TextStyle::body));
     label->setTextFormat(Qt::PlainText);
     label->setText(caption + QString::number(qint64(m_draft.*field)));
-    auto* stepper = new QuantityStepper(m_draft.*field, [this, field, label, caption](std::int64_t quantity) {
-        m_draft.*field = quantity;
-        label->setText(caption + QString::number(qint64(quantity)));
-    });
+    auto* stepper = new QuantityStepper(m_draft.*field, minimumQuantity, maximumQuantity,
+                                        [this, field, label, caption](std::int64_t quantity) {
+                                            m_draft.*field = quantity;
+                                            label->setText(caption + QString::number(qint64(quantity)));
+                                        });
     stepper->setObjectName(objectName);
     stepper->setAccessibleName(caption.trimmed());
     return stepper;

@@ -1,0 +1,193 @@
+#include "services/orders/OrderEditorDraft.h"
+
+#include "models/BusinessSettings.h"
+#include "models/Customer.h"
+#include "models/Product.h"
+#include "services/customers/CustomerOrderDuplicator.h"
+#include "services/orders/OrderNumberGenerator.h"
+#include "store/StoreContext.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+const QString kNoCustomer = QStringLiteral("Select a customer before saving.");
+const QString kNoLine = QStringLiteral("Add at least one product line with a product name and quantity.");
+
+// The line a new order starts with: the first active product, else the first product,
+// else a blank custom line.
+OrderLineItemDraft firstLine(const QList<Product*>& products)
+{
+    for (const Product* product : products) {
+        if (product->isActive())
+            return OrderLineItemDraft(*product);
+    }
+    if (!products.isEmpty())
+        return OrderLineItemDraft(*products.first());
+    return OrderLineItemDraft();
+}
+
+std::optional<QUuid> idOf(const Customer* customer)
+{
+    return customer ? std::optional<QUuid>(customer->id()) : std::nullopt;
+}
+
+} // namespace
+
+OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const QDateTime& now,
+                                         const QTimeZone& timeZone)
+{
+    OrderEditorDraft draft;
+    const Customer* firstCustomer = inputs.customers.isEmpty() ? nullptr : inputs.customers.first();
+    const CustomerOrder* order = inputs.order;
+    if (!order) {
+        draft.selectedCustomerID = idOf(firstCustomer);
+        draft.dueDate = CustomerOrderDuplicator::dueDateAfter(now, timeZone);
+        draft.lineItems.push_back(firstLine(inputs.products));
+        return draft;
+    }
+
+    // An order without a customer offers the first one, which Save then attaches.
+    draft.selectedCustomerID = idOf(order->customer() ? order->customer() : firstCustomer);
+    draft.dueDate = order->dueDate();
+    draft.fulfillmentMethod = order->fulfillmentMethod();
+    draft.status = order->status();
+    draft.paymentStatus = order->paymentStatus();
+    draft.proofApprovalStatus = order->proofApprovalStatus();
+    draft.depositAmount = order->depositAmount();
+    draft.discount = order->discount();
+    draft.customerNotes = order->customerNotes();
+    draft.internalProductionNotes = order->internalProductionNotes();
+    draft.shippingTrackingNumber = order->shippingTrackingNumber();
+    draft.lineItems.reserve(std::size_t(order->lineItems().size()));
+    for (const OrderLineItem* line : order->lineItems())
+        draft.lineItems.emplace_back(*line);
+    return draft;
+}
+
+Customer* OrderEditorDraft::selectedCustomer(const QList<Customer*>& customers) const
+{
+    if (!selectedCustomerID)
+        return nullptr;
+    for (Customer* customer : customers) {
+        // One deleted meanwhile (from another window) can no longer be chosen.
+        if (customer->id() == *selectedCustomerID && !customer->isDeleted())
+            return customer;
+    }
+    return nullptr;
+}
+
+OrderTotalsInput OrderEditorDraft::totalsInput(const std::vector<OrderLineTotalInput>& lines,
+                                               const BusinessSettings* settings) const
+{
+    OrderTotalsInput input;
+    input.lineItems = lines;
+    input.discount = discount;
+    input.salesTaxRate = settings ? settings->salesTaxRate() : Decimal(0);
+    input.depositAmount = depositAmount;
+    return input;
+}
+
+OrderTotalsResult OrderEditorDraft::totals(const BusinessSettings* settings) const
+{
+    std::vector<OrderLineTotalInput> lines;
+    lines.reserve(lineItems.size());
+    for (const OrderLineItemDraft& line : lineItems)
+        lines.push_back(line.totalInput());
+    return OrderTotalsCalculator().calculate(totalsInput(lines, settings));
+}
+
+std::optional<OrderEditorFault> OrderEditorDraft::validate(const QList<Customer*>& customers) const
+{
+    if (!selectedCustomer(customers))
+        return OrderEditorFault{OrderEditorFault::Field::customer, kNoCustomer, std::nullopt};
+    bool anySavable = false;
+    std::optional<qsizetype> firstLeftOut;
+    for (std::size_t i = 0; i < lineItems.size(); ++i) {
+        if (lineItems[i].isSavable())
+            anySavable = true;
+        else if (!firstLeftOut)
+            firstLeftOut = qsizetype(i);
+    }
+    if (!anySavable)
+        return OrderEditorFault{OrderEditorFault::Field::lineItems, kNoLine, firstLeftOut};
+    return std::nullopt;
+}
+
+OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const OrderEditorInputs& inputs,
+                                                 const QDateTime& now, const QCalendar& calendar,
+                                                 const QTimeZone& timeZone) const
+{
+    if (std::optional<OrderEditorFault> fault = validate(inputs.customers))
+        return {nullptr, fault};
+    Customer* customer = selectedCustomer(inputs.customers);
+
+    // Every saved line is a new record, also one drafted from a stored line.
+    QList<OrderLineItem*> lines;
+    std::vector<OrderLineTotalInput> savedTotals;
+    for (const OrderLineItemDraft& draft : lineItems) {
+        if (!draft.isSavable())
+            continue;
+        lines.append(new OrderLineItem(QUuid::createUuid(), productWithID(inputs.products, draft.productID),
+                                       draft.savedName(), draft.quantity, draft.personalization,
+                                       draft.materialNotes, draft.unitRetailPrice, draft.unitCost));
+        savedTotals.push_back(draft.totalInput());
+    }
+    // The stored totals leave out the lines Save left out; the discount is the one applied.
+    const OrderTotalsResult result = OrderTotalsCalculator().calculate(totalsInput(savedTotals, inputs.settings));
+
+    if (CustomerOrder* order = inputs.order) {
+        for (OrderLineItem* line : lines)
+            store.insert(std::unique_ptr<OrderLineItem>(line));
+        const QList<OrderLineItem*> former = order->lineItems();
+        for (OrderLineItem* line : former)
+            store.remove(line);
+        order->setCustomer(customer);
+        order->setDueDate(dueDate);
+        order->setFulfillmentMethod(fulfillmentMethod);
+        order->setStatus(status);
+        order->setPaymentStatus(paymentStatus);
+        order->setProofApprovalStatus(proofApprovalStatus);
+        order->setDepositAmount(depositAmount);
+        order->setCustomerNotes(customerNotes);
+        order->setInternalProductionNotes(internalProductionNotes);
+        order->setShippingTrackingNumber(shippingTrackingNumber);
+        order->setDiscount(result.discount);
+        order->setSalesTaxAmount(result.salesTax);
+        order->setTotalSale(result.customerTotal);
+        order->setTotalCost(result.totalCost);
+        order->setExpectedGrossProfit(result.expectedGrossProfit);
+        order->setLineItems(lines);
+        return {order, std::nullopt};
+    }
+
+    // Numbered after the orders in the store now, not those there when the editor
+    // opened: another window may have added one of the same day since.
+    const QString prefix = inputs.settings ? inputs.settings->orderNumberPrefix() : QStringLiteral("QDV");
+    const QStringList existingNumbers = store.uniqueTextsStartingWith(
+        CustomerOrder::staticEntityInfo(), QStringLiteral("orderNumber"),
+        OrderNumberGenerator::numberBase(prefix, now, calendar, timeZone));
+    const QString number = OrderNumberGenerator::nextOrderNumber(prefix, now, existingNumbers, calendar, timeZone);
+
+    CustomerOrder* order = nullptr;
+    try {
+        order = store.insert(std::make_unique<CustomerOrder>(
+            QUuid::createUuid(), number, customer, now, dueDate, fulfillmentMethod, status, paymentStatus,
+            depositAmount, customerNotes, internalProductionNotes, proofApprovalStatus, shippingTrackingNumber,
+            result.discount, result.salesTax, result.customerTotal, result.totalCost, result.expectedGrossProfit,
+            lines, QList<InventoryReservation*>{}));
+    } catch (const StoreError& error) {
+        // Refused before anything changed: the lines were never handed over.
+        qDeleteAll(lines);
+        return {nullptr, OrderEditorFault{OrderEditorFault::Field::store, error.message(), std::nullopt}};
+    }
+    if (!store.save()) {
+        // Nothing of the order stays behind to be written later; Save may try again.
+        if (!order->isDeleted())
+            store.remove(order);
+        return {nullptr, OrderEditorFault{OrderEditorFault::Field::store, store.lastSaveError(), std::nullopt}};
+    }
+    return {order, std::nullopt};
+}

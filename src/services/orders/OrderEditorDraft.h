@@ -1,0 +1,92 @@
+#pragma once
+
+// What the order editor holds until Save: its own copy of every field of the order and
+// a draft of each line, the live totals of that copy, the checks Save makes and the
+// one way it writes an order into the store.
+
+#include "core/Decimal.h"
+#include "models/Order.h"
+#include "services/orders/OrderLineItemDraft.h"
+#include "services/orders/PricingCalculator.h"
+
+#include <QCalendar>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+class BusinessSettings;
+class Customer;
+class Product;
+class StoreContext;
+
+// What the opener hands the editor: the order to edit (none for a new one), the
+// customers and products to choose from, and the business settings record if any.
+struct OrderEditorInputs {
+    CustomerOrder* order = nullptr;
+    QList<Customer*> customers;
+    QList<Product*> products;
+    const BusinessSettings* settings = nullptr;
+};
+
+// Why Save refused, and which part of the form it is about.
+struct OrderEditorFault {
+    enum class Field {
+        customer,  // no customer chosen
+        lineItems, // no line with a name and a quantity
+        store,     // the store refused the order
+    };
+    Field field = Field::customer;
+    QString message;
+    // For lineItems: the first line left out for its name or quantity, if any.
+    std::optional<qsizetype> lineIndex;
+};
+
+struct OrderEditorDraft {
+    std::optional<QUuid> selectedCustomerID;
+    QDateTime dueDate;
+    FulfillmentMethod fulfillmentMethod = FulfillmentMethod::pickup;
+    OrderStatus status = OrderStatus::new_;
+    PaymentStatus paymentStatus = PaymentStatus::unpaid;
+    ProofApprovalStatus proofApprovalStatus = ProofApprovalStatus::notStarted;
+    Decimal depositAmount;
+    Decimal discount;
+    QString customerNotes;
+    QString internalProductionNotes;
+    QString shippingTrackingNumber;
+    std::vector<OrderLineItemDraft> lineItems;
+
+    // The start values: those of inputs.order, or those of a new order made `now` (the
+    // first customer, due in seven calendar days, one line of the first active product).
+    static OrderEditorDraft start(const OrderEditorInputs& inputs, const QDateTime& now,
+                                  const QTimeZone& timeZone = QTimeZone::systemTimeZone());
+
+    // The customer of `customers` with the selected id, or none.
+    Customer* selectedCustomer(const QList<Customer*>& customers) const;
+
+    // The totals the form shows: every line counts, also those Save would leave out.
+    OrderTotalsResult totals(const BusinessSettings* settings) const;
+
+    // Why Save must refuse, or none: the customer first, then the lines.
+    std::optional<OrderEditorFault> validate(const QList<Customer*>& customers) const;
+
+    // Validates, then writes: an edited order gets every field and an all-new set of
+    // lines (its old ones are deleted); a new order is numbered after the orders in the
+    // store at this moment, inserted and saved at once, so that a refusal is known here.
+    // Returns the order, or the fault with nothing of the new order left in the store.
+    struct Outcome {
+        CustomerOrder* order = nullptr;
+        std::optional<OrderEditorFault> fault;
+    };
+    Outcome save(StoreContext& store, const OrderEditorInputs& inputs, const QDateTime& now,
+                 const QCalendar& calendar = QCalendar(),
+                 const QTimeZone& timeZone = QTimeZone::systemTimeZone()) const;
+
+private:
+    OrderTotalsInput totalsInput(const std::vector<OrderLineTotalInput>& lines,
+                                 const BusinessSettings* settings) const;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+// One line of an order while the order editor is open: a plain value the owner changes
+// freely and that costs nothing to throw away. Only Save turns it into a stored
+// OrderLineItem, always a new one.
+
+#include "core/Decimal.h"
+#include "services/orders/PricingCalculator.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <optional>
+
+class OrderLineItem;
+class Product;
+
+struct OrderLineItemDraft {
+    // The stepper's range.
+    static constexpr std::int64_t minimumQuantity = 1;
+    static constexpr std::int64_t maximumQuantity = 10000;
+
+    QUuid id;
+    std::optional<QUuid> productID; // none: a custom line
+    QString productNameSnapshot = QStringLiteral("Custom Product");
+    std::int64_t quantity = 1;
+    QString personalization;
+    QString materialNotes;
+    Decimal unitRetailPrice;
+    Decimal unitCost;
+
+    // A blank custom line with a new id.
+    OrderLineItemDraft();
+    // One unit of the product at its suggested retail price and its unit cost.
+    explicit OrderLineItemDraft(const Product& product);
+    // The stored line exactly as it was saved (its id too), however the product has
+    // changed since.
+    explicit OrderLineItemDraft(const OrderLineItem& lineItem);
+
+    // Blank, material, packaging and overhead of one unit, unrounded; labour plays no part.
+    static Decimal productUnitCost(const Product& product);
+
+    OrderLineTotalInput totalInput() const { return {quantity, unitRetailPrice, unitCost}; }
+
+    // What choosing `selection` in the line's product picker does: a product found in
+    // `products` (active or not) gives the line its name, price and cost; "Custom
+    // Product" (none, or an id no product has) keeps them as editable values, naming a
+    // line without a name "Custom Product". Quantity and texts always stay.
+    void pickProduct(const std::optional<QUuid>& selection, const QList<Product*>& products);
+
+    // The name as it is stored: trimmed of white space and line breaks.
+    QString savedName() const { return productNameSnapshot.trimmed(); }
+    // Whether Save keeps the line: a name that is not blank and at least one unit.
+    bool isSavable() const { return quantity >= minimumQuantity && !savedName().isEmpty(); }
+
+    // Every field equal; decimals by value (1.5 equals 1.50).
+    bool operator==(const OrderLineItemDraft&) const = default;
+};
+
+// The product of `products` with that id, or none.
+Product* productWithID(const QList<Product*>& products, const std::optional<QUuid>& id);

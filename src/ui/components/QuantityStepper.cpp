@@ -1,0 +1,65 @@
+#include "ui/components/QuantityStepper.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+QuantityStepper::QuantityStepper(std::int64_t value, std::int64_t minimum, std::int64_t maximum,
+                                 std::function<void(std::int64_t)> changed, QWidget* parent)
+    : QSpinBox(parent)
+    , m_quantity(value)
+    , m_minimum(minimum)
+    , m_maximum(maximum)
+    , m_changed(std::move(changed))
+{
+    setRange(int(minimum), int(maximum));
+    setSingleStep(1);
+    setValue(int(clamped(value)));
+    lineEdit()->setText(textFromValue(this->value()));
+    // The spin box has read the text by the time the edit is announced.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString candidate = text;
+        int position = 0;
+        if (validate(candidate, position) != QValidator::Acceptable)
+            return;
+        const std::int64_t typed = valueFromText(candidate);
+        if (typed != m_quantity) {
+            m_quantity = typed;
+            m_changed(m_quantity);
+        }
+    });
+}
+
+void QuantityStepper::stepBy(int steps)
+{
+    if (steps == 0)
+        return;
+    if (steps > 0 && m_quantity >= m_maximum)
+        return;
+    if (steps < 0 && m_quantity <= m_minimum)
+        return;
+    m_quantity = clamped(m_quantity + (steps > 0 ? 1 : -1));
+    setValue(int(m_quantity));
+    lineEdit()->setText(textFromValue(value())); // also when the spin box's own value stayed put
+    m_changed(m_quantity);
+}
+
+QAbstractSpinBox::StepEnabled QuantityStepper::stepEnabled() const
+{
+    StepEnabled enabled = StepNone;
+    if (m_quantity < m_maximum)
+        enabled |= StepUpEnabled;
+    if (m_quantity > m_minimum)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+QString QuantityStepper::textFromValue(int value) const
+{
+    return value == this->value() ? QString::number(qint64(m_quantity)) : QString::number(value);
+}
+
+std::int64_t QuantityStepper::clamped(std::int64_t value) const
+{
+    return std::clamp(value, m_minimum, m_maximum);
+}

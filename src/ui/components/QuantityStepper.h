@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSpinBox>
+
+#include <cstdint>
+#include <functional>
+
+// A stepper over a 64-bit whole quantity: one unit per step, never past its range; a
+// number typed into it counts once it reads as a whole number within the range (the
+// validator refuses keys that would leave it).
+//
+// A spin box holds an int and clamps whatever it is given, but a stored quantity may
+// lie outside the range (negative stock, for one). Such a value is kept, and shown,
+// exactly as loaded until the owner steps or types: a step then moves one unit
+// towards the range and lands inside it.
+class QuantityStepper : public QSpinBox {
+public:
+    QuantityStepper(std::int64_t value, std::int64_t minimum, std::int64_t maximum,
+                    std::function<void(std::int64_t)> changed, QWidget* parent = nullptr);
+
+    std::int64_t quantity() const { return m_quantity; }
+
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    // The shown number is the quantity itself, even one outside the range.
+    QString textFromValue(int value) const override;
+
+private:
+    std::int64_t clamped(std::int64_t value) const;
+
+    std::int64_t m_quantity;
+    std::int64_t m_minimum;
+    std::int64_t m_maximum;
+    std::function<void(std::int64_t)> m_changed;
+};

@@ -1,0 +1,305 @@
+#include "ui/screens/orders/OrderEditorView.h"
+
+#include "models/Customer.h"
+#include "models/Order.h"
+#include "store/StoreContext.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/GrowingTextEdit.h"
+#include "ui/components/InfoRow.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A hint in orange that stands in for what the form cannot offer yet.
+QLabel* orangeHint(const QString& text, const QString& objectName)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette orange = label->palette();
+    orange.setColor(QPalette::WindowText, studioColor(StudioColor::orange, orange));
+    label->setPalette(orange);
+    return label;
+}
+
+// Long entries ("Awaiting Customer Approval", a long customer name) do not widen the
+// sheet; the open list shows them whole.
+void narrowable(QComboBox* picker)
+{
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(10);
+}
+
+// A picker over an enumeration's raw values that writes the picked case into `target`.
+template <typename Enum>
+QComboBox* casePicker(Enum value, Enum* target, const QString& objectName, QObject* owner)
+{
+    QComboBox* picker = rawValuePicker<Enum>(objectName);
+    narrowable(picker);
+    pickCase(picker, value);
+    QObject::connect(picker, &QComboBox::currentIndexChanged, owner, [picker, target](int index) {
+        if (index >= 0)
+            *target = pickedCase<Enum>(picker);
+    });
+    return picker;
+}
+
+QFrame* hairline()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    QColor color = palette.color(QPalette::Mid);
+    color.setAlphaF(0.5f);
+    palette.setColor(QPalette::WindowText, color);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, const QList<Customer*>& customers,
+                                 const QList<Product*>& products, const BusinessSettings* settings, QWidget* parent)
+    : EditorSheet(order ? QStringLiteral("Edit Order") : QStringLiteral("New Order"), QSize(680, 760), parent)
+    , m_store(store)
+    , m_inputs{order, customers, products, settings}
+    , m_draft(OrderEditorDraft::start(m_inputs, systemNow()))
+{
+    // Order
+    auto* orderSection = new FormSection(QStringLiteral("Order"));
+    if (!customers.isEmpty()) {
+        m_customer = new QComboBox;
+        m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
+        narrowable(m_customer);
+        for (const Customer* customer : customers)
+            m_customer->addItem(customer->name(), customer->id());
+        m_customer->setCurrentIndex(m_draft.selectedCustomerID ? m_customer->findData(*m_draft.selectedCustomerID)
+                                                               : -1);
+        connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
+            const QVariant id = m_customer->itemData(index);
+            m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+        });
+        orderSection->addRow(QStringLiteral("Customer"), m_customer);
+    } else {
+        m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
+                                  QStringLiteral("noCustomerHint"));
+        orderSection->addWideRow(m_noCustomer);
+    }
+
+    // The date is picked in local time; the time of day stays as it was.
+    m_dueDate = new QDateEdit(m_draft.dueDate.toLocalTime().date());
+    m_dueDate->setObjectName(QStringLiteral("orderDueDateField"));
+    m_dueDate->setCalendarPopup(true);
+    m_dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    connect(m_dueDate, &QDateEdit::dateChanged, this, [this](QDate date) {
+        QDateTime due = m_draft.dueDate.toLocalTime();
+        due.setDate(date);
+        m_draft.dueDate = due;
+    });
+    orderSection->addRow(QStringLiteral("Due date"), m_dueDate);
+
+    m_fulfillment = casePicker(m_draft.fulfillmentMethod, &m_draft.fulfillmentMethod,
+                               QStringLiteral("orderFulfillmentPicker"), this);
+    m_status = casePicker(m_draft.status, &m_draft.status, QStringLiteral("orderStatusPicker"), this);
+    m_paymentStatus = casePicker(m_draft.paymentStatus, &m_draft.paymentStatus,
+                                 QStringLiteral("orderPaymentStatusPicker"), this);
+    m_proofApproval = casePicker(m_draft.proofApprovalStatus, &m_draft.proofApprovalStatus,
+                                 QStringLiteral("orderProofApprovalPicker"), this);
+    m_trackingNumber = new QLineEdit(m_draft.shippingTrackingNumber);
+    m_trackingNumber->setObjectName(QStringLiteral("orderTrackingNumberField"));
+    m_trackingNumber->setCursorPosition(0);
+    connect(m_trackingNumber, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_draft.shippingTrackingNumber = text; });
+    orderSection->addRow(QStringLiteral("Pickup or shipping"), m_fulfillment);
+    orderSection->addRow(QStringLiteral("Order status"), m_status);
+    orderSection->addRow(QStringLiteral("Payment status"), m_paymentStatus);
+    orderSection->addRow(QStringLiteral("Proof approval"), m_proofApproval);
+    orderSection->addRow(QStringLiteral("Shipping tracking number"), m_trackingNumber);
+    addSection(orderSection);
+
+    // Products: one row per line; a line is left out of the saved order by clearing its name.
+    auto* productsSection = new FormSection(QStringLiteral("Products"));
+    if (products.isEmpty()) {
+        // Only a hint: custom lines can be saved without a product.
+        m_noProducts = orangeHint(QStringLiteral("Add at least one product before saving an order."),
+                                  QStringLiteral("noProductsHint"));
+        productsSection->addWideRow(m_noProducts);
+    }
+    auto* lines = new QWidget;
+    m_lineList = new QVBoxLayout(lines);
+    m_lineList->setContentsMargins(0, 0, 0, 0);
+    m_lineList->setSpacing(0);
+    productsSection->addWideRow(lines);
+    m_addLine = symbolButton(QStringLiteral("Add Product Line"), QStringLiteral("plus"),
+                             QStringLiteral("addProductLineButton"));
+    m_addLine->setAutoDefault(false);
+    connect(m_addLine, &QPushButton::clicked, this, &OrderEditorView::addProductLine);
+    auto* addRowLayout = new QHBoxLayout;
+    addRowLayout->setContentsMargins(0, 0, 0, 0);
+    addRowLayout->addWidget(m_addLine);
+    addRowLayout->addStretch(1);
+    productsSection->addWideRow(addRowLayout);
+    addSection(productsSection);
+
+    // Notes
+    auto* notesSection = new FormSection(QStringLiteral("Notes"));
+    m_customerNotes = new GrowingTextEdit(2, 4);
+    m_customerNotes->setObjectName(QStringLiteral("orderCustomerNotesField"));
+    m_customerNotes->setPlainText(m_draft.customerNotes);
+    connect(m_customerNotes, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.customerNotes = m_customerNotes->toPlainText(); });
+    m_internalNotes = new GrowingTextEdit(2, 5);
+    m_internalNotes->setObjectName(QStringLiteral("orderInternalNotesField"));
+    m_internalNotes->setPlainText(m_draft.internalProductionNotes);
+    connect(m_internalNotes, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.internalProductionNotes = m_internalNotes->toPlainText(); });
+    notesSection->addRow(QStringLiteral("Personal note for the customer"), m_customerNotes);
+    notesSection->addRow(QStringLiteral("Internal production notes"), m_internalNotes);
+    addSection(notesSection);
+
+    // Pricing: the entered discount and deposit, and the totals of the form as it is now.
+    auto* pricingSection = new FormSection(QStringLiteral("Pricing"));
+    m_discount = new DecimalField(m_draft.discount, DecimalField::Format::currency);
+    m_discount->setObjectName(QStringLiteral("orderDiscountField"));
+    m_deposit = new DecimalField(m_draft.depositAmount, DecimalField::Format::currency);
+    m_deposit->setObjectName(QStringLiteral("orderDepositField"));
+    m_discount->whenEdited(this, [this](const Decimal& value) {
+        m_draft.discount = value;
+        showTotals();
+    });
+    m_deposit->whenEdited(this, [this](const Decimal& value) {
+        m_draft.depositAmount = value;
+        showTotals();
+    });
+    pricingSection->addRow(QStringLiteral("Discount"), m_discount);
+    pricingSection->addRow(QStringLiteral("Deposit paid"), m_deposit);
+    for (const char* label : {"Subtotal", "Taxable subtotal", "Sales tax", "Customer total", "Total cost",
+                              "Expected gross profit", "Remaining balance"}) {
+        auto* row = new InfoRow(QString::fromLatin1(label), QString());
+        m_totalsRows.append(row);
+        pricingSection->addWideRow(row);
+    }
+    addSection(pricingSection);
+
+    // The line rows share the sections' label column.
+    for (const FormSection* section : {orderSection, productsSection, notesSection, pricingSection})
+        m_labelWidth = std::max(m_labelWidth, section->widestLabel());
+    {
+        const OrderLineItemEditorRow sample(OrderLineItemDraft(), {});
+        m_labelWidth = std::max(m_labelWidth, sample.widestLabel());
+    }
+    for (FormSection* section : {orderSection, productsSection, notesSection, pricingSection})
+        section->setLabelWidth(m_labelWidth);
+    // The totals end where the fields do.
+    for (InfoRow* row : m_totalsRows)
+        row->setMaximumWidth(m_labelWidth + FormSection::fieldSpacing + FormSection::readableFieldWidth(font()));
+    for (qsizetype i = 0; i < qsizetype(m_draft.lineItems.size()); ++i)
+        addRow(i);
+    showTotals();
+
+    // An order deleted meanwhile (in another window, say) has nothing left to edit.
+    if (order) {
+        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+            if (entityName == CustomerOrder::staticEntityInfo().name() && m_inputs.order->isDeleted())
+                reject();
+        });
+    }
+
+    setFirstField(m_customer ? static_cast<QWidget*>(m_customer) : m_dueDate);
+}
+
+OrderTotalsResult OrderEditorView::totals() const
+{
+    return m_draft.totals(m_inputs.settings);
+}
+
+void OrderEditorView::addRow(qsizetype index)
+{
+    if (index > 0)
+        m_lineList->addWidget(hairline());
+    auto* row = new OrderLineItemEditorRow(m_draft.lineItems[std::size_t(index)], m_inputs.products);
+    row->setLabelWidth(m_labelWidth);
+    connect(row, &OrderLineItemEditorRow::itemChanged, this, [this, row, index] {
+        m_draft.lineItems[std::size_t(index)] = row->item();
+        showTotals();
+    });
+    m_lineList->addWidget(row);
+    m_rows.append(row);
+}
+
+void OrderEditorView::addProductLine()
+{
+    m_draft.lineItems.emplace_back();
+    addRow(qsizetype(m_draft.lineItems.size()) - 1);
+    showTotals();
+    OrderLineItemEditorRow* row = m_rows.last();
+    row->nameField()->setFocus(Qt::OtherFocusReason);
+    row->nameField()->selectAll();
+    // Once the nested layouts have given the new row its place (each level asks the
+    // next in a layout request of its own).
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            for (int level = 0; level < 4; ++level)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (auto* scroll = findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(row, 0, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+void OrderEditorView::showTotals()
+{
+    const OrderTotalsResult result = totals();
+    const Decimal* values[] = {&result.subtotal,   &result.taxableSubtotal,     &result.salesTax,
+                               &result.customerTotal, &result.totalCost, &result.expectedGrossProfit,
+                               &result.remainingBalance};
+    for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
+        m_totalsRows[i]->setValue(values[i]->currencyString());
+}
+
+QWidget* OrderEditorView::fieldAtFault(const OrderEditorFault& fault) const
+{
+    switch (fault.field) {
+    case OrderEditorFault::Field::customer:
+        return m_customer;
+    case OrderEditorFault::Field::lineItems:
+        if (fault.lineIndex && *fault.lineIndex < m_rows.size())
+            return m_rows[*fault.lineIndex]->fieldAtFault();
+        return m_addLine;
+    case OrderEditorFault::Field::store:
+        break;
+    }
+    return nullptr;
+}
+
+bool OrderEditorView::commit()
+{
+    const OrderEditorDraft::Outcome outcome = m_draft.save(m_store, m_inputs, now());
+    if (outcome.fault) {
+        // Every entry stays as typed, for another try.
+        setValidationMessage(outcome.fault->message, fieldAtFault(*outcome.fault));
+        return false;
+    }
+    m_saved = outcome.order;
+    return true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The sheet in which the owner creates an order or edits one: customer, due date,
+// fulfilment, the three statuses, tracking number, the product lines, notes, discount
+// and deposit, with the money totals recomputed at every edit. It works on its own
+// copy of every field and a draft of each line; nothing reaches the store until Save,
+// and Cancel writes nothing.
+
+#include "core/StudioClock.h"
+#include "services/orders/OrderEditorDraft.h"
+#include "ui/components/EditorSheet.h"
+
+#include <QList>
+
+class BusinessSettings;
+class Customer;
+class CustomerOrder;
+class DecimalField;
+class GrowingTextEdit;
+class InfoRow;
+class OrderLineItemEditorRow;
+class Product;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class StoreContext;
+
+class OrderEditorView : public EditorSheet {
+    Q_OBJECT
+public:
+    // A new order when `order` is none; otherwise the sheet edits that order.
+    // `customers` are offered in the order given (the orders screen hands them sorted
+    // by name), `products` likewise (all of them; the line pickers offer the active
+    // ones), and `settings` is the first business settings record, or none. A new
+    // order is numbered from the orders in the store when it is saved.
+    OrderEditorView(StoreContext& store, CustomerOrder* order, const QList<Customer*>& customers,
+                    const QList<Product*>& products, const BusinessSettings* settings, QWidget* parent = nullptr);
+
+    // The moment a new order is made and numbered at; tests replace it.
+    StudioClock now = systemNow;
+
+    CustomerOrder* order() const { return m_inputs.order; }
+    // The order Save wrote (the new one, or the edited one); none before.
+    CustomerOrder* savedOrder() const { return m_saved; }
+    const OrderEditorDraft& draft() const { return m_draft; }
+    // The totals the form shows now.
+    OrderTotalsResult totals() const;
+
+    // "Add Product Line": a blank custom line at the end, its name field focused.
+    void addProductLine();
+
+    QComboBox* customerPicker() const { return m_customer; }
+    QLabel* noCustomerHint() const { return m_noCustomer; }
+    QDateEdit* dueDateField() const { return m_dueDate; }
+    QComboBox* fulfillmentPicker() const { return m_fulfillment; }
+    QComboBox* statusPicker() const { return m_status; }
+    QComboBox* paymentStatusPicker() const { return m_paymentStatus; }
+    QComboBox* proofApprovalPicker() const { return m_proofApproval; }
+    QLineEdit* trackingNumberField() const { return m_trackingNumber; }
+    QLabel* noProductsHint() const { return m_noProducts; }
+    const QList<OrderLineItemEditorRow*>& lineRows() const { return m_rows; }
+    QPushButton* addLineButton() const { return m_addLine; }
+    GrowingTextEdit* customerNotesField() const { return m_customerNotes; }
+    GrowingTextEdit* internalNotesField() const { return m_internalNotes; }
+    DecimalField* discountField() const { return m_discount; }
+    DecimalField* depositField() const { return m_deposit; }
+    // The seven totals rows, "Subtotal" to "Remaining balance".
+    const QList<InfoRow*>& totalsRows() const { return m_totalsRows; }
+
+protected:
+    bool commit() override;
+
+private:
+    void addRow(qsizetype index);
+    void showTotals();
+    QWidget* fieldAtFault(const OrderEditorFault& fault) const;
+
+    StoreContext& m_store;
+    OrderEditorInputs m_inputs;
+    OrderEditorDraft m_draft;
+    CustomerOrder* m_saved = nullptr;
+    int m_labelWidth = 0;
+
+    QComboBox* m_customer = nullptr;
+    QLabel* m_noCustomer = nullptr;
+    QDateEdit* m_dueDate = nullptr;
+    QComboBox* m_fulfillment = nullptr;
+    QComboBox* m_status = nullptr;
+    QComboBox* m_paymentStatus = nullptr;
+    QComboBox* m_proofApproval = nullptr;
+    QLineEdit* m_trackingNumber = nullptr;
+    QLabel* m_noProducts = nullptr;
+    QVBoxLayout* m_lineList = nullptr;
+    QList<OrderLineItemEditorRow*> m_rows;
+    QPushButton* m_addLine = nullptr;
+    GrowingTextEdit* m_customerNotes = nullptr;
+    GrowingTextEdit* m_internalNotes = nullptr;
+    DecimalField* m_discount = nullptr;
+    DecimalField* m_deposit = nullptr;
+    QList<InfoRow*> m_totalsRows;
+};

@@ -1,0 +1,285 @@
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
+
+#include "models/Product.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/GrowingTextEdit.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/QuantityStepper.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+QLabel* formLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setFont(studioFont(TextStyle::body));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Two parts side by side while there is room for both, else the second below the
+// first, so a narrow sheet never cuts either.
+class SideBySide : public QWidget {
+public:
+    SideBySide(QWidget* first, QWidget* second, int spacing)
+        : m_first(first)
+        , m_second(second)
+        , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+        , m_spacing(spacing)
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(spacing);
+        m_layout->addWidget(first, 1);
+        m_layout->addWidget(second, 1);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize first = m_first->minimumSizeHint();
+        const QSize second = m_second->minimumSizeHint();
+        const bool across = m_layout->direction() == QBoxLayout::LeftToRight;
+        return {std::max(first.width(), second.width()),
+                across ? std::max(first.height(), second.height()) : first.height() + m_spacing + second.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int both = m_first->minimumSizeHint().width() + m_spacing + m_second->minimumSizeHint().width();
+        const auto direction = width() >= both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction) {
+            m_layout->setDirection(direction);
+            updateGeometry();
+        }
+    }
+
+private:
+    QWidget* m_first;
+    QWidget* m_second;
+    QBoxLayout* m_layout;
+    int m_spacing;
+};
+
+QString quantityCaption(std::int64_t quantity)
+{
+    return QStringLiteral("Quantity: ") + QString::number(qint64(quantity));
+}
+
+} // namespace
+
+OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, const QList<Product*>& products,
+                                               QWidget* parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_products(products)
+{
+    m_form = new QFormLayout(this);
+    m_form->setContentsMargins(0, 8, 0, 8);
+    m_form->setHorizontalSpacing(FormSection::fieldSpacing);
+    m_form->setVerticalSpacing(10);
+    m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    const int readable = FormSection::readableFieldWidth(font());
+    auto addRow = [this, readable](QLabel* label, QWidget* field) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text());
+        if (field->maximumWidth() == QWIDGETSIZE_MAX)
+            field->setMaximumWidth(readable);
+        m_form->addRow(label, field);
+        m_labels.append(label);
+    };
+
+    // "Custom Product" stands for no product; then the active products, in list order.
+    m_picker = new QComboBox;
+    m_picker->setObjectName(QStringLiteral("lineProductPicker"));
+    // Long product names do not widen the sheet; the open list shows them whole.
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumContentsLength(10);
+    m_picker->addItem(QStringLiteral("Custom Product"));
+    for (const Product* product : m_products) {
+        if (product->isActive())
+            m_picker->addItem(product->name(), product->id());
+    }
+    connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QVariant data = m_picker->itemData(index);
+        pickProduct(data.isValid() ? std::optional<QUuid>(data.toUuid()) : std::nullopt);
+    });
+    addRow(formLabel(QStringLiteral("Product")), m_picker);
+
+    // The typed name of a custom line, or the product's name, which picking "Custom
+    // Product" frees for typing.
+    auto* nameCell = new QWidget;
+    auto* nameLayout = new QHBoxLayout(nameCell);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("lineNameField"));
+    m_name->setAccessibleName(QStringLiteral("Product name"));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_item.productNameSnapshot = text;
+        changed();
+    });
+    m_fixedName = new QLabel;
+    m_fixedName->setObjectName(QStringLiteral("lineNameLabel"));
+    m_fixedName->setTextFormat(Qt::PlainText);
+    m_fixedName->setFont(studioFont(TextStyle::body));
+    makeSecondary(m_fixedName);
+    nameLayout->addWidget(m_name);
+    nameLayout->addWidget(m_fixedName, 1);
+    addRow(formLabel(QStringLiteral("Product name")), nameCell);
+
+    m_quantityLabel = formLabel(quantityCaption(m_item.quantity));
+    m_quantityLabel->setObjectName(QStringLiteral("lineQuantityLabel"));
+    m_quantity = new QuantityStepper(m_item.quantity, OrderLineItemDraft::minimumQuantity,
+                                     OrderLineItemDraft::maximumQuantity, [this](std::int64_t quantity) {
+                                         m_item.quantity = quantity;
+                                         m_quantityLabel->setText(quantityCaption(quantity));
+                                         changed();
+                                     });
+    m_quantity->setObjectName(QStringLiteral("lineQuantityStepper"));
+    m_quantity->setMaximumWidth(m_quantity->sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    addRow(m_quantityLabel, m_quantity);
+    m_quantity->setAccessibleName(QStringLiteral("Quantity"));
+
+    m_personalization = new GrowingTextEdit(1, 3);
+    m_personalization->setObjectName(QStringLiteral("linePersonalizationField"));
+    m_personalization->setPlainText(m_item.personalization);
+    connect(m_personalization, &QPlainTextEdit::textChanged, this, [this] {
+        m_item.personalization = m_personalization->toPlainText();
+        changed();
+    });
+    addRow(formLabel(QStringLiteral("Personalization")), m_personalization);
+
+    m_materials = new QLineEdit(m_item.materialNotes);
+    m_materials->setObjectName(QStringLiteral("lineMaterialsField"));
+    m_materials->setCursorPosition(0);
+    connect(m_materials, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_item.materialNotes = text;
+        changed();
+    });
+    addRow(formLabel(QStringLiteral("Materials")), m_materials);
+
+    // Unit retail and unit cost side by side.
+    m_unitRetail = new DecimalField(m_item.unitRetailPrice, DecimalField::Format::currency);
+    m_unitRetail->setObjectName(QStringLiteral("lineUnitRetailField"));
+    m_unitRetail->setAccessibleName(QStringLiteral("Unit retail"));
+    m_unitCost = new DecimalField(m_item.unitCost, DecimalField::Format::currency);
+    m_unitCost->setObjectName(QStringLiteral("lineUnitCostField"));
+    m_unitCost->setAccessibleName(QStringLiteral("Unit cost"));
+    // Room for a price in the thousands before the pair goes one under the other.
+    for (DecimalField* price : {m_unitRetail, m_unitCost})
+        price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 14);
+    m_unitRetail->whenEdited(this, [this](const Decimal& value) {
+        m_item.unitRetailPrice = value;
+        changed();
+    });
+    m_unitCost->whenEdited(this, [this](const Decimal& value) {
+        m_item.unitCost = value;
+        changed();
+    });
+    auto* cost = new QWidget;
+    auto* costLayout = new QHBoxLayout(cost);
+    costLayout->setContentsMargins(0, 0, 0, 0);
+    costLayout->setSpacing(10);
+    auto* costLabel = new QLabel(QStringLiteral("Unit cost"));
+    costLabel->setFont(studioFont(TextStyle::body));
+    costLabel->setBuddy(m_unitCost);
+    costLayout->addWidget(costLabel);
+    costLayout->addWidget(m_unitCost, 1);
+    auto* prices = new SideBySide(m_unitRetail, cost, 10);
+    auto* retailLabel = formLabel(QStringLiteral("Unit retail"));
+    retailLabel->setBuddy(m_unitRetail);
+    m_form->addRow(retailLabel, prices);
+    prices->setMaximumWidth(readable);
+    m_labels.append(retailLabel);
+
+    // The figures end where the fields do.
+    m_lineTotal = new InfoRow(QStringLiteral("Line total"), QString());
+    m_lineTotal->setObjectName(QStringLiteral("lineTotalRow"));
+    m_lineCost = new InfoRow(QStringLiteral("Line cost"), QString());
+    m_lineCost->setObjectName(QStringLiteral("lineCostRow"));
+    m_figures = new SideBySide(m_lineTotal, m_lineCost, 24);
+    m_form->addRow(m_figures);
+    m_readableWidth = readable;
+    setLabelWidth(widestLabel());
+
+    showProduct();
+}
+
+void OrderLineItemEditorRow::pickProduct(const std::optional<QUuid>& productID)
+{
+    m_item.pickProduct(productID, m_products);
+    m_unitRetail->setValue(m_item.unitRetailPrice);
+    m_unitCost->setValue(m_item.unitCost);
+    showProduct();
+    changed();
+}
+
+void OrderLineItemEditorRow::showProduct()
+{
+    {
+        // A line linked to a product the picker does not offer (inactive, or gone from
+        // the list) shows no entry and keeps its values.
+        const QSignalBlocker blocker(m_picker);
+        m_picker->setCurrentIndex(m_item.productID ? m_picker->findData(*m_item.productID) : 0);
+    }
+    const bool custom = !m_item.productID;
+    if (m_name->text() != m_item.productNameSnapshot) {
+        m_name->setText(m_item.productNameSnapshot);
+        m_name->setCursorPosition(0);
+    }
+    m_fixedName->setText(m_item.productNameSnapshot);
+    m_name->setVisible(custom);
+    m_fixedName->setVisible(!custom);
+    showFigures();
+}
+
+void OrderLineItemEditorRow::showFigures()
+{
+    const OrderLineTotalInput figures = m_item.totalInput();
+    m_lineTotal->setValue(figures.lineTotal().currencyString());
+    m_lineCost->setValue(figures.lineCost().currencyString());
+}
+
+void OrderLineItemEditorRow::changed()
+{
+    showFigures();
+    emit itemChanged();
+}
+
+QWidget* OrderLineItemEditorRow::fieldAtFault() const
+{
+    if (m_item.quantity < OrderLineItemDraft::minimumQuantity)
+        return m_quantity;
+    return m_item.productID ? static_cast<QWidget*>(m_picker) : m_name;
+}
+
+int OrderLineItemEditorRow::widestLabel() const
+{
+    int widest = 0;
+    for (const QLabel* label : m_labels)
+        widest = std::max(widest, label->sizeHint().width());
+    // The quantity's caption grows with the number: room for the largest one.
+    widest = std::max(widest, m_quantityLabel->fontMetrics().horizontalAdvance(
+                                  quantityCaption(OrderLineItemDraft::maximumQuantity)));
+    return widest;
+}
+
+void OrderLineItemEditorRow::setLabelWidth(int width)
+{
+    for (QLabel* label : m_labels)
+        label->setMinimumWidth(width);
+    m_figures->setMaximumWidth(width + FormSection::fieldSpacing + m_readableWidth);
+}

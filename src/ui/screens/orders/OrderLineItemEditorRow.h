@@ -1,0 +1,82 @@
+#pragma once
+
+// The form row through which the owner edits one line of an order: the product picker,
+// the name (editable only on a custom line), the quantity stepper, personalisation and
+// material notes, unit price and cost, and the line's total and cost. The row works on
+// its own copy of the draft and announces every change, which the editor writes back
+// into its list at once.
+
+#include "services/orders/OrderLineItemDraft.h"
+
+#include <QList>
+#include <QWidget>
+
+class DecimalField;
+class GrowingTextEdit;
+class InfoRow;
+class Product;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QuantityStepper;
+
+class OrderLineItemEditorRow : public QWidget {
+    Q_OBJECT
+public:
+    // `products` is the editor's whole list; the picker offers only the active ones.
+    OrderLineItemEditorRow(const OrderLineItemDraft& item, const QList<Product*>& products,
+                           QWidget* parent = nullptr);
+
+    const OrderLineItemDraft& item() const { return m_item; }
+
+    // The picker's selection, as the owner picking it: "Custom Product" is none.
+    void pickProduct(const std::optional<QUuid>& productID);
+
+    QComboBox* productPicker() const { return m_picker; }
+    QLineEdit* nameField() const { return m_name; }
+    QLabel* nameLabel() const { return m_fixedName; }
+    QuantityStepper* quantityStepper() const { return m_quantity; }
+    QLabel* quantityLabel() const { return m_quantityLabel; }
+    GrowingTextEdit* personalizationField() const { return m_personalization; }
+    QLineEdit* materialsField() const { return m_materials; }
+    DecimalField* unitRetailField() const { return m_unitRetail; }
+    DecimalField* unitCostField() const { return m_unitCost; }
+    InfoRow* lineTotalRow() const { return m_lineTotal; }
+    InfoRow* lineCostRow() const { return m_lineCost; }
+
+    // The field the owner fixes when Save leaves this line out: a quantity below one,
+    // else the name, or on a product line (whose name cannot be typed) the picker.
+    QWidget* fieldAtFault() const;
+
+    // Lines the row's labels up with the form's label column.
+    int widestLabel() const;
+    void setLabelWidth(int width);
+
+signals:
+    void itemChanged();
+
+private:
+    void changed();
+    void showProduct();
+    void showFigures();
+
+    OrderLineItemDraft m_item;
+    QList<Product*> m_products;
+
+    QFormLayout* m_form = nullptr;
+    QList<QLabel*> m_labels;
+    QComboBox* m_picker = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLabel* m_fixedName = nullptr;
+    QuantityStepper* m_quantity = nullptr;
+    QLabel* m_quantityLabel = nullptr;
+    GrowingTextEdit* m_personalization = nullptr;
+    QLineEdit* m_materials = nullptr;
+    DecimalField* m_unitRetail = nullptr;
+    DecimalField* m_unitCost = nullptr;
+    QWidget* m_figures = nullptr;
+    int m_readableWidth = 0;
+    InfoRow* m_lineTotal = nullptr;
+    InfoRow* m_lineCost = nullptr;
+};

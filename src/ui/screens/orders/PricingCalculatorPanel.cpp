@@ -1,0 +1,248 @@
+#include "ui/screens/orders/PricingCalculatorPanel.h"
+
+#include "models/BusinessSettings.h"
+#include "ui/DesktopBehaviour.h"
+#include "ui/StudioStyle.h"
+#include "ui/SymbolIcons.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/Materials.h"
+#include "ui/components/StatusBadge.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Grid columns: a label and its field, twice.
+constexpr int kColumnsPerCell = 2;
+
+} // namespace
+
+PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+{
+    setObjectName(QStringLiteral("pricingCalculatorPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    m_disclosure = new QToolButton;
+    m_disclosure->setObjectName(QStringLiteral("pricingCalculatorDisclosure"));
+    m_disclosure->setText(QStringLiteral("Pricing Calculator"));
+    m_disclosure->setFont(studioFont(TextStyle::headline));
+    m_disclosure->setAutoRaise(true);
+    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_disclosure->setProperty(focusRingProperty, true);
+    // Not a checkable button: the chevron, not a pressed look, shows the state.
+    connect(m_disclosure, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    column->addWidget(m_disclosure, 0, Qt::AlignLeft);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("pricingCalculatorContent"));
+    m_grid = new QGridLayout(m_content);
+    m_grid->setContentsMargins(0, 10, 0, 0);
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(12);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setColumnStretch(3, 1);
+    column->addWidget(m_content);
+
+    m_preset = rawValuePicker<PricingPreset>(QStringLiteral("pricingPresetPicker"));
+    m_preset->setAccessibleName(QStringLiteral("Preset"));
+    m_preset->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_preset->setMinimumContentsLength(8);
+    connect(m_preset, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            apply(pickedCase<PricingPreset>(m_preset));
+    });
+    auto* presetLabel = new QLabel(QStringLiteral("Preset"));
+    presetLabel->setBuddy(m_preset);
+    m_grid->addWidget(presetLabel, 0, 0);
+    m_grid->addWidget(m_preset, 0, 1);
+
+    using V = PricingPanelValues;
+    m_enteredRetail = addField(0, 1, QStringLiteral("Entered retail"), &V::enteredRetailPrice, true,
+                               QStringLiteral("enteredRetailField"));
+    m_blankCost = addField(1, 0, QStringLiteral("Blank cost"), &V::blankProductCost, true,
+                           QStringLiteral("blankCostField"));
+    m_materialCost = addField(1, 1, QStringLiteral("Material cost"), &V::materialCost, true,
+                              QStringLiteral("materialCostField"));
+    m_waste = addField(2, 0, QStringLiteral("Waste %"), &V::materialWastePercentage, false,
+                       QStringLiteral("wastePercentageField"));
+    m_desiredMargin = addField(2, 1, QStringLiteral("Desired margin %"), &V::desiredMargin, false,
+                               QStringLiteral("desiredMarginField"));
+    m_designMinutes = addField(3, 0, QStringLiteral("Design minutes"), &V::designTimeMinutes, false,
+                               QStringLiteral("designMinutesField"));
+    m_productionMinutes = addField(3, 1, QStringLiteral("Production minutes"), &V::productionTimeMinutes, false,
+                                   QStringLiteral("productionMinutesField"));
+    m_laborRate = addField(4, 0, QStringLiteral("Labor rate"), &V::laborHourlyRate, true,
+                           QStringLiteral("laborRateField"));
+    m_packaging = addField(4, 1, QStringLiteral("Packaging"), &V::packagingCost, true,
+                           QStringLiteral("packagingField"));
+    m_marketplaceFee = addField(5, 0, QStringLiteral("Marketplace fee %"), &V::marketplaceFeePercentage, false,
+                                QStringLiteral("marketplaceFeeField"));
+    m_paymentFee = addField(5, 1, QStringLiteral("Payment fee %"), &V::paymentProcessingFeePercentage, false,
+                            QStringLiteral("paymentFeeField"));
+
+    m_totalCost = addFigure(6, 0, QStringLiteral("Total cost"), QStringLiteral("totalCostRow"));
+    m_breakEven = addFigure(6, 1, QStringLiteral("Break-even price"), QStringLiteral("breakEvenRow"));
+    m_suggestedRetail = addFigure(7, 0, QStringLiteral("Suggested retail"), QStringLiteral("suggestedRetailRow"));
+    m_suggestedWholesale =
+        addFigure(7, 1, QStringLiteral("Suggested wholesale"), QStringLiteral("suggestedWholesaleRow"));
+    m_grossProfit = addFigure(8, 0, QStringLiteral("Gross profit"), QStringLiteral("grossProfitRow"));
+    m_grossMargin = addFigure(8, 1, QStringLiteral("Gross margin"), QStringLiteral("grossMarginRow"));
+    m_netAfterFees = addFigure(9, 0, QStringLiteral("Net after fees"), QStringLiteral("netAfterFeesRow"));
+    m_badge = new StatusBadge(QString(), QColor());
+    m_badge->setObjectName(QStringLiteral("targetMarginBadge"));
+    m_grid->addWidget(m_badge, 9, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Collapsed when first shown.
+    setExpanded(false);
+    showResult();
+}
+
+DecimalField* PricingCalculatorPanel::addField(int row, int column, const QString& label,
+                                               Decimal PricingPanelValues::*value, bool money,
+                                               const QString& objectName)
+{
+    auto* field = new DecimalField(m_values.*value, money ? DecimalField::Format::currency
+                                                          : DecimalField::Format::plain);
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 12);
+    field->whenEdited(this, [this, value](const Decimal& edited) {
+        m_values.*value = edited;
+        showResult();
+    });
+    auto* caption = new QLabel(label);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setBuddy(field);
+    // The second cell of a row keeps its distance from the first.
+    if (column > 0)
+        caption->setContentsMargins(8, 0, 0, 0);
+    m_grid->addWidget(caption, row, column * kColumnsPerCell);
+    m_grid->addWidget(field, row, column * kColumnsPerCell + 1);
+    return field;
+}
+
+InfoRow* PricingCalculatorPanel::addFigure(int row, int column, const QString& label, const QString& objectName)
+{
+    auto* figure = new InfoRow(label, QString());
+    figure->setObjectName(objectName);
+    if (column > 0)
+        figure->setContentsMargins(8, 0, 0, 0);
+    m_grid->addWidget(figure, row, column * kColumnsPerCell, 1, kColumnsPerCell);
+    return figure;
+}
+
+void PricingCalculatorPanel::apply(PricingPreset preset)
+{
+    m_values.apply(preset);
+    showQuietly(m_preset, preset);
+    showValues();
+}
+
+bool PricingCalculatorPanel::isExpanded() const
+{
+    return m_expanded;
+}
+
+void PricingCalculatorPanel::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    m_content->setVisible(expanded);
+    m_disclosure->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    showDisclosure();
+}
+
+void PricingCalculatorPanel::showValues()
+{
+    const std::pair<DecimalField*, const Decimal*> fields[] = {
+        {m_enteredRetail, &m_values.enteredRetailPrice},
+        {m_blankCost, &m_values.blankProductCost},
+        {m_materialCost, &m_values.materialCost},
+        {m_waste, &m_values.materialWastePercentage},
+        {m_desiredMargin, &m_values.desiredMargin},
+        {m_designMinutes, &m_values.designTimeMinutes},
+        {m_productionMinutes, &m_values.productionTimeMinutes},
+        {m_laborRate, &m_values.laborHourlyRate},
+        {m_packaging, &m_values.packagingCost},
+        {m_marketplaceFee, &m_values.marketplaceFeePercentage},
+        {m_paymentFee, &m_values.paymentProcessingFeePercentage},
+    };
+    for (const auto& [field, value] : fields) {
+        if (!(field->value() == *value))
+            field->setValue(*value);
+    }
+    showResult();
+}
+
+void PricingCalculatorPanel::showResult()
+{
+    const PricingResult result = m_values.result();
+    m_totalCost->setValue(result.totalCost.currencyString());
+    m_breakEven->setValue(result.breakEvenPrice.currencyString());
+    m_suggestedRetail->setValue(result.suggestedRetailPrice.currencyString());
+    m_suggestedWholesale->setValue(result.suggestedWholesalePrice.currencyString());
+    m_grossProfit->setValue(result.grossProfit.currencyString());
+    m_grossMargin->setValue(result.grossMarginPercentage.svgNumber() + QStringLiteral("%"));
+    m_netAfterFees->setValue(result.netAfterFees.currencyString());
+    if (result.isBelowTargetMargin)
+        m_badge->setStatus(QStringLiteral("Below Target Margin"), studioColor(StudioColor::orange, palette()));
+    else
+        m_badge->setStatus(QStringLiteral("Meets Target Margin"), studioColor(StudioColor::green, palette()));
+}
+
+void PricingCalculatorPanel::showDisclosure()
+{
+    // The chevron and the calculator's symbol side by side, in the text colour.
+    const int side = m_disclosure->fontMetrics().height();
+    const qreal ratio = devicePixelRatioF();
+    const QColor color = palette().color(QPalette::ButtonText);
+    QPixmap both(QSize(side * 2 + 4, side) * ratio);
+    both.setDevicePixelRatio(ratio);
+    both.fill(Qt::transparent);
+    {
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, symbolPixmap(isExpanded() ? QStringLiteral("chevron.down")
+                                                           : QStringLiteral("chevron.right"),
+                                              side, color, ratio));
+        painter.drawPixmap(side + 4, 0, symbolPixmap(QStringLiteral("function"), side, color, ratio));
+    }
+    m_disclosure->setIcon(QIcon(both));
+    m_disclosure->setIconSize(QSize(side * 2 + 4, side));
+}
+
+void PricingCalculatorPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Each time the panel comes into view, not when its window is merely restored.
+    if (!event->spontaneous() && m_settings) {
+        m_values.takeSettings(*m_settings);
+        showValues();
+    }
+}
+
+void PricingCalculatorPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintThinMaterial(painter, rect(), palette(), 8);
+}
+
+void PricingCalculatorPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (m_badge && (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)) {
+        showDisclosure();
+        showResult();
+    }
+}

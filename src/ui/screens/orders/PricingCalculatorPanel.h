@@ -1,0 +1,104 @@
+#pragma once
+
+// The what-if pricing calculator at the foot of the orders screen: a collapsible panel
+// in which the owner types the costs, times, fees and target margin of one piece of
+// work and a retail price, and reads the cost-plus-margin results with a badge saying
+// whether that price reaches the target margin. It reads the business settings for
+// four start values and writes nothing anywhere; its values last while it is shown.
+
+#include "services/orders/PricingPanelValues.h"
+
+#include <QWidget>
+
+class BusinessSettings;
+class DecimalField;
+class InfoRow;
+class QComboBox;
+class QGridLayout;
+class QToolButton;
+class StatusBadge;
+
+class PricingCalculatorPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `settings` is the first business settings record, or none; it is read each time
+    // the panel comes into view.
+    explicit PricingCalculatorPanel(const BusinessSettings* settings, QWidget* parent = nullptr);
+
+    // The record read the next time the panel comes into view (the one given may have
+    // been created or deleted since).
+    void setSettings(const BusinessSettings* settings) { m_settings = settings; }
+
+    const PricingPanelValues& values() const { return m_values; }
+    PricingResult result() const { return m_values.result(); }
+
+    // As choosing the preset in the picker: the two fees and the desired margin.
+    void apply(PricingPreset preset);
+
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+
+    QToolButton* disclosureButton() const { return m_disclosure; }
+    QWidget* content() const { return m_content; }
+    QComboBox* presetPicker() const { return m_preset; }
+    DecimalField* enteredRetailField() const { return m_enteredRetail; }
+    DecimalField* blankCostField() const { return m_blankCost; }
+    DecimalField* materialCostField() const { return m_materialCost; }
+    DecimalField* wasteField() const { return m_waste; }
+    DecimalField* desiredMarginField() const { return m_desiredMargin; }
+    DecimalField* designMinutesField() const { return m_designMinutes; }
+    DecimalField* productionMinutesField() const { return m_productionMinutes; }
+    DecimalField* laborRateField() const { return m_laborRate; }
+    DecimalField* packagingField() const { return m_packaging; }
+    DecimalField* marketplaceFeeField() const { return m_marketplaceFee; }
+    DecimalField* paymentFeeField() const { return m_paymentFee; }
+    InfoRow* totalCostRow() const { return m_totalCost; }
+    InfoRow* breakEvenRow() const { return m_breakEven; }
+    InfoRow* suggestedRetailRow() const { return m_suggestedRetail; }
+    InfoRow* suggestedWholesaleRow() const { return m_suggestedWholesale; }
+    InfoRow* grossProfitRow() const { return m_grossProfit; }
+    InfoRow* grossMarginRow() const { return m_grossMargin; }
+    InfoRow* netAfterFeesRow() const { return m_netAfterFees; }
+    StatusBadge* targetBadge() const { return m_badge; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    DecimalField* addField(int row, int column, const QString& label, Decimal PricingPanelValues::*value,
+                           bool money, const QString& objectName);
+    InfoRow* addFigure(int row, int column, const QString& label, const QString& objectName);
+    void showValues();
+    void showResult();
+    void showDisclosure();
+
+    const BusinessSettings* m_settings;
+    PricingPanelValues m_values;
+    bool m_expanded = false;
+
+    QToolButton* m_disclosure = nullptr;
+    QWidget* m_content = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QComboBox* m_preset = nullptr;
+    DecimalField* m_enteredRetail = nullptr;
+    DecimalField* m_blankCost = nullptr;
+    DecimalField* m_materialCost = nullptr;
+    DecimalField* m_waste = nullptr;
+    DecimalField* m_desiredMargin = nullptr;
+    DecimalField* m_designMinutes = nullptr;
+    DecimalField* m_productionMinutes = nullptr;
+    DecimalField* m_laborRate = nullptr;
+    DecimalField* m_packaging = nullptr;
+    DecimalField* m_marketplaceFee = nullptr;
+    DecimalField* m_paymentFee = nullptr;
+    InfoRow* m_totalCost = nullptr;
+    InfoRow* m_breakEven = nullptr;
+    InfoRow* m_suggestedRetail = nullptr;
+    InfoRow* m_suggestedWholesale = nullptr;
+    InfoRow* m_grossProfit = nullptr;
+    InfoRow* m_grossMargin = nullptr;
+    InfoRow* m_netAfterFees = nullptr;
+    StatusBadge* m_badge = nullptr;
+};

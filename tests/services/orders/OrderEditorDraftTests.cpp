@@ -1,0 +1,401 @@
+// The order editor's working copy without its widgets: the line drafts and what
+// picking a product does to them, the start values, the checks Save makes and what
+// it writes, numbering a new order from the store as it is at the moment of saving.
+
+#include "services/orders/OrderEditorDraft.h"
+
+#include "support/StoreFixture.h"
+#include "support/StoreFaults.h"
+
+namespace {
+
+const QTimeZone kNewYork(QByteArrayLiteral("America/New_York"));
+
+Decimal d(const char* text)
+{
+    return *Decimal::fromCanonicalText(text);
+}
+
+class OrderEditorDraftTest : public StoreFixture {
+protected:
+    Product* product(const QString& name, bool active = true, const char* retail = "12")
+    {
+        Product* p = addProduct(name);
+        p->setIsActive(active);
+        p->setSuggestedRetailPrice(d(retail));
+        return p;
+    }
+
+    BusinessSettings* addSettings(const QString& prefix, const char* taxRate)
+    {
+        const QDateTime created = at("2025-01-01T00:00:00Z");
+        settings = store->insert(std::make_unique<BusinessSettings>(
+            QUuid::createUuid(), "Studio", "Owner", std::nullopt, "", "", "", "", d(taxRate), d("25"), d("10"),
+            d("60"), d("50"), d("12000"), d("6000"), prefix, MeasurementUnit::inches, std::nullopt, false,
+            std::nullopt, created, created));
+        return settings;
+    }
+
+    OrderEditorInputs inputs(CustomerOrder* order = nullptr) const
+    {
+        return {order, store->fetch<Customer>(), store->fetch<Product>(), settings};
+    }
+
+    OrderEditorDraft::Outcome save(const OrderEditorDraft& draft, CustomerOrder* order = nullptr)
+    {
+        return draft.save(*store, inputs(order), now, QCalendar(), kNewYork);
+    }
+
+    QStringList orderNumbers() const
+    {
+        QStringList numbers;
+        for (const CustomerOrder* order : store->fetch<CustomerOrder>())
+            numbers << order->orderNumber();
+        return numbers;
+    }
+
+    // 2026-12-14, 10:30 in New York: the date stamp is 20261214.
+    QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(10, 30), kNewYork);
+    BusinessSettings* settings = nullptr;
+};
+
+} // namespace
+
+TEST_F(OrderEditorDraftTest, LineDraftsAreMadeBlankFromAProductOrFromAStoredLine)
+{
+    const OrderLineItemDraft blank;
+    EXPECT_FALSE(blank.id.isNull());
+    EXPECT_EQ(blank.productID, std::nullopt);
+    EXPECT_EQ(blank.productNameSnapshot, "Custom Product");
+    EXPECT_EQ(blank.quantity, 1);
+    EXPECT_TRUE(blank.personalization.isEmpty() && blank.materialNotes.isEmpty());
+    EXPECT_TRUE(blank.unitRetailPrice.isZero() && blank.unitCost.isZero());
+    EXPECT_NE(OrderLineItemDraft().id, blank.id);
+
+    // The unit cost adds blank, material, packaging and overhead; labour plays no part.
+    Product* sign = product("Sign");
+    sign->setBlankProductCost(d("2.50"));
+    sign->setStandardMaterialCost(d("1.25"));
+    sign->setPackagingCost(d("0.40"));
+    sign->setOverheadAllowance(d("0.35"));
+    sign->setStandardLaborMinutes(d("30"));
+    const OrderLineItemDraft fromProduct(*sign);
+    EXPECT_EQ(fromProduct.productID, sign->id());
+    EXPECT_EQ(fromProduct.productNameSnapshot, "Sign");
+    EXPECT_EQ(fromProduct.quantity, 1);
+    EXPECT_EQ(fromProduct.unitCost, d("4.5"));
+    EXPECT_EQ(fromProduct.unitRetailPrice, d("12"));
+
+    // A stored line keeps what it was saved with, its id too, whatever the product says now.
+    OrderLineItem stored(QUuid::createUuid(), sign, "  Sign ", 3, "Grandma ", " gold", d("9.99"), d("3.1"));
+    sign->setSuggestedRetailPrice(d("15"));
+    const OrderLineItemDraft fromLine(stored);
+    EXPECT_EQ(fromLine.id, stored.id());
+    EXPECT_EQ(fromLine.productID, sign->id());
+    EXPECT_EQ(fromLine.productNameSnapshot, "  Sign ");
+    EXPECT_EQ(fromLine.quantity, 3);
+    EXPECT_EQ(fromLine.personalization, "Grandma ");
+    EXPECT_EQ(fromLine.materialNotes, " gold");
+    EXPECT_EQ(fromLine.unitRetailPrice, d("9.99"));
+    EXPECT_EQ(fromLine.unitCost, d("3.1"));
+    EXPECT_EQ(OrderLineItemDraft(OrderLineItem(QUuid(), nullptr, "x", 1, "", "", d("1"), d("1"))).productID,
+              std::nullopt);
+
+    // Equal by value: 1.5 is 1.50; the line total is the unit values times the quantity.
+    OrderLineItemDraft copy = fromLine;
+    copy.unitCost = d("3.10");
+    EXPECT_EQ(copy, fromLine);
+    copy.quantity = 4;
+    EXPECT_NE(copy, fromLine);
+    EXPECT_EQ(copy.totalInput().lineTotal(), d("39.96"));
+    EXPECT_EQ(copy.totalInput().lineCost(), d("12.4"));
+}
+
+TEST_F(OrderEditorDraftTest, PickingAProductTakesItsNamePriceAndCostAndCustomProductKeepsThem)
+{
+    Product* mug = product("Mug", true, "14.5");
+    Product* banner = product("Banner", false, "40");
+    Product* unnamed = product("", true, "3");
+    const QList<Product*> products = store->fetch<Product>();
+
+    OrderLineItemDraft line;
+    line.quantity = 4;
+    line.personalization = "Ava";
+    line.materialNotes = "Glossy";
+    line.pickProduct(mug->id(), products);
+    EXPECT_EQ(line.productID, mug->id());
+    EXPECT_EQ(line.productNameSnapshot, "Mug");
+    EXPECT_EQ(line.unitRetailPrice, d("14.5"));
+    EXPECT_EQ(line.unitCost, d("5"));
+    EXPECT_EQ(line.quantity, 4);
+    EXPECT_EQ(line.personalization, "Ava");
+    EXPECT_EQ(line.materialNotes, "Glossy");
+
+    // "Custom Product" keeps the product's values as editable custom ones.
+    line.pickProduct(std::nullopt, products);
+    EXPECT_EQ(line.productID, std::nullopt);
+    EXPECT_EQ(line.productNameSnapshot, "Mug");
+    EXPECT_EQ(line.unitRetailPrice, d("14.5"));
+
+    // An inactive product is still found (the picker never offers it, a stored line may hold it).
+    line.pickProduct(banner->id(), products);
+    EXPECT_EQ(line.productNameSnapshot, "Banner");
+    EXPECT_EQ(line.unitRetailPrice, d("40"));
+
+    // An empty name (not a blank one) becomes "Custom Product" when freed.
+    line.pickProduct(unnamed->id(), products);
+    EXPECT_EQ(line.productNameSnapshot, "");
+    line.pickProduct(std::nullopt, products);
+    EXPECT_EQ(line.productNameSnapshot, "Custom Product");
+    line.productNameSnapshot = " ";
+    line.pickProduct(QUuid::createUuid(), products); // an id no product has
+    EXPECT_EQ(line.productNameSnapshot, " ");
+    EXPECT_EQ(line.unitRetailPrice, d("3"));
+}
+
+TEST_F(OrderEditorDraftTest, ANewOrderStartsWithTheFirstCustomerAndTheFirstActiveProduct)
+{
+    Customer* ava = addCustomer("Ava");
+    addCustomer("Ben");
+    product("Banner", false);
+    Product* mug = product("Mug", true, "14");
+
+    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+    EXPECT_EQ(draft.selectedCustomerID, ava->id());
+    EXPECT_EQ(draft.dueDate, QDateTime(QDate(2026, 12, 21), QTime(10, 30), kNewYork));
+    EXPECT_EQ(draft.fulfillmentMethod, FulfillmentMethod::pickup);
+    EXPECT_EQ(draft.status, OrderStatus::new_);
+    EXPECT_EQ(draft.paymentStatus, PaymentStatus::unpaid);
+    EXPECT_EQ(draft.proofApprovalStatus, ProofApprovalStatus::notStarted);
+    EXPECT_TRUE(draft.depositAmount.isZero() && draft.discount.isZero());
+    EXPECT_TRUE(draft.customerNotes.isEmpty() && draft.internalProductionNotes.isEmpty()
+                && draft.shippingTrackingNumber.isEmpty());
+    ASSERT_EQ(draft.lineItems.size(), 1u);
+    EXPECT_EQ(draft.lineItems[0].productID, mug->id());
+    EXPECT_EQ(draft.lineItems[0].unitRetailPrice, d("14"));
+    EXPECT_EQ(draft.lineItems[0].unitCost, d("5"));
+
+    // Every product inactive: the first one; no products, no customers: a custom line and no customer.
+    mug->setIsActive(false);
+    EXPECT_EQ(OrderEditorDraft::start(inputs(), now, kNewYork).lineItems.at(0).productNameSnapshot, "Banner");
+    const OrderEditorDraft empty = OrderEditorDraft::start(OrderEditorInputs{}, now, kNewYork);
+    EXPECT_EQ(empty.selectedCustomerID, std::nullopt);
+    ASSERT_EQ(empty.lineItems.size(), 1u);
+    EXPECT_EQ(empty.lineItems[0].productNameSnapshot, "Custom Product");
+    EXPECT_EQ(empty.lineItems[0].productID, std::nullopt);
+}
+
+TEST_F(OrderEditorDraftTest, AnEditedOrderStartsWithItsOwnValuesAndTheFirstCustomerWhenItHasNone)
+{
+    Customer* ava = addCustomer("Ava");
+    Product* mug = product("Mug");
+    auto made = makeOrder("QDV-20250131-001", nullptr, {makeLine("Mug", mug), makeLine("Custom")});
+    made->setStatusRawValue("Lost in the mail"); // names no case
+    made->setPaymentStatus(PaymentStatus::depositPaid);
+    made->setDepositAmount(d("20"));
+    made->setDiscount(d("2.5"));
+    made->setShippingTrackingNumber("1Z9");
+    CustomerOrder* order = store->insert(std::move(made));
+
+    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    EXPECT_EQ(draft.selectedCustomerID, ava->id());
+    EXPECT_EQ(draft.dueDate, order->dueDate());
+    EXPECT_EQ(draft.status, OrderStatus::new_);
+    EXPECT_EQ(draft.paymentStatus, PaymentStatus::depositPaid);
+    EXPECT_EQ(draft.depositAmount, d("20"));
+    EXPECT_EQ(draft.discount, d("2.5"));
+    EXPECT_EQ(draft.shippingTrackingNumber, "1Z9");
+    ASSERT_EQ(draft.lineItems.size(), 2u);
+    EXPECT_EQ(draft.lineItems[0].id, order->lineItems()[0]->id());
+    EXPECT_EQ(draft.lineItems[1].productNameSnapshot, "Custom");
+
+    // No lines at all: no rows, and Save refuses.
+    CustomerOrder* bare = store->insert(makeOrder("QDV-20250131-002", ava));
+    EXPECT_TRUE(OrderEditorDraft::start(inputs(bare), now, kNewYork).lineItems.empty());
+}
+
+TEST_F(OrderEditorDraftTest, SaveChecksTheCustomerFirstThenTheLinesAndWritesNothingWhenRefused)
+{
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork); // no customer exists
+    draft.lineItems[0].productNameSnapshot = "  ";
+    draft.lineItems.emplace_back();
+    draft.lineItems[1].quantity = 0;
+
+    OrderEditorDraft::Outcome outcome = save(draft);
+    ASSERT_TRUE(outcome.fault.has_value());
+    EXPECT_EQ(outcome.fault->field, OrderEditorFault::Field::customer);
+    EXPECT_EQ(outcome.fault->message, "Select a customer before saving.");
+
+    Customer* ava = addCustomer("Ava");
+    draft.selectedCustomerID = ava->id();
+    outcome = save(draft);
+    ASSERT_TRUE(outcome.fault.has_value());
+    EXPECT_EQ(outcome.fault->field, OrderEditorFault::Field::lineItems);
+    EXPECT_EQ(outcome.fault->message, "Add at least one product line with a product name and quantity.");
+    EXPECT_EQ(outcome.fault->lineIndex, 0);
+    draft.lineItems.clear();
+    EXPECT_EQ(save(draft).fault->lineIndex, std::nullopt);
+
+    // A customer deleted meanwhile can no longer be chosen.
+    draft.lineItems.emplace_back();
+    store->remove(ava);
+    EXPECT_EQ(save(draft).fault->field, OrderEditorFault::Field::customer);
+
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
+
+TEST_F(OrderEditorDraftTest, ANewOrderIsNumberedFromTheStoreAtTheMomentOfSaving)
+{
+    Customer* ava = addCustomer("Ava");
+    product("Mug");
+    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+
+    // Without settings the prefix is QDV.
+    EXPECT_EQ(save(draft).order->orderNumber(), "QDV-20261214-001");
+
+    addSettings("shop", "0");
+    store->insert(makeOrder("SHOP-20261214-001", ava));
+    store->insert(makeOrder("SHOP-20261214-007", ava));
+    store->insert(makeOrder("SHOP-20261213-044", ava)); // another day
+    const OrderEditorDraft opened = OrderEditorDraft::start(inputs(), now, kNewYork);
+    EXPECT_EQ(save(opened).order->orderNumber(), "SHOP-20261214-008");
+
+    // Another window numbers an order while this editor is open: the next number
+    // follows it instead of repeating it.
+    const OrderEditorDraft second = OrderEditorDraft::start(inputs(), now, kNewYork);
+    store->insert(makeOrder("SHOP-20261214-009", ava));
+    EXPECT_EQ(save(second).order->orderNumber(), "SHOP-20261214-010");
+    EXPECT_EQ(store->count<CustomerOrder>(), 7);
+}
+
+TEST_F(OrderEditorDraftTest, ANewOrderStoresTheSavedLinesTrimmedNamesAndTheClampedDiscount)
+{
+    Customer* ava = addCustomer("Ava");
+    Product* mug = product("Mug", true, "10");
+    addSettings("QDV", "8.25");
+
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+    draft.lineItems[0].quantity = 3; // 30.00, cost 15
+    draft.lineItems[0].personalization = " Ava ";
+    draft.lineItems[0].materialNotes = "white\n";
+    OrderLineItemDraft custom;
+    custom.productNameSnapshot = "  Gift wrap \n";
+    custom.unitRetailPrice = d("2");
+    custom.unitCost = d("0.5");
+    draft.lineItems.push_back(custom);
+    OrderLineItemDraft blankName;
+    blankName.productNameSnapshot = " ";
+    blankName.unitRetailPrice = d("100");
+    draft.lineItems.push_back(blankName);
+    draft.discount = d("50");
+    draft.depositAmount = d("5");
+    draft.status = OrderStatus::approved;
+    draft.fulfillmentMethod = FulfillmentMethod::shipping;
+    draft.customerNotes = " thanks ";
+
+    // The form counts the blank-named line; Save leaves it out.
+    EXPECT_EQ(draft.totals(settings).subtotal, d("132"));
+    const OrderEditorDraft::Outcome outcome = save(draft);
+    ASSERT_FALSE(outcome.fault.has_value());
+    CustomerOrder* order = outcome.order;
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(store->hasChanges()); // written at once
+
+    EXPECT_EQ(order->customer(), ava);
+    EXPECT_EQ(order->orderDate(), now);
+    EXPECT_EQ(order->dueDate(), draft.dueDate);
+    EXPECT_EQ(order->statusRawValue(), "Approved");
+    EXPECT_EQ(order->fulfillmentMethodRawValue(), "Shipping");
+    EXPECT_EQ(order->paymentStatusRawValue(), "Unpaid");
+    EXPECT_EQ(order->proofApprovalStatusRawValue(), "Not Started");
+    EXPECT_EQ(order->customerNotes(), " thanks ");
+    EXPECT_EQ(order->depositAmount(), d("5"));
+    // 50 off a subtotal of 32: the discount stored is the 32 applied.
+    EXPECT_EQ(order->discount(), d("32"));
+    EXPECT_TRUE(order->salesTaxAmount().isZero());
+    EXPECT_TRUE(order->totalSale().isZero());
+    EXPECT_EQ(order->totalCost(), d("15.5"));
+    EXPECT_EQ(order->expectedGrossProfit(), d("-15.5"));
+    EXPECT_TRUE(order->materialReservations().isEmpty());
+
+    ASSERT_EQ(order->lineItems().size(), 2);
+    const OrderLineItem& first = *order->lineItems()[0];
+    EXPECT_NE(first.id(), draft.lineItems[0].id);
+    EXPECT_EQ(first.product(), mug);
+    EXPECT_EQ(first.productNameSnapshot(), "Mug");
+    EXPECT_EQ(first.quantity(), 3);
+    EXPECT_EQ(first.personalization(), " Ava ");
+    EXPECT_EQ(first.materialNotes(), "white\n");
+    EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Gift wrap");
+    EXPECT_EQ(order->lineItems()[1]->product(), nullptr);
+
+    reopen();
+    const CustomerOrder* stored = store->fetch<CustomerOrder>().first();
+    EXPECT_EQ(stored->discount(), d("32"));
+    EXPECT_EQ(stored->lineItems().size(), 2);
+}
+
+TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndRecomputesTheStoredTotals)
+{
+    Customer* ava = addCustomer("Ava");
+    Product* mug = product("Mug");
+    auto made = makeOrder("QDV-20250131-001", nullptr, {makeLine("Mug", mug), makeLine("Custom")});
+    CustomerOrder* order = store->insert(std::move(made));
+    const QUuid id = order->id();
+    const QDateTime ordered = order->orderDate();
+    const QList<OrderLineItem*> former = order->lineItems();
+    addSettings("QDV", "10");
+
+    // Nothing changed in the form: still every line is new and the tax follows the settings.
+    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    const OrderEditorDraft::Outcome outcome = save(draft, order);
+    ASSERT_FALSE(outcome.fault.has_value());
+    EXPECT_EQ(outcome.order, order);
+    EXPECT_EQ(order->id(), id);
+    EXPECT_EQ(order->orderNumber(), "QDV-20250131-001");
+    EXPECT_EQ(order->orderDate(), ordered);
+    EXPECT_EQ(order->customer(), ava);
+    ASSERT_EQ(order->lineItems().size(), 2);
+    for (const OrderLineItem* line : former)
+        EXPECT_TRUE(line->isDeleted());
+    EXPECT_NE(order->lineItems()[0]->id(), former[0]->id());
+    EXPECT_EQ(order->lineItems()[0]->productNameSnapshot(), "Mug");
+    EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Custom");
+    EXPECT_EQ(store->count<OrderLineItem>(), 2);
+    EXPECT_EQ(order->totalSale(), d("22")); // two lines of 10, plus 10 % tax
+    EXPECT_EQ(order->salesTaxAmount(), d("2"));
+
+    // An order with no lines left to save stays as it was.
+    OrderEditorDraft emptied = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    for (OrderLineItemDraft& line : emptied.lineItems)
+        line.productNameSnapshot.clear();
+    EXPECT_TRUE(save(emptied, order).fault.has_value());
+    EXPECT_EQ(order->lineItems().size(), 2);
+}
+
+TEST_F(OrderEditorDraftTest, ANewOrderTheStoreRefusesLeavesNothingBehindAndCanBeSavedAgain)
+{
+    addCustomer("Ava");
+    product("Mug");
+    ASSERT_TRUE(store->save());
+    runOnFile(storePath(), "CREATE TRIGGER refuse_orders BEFORE INSERT ON CustomerOrder "
+                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+
+    const OrderEditorDraft::Outcome refused = save(draft);
+    ASSERT_TRUE(refused.fault.has_value());
+    EXPECT_EQ(refused.fault->field, OrderEditorFault::Field::store);
+    EXPECT_FALSE(refused.fault->message.isEmpty());
+    EXPECT_EQ(refused.order, nullptr);
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    EXPECT_EQ(store->count<OrderLineItem>(), 0);
+    EXPECT_FALSE(store->hasChanges());
+
+    runOnFile(storePath(), "DROP TRIGGER refuse_orders");
+    const OrderEditorDraft::Outcome saved = save(draft);
+    ASSERT_FALSE(saved.fault.has_value());
+    EXPECT_EQ(orderNumbers(), QStringList({"QDV-20261214-001"}));
+    reopen();
+    EXPECT_EQ(store->count<OrderLineItem>(), 1);
+}

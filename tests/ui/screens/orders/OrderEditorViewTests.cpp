@@ -1,0 +1,240 @@
+// The order editor sheet driven as the owner drives it: the totals follow every
+// keystroke, a refused Save keeps every entry and puts the focus on the field at
+// fault, and a store that refuses the new order keeps the sheet open with the reason.
+
+#include "support/DesktopInput.h"
+#include "support/StoreFaults.h"
+#include "support/StoreFixture.h"
+
+#include "ui/components/DecimalField.h"
+#include "ui/components/GrowingTextEdit.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/QuantityStepper.h"
+#include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class OrderEditorViewTest : public StoreFixture {
+protected:
+    OrderEditorView* open(CustomerOrder* order = nullptr)
+    {
+        auto* sheet = new OrderEditorView(*store, order, store->fetch<Customer>(), store->fetch<Product>(),
+                                          store->first<BusinessSettings>());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); };
+        editor = sheet;
+        EXPECT_TRUE(showActive(sheet));
+        return sheet;
+    }
+
+    void settle()
+    {
+        store->processPendingChanges();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void retype(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    // The seven totals rows as shown, "Subtotal" to "Remaining balance".
+    QStringList shownTotals() const
+    {
+        QStringList shown;
+        for (const InfoRow* row : editor->totalsRows())
+            shown << row->label() + QStringLiteral(" ") + row->value();
+        return shown;
+    }
+
+    void addTaxSettings()
+    {
+        const QDateTime created = at("2025-01-01T00:00:00Z");
+        store->insert(std::make_unique<BusinessSettings>(
+            QUuid::createUuid(), "Studio", "Owner", std::nullopt, "", "", "", "", Decimal(10), Decimal(25),
+            Decimal(10), Decimal(60), Decimal(50), Decimal(12000), Decimal(6000), "shop", MeasurementUnit::inches,
+            std::nullopt, false, std::nullopt, created, created));
+    }
+
+    QPointer<OrderEditorView> editor;
+};
+
+} // namespace
+
+TEST_F(OrderEditorViewTest, TheTotalsFollowEveryEditOfALineTheDiscountAndTheDeposit)
+{
+    addCustomer("Ava");
+    addProduct("Mug"); // 12.00, unit cost 5
+    addTaxSettings();  // 10 % sales tax
+    OrderEditorView* sheet = open();
+    EXPECT_EQ(sheet->title(), "New Order");
+    EXPECT_EQ(sheet->focusWidget(), sheet->customerPicker());
+    ASSERT_EQ(sheet->lineRows().size(), 1);
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+    EXPECT_EQ(row->nameLabel()->text(), "Mug");
+    EXPECT_FALSE(row->nameField()->isVisible()); // a product line's name is not typed
+    EXPECT_EQ(shownTotals(), QStringList({"Subtotal $12.00", "Taxable subtotal $12.00", "Sales tax $1.20",
+                                          "Customer total $13.20", "Total cost $5.00",
+                                          "Expected gross profit $7.00", "Remaining balance $13.20"}));
+
+    // Each keystroke counts at once, before the field is left.
+    retype(row->unitRetailField(), "19.99");
+    row->quantityStepper()->stepUp();
+    row->quantityStepper()->stepUp();
+    EXPECT_EQ(row->quantityLabel()->text(), "Quantity: 3");
+    EXPECT_EQ(row->lineTotalRow()->value(), "$59.97");
+    EXPECT_EQ(row->lineCostRow()->value(), "$15.00");
+    EXPECT_EQ(sheet->totalsRows().at(0)->value(), "$59.97");
+    retype(sheet->discountField(), "9.9");
+    EXPECT_EQ(sheet->totalsRows().at(1)->value(), "$50.07");
+    QTest::keyClick(sheet->discountField(), Qt::Key_7); // 9.97
+    EXPECT_EQ(sheet->totalsRows().at(1)->value(), "$50.00");
+    EXPECT_EQ(sheet->totalsRows().at(3)->value(), "$55.00");
+    retype(sheet->depositField(), "60");
+    EXPECT_EQ(sheet->totalsRows().at(6)->value(), "$0.00"); // never below zero
+
+    // A new line starts blank and named for typing; freeing the product line keeps its values.
+    QTest::mouseClick(sheet->addLineButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet->lineRows().size(), 2);
+    OrderLineItemEditorRow* added = sheet->lineRows().last();
+    EXPECT_EQ(QApplication::focusWidget(), added->nameField());
+    EXPECT_EQ(added->nameField()->text(), "Custom Product");
+    retype(added->unitRetailField(), "$5");
+    EXPECT_EQ(sheet->totalsRows().at(0)->value(), "$64.97");
+    row->productPicker()->setCurrentIndex(0); // "Custom Product"
+    EXPECT_TRUE(row->nameField()->isVisible());
+    EXPECT_EQ(row->nameField()->text(), "Mug");
+    EXPECT_EQ(sheet->draft().lineItems[0].unitRetailPrice, *Decimal::fromCanonicalText("19.99"));
+    EXPECT_EQ(sheet->draft().lineItems[0].productID, std::nullopt);
+
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    const CustomerOrder* order = store->fetch<CustomerOrder>().first();
+    EXPECT_EQ(order->orderNumber(), "SHOP-20261214-001");
+    EXPECT_EQ(order->totalSale().toString(), "60.5"); // (64.97 - 9.97) plus 10 %
+    EXPECT_EQ(order->productSummary(), "Mug, Custom Product");
+}
+
+TEST_F(OrderEditorViewTest, AFailedSaveShowsWhyKeepsTheEntriesAndFocusesTheFieldAtFault)
+{
+    // No customer: the picker gives way to a hint, and Save says what is missing.
+    addProduct("Mug");
+    OrderEditorView* sheet = open();
+    EXPECT_EQ(sheet->customerPicker(), nullptr);
+    ASSERT_NE(sheet->noCustomerHint(), nullptr);
+    EXPECT_EQ(sheet->noCustomerHint()->text(), "Add a customer before saving an order.");
+    EXPECT_EQ(sheet->focusWidget(), static_cast<QWidget*>(sheet->dueDateField()));
+    QTest::keyClick(sheet, Qt::Key_Return); // the default button
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(sheet->validationMessage(), "Select a customer before saving.");
+    EXPECT_TRUE(sheet->validationLabel()->isVisible());
+    sheet->reject();
+    settle();
+
+    // A blank name on every line: the first one left out gets the focus.
+    addCustomer("Ava");
+    sheet = open();
+    QTest::keyClicks(sheet->trackingNumberField(), "1Z 99");
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+    row->productPicker()->setCurrentIndex(0);
+    retype(row->nameField(), "   ");
+    retype(sheet->discountField(), "3");
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(sheet->validationMessage(), "Add at least one product line with a product name and quantity.");
+    EXPECT_EQ(QApplication::focusWidget(), row->nameField());
+    EXPECT_EQ(row->nameField()->text(), "   ");
+    EXPECT_EQ(sheet->trackingNumberField()->text(), "1Z 99");
+    EXPECT_EQ(sheet->discountField()->value(), Decimal(3));
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+
+    // Cancel after the failed save leaves the store as it was.
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
+
+TEST_F(OrderEditorViewTest, AnOrderTheStoreRefusesKeepsTheSheetOpenWithTheReasonAndEveryEntry)
+{
+    addCustomer("Ava");
+    addProduct("Mug");
+    ASSERT_TRUE(store->save());
+    runOnFile(storePath(), "CREATE TRIGGER refuse_orders BEFORE INSERT ON CustomerOrder "
+                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+
+    OrderEditorView* sheet = open();
+    GrowingTextEdit* notes = sheet->customerNotesField();
+    notes->setPlainText("Gold foil, please");
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_FALSE(sheet->validationMessage().isEmpty());
+    EXPECT_TRUE(sheet->validationLabel()->isVisible());
+    EXPECT_EQ(notes->toPlainText(), "Gold foil, please");
+    EXPECT_EQ(sheet->lineRows().size(), 1);
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    EXPECT_EQ(sheet->savedOrder(), nullptr);
+
+    runOnFile(storePath(), "DROP TRIGGER refuse_orders");
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    ASSERT_EQ(store->count<CustomerOrder>(), 1);
+    EXPECT_EQ(store->fetch<CustomerOrder>().first()->customerNotes(), "Gold foil, please");
+}
+
+TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
+{
+    Customer* ava = addCustomer("Ava");
+    Customer* ben = addCustomer("Ben");
+    Product* mug = addProduct("Mug");
+    mug->setIsActive(false);
+    auto made = makeOrder("QDV-20250131-001", ben, {makeLine("Mug", mug)});
+    made->setStatus(OrderStatus::inProduction);
+    CustomerOrder* order = store->insert(std::move(made));
+    ASSERT_TRUE(store->save());
+
+    OrderEditorView* sheet = open(order);
+    EXPECT_EQ(sheet->title(), "Edit Order");
+    EXPECT_EQ(sheet->customerPicker()->currentText(), "Ben");
+    EXPECT_EQ(sheet->statusPicker()->currentText(), "In Production");
+    EXPECT_EQ(sheet->statusPicker()->count(), 14);
+    // An inactive product is not offered, but its line keeps it and shows its name.
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+    EXPECT_EQ(row->productPicker()->count(), 1);
+    EXPECT_EQ(row->productPicker()->currentIndex(), -1);
+    EXPECT_EQ(row->nameLabel()->text(), "Mug");
+    EXPECT_EQ(row->fieldAtFault(), row->productPicker());
+
+    sheet->customerPicker()->setCurrentIndex(0);
+    sheet->statusPicker()->setCurrentIndex(0);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(order->customer(), ben);
+    EXPECT_EQ(order->status(), OrderStatus::inProduction);
+    EXPECT_FALSE(store->hasChanges());
+
+    sheet = open(order);
+    sheet->customerPicker()->setCurrentIndex(0);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(order->customer(), ava);
+    EXPECT_EQ(order->lineItems().first()->product(), mug);
+}

@@ -1,0 +1,74 @@
+#include "GalleryOrderEditor.h"
+
+#include "models/BusinessSettings.h"
+#include "models/Customer.h"
+#include "models/Order.h"
+#include "models/Product.h"
+#include "store/StoreContext.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/GrowingTextEdit.h"
+#include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace GalleryOrderEditor {
+
+bool shoot(StoreContext& store, QWidget* window, bool narrow,
+           const std::function<bool(QWidget*, const QString&)>& save)
+{
+    const QList<Customer*> customers = store.fetch<Customer>(
+        FetchDescriptor<Customer>{{}, {SortDescriptor<Customer>::by(&Customer::name)}});
+    const QList<Product*> products =
+        store.fetch<Product>(FetchDescriptor<Product>{{}, {SortDescriptor<Product>::by(&Product::name)}});
+    const BusinessSettings* settings = store.first<BusinessSettings>();
+
+    auto* fresh = new OrderEditorView(store, nullptr, customers, products, settings, window);
+    fresh->open();
+    const bool newShot = save(fresh, QStringLiteral("07-orders-new-order-sheet"));
+    fresh->reject();
+    delete fresh;
+    if (!newShot)
+        return false;
+
+    // A stored order with a second, custom line added and typed into.
+    CustomerOrder* order = store.fetch<CustomerOrder>().first();
+    auto* edit = new OrderEditorView(store, order, customers, products, settings, window);
+    edit->open();
+    edit->addProductLine();
+    OrderLineItemEditorRow* added = edit->lineRows().last();
+    added->nameField()->setText(QStringLiteral("Gift wrap"));
+    emit added->nameField()->textEdited(added->nameField()->text());
+    added->personalizationField()->setPlainText(QStringLiteral("Ribbon in sage green"));
+    added->unitRetailField()->setText(QStringLiteral("4.50"));
+    emit added->unitRetailField()->textEdited(added->unitRetailField()->text());
+    edit->discountField()->setText(QStringLiteral("5"));
+    emit edit->discountField()->textEdited(edit->discountField()->text());
+    const bool editShot = save(edit, QStringLiteral("07-orders-edit-order-two-lines-sheet"));
+    edit->reject();
+    delete edit;
+    if (!editShot)
+        return false;
+
+    // The panel alone, opened, on a page-coloured host.
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* panel = new PricingCalculatorPanel(settings);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+    panel->setExpanded(true);
+    host.show();
+    QApplication::processEvents();
+    const int width = narrow ? host.minimumSizeHint().width() : 760;
+    host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : host.sizeHint().height());
+    return save(&host, QStringLiteral("07-orders-pricing-panel"));
+}
+
+} // namespace GalleryOrderEditor

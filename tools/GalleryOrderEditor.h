@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class StoreContext;
+
+// The order editor sheet (a new order, and an order with two lines) and the pricing
+// calculator panel on a host of its own, opened over the fixture store and handed to
+// `save` with their picture names. `narrow` pictures the panel at its least width.
+namespace GalleryOrderEditor {
+
+bool shoot(StoreContext& store, QWidget* window, bool narrow,
+           const std::function<bool(QWidget*, const QString&)>& save);
+
+} // namespace GalleryOrderEditor
