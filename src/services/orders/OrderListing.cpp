@@ -3,6 +3,8 @@
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 
+#include <QStringMatcher>
+
 namespace OrderListing {
 
 namespace {
@@ -23,6 +25,54 @@ int boardColumnOf(OrderStatus status)
     return -1;
 }
 
+// What one search text is looked for with: a matcher made once for the text (rather
+// than a case-insensitive search set up anew for every text of every order), and which
+// of the nineteen status and payment titles contain it.
+struct SearchMemo {
+    QString searchText;
+    QStringMatcher matcher;
+    std::array<bool, EnumCases<OrderStatus>::table.size()> status{};
+    std::array<bool, EnumCases<PaymentStatus>::table.size()> payment{};
+
+    bool in(const QString& text) const { return matcher.indexIn(text) >= 0; }
+};
+
+// The screen searches on the main thread only; the memo follows its latest text.
+const SearchMemo& searchMemo(const QString& searchText)
+{
+    static SearchMemo memo;
+    static bool filled = false;
+    if (!filled || memo.searchText != searchText) {
+        memo.searchText = searchText;
+        memo.matcher = QStringMatcher(searchText, Qt::CaseInsensitive);
+        for (std::size_t i = 0; i < memo.status.size(); ++i)
+            memo.status[i] = memo.in(rawTexts<OrderStatus>()[i]);
+        for (std::size_t i = 0; i < memo.payment.size(); ++i)
+            memo.payment[i] = memo.in(rawTexts<PaymentStatus>()[i]);
+        filled = true;
+    }
+    return memo;
+}
+
+// Whether the product summary contains the search text, without joining the names
+// for every order at every keystroke: a match that is not inside one name runs over a
+// ", " between two, so only a search text with a comma needs the joined summary.
+bool summaryContains(const CustomerOrder& order, const SearchMemo& search)
+{
+    int names = 0;
+    for (const OrderLineItem* line : order.lineItems()) {
+        const QString& name = line->productNameSnapshot();
+        if (name.isEmpty())
+            continue;
+        if (search.in(name))
+            return true;
+        ++names;
+    }
+    if (names == 0)
+        return search.in(order.productSummary()); // "No products"
+    return names > 1 && search.searchText.contains(u',') && search.in(order.productSummary());
+}
+
 } // namespace
 
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
@@ -37,13 +87,15 @@ QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
 
 bool matches(const CustomerOrder& order, const QString& searchText)
 {
-    if (containsIgnoringCase(order.orderNumber(), searchText))
+    if (searchText.isEmpty())
         return true;
-    if (const Customer* customer = order.customer(); customer && containsIgnoringCase(customer->name(), searchText))
+    const SearchMemo& search = searchMemo(searchText);
+    if (search.in(order.orderNumber()))
         return true;
-    return containsIgnoringCase(order.productSummary(), searchText)
-        || containsIgnoringCase(rawValue(order.status()), searchText)
-        || containsIgnoringCase(rawValue(order.paymentStatus()), searchText);
+    if (const Customer* customer = order.customer(); customer && search.in(customer->name()))
+        return true;
+    return summaryContains(order, search) || search.status[std::size_t(order.status())]
+        || search.payment[std::size_t(order.paymentStatus())];
 }
 
 void sort(QList<CustomerOrder*>& orders, OrderSortOption option)

@@ -43,12 +43,18 @@ TEST_F(OrderListingTest, SearchLooksInFiveTextsAsTypedIgnoringCase)
     odd->setStatusRawValue("Bogus");      // reads as New
     odd->setPaymentStatusRawValue("???"); // reads as Unpaid
     ava->setStatus(OrderStatus::approved);
+    CustomerOrder* pair =
+        addOrder("Y1", nullptr, "2025-03-05T09:00:00Z", {makeLine("Bowl"), makeLine(""), makeLine("Plate")});
+    pair->setStatus(OrderStatus::approved);
+    pair->setPaymentStatus(PaymentStatus::paid);
 
     const struct {
         const char* search;
         QStringList expected;
     } cases[] = {
-        {"", {"SHOP-1", "SHOP-2", "shop-3", "X9"}},
+        {"", {"SHOP-1", "SHOP-2", "shop-3", "X9", "Y1"}},
+        {"bowl, p", {"Y1"}},                                       // across two names of the summary
+        {"l,", {"Y1"}},
         {"shop-", {"SHOP-1", "SHOP-2", "shop-3"}},                 // number, any case
         {"ava l", {"SHOP-1"}},                                     // customer name
         {"tEE", {"shop-3"}},                                       // product summary

@@ -484,7 +484,14 @@ void OrdersView::updateSetupReminder()
 
 void OrdersView::refresh(bool recordsChanged)
 {
-    QList<CustomerOrder*> visible = m_listing.visible(m_searchText, m_sortOption);
+    // Typing on narrows what is shown: an order that matches the longer text matched the
+    // shorter one, and the shown orders are already in the chosen order.
+    const bool narrowing = !recordsChanged && m_filteredSort == m_sortOption && !m_filteredSearch.isEmpty()
+        && m_searchText.contains(m_filteredSearch);
+    QList<CustomerOrder*> visible = narrowing ? matching(m_filtered, m_searchText, &OrderListing::matches)
+                                              : m_listing.visible(m_searchText, m_sortOption);
+    m_filteredSearch = m_searchText;
+    m_filteredSort = m_sortOption;
     m_showingSelection = true;
     m_model->update(visible, false);
     if (recordsChanged)
