@@ -27,6 +27,7 @@
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 #include "ui/screens/inventory/InventoryView.h"
+#include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/StudioStyle.h"
@@ -171,6 +172,9 @@ int main(int argc, char** argv)
     window.rootView()->selectSection(AppSection::inventory);
     if (!save(QStringLiteral("00-inventory-new-store")))
         return 1;
+    window.rootView()->selectSection(AppSection::orders);
+    if (!save(QStringLiteral("00-orders-new-store")))
+        return 1;
 
     GalleryFixture::fill(studio.environment().store);
     const std::vector<AppSection> sections = allCases<AppSection>();
@@ -300,6 +304,16 @@ int main(int argc, char** argv)
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
     inventory->adjustmentSheet()->apply();
     if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
+
+    // The orders screen: an order selected in the table, then the production board.
+    window.rootView()->selectSection(AppSection::orders);
+    auto* orders = qobject_cast<OrdersView*>(window.rootView()->currentScreen());
+    orders->selectOrders({orders->filteredOrders().at(1)->id()});
+    if (!save(QStringLiteral("20-orders-table-selected")))
+        return 1;
+    orders->setPresentationMode(OrdersPresentationMode::board);
+    if (!save(QStringLiteral("20-orders-board")))
         return 1;
 
     out.flush();

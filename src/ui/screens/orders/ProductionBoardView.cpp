@@ -4,6 +4,7 @@
 #include "models/Customer.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/FittingLabel.h"
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/orders/OrderTexts.h"
@@ -261,7 +262,10 @@ ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent
     setAcceptDrops(true);
     setAccessibleName(rawValue(status));
 
-    m_title = plainLabel(rawValue(status), studioFont(TextStyle::headline));
+    // A long title ends in an ellipsis; the whole of it is in the tooltip.
+    m_title = new FittingLabel(rawValue(status));
+    m_title->setFont(studioFont(TextStyle::headline));
+    m_title->setToolTip(rawValue(status));
     m_title->setObjectName(QStringLiteral("boardColumnTitle"));
     m_count = plainLabel(QStringLiteral("0"), studioFont(TextStyle::body));
     m_count->setObjectName(QStringLiteral("boardColumnCount"));
@@ -299,9 +303,6 @@ ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent
     m_list->setBatchSize(200);
     m_list->setMouseTracking(true);
     m_list->setAccessibleName(rawValue(status));
-    // The cards lie on the column's own background.
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     const auto edit = [this](const QModelIndex& index) {
         if (CustomerOrder* order = m_model->recordAt(index.row()); order && onEdit)
             onEdit(*order);

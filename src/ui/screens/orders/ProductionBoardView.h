@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 
+class FittingLabel;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -82,7 +83,7 @@ public:
     // What a drop on the column does with its payload: every drop of text is taken.
     void drop(const QStringList& texts);
 
-    QLabel* titleLabel() const { return m_title; }
+    FittingLabel* titleLabel() const { return m_title; }
     QLabel* countLabel() const { return m_count; }
     // "Drop orders here": shown in place of the cards while the column has none.
     QLabel* emptyLabel() const { return m_empty; }
@@ -99,7 +100,7 @@ protected:
 
 private:
     OrderStatus m_status;
-    QLabel* m_title = nullptr;
+    FittingLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_empty = nullptr;
     QStackedWidget* m_content = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FittingLabel.h"
 #include "ui/screens/orders/OrderTexts.h"
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/orders/ProductionBoardView.h"
