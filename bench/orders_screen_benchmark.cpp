@@ -73,47 +73,14 @@ int main(int argc, char** argv)
     report("build of the table and paint (median)",
            medianOf(runs, [&] { screen = buildScreen(environment); }, [&] { screen.reset(); }), kTableTarget);
 
-    // One keystroke: the search already holds one letter, the owner types the next.
-    report("search keystroke (\"QDV-2025\" + \"0\")", medianOf(
-               runs,
-               [&] {
-                   screen->setSearchText(QStringLiteral("QDV-20250"));
-                   paint(*screen);
-               },
-               [&] {
-                   screen->setSearchText(QStringLiteral("QDV-2025"));
-                   paint(*screen);
-               }),
-           kTableTarget);
-    report("search keystroke (\"a\" + \"n\")", medianOf(
-               runs,
-               [&] {
-                   screen->setSearchText(QStringLiteral("an"));
-                   paint(*screen);
-               },
-               [&] {
-                   screen->setSearchText(QStringLiteral("a"));
-                   paint(*screen);
-               }),
+    // One keystroke: the search already holds some text, the owner types the next letter.
+    report("search keystroke (\"QDV-2025\" + \"0\")",
+           keystroke(*screen, runs, QStringLiteral("QDV-2025"), QStringLiteral("0")), kTableTarget);
+    report("search keystroke (\"a\" + \"n\")", keystroke(*screen, runs, QStringLiteral("a"), QStringLiteral("n")),
            kTableTarget);
     screen->setSearchText(QString());
     paint(*screen);
-
-    const std::vector<OrderSortOption> options = allCases<OrderSortOption>();
-    for (OrderSortOption option : options) {
-        const Timing sort = medianOf(
-            runs,
-            [&] {
-                screen->setSortOption(option);
-                paint(*screen);
-            },
-            [&] {
-                // Start from another sort so each run really re-sorts.
-                screen->setSortOption(option == options.front() ? options.back() : options.front());
-                paint(*screen);
-            });
-        report("sort \"" + rawValue(option).toStdString() + "\"", sort, kTableTarget);
-    }
+    reportSorts<OrdersView, OrderSortOption>(*screen, runs, kTableTarget);
     screen->setSortOption(OrderSortOption::dueDate);
     paint(*screen);
 
@@ -132,16 +99,7 @@ int main(int argc, char** argv)
                },
                [&] { screen = buildScreen(environment); }),
            kBoardTarget);
-    report("search keystroke on the board", medianOf(
-               runs,
-               [&] {
-                   screen->setSearchText(QStringLiteral("an"));
-                   paint(*screen);
-               },
-               [&] {
-                   screen->setSearchText(QStringLiteral("a"));
-                   paint(*screen);
-               }),
+    report("search keystroke on the board", keystroke(*screen, runs, QStringLiteral("a"), QStringLiteral("n")),
            kBoardTarget);
     return 0;
 }
