@@ -184,6 +184,9 @@ void ListDetailScaffold::setRecordsContent(QWidget* content)
 {
     m_recordsContent = content;
     m_content->addWidget(content);
+    // The unused split view leaves the stack, so that its widths do not widen the page.
+    m_content->removeWidget(m_splitter);
+    m_splitter->hide();
     m_noMatches->hide();
 }
 

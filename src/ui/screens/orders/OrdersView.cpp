@@ -72,6 +72,16 @@ protected:
     }
 };
 
+// The width of a table cell that shows any status of the enumeration as a badge.
+template <typename Status>
+int widestBadgeCell()
+{
+    int widest = 0;
+    for (Status status : allCases<Status>())
+        widest = std::max(widest, StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
+    return widest + 2 * RecordRowDelegate::horizontalPadding + 4;
+}
+
 const QStringList& columnTitles()
 {
     static const QStringList titles{QStringLiteral("Order"),  QStringLiteral("Customer"), QStringLiteral("Products"),
@@ -202,6 +212,12 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
         button->setObjectName(QStringLiteral("ordersView") + rawValue(mode) + QStringLiteral("Button"));
         button->setCheckable(true);
         button->setAutoDefault(false);
+        // The chosen side also in bold: a pressed-in button alone hardly shows on dark palettes.
+        connect(button, &QPushButton::toggled, button, [button](bool checked) {
+            QFont font = button->font();
+            font.setBold(checked);
+            button->setFont(font);
+        });
         button->setChecked(mode == m_presentation);
         m_presentationGroup->addButton(button, int(mode));
         switchLayout->addWidget(button, 1);
@@ -280,7 +296,9 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(false);
-    const int widths[] = {150, 150, 220, 110, 200, 120, 100, 100};
+    // The products column takes the width the others leave; the badge columns have room
+    // for their longest badge.
+    const int widths[] = {140, 140, 200, 100, widestBadgeCell<OrderStatus>(), widestBadgeCell<PaymentStatus>(), 90, 90};
     for (int column = 0; column < OrderTableModel::columnCount_; ++column)
         columns->resizeSection(column, widths[column]);
     columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,12 +52,6 @@ int lineHeight(const QFont& font)
     return int(std::ceil(QFontMetricsF(font).height()));
 }
 
-// How many lines the product summary takes on a card: one when it fits, else two.
-int summaryLines(const QString& summary, const QFont& font)
-{
-    return QFontMetrics(font).horizontalAdvance(summary) <= contentWidth() ? 1 : summaryLineLimit;
-}
-
 // The summary wrapped at word boundaries into at most two lines, the last one ending
 // with an ellipsis when text is left over.
 void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color,
@@ -69,12 +64,13 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     layout.setTextOption(textOption);
     layout.beginLayout();
     QStringList lines;
-    for (int i = 0; i < summaryLineLimit; ++i) {
+    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, summaryLineLimit);
+    for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(rect.width());
-        const bool last = i == summaryLineLimit - 1;
+        const bool last = i == lineCount - 1;
         lines.append(last ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength()));
     }
     layout.endLayout();
@@ -146,6 +142,31 @@ Qt::DropActions BoardCardModel::supportedDragActions() const
 // ---------------------------------------------------------------------------
 // BoardCardDelegate
 
+BoardCardDelegate::BoardCardDelegate(QObject* parent)
+    : RecordRowDelegate(parent)
+    , m_body(studioFont(TextStyle::body))
+    , m_bodyMetrics(m_body)
+    , m_heightWithoutSummary(2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
+                             + lineHeight(m_body) + lineSpacing + lineSpacing
+                             + lineHeight(studioFont(TextStyle::callout)))
+    , m_summaryLineHeight(lineHeight(m_body))
+{
+}
+
+int BoardCardDelegate::summaryLines(const QString& summary) const
+{
+    // The characters' own widths added up: enough to tell one line from two (the
+    // painting wraps the text itself), and far cheaper than shaping every summary of a
+    // long board.
+    qreal width = 0;
+    for (const QChar c : summary) {
+        width += m_bodyMetrics.horizontalAdvance(c);
+        if (width > contentWidth())
+            return summaryLineLimit;
+    }
+    return 1;
+}
+
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
 {
     const QRect content = cardRect.adjusted(padding, padding, -padding, -padding);
@@ -199,7 +220,7 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     // Line 3: the products, on up to two lines.
     const QString summary = order->productSummary();
-    const int summaryHeight = summaryLines(summary, body) * lineHeight(body);
+    const int summaryHeight = summaryLines(summary) * lineHeight(body);
     drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
                 option.direction);
     top += summaryHeight + lineSpacing;
@@ -219,12 +240,8 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 {
     const auto* model = static_cast<const BoardCardModel*>(index.model());
     const CustomerOrder* order = model->recordAt(index.row());
-    const QFont body = studioFont(TextStyle::body);
-    const int lines = order ? summaryLines(order->productSummary(), body) : 1;
-    const int height = 2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-        + lineHeight(body) + lineSpacing + lines * lineHeight(body) + lineSpacing
-        + lineHeight(studioFont(TextStyle::callout));
-    return {cardWidth, height};
+    const int lines = order ? summaryLines(order->productSummary()) : 1;
+    return {cardWidth, m_heightWithoutSummary + lines * m_summaryLineHeight};
 }
 
 bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -16,6 +16,7 @@
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
 
+#include <QFontMetricsF>
 #include <QList>
 #include <QScrollArea>
 #include <QStringList>
@@ -46,7 +47,7 @@ public:
 class BoardCardDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
-    using RecordRowDelegate::RecordRowDelegate;
+    explicit BoardCardDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -64,6 +65,16 @@ public:
 
 signals:
     void editRequested(const QModelIndex& index);
+
+private:
+    // How many lines the product summary takes on a card: one when it fits, else two.
+    int summaryLines(const QString& summary) const;
+
+    // Measured once: a long board asks every card for its size.
+    QFont m_body;
+    QFontMetricsF m_bodyMetrics;
+    int m_heightWithoutSummary;
+    int m_summaryLineHeight;
 };
 
 class ProductionBoardColumn : public QWidget {
