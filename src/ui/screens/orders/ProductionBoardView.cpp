@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
@@ -37,9 +38,14 @@ constexpr int cardHalfGap = 5;
 
 const QString editHelp = QStringLiteral("Edit order");
 
-int contentWidth()
+// The width of a card's texts: the card is as wide as the column's list leaves it
+// beside its scroll bar, at most the card width.
+int textWidth(const QStyleOptionViewItem& option)
 {
-    return BoardCardDelegate::cardWidth - 2 * BoardCardDelegate::padding;
+    int card = BoardCardDelegate::cardWidth;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        card = std::min(card, view->viewport()->width() - 2 * cardHalfGap);
+    return card - 2 * BoardCardDelegate::padding;
 }
 
 int firstLineHeight(const QFont& headline)
@@ -153,15 +159,15 @@ BoardCardDelegate::BoardCardDelegate(QObject* parent)
 {
 }
 
-int BoardCardDelegate::summaryLines(const QString& summary) const
+int BoardCardDelegate::summaryLines(const QString& summary, int width) const
 {
     // The characters' own widths added up: enough to tell one line from two (the
     // painting wraps the text itself), and far cheaper than shaping every summary of a
     // long board.
-    qreal width = 0;
+    qreal advance = 0;
     for (const QChar c : summary) {
-        width += m_bodyMetrics.horizontalAdvance(c);
-        if (width > contentWidth())
+        advance += m_bodyMetrics.horizontalAdvance(c);
+        if (advance > width)
             return summaryLineLimit;
     }
     return 1;
@@ -220,7 +226,9 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     // Line 3: the products, on up to two lines.
     const QString summary = order->productSummary();
-    const int summaryHeight = summaryLines(summary) * lineHeight(body);
+    // As many lines as the card was laid out for, so the texts never leave it.
+    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_summaryLineHeight;
+    const int summaryHeight = std::clamp(laidOutLines, 1, summaryLineLimit) * lineHeight(body);
     drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
                 option.direction);
     top += summaryHeight + lineSpacing;
@@ -236,12 +244,13 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
              OrderTexts::dueDate(*order), callout, primary);
 }
 
-QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const BoardCardModel*>(index.model());
     const CustomerOrder* order = model->recordAt(index.row());
-    const int lines = order ? summaryLines(order->productSummary()) : 1;
-    return {cardWidth, m_heightWithoutSummary + lines * m_summaryLineHeight};
+    const int width = textWidth(option);
+    const int lines = order ? summaryLines(order->productSummary(), width) : 1;
+    return {width + 2 * padding, m_heightWithoutSummary + lines * m_summaryLineHeight};
 }
 
 bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -316,6 +325,10 @@ ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards keep one width whether or not the column scrolls: a bar that came and
+    // went would change where their product lines wrap.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(200);
     m_list->setMouseTracking(true);

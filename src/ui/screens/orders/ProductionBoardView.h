@@ -67,8 +67,9 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
-    // How many lines the product summary takes on a card: one when it fits, else two.
-    int summaryLines(const QString& summary) const;
+    // How many lines the product summary takes on a card whose texts are `width` wide:
+    // one when it fits, else two.
+    int summaryLines(const QString& summary, int width) const;
 
     // Measured once: a long board asks every card for its size.
     QFont m_body;
