@@ -3,7 +3,6 @@
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 
-#include <QStringMatcher>
 
 namespace OrderListing {
 
@@ -25,16 +24,16 @@ int boardColumnOf(OrderStatus status)
     return -1;
 }
 
-// What one search text is looked for with: a matcher made once for the text (rather
+// What one search text is looked for with: a finder made once for the text (rather
 // than a case-insensitive search set up anew for every text of every order), and which
 // of the nineteen status and payment titles contain it.
 struct SearchMemo {
     QString searchText;
-    QStringMatcher matcher;
+    CaseInsensitiveFinder finder;
     std::array<bool, EnumCases<OrderStatus>::table.size()> status{};
     std::array<bool, EnumCases<PaymentStatus>::table.size()> payment{};
 
-    bool in(const QString& text) const { return matcher.indexIn(text) >= 0; }
+    bool in(const QString& text) const { return finder.in(text); }
 };
 
 // The screen searches on the main thread only; the memo follows its latest text.
@@ -44,7 +43,7 @@ const SearchMemo& searchMemo(const QString& searchText)
     static bool filled = false;
     if (!filled || memo.searchText != searchText) {
         memo.searchText = searchText;
-        memo.matcher = QStringMatcher(searchText, Qt::CaseInsensitive);
+        memo.finder = CaseInsensitiveFinder(searchText);
         for (std::size_t i = 0; i < memo.status.size(); ++i)
             memo.status[i] = memo.in(rawTexts<OrderStatus>()[i]);
         for (std::size_t i = 0; i < memo.payment.size(); ++i)
