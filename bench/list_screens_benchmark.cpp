@@ -64,11 +64,35 @@ void measureScreen(const char* title, StudioEnvironment& environment, int runs, 
     report("repaint alone", medianOf(runs, [&] { screen->repaint(); }), target);
 
     // One keystroke: the search already holds one letter, the owner types the next.
-    report("search keystroke (\"" + (firstLetter + secondLetter).toStdString() + "\")",
-           keystroke(*screen, runs, firstLetter, secondLetter), target);
+    const Timing keystroke = medianOf(
+        runs,
+        [&] {
+            screen->setSearchText(firstLetter + secondLetter);
+            paint(*screen);
+        },
+        [&] {
+            screen->setSearchText(firstLetter);
+            paint(*screen);
+        });
+    report("search keystroke (\"" + (firstLetter + secondLetter).toStdString() + "\")", keystroke, target);
     screen->setSearchText(QString());
     paint(*screen);
-    reportSorts<Screen, SortOption>(*screen, runs, target);
+
+    for (SortOption option : allCases<SortOption>()) {
+        const Timing sort = medianOf(
+            runs,
+            [&] {
+                screen->setSortOption(option);
+                paint(*screen);
+            },
+            [&] {
+                // Start from another sort so each run really re-sorts.
+                screen->setSortOption(option == allCases<SortOption>().front() ? allCases<SortOption>().back()
+                                                                                : allCases<SortOption>().front());
+                paint(*screen);
+            });
+        report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
+    }
 }
 
 } // namespace

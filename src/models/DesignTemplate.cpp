@@ -2,12 +2,34 @@
 
 #include "core/Json.h"
 #include "core/StoredTextList.h"
-#include "core/UuidText.h"
 #include "store/EntityInfo.h"
 
 namespace {
 
 const QChar tagSeparator = u',';
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The 8-4-4-4-12 form only, either letter case (no braces, no other spelling).
+std::optional<QUuid> uuidFromCanonicalText(const QString& text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text.at(i) != u'-' : !isHexDigit(text.at(i)))
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+QString uuidText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 std::optional<DesignElementDTO> decodeElement(const JsonValue& object)
 {

@@ -42,7 +42,7 @@ QList<QUuid> droppedOrderIDs(const QStringList& texts)
 {
     QList<QUuid> ids;
     for (const QString& text : texts) {
-        if (const std::optional<QUuid> id = uuidFromCanonicalText(text))
+        if (const std::optional<QUuid> id = UuidText::read(text))
             ids.append(*id);
     }
     return ids;

@@ -135,7 +135,7 @@ QMimeData* BoardCardModel::mimeData(const QModelIndexList& indexes) const
     if (!order)
         return nullptr;
     auto* data = new QMimeData;
-    data->setText(uuidText(order->id()));
+    data->setText(UuidText::write(order->id()));
     return data;
 }
 

@@ -279,7 +279,7 @@ TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)
     std::unique_ptr<QMimeData> payload(
         newColumn->cardModel()->mimeData({newColumn->cardModel()->index(0)}));
     ASSERT_TRUE(payload);
-    EXPECT_EQ(payload->text(), uuidText(fresh->id()));
+    EXPECT_EQ(payload->text(), UuidText::write(fresh->id()));
 
     // Dropped on "In Production": moved and saved; the card follows.
     dropText(production, payload->text());
