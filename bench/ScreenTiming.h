@@ -4,7 +4,10 @@
 // median of several runs, one line of report per figure, and letting a screen lay
 // itself out and paint as the window would for its next frame.
 
+#include "core/EnumSupport.h"
+
 #include <QApplication>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
@@ -71,6 +74,44 @@ inline void report(const std::string& what, const Timing& timing, double target)
 inline void paint(QWidget&)
 {
     QApplication::processEvents();
+}
+
+// One search keystroke on a list screen: the search already holds `typed`, the owner
+// types `next`; the search is left at `typed` + `next`.
+template <typename Screen>
+Timing keystroke(Screen& screen, int runs, const QString& typed, const QString& next)
+{
+    return medianOf(
+        runs,
+        [&] {
+            screen.setSearchText(typed + next);
+            paint(screen);
+        },
+        [&] {
+            screen.setSearchText(typed);
+            paint(screen);
+        });
+}
+
+// Switching a list screen to each of its sorts in turn, each time from another one,
+// so that every run really sorts; one report line per sort.
+template <typename Screen, typename SortOption>
+void reportSorts(Screen& screen, int runs, double target)
+{
+    const std::vector<SortOption> options = allCases<SortOption>();
+    for (SortOption option : options) {
+        const Timing sort = medianOf(
+            runs,
+            [&] {
+                screen.setSortOption(option);
+                paint(screen);
+            },
+            [&] {
+                screen.setSortOption(option == options.front() ? options.back() : options.front());
+                paint(screen);
+            });
+        report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
+    }
 }
 
 // The offscreen platform warns on every window it sizes; the figures are what matter here.

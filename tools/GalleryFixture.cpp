@@ -162,6 +162,11 @@ void fill(StoreContext& store)
         {"QDV-20261211-001", 2, 1, 3, OrderStatus::readyForPickup, PaymentStatus::paid, 12, 11},
         {"QDV-20261015-002", 1, 3, 4, OrderStatus::completed, PaymentStatus::paid, 10, 15},
         {"QDV-20260904-001", 1, 0, 10, OrderStatus::completed, PaymentStatus::paid, 9, 4},
+        {"QDV-20261210-001", 0, 3, 12, OrderStatus::designNeeded, PaymentStatus::partiallyPaid, 12, 10},
+        {"QDV-20261210-002", 2, 2, 2, OrderStatus::qualityCheck, PaymentStatus::paid, 12, 10},
+        {"QDV-20261207-001", 4, 1, 1, OrderStatus::shipped, PaymentStatus::paid, 12, 7},
+        {"QDV-20261201-001", 3, 0, 5, OrderStatus::onHold, PaymentStatus::depositPaid, 12, 1},
+        {"QDV-20261120-001", 0, 4, 3, OrderStatus::cancelled, PaymentStatus::refunded, 11, 20},
     };
     for (const OrderRow& row : orderRows) {
         Product* product = products.at(row.product);

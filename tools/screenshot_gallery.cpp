@@ -30,6 +30,7 @@
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 #include "ui/screens/inventory/InventoryView.h"
+#include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/StudioStyle.h"
@@ -174,6 +175,9 @@ int main(int argc, char** argv)
         return 1;
     window.rootView()->selectSection(AppSection::inventory);
     if (!save(QStringLiteral("00-inventory-new-store")))
+        return 1;
+    window.rootView()->selectSection(AppSection::orders);
+    if (!save(QStringLiteral("00-orders-new-store")))
         return 1;
 
     GalleryFixture::fill(studio.environment().store);
@@ -330,6 +334,16 @@ int main(int argc, char** argv)
     // The order editor sheet, new and with two lines, and the pricing calculator panel.
     if (!GalleryOrderEditor::shoot(studio.environment().store, &window, variant.minimum || !variant.scale.isEmpty(),
                                    saveSheet))
+        return 1;
+
+    // The orders screen: an order selected in the table, then the production board.
+    window.rootView()->selectSection(AppSection::orders);
+    auto* orders = qobject_cast<OrdersView*>(window.rootView()->currentScreen());
+    orders->selectOrders({orders->filteredOrders().at(1)->id()});
+    if (!save(QStringLiteral("20-orders-table-selected")))
+        return 1;
+    orders->setPresentationMode(OrdersPresentationMode::board);
+    if (!save(QStringLiteral("20-orders-board")))
         return 1;
 
     out.flush();

@@ -29,7 +29,7 @@ QCollatorSortKey caseInsensitiveSortKey(const QString& text)
 
 bool containsIgnoringCase(const QString& text, const QString& part)
 {
-    return text.contains(part, Qt::CaseInsensitive);
+    return CaseInsensitiveFinder(part).in(text);
 }
 
 int compareCodePoints(const QString& a, const QString& b)
@@ -38,4 +38,49 @@ int compareCodePoints(const QString& a, const QString& b)
     const QList<uint> right = b.toUcs4();
     const auto order = std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+CaseInsensitiveFinder::CaseInsensitiveFinder(const QString& part)
+    : m_part(part)
+    , m_folded(part.toCaseFolded())
+{
+    for (const QChar c : m_folded)
+        m_hasSurrogates = m_hasSurrogates || c.isSurrogate();
+}
+
+namespace {
+
+// One UTF-16 unit folded as QString's case-insensitive search folds it (surrogates are
+// left alone: the finder hands texts with those to QString).
+inline char16_t foldedUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c);
+}
+
+} // namespace
+
+bool CaseInsensitiveFinder::in(QStringView text) const
+{
+    // A part with characters outside the basic plane folds as pairs of units: QString does that.
+    if (m_hasSurrogates)
+        return text.contains(m_part, Qt::CaseInsensitive);
+    const qsizetype length = m_folded.size();
+    if (length == 0)
+        return true;
+    // Without surrogates in the part, a surrogate in the text never matches one of its
+    // units, folded or not, so folding unit by unit finds what QString finds.
+    const char16_t* part = reinterpret_cast<const char16_t*>(m_folded.constData());
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.data());
+    for (qsizetype start = 0; start + length <= text.size(); ++start) {
+        if (foldedUnit(units[start]) != part[0])
+            continue;
+        qsizetype matched = 1;
+        while (matched < length && foldedUnit(units[start + matched]) == part[matched])
+            ++matched;
+        if (matched == length)
+            return true;
+    }
+    return false;
 }

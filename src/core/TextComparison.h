@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +54,23 @@ int compareCodePoints(const QString& a, const QString& b);
 
 // Whether `part` occurs anywhere in `text`, ignoring letter case. An empty part occurs everywhere.
 bool containsIgnoringCase(const QString& text, const QString& part);
+
+// Looks for one text in many (containsIgnoringCase is one search with it), with the looked-for text
+// folded once and the letters of plain ASCII text folded without a table: searching
+// thousands of records on each keystroke.
+class CaseInsensitiveFinder {
+public:
+    explicit CaseInsensitiveFinder(const QString& part = QString());
+
+    const QString& part() const { return m_part; }
+    // Whether the part occurs in `text`, ignoring letter case; an empty part occurs everywhere.
+    bool in(QStringView text) const;
+
+private:
+    QString m_part;
+    QString m_folded;
+    bool m_hasSurrogates = false;
+};
 
 // Stable sort of `items` by a key computed once per item; `before(a, b)` tells
 // whether key a goes first. Items whose keys tie keep their order.

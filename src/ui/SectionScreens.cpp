@@ -4,6 +4,7 @@
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryView.h"
+#include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -19,6 +20,11 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::products:
         screen = new ProductsView(environment);
+        break;
+    case AppSection::orders:
+    case AppSection::productionBoard:
+        // Both sections open the same screen in its table presentation.
+        screen = new OrdersView(environment);
         break;
     case AppSection::inventory:
         screen = new InventoryView(environment);

@@ -185,9 +185,22 @@ void ListDetailScaffold::addBelowContent(QWidget* widget)
     m_column->addWidget(widget);
 }
 
+void ListDetailScaffold::setRecordsContent(QWidget* content)
+{
+    m_recordsContent = content;
+    m_content->addWidget(content);
+    // The unused split view leaves the stack, so that its widths do not widen the page.
+    m_content->removeWidget(m_splitter);
+    m_splitter->hide();
+    m_noMatches->hide();
+}
+
 void ListDetailScaffold::showContentState(bool hasRecords, bool hasMatches)
 {
-    m_content->setCurrentWidget(hasRecords ? static_cast<QWidget*>(m_splitter) : m_noRecords);
+    QWidget* records = m_recordsContent ? m_recordsContent : static_cast<QWidget*>(m_splitter);
+    m_content->setCurrentWidget(hasRecords ? records : m_noRecords);
+    if (m_recordsContent)
+        return;
     const bool noMatches = hasRecords && !hasMatches;
     if (m_noMatches->isHidden() == noMatches) {
         m_noMatches->setVisible(noMatches);

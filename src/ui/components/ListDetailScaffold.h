@@ -63,6 +63,12 @@ public:
     // Which content the screen has: records or none, matches for the search or none.
     void showContentState(bool hasRecords, bool hasMatches);
 
+    // For a screen whose records need no detail pane (a table of many columns, a
+    // board): `content` (which the scaffold then owns) shows in place of the split view
+    // while there are records, and says itself when the search matches none.
+    void setRecordsContent(QWidget* content);
+    QWidget* recordsContent() const { return m_recordsContent; }
+
     // Puts `pane` (which the scaffold then owns) in the scrolling detail area, or the
     // "select" state when it is none. The previous pane goes once control returns to
     // the event loop, since it may hold the button whose click led here. With
@@ -119,6 +125,7 @@ private:
     QStackedWidget* m_content = nullptr;
     EmptyStateView* m_noRecords = nullptr;
     QSplitter* m_splitter = nullptr;
+    QWidget* m_recordsContent = nullptr;
     QListView* m_listView = nullptr;
     EmptyStateView* m_noMatches = nullptr;
     QStackedWidget* m_detailStack = nullptr;

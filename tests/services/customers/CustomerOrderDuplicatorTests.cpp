@@ -1,5 +1,6 @@
 #include "services/customers/CustomerOrderDuplicator.h"
 
+#include "support/OrderCopyChecks.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -13,40 +14,13 @@ QDateTime newYork(int year, int month, int day, int hour, int minute)
 
 class CustomerOrderDuplicatorTest : public StoreFixture {
 protected:
-    // A shipped, paid, completed order with approved proof, a deposit, notes, a
-    // reservation and three lines (one whose product was deleted).
     CustomerOrder* shippedSource()
     {
         customer = addCustomer("Ava");
-        mug = addProduct("Mug");
-        tee = addProduct("Tee");
-        auto source = makeOrder("QDV-20250101-001", customer,
-                                {makeLine("Mug", mug), makeLine("Tee", tee), makeLine("Old sign", nullptr)});
-        source->setFulfillmentMethod(FulfillmentMethod::shipping);
-        source->setShippingTrackingNumber("1Z999");
-        source->setPaymentStatus(PaymentStatus::paid);
-        source->setDepositAmount(Decimal(50));
-        source->setStatus(OrderStatus::completed);
-        source->setProofApprovalStatus(ProofApprovalStatus::approved);
-        source->setCustomerNotes("Gold foil");
-        source->setInternalProductionNotes("Use the big press");
-        source->setDiscount(Decimal(5));
-        source->setSalesTaxAmount(Decimal::fromScaled(725, 2));
-        source->setTotalSale(Decimal(102));
-        source->setTotalCost(Decimal(40));
-        source->setExpectedGrossProfit(Decimal(62));
-        source->lineItems()[0]->setQuantity(3);
-        source->lineItems()[0]->setPersonalization("Grandma");
-        source->lineItems()[0]->setMaterialNotes("White glossy");
-        source->setMaterialReservations(
-            {new InventoryReservation(QUuid::createUuid(), nullptr, "Vinyl", Decimal(2), at("2025-01-01T00:00:00Z"),
-                                      std::nullopt)});
-        return store->insert(std::move(source));
+        return insertShippedOrder(*store, customer, addProduct("Mug"), addProduct("Tee"));
     }
 
     Customer* customer = nullptr;
-    Product* mug = nullptr;
-    Product* tee = nullptr;
 };
 
 } // namespace
@@ -58,41 +32,11 @@ TEST_F(CustomerOrderDuplicatorTest, CopiesLinesTotalsAndNotesWithAFreshWorkflowS
     CustomerOrder* copy = store->insert(
         CustomerOrderDuplicator::duplicate(*source, "qdv", {source->orderNumber()}, now, QCalendar(), kNewYork));
 
-    EXPECT_NE(copy->id(), source->id());
+    expectFreshCopy(*copy, *source, now, newYork(2025, 3, 11, 15, 30));
     EXPECT_EQ(copy->orderNumber(), "QDV-20250304-001");
-    EXPECT_EQ(copy->customer(), customer);
-    EXPECT_EQ(copy->orderDate(), now);
-    EXPECT_EQ(copy->dueDate(), newYork(2025, 3, 11, 15, 30));
-    EXPECT_EQ(copy->fulfillmentMethodRawValue(), "Pickup");
-    EXPECT_EQ(copy->statusRawValue(), "New");
-    EXPECT_EQ(copy->paymentStatusRawValue(), "Unpaid");
-    EXPECT_EQ(copy->proofApprovalStatusRawValue(), "Not Started");
-    EXPECT_EQ(copy->depositAmount(), Decimal(0));
-    EXPECT_EQ(copy->shippingTrackingNumber(), "");
+    // Notes go with a copy made for the customer.
     EXPECT_EQ(copy->customerNotes(), "Gold foil");
     EXPECT_EQ(copy->internalProductionNotes(), "Use the big press");
-    EXPECT_EQ(copy->discount(), Decimal(5));
-    EXPECT_EQ(copy->salesTaxAmount(), Decimal::fromScaled(725, 2));
-    EXPECT_EQ(copy->totalSale(), Decimal(102));
-    EXPECT_EQ(copy->totalCost(), Decimal(40));
-    EXPECT_EQ(copy->expectedGrossProfit(), Decimal(62));
-    EXPECT_EQ(copy->remainingBalance(), Decimal(102));
-    EXPECT_TRUE(copy->materialReservations().isEmpty());
-
-    ASSERT_EQ(copy->lineItems().size(), 3);
-    for (qsizetype i = 0; i < 3; ++i) {
-        const OrderLineItem* original = source->lineItems()[i];
-        const OrderLineItem* line = copy->lineItems()[i];
-        EXPECT_NE(line, original);
-        EXPECT_NE(line->id(), original->id());
-        EXPECT_EQ(line->product(), original->product());
-        EXPECT_EQ(line->productNameSnapshot(), original->productNameSnapshot());
-        EXPECT_EQ(line->quantity(), original->quantity());
-        EXPECT_EQ(line->personalization(), original->personalization());
-        EXPECT_EQ(line->materialNotes(), original->materialNotes());
-        EXPECT_EQ(line->unitRetailPrice(), original->unitRetailPrice());
-        EXPECT_EQ(line->unitCost(), original->unitCost());
-    }
     EXPECT_EQ(copy->lineItems()[2]->product(), nullptr);
 
     // The copy's lines are its own: changing one leaves the source alone.

@@ -1,0 +1,194 @@
+#include "services/orders/OrderListing.h"
+
+#include "core/TextComparison.h"
+#include "models/Customer.h"
+
+
+namespace OrderListing {
+
+namespace {
+
+bool keyBefore(const QCollatorSortKey& a, const QCollatorSortKey& b)
+{
+    return a.compare(b) < 0;
+}
+
+// The board column of a status, or -1 for the one status without a column.
+int boardColumnOf(OrderStatus status)
+{
+    const auto& statuses = boardStatuses();
+    for (std::size_t column = 0; column < statuses.size(); ++column) {
+        if (statuses[column] == status)
+            return int(column);
+    }
+    return -1;
+}
+
+// What one search text is looked for with: a finder made once for the text (rather
+// than a case-insensitive search set up anew for every text of every order), and which
+// of the nineteen status and payment titles contain it.
+struct SearchMemo {
+    QString searchText;
+    CaseInsensitiveFinder finder;
+    std::array<bool, EnumCases<OrderStatus>::table.size()> status{};
+    std::array<bool, EnumCases<PaymentStatus>::table.size()> payment{};
+
+    bool in(const QString& text) const { return finder.in(text); }
+};
+
+// The screen searches on the main thread only; the memo follows its latest text.
+const SearchMemo& searchMemo(const QString& searchText)
+{
+    static SearchMemo memo;
+    static bool filled = false;
+    if (!filled || memo.searchText != searchText) {
+        memo.searchText = searchText;
+        memo.finder = CaseInsensitiveFinder(searchText);
+        for (std::size_t i = 0; i < memo.status.size(); ++i)
+            memo.status[i] = memo.in(rawTexts<OrderStatus>()[i]);
+        for (std::size_t i = 0; i < memo.payment.size(); ++i)
+            memo.payment[i] = memo.in(rawTexts<PaymentStatus>()[i]);
+        filled = true;
+    }
+    return memo;
+}
+
+// Whether the product summary contains the search text, without joining the names
+// for every order at every keystroke: a match that is not inside one name runs over a
+// ", " between two, so only a search text with a comma needs the joined summary.
+bool summaryContains(const CustomerOrder& order, const SearchMemo& search)
+{
+    int names = 0;
+    for (const OrderLineItem* line : order.lineItems()) {
+        const QString& name = line->productNameSnapshot();
+        if (name.isEmpty())
+            continue;
+        if (search.in(name))
+            return true;
+        ++names;
+    }
+    if (names == 0)
+        return search.in(order.productSummary()); // "No products"
+    return names > 1 && search.searchText.contains(u',') && search.in(order.productSummary());
+}
+
+} // namespace
+
+QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
+{
+    if (orders.size() > 1) {
+        stableSortByKey(
+            orders, [](const CustomerOrder* order) { return order->dueDate().toMSecsSinceEpoch(); },
+            [](qint64 a, qint64 b) { return a < b; });
+    }
+    return orders;
+}
+
+bool matches(const CustomerOrder& order, const QString& searchText)
+{
+    if (searchText.isEmpty())
+        return true;
+    const SearchMemo& search = searchMemo(searchText);
+    if (search.in(order.orderNumber()))
+        return true;
+    if (const Customer* customer = order.customer(); customer && search.in(customer->name()))
+        return true;
+    return summaryContains(order, search) || search.status[std::size_t(order.status())]
+        || search.payment[std::size_t(order.paymentStatus())];
+}
+
+void sort(QList<CustomerOrder*>& orders, OrderSortOption option)
+{
+    if (orders.size() < 2)
+        return;
+    switch (option) {
+    case OrderSortOption::dueDate:
+        orders = byDueDate(std::move(orders));
+        break;
+    case OrderSortOption::orderNumber:
+        stableSortByKey(
+            orders, [](const CustomerOrder* order) { return caseInsensitiveSortKey(order->orderNumber()); },
+            keyBefore);
+        break;
+    case OrderSortOption::customer:
+        stableSortByKey(
+            orders,
+            [](const CustomerOrder* order) {
+                return caseInsensitiveSortKey(order->customer() ? order->customer()->name() : QString());
+            },
+            keyBefore);
+        break;
+    case OrderSortOption::status: {
+        // Fourteen titles: rank them once, then sort by rank.
+        std::array<int, EnumCases<OrderStatus>::table.size()> rank{};
+        const std::vector<OrderStatus> cases = allCases<OrderStatus>();
+        QList<OrderStatus> titles(cases.begin(), cases.end());
+        stableSortByKey(
+            titles, [](OrderStatus status) { return caseInsensitiveSortKey(rawValue(status)); }, keyBefore);
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            rank[std::size_t(titles.at(i))] = int(i);
+        stableSortByKey(
+            orders, [&](const CustomerOrder* order) { return rank[std::size_t(order->status())]; },
+            [](int a, int b) { return a < b; });
+        break;
+    }
+    case OrderSortOption::total:
+        stableSortByKey(
+            orders, [](const CustomerOrder* order) { return order->totalSale(); },
+            [](const Decimal& a, const Decimal& b) { return a > b; });
+        break;
+    }
+}
+
+QList<CustomerOrder*> visibleOrders(const QList<CustomerOrder*>& orders, const QString& searchText,
+                                    OrderSortOption option)
+{
+    QList<CustomerOrder*> visible;
+    if (searchText.isEmpty()) {
+        visible = orders;
+    } else {
+        for (CustomerOrder* order : orders) {
+            if (matches(*order, searchText))
+                visible.append(order);
+        }
+    }
+    sort(visible, option);
+    return visible;
+}
+
+CustomerOrder* orderWithID(const QList<CustomerOrder*>& orders, const std::optional<QUuid>& selectedID)
+{
+    if (!selectedID)
+        return nullptr;
+    for (CustomerOrder* order : orders) {
+        if (order->id() == *selectedID)
+            return order;
+    }
+    return nullptr;
+}
+
+const std::array<OrderStatus, boardColumnCount>& boardStatuses()
+{
+    static const std::array<OrderStatus, boardColumnCount> statuses{
+        OrderStatus::new_,         OrderStatus::designNeeded,   OrderStatus::proofReady,
+        OrderStatus::awaitingCustomerApproval, OrderStatus::approved, OrderStatus::readyToCut,
+        OrderStatus::inProduction, OrderStatus::qualityCheck,   OrderStatus::readyForPickup,
+        OrderStatus::readyToShip,  OrderStatus::shipped,        OrderStatus::completed,
+        OrderStatus::onHold,
+    };
+    return statuses;
+}
+
+std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders)
+{
+    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
+    for (CustomerOrder* order : orders) {
+        // An unknown stored status reads as "New", so it lands in the first column.
+        const int column = boardColumnOf(order->status());
+        if (column >= 0)
+            columns[std::size_t(column)].append(order);
+    }
+    return columns;
+}
+
+} // namespace OrderListing

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the orders screen shows of the store's orders: the orders that match the
+// search text, in the chosen order on top of the query's order by due date, and the
+// same orders grouped into the production board's status columns.
+
+#include "core/EnumSupport.h"
+#include "models/Order.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+
+enum class OrderSortOption { dueDate, orderNumber, customer, status, total };
+
+template <>
+struct EnumCases<OrderSortOption> {
+    static constexpr std::array<std::pair<OrderSortOption, const char*>, 5> table{{
+        {OrderSortOption::dueDate, "Due Date"},
+        {OrderSortOption::orderNumber, "Order Number"},
+        {OrderSortOption::customer, "Customer"},
+        {OrderSortOption::status, "Status"},
+        {OrderSortOption::total, "Total"},
+    }};
+};
+
+enum class OrdersPresentationMode { table, board };
+
+template <>
+struct EnumCases<OrdersPresentationMode> {
+    static constexpr std::array<std::pair<OrdersPresentationMode, const char*>, 2> table{{
+        {OrdersPresentationMode::table, "Table"},
+        {OrdersPresentationMode::board, "Board"},
+    }};
+};
+
+namespace OrderListing {
+
+// The orders (given in the store's order) as the screen's query lists them: by due
+// date, earliest first; orders due at the same moment keep the store's order.
+QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders);
+
+// Whether the search text (as typed, not trimmed) is inside the order's number, its
+// customer's name, its product summary ("No products" included), or the title of its
+// status or payment status, ignoring letter case. "No customer" is only shown, never
+// searched.
+bool matches(const CustomerOrder& order, const QString& searchText);
+
+// Stable sort by the option; orders whose keys tie keep the given order. Status sorts
+// by the title's alphabet, not by the workflow; total sorts the largest first; an order
+// without a customer sorts as an empty name.
+void sort(QList<CustomerOrder*>& orders, OrderSortOption option);
+
+// Search, then sort.
+QList<CustomerOrder*> visibleOrders(const QList<CustomerOrder*>& orders, const QString& searchText,
+                                    OrderSortOption option);
+
+// The order whose id is `selectedID`, looked up among all orders (the search may hide
+// it); none without an id or when no order has it.
+CustomerOrder* orderWithID(const QList<CustomerOrder*>& orders, const std::optional<QUuid>& selectedID);
+
+// The production board's columns, left to right: every workflow status but "Cancelled".
+constexpr std::size_t boardColumnCount = 13;
+const std::array<OrderStatus, boardColumnCount>& boardStatuses();
+
+// The orders of each board column, in the order given; cancelled orders are in none.
+std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders);
+
+} // namespace OrderListing

@@ -1,0 +1,66 @@
+#pragma once
+
+// How the orders screen and its board show an order's customer, due date and
+// statuses: the texts, and the badge colours of the workflow and payment statuses.
+
+#include "models/Customer.h"
+#include "models/Order.h"
+#include "ui/StudioStyle.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPalette>
+
+namespace OrderTexts {
+
+inline QString customerName(const CustomerOrder& order)
+{
+    return order.customer() ? order.customer()->name() : QStringLiteral("No customer");
+}
+
+// The due date without its time, in the owner's locale.
+inline QString dueDate(const CustomerOrder& order)
+{
+    return QLocale().toString(order.dueDate().toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
+// The badge colour of a workflow status: blue while the work waits on the studio,
+// orange while it waits on the customer, indigo while it is made, green once it has
+// left, secondary while it is on hold or cancelled.
+inline QColor badgeColor(OrderStatus status, const QPalette& palette = QApplication::palette())
+{
+    switch (status) {
+    case OrderStatus::awaitingCustomerApproval:
+        return studioColor(StudioColor::orange, palette);
+    case OrderStatus::readyToCut:
+    case OrderStatus::inProduction:
+    case OrderStatus::qualityCheck:
+        return studioColor(StudioColor::indigo, palette);
+    case OrderStatus::shipped:
+    case OrderStatus::completed:
+        return studioColor(StudioColor::green, palette);
+    case OrderStatus::onHold:
+    case OrderStatus::cancelled:
+        return secondaryTextColor(palette);
+    default:
+        return studioColor(StudioColor::blue, palette);
+    }
+}
+
+inline QColor badgeColor(PaymentStatus status, const QPalette& palette = QApplication::palette())
+{
+    switch (status) {
+    case PaymentStatus::unpaid:
+        return studioColor(StudioColor::red, palette);
+    case PaymentStatus::depositPaid:
+    case PaymentStatus::partiallyPaid:
+        return studioColor(StudioColor::orange, palette);
+    case PaymentStatus::paid:
+        return studioColor(StudioColor::green, palette);
+    case PaymentStatus::refunded:
+        return secondaryTextColor(palette);
+    }
+    return secondaryTextColor(palette);
+}
+
+} // namespace OrderTexts

@@ -1,0 +1,450 @@
+#include "ui/screens/orders/ProductionBoardView.h"
+
+#include "core/UuidText.h"
+#include "models/Customer.h"
+#include "ui/StudioStyle.h"
+#include "ui/SymbolIcons.h"
+#include "ui/components/FittingLabel.h"
+#include "ui/components/Materials.h"
+#include "ui/components/TextLabels.h"
+#include "ui/screens/orders/OrderTexts.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int editIconSize = 16;
+constexpr int editButtonSize = 22;
+constexpr int summaryLineLimit = 2;
+// Half the gap between two cards: the list view keeps this much around each one.
+constexpr int cardHalfGap = 5;
+
+const QString editHelp = QStringLiteral("Edit order");
+
+// The width of a card's texts: the card is as wide as the column's list leaves it
+// beside its scroll bar, at most the card width.
+int textWidth(const QStyleOptionViewItem& option)
+{
+    int card = BoardCardDelegate::cardWidth;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        card = std::min(card, view->viewport()->width() - 2 * cardHalfGap);
+    return card - 2 * BoardCardDelegate::padding;
+}
+
+int firstLineHeight(const QFont& headline)
+{
+    return std::max(int(std::ceil(QFontMetricsF(headline).height())), editButtonSize);
+}
+
+int lineHeight(const QFont& font)
+{
+    return int(std::ceil(QFontMetricsF(font).height()));
+}
+
+// The summary wrapped at word boundaries into at most two lines, the last one ending
+// with an ellipsis when text is left over.
+void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color,
+                 Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    textOption.setTextDirection(direction);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QStringList lines;
+    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, summaryLineLimit);
+    for (int i = 0; i < lineCount; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        const bool last = i == lineCount - 1;
+        lines.append(last ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->setLayoutDirection(direction);
+    const QFontMetricsF metrics(font);
+    const int height = lineHeight(font);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRect lineRect(rect.left(), rect.top() + int(i) * height, rect.width(), height);
+        const QString shown = metrics.elidedText(lines.at(i).trimmed(), Qt::ElideRight, rect.width());
+        painter->drawText(lineRect, int(Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// BoardCardModel
+
+QVariant BoardCardModel::data(const QModelIndex& index, int role) const
+{
+    const CustomerOrder* order = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!order)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return order->orderNumber();
+    case Qt::AccessibleTextRole:
+        return order->orderNumber() + QStringLiteral(", ") + OrderTexts::customerName(*order) + QStringLiteral(", ")
+            + order->productSummary() + QStringLiteral(", due ") + OrderTexts::dueDate(*order)
+            + QStringLiteral(", ") + order->totalSale().currencyString();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags BoardCardModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+}
+
+QStringList BoardCardModel::mimeTypes() const
+{
+    return {QStringLiteral("text/plain")};
+}
+
+QMimeData* BoardCardModel::mimeData(const QModelIndexList& indexes) const
+{
+    // One card is dragged at a time (the column selects one).
+    const CustomerOrder* order = indexes.isEmpty() ? nullptr : recordAt(indexes.first().row());
+    if (!order)
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setText(UuidText::write(order->id()));
+    return data;
+}
+
+Qt::DropActions BoardCardModel::supportedDragActions() const
+{
+    // A copy: the drop changes the order's status, the card list follows the store.
+    return Qt::CopyAction;
+}
+
+// ---------------------------------------------------------------------------
+// BoardCardDelegate
+
+BoardCardDelegate::BoardCardDelegate(QObject* parent)
+    : RecordRowDelegate(parent)
+    , m_body(studioFont(TextStyle::body))
+    , m_bodyMetrics(m_body)
+    , m_heightWithoutSummary(2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
+                             + lineHeight(m_body) + lineSpacing + lineSpacing
+                             + lineHeight(studioFont(TextStyle::callout)))
+    , m_summaryLineHeight(lineHeight(m_body))
+{
+}
+
+int BoardCardDelegate::summaryLines(const QString& summary, int width) const
+{
+    // The characters' own widths added up: enough to tell one line from two (the
+    // painting wraps the text itself), and far cheaper than shaping every summary of a
+    // long board.
+    qreal advance = 0;
+    for (const QChar c : summary) {
+        advance += m_bodyMetrics.horizontalAdvance(c);
+        if (advance > width)
+            return summaryLineLimit;
+    }
+    return 1;
+}
+
+QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
+{
+    const QRect content = cardRect.adjusted(padding, padding, -padding, -padding);
+    const int height = firstLineHeight(studioFont(TextStyle::headline));
+    return {content.right() - editButtonSize + 1, content.top() + (height - editButtonSize) / 2, editButtonSize,
+            editButtonSize};
+}
+
+void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const BoardCardModel*>(index.model());
+    const CustomerOrder* order = model->recordAt(index.row());
+    if (!order)
+        return;
+    const QRect card = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintThinMaterial(*painter, card, option.palette, 8);
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 8, 8);
+        painter->setPen(QPen(focusRingColor(option.palette), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(outline);
+    }
+    painter->restore();
+
+    const QFont headline = studioFont(TextStyle::headline);
+    const QFont body = studioFont(TextStyle::body);
+    const QFont callout = studioFont(TextStyle::callout);
+    const QFont calloutMedium = studioFont(TextStyle::callout, QFont::Medium);
+    const QColor primary = option.palette.color(QPalette::Text);
+    const QColor secondary = secondaryTextColor(option.palette);
+    const QRect content = card.adjusted(padding, padding, -padding, -padding);
+    constexpr int gap = 8;
+
+    // Line 1: the number, and the edit pencil at the end.
+    const int first = firstLineHeight(headline);
+    const QRect edit = editButtonRect(card);
+    symbolIcon(QStringLiteral("pencil"), secondary)
+        .paint(painter, QRect(edit.center().x() - editIconSize / 2 + 1, edit.center().y() - editIconSize / 2 + 1,
+                              editIconSize, editIconSize));
+    drawLine(painter, option, QRect(content.left(), content.top(), edit.left() - gap - content.left(), first),
+             order->orderNumber(), headline, primary);
+
+    // Line 2: the customer.
+    int top = content.top() + first + lineSpacing;
+    drawLine(painter, option, QRect(content.left(), top, content.width(), lineHeight(body)),
+             OrderTexts::customerName(*order), body, secondary);
+    top += lineHeight(body) + lineSpacing;
+
+    // Line 3: the products, on up to two lines.
+    const QString summary = order->productSummary();
+    // As many lines as the card was laid out for, so the texts never leave it.
+    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_summaryLineHeight;
+    const int summaryHeight = std::clamp(laidOutLines, 1, summaryLineLimit) * lineHeight(body);
+    drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
+                option.direction);
+    top += summaryHeight + lineSpacing;
+
+    // Line 4: due date, and the total at the end.
+    const QRect last(content.left(), top, content.width(), lineHeight(callout));
+    const QString total = order->totalSale().currencyString();
+    const int totalWidth =
+        std::min(QFontMetrics(calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
+    const QRect totalRect(last.right() - totalWidth + 1, last.top(), totalWidth, last.height());
+    drawLine(painter, option, totalRect, total, calloutMedium, primary, Qt::AlignTrailing);
+    drawLine(painter, option, QRect(last.left(), last.top(), totalRect.left() - gap - last.left(), last.height()),
+             OrderTexts::dueDate(*order), callout, primary);
+}
+
+QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const BoardCardModel*>(index.model());
+    const CustomerOrder* order = model->recordAt(index.row());
+    const int width = textWidth(option);
+    const int lines = order ? summaryLines(order->productSummary(), width) : 1;
+    return {width + 2 * padding, m_heightWithoutSummary + lines * m_summaryLineHeight};
+}
+
+bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && editButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            emit editRequested(index);
+            return true;
+        }
+    }
+    return RecordRowDelegate::editorEvent(event, model, option, index);
+}
+
+bool BoardCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && editButtonRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), editHelp, view);
+        return true;
+    }
+    return RecordRowDelegate::helpEvent(event, view, option, index);
+}
+
+// ---------------------------------------------------------------------------
+// ProductionBoardColumn
+
+ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent)
+    : QWidget(parent)
+    , m_status(status)
+{
+    setObjectName(QStringLiteral("boardColumn"));
+    setFixedWidth(columnWidth);
+    setAcceptDrops(true);
+    setAccessibleName(rawValue(status));
+
+    // A long title ends in an ellipsis; the whole of it is in the tooltip.
+    m_title = new FittingLabel(rawValue(status));
+    m_title->setFont(studioFont(TextStyle::headline));
+    m_title->setToolTip(rawValue(status));
+    m_title->setObjectName(QStringLiteral("boardColumnTitle"));
+    m_count = plainLabel(QStringLiteral("0"), studioFont(TextStyle::body));
+    m_count->setObjectName(QStringLiteral("boardColumnCount"));
+    makeSecondary(m_count);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_count);
+
+    m_empty = plainLabel(QStringLiteral("Drop orders here"), studioFont(TextStyle::callout));
+    m_empty->setObjectName(QStringLiteral("boardColumnEmpty"));
+    makeSecondary(m_empty);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setMinimumHeight(90);
+    m_empty->setContentsMargins(0, 36, 0, 0);
+
+    m_model = new BoardCardModel(this);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("boardCardList"));
+    m_list->setModel(m_model);
+    auto* delegate = new BoardCardDelegate(m_list);
+    m_list->setItemDelegate(delegate);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSpacing(cardHalfGap);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setDefaultDropAction(Qt::CopyAction);
+    // Drops land on the column itself, wherever in it they fall.
+    m_list->setAcceptDrops(false);
+    m_list->viewport()->setAcceptDrops(false);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards keep one width whether or not the column scrolls: a bar that came and
+    // went would change where their product lines wrap.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(200);
+    m_list->setMouseTracking(true);
+    m_list->setAccessibleName(rawValue(status));
+    const auto edit = [this](const QModelIndex& index) {
+        if (CustomerOrder* order = m_model->recordAt(index.row()); order && onEdit)
+            onEdit(*order);
+    };
+    connect(delegate, &BoardCardDelegate::editRequested, this, edit);
+    connect(m_list, &QListView::activated, this, edit);
+
+    m_content = new QStackedWidget;
+    m_content->addWidget(m_empty);
+    m_content->addWidget(m_list);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12 - cardHalfGap, 12, 12 - cardHalfGap, 12);
+    column->setSpacing(10 - cardHalfGap);
+    auto* headerMargins = new QVBoxLayout;
+    headerMargins->setContentsMargins(cardHalfGap, 0, cardHalfGap, 0);
+    headerMargins->addLayout(header);
+    column->addLayout(headerMargins);
+    column->addWidget(m_content, 1);
+}
+
+void ProductionBoardColumn::setOrders(const QList<CustomerOrder*>& orders)
+{
+    m_model->update(orders, true);
+    m_count->setText(QString::number(orders.size()));
+    m_content->setCurrentWidget(orders.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+}
+
+void ProductionBoardColumn::drop(const QStringList& texts)
+{
+    if (onMove)
+        onMove(texts);
+}
+
+void ProductionBoardColumn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.fillPath(shape, palette().color(QPalette::Base));
+}
+
+void ProductionBoardColumn::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void ProductionBoardColumn::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void ProductionBoardColumn::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    drop({event->mimeData()->text()});
+}
+
+// ---------------------------------------------------------------------------
+// ProductionBoardView
+
+ProductionBoardView::ProductionBoardView(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("productionBoard"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumHeight(minimumBoardHeight);
+
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("productionBoardRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    const auto& statuses = OrderListing::boardStatuses();
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        const OrderStatus status = statuses[i];
+        auto* column = new ProductionBoardColumn(status);
+        column->onEdit = [this](CustomerOrder& order) {
+            if (onEdit)
+                onEdit(order);
+        };
+        column->onMove = [this, status](const QStringList& texts) {
+            if (onMove)
+                onMove(texts, status);
+        };
+        layout->addWidget(column);
+        m_columns[i] = column;
+    }
+    layout->addStretch(1);
+    setWidget(row);
+}
+
+void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
+{
+    const auto grouped = OrderListing::boardColumns(orders);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i]->setOrders(grouped[i]);
+}
+
+ProductionBoardColumn* ProductionBoardView::column(OrderStatus status) const
+{
+    for (ProductionBoardColumn* column : m_columns) {
+        if (column->status() == status)
+            return column;
+    }
+    return nullptr;
+}

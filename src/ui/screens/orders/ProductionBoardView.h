@@ -1,0 +1,144 @@
+#pragma once
+
+// The production board: the orders screen's second presentation. One column per
+// workflow status but "Cancelled", left to right in workflow order, each holding a card
+// for every shown order in that status, in the screen's order. Dragging a card onto
+// another column moves the order there; a card's pencil (or Enter on a focused card)
+// opens it in the order editor.
+//
+// A column's cards are one QListView over a model, painted by a delegate, so a board of
+// many thousand orders builds and scrolls without a widget per card. A card drags its
+// order's id as plain text; a column takes any plain text dropped on it and hands the
+// texts on, and the screen decides what they name.
+
+#include "models/Order.h"
+#include "services/orders/OrderListing.h"
+#include "ui/components/RecordListModel.h"
+#include "ui/components/RecordRowDelegate.h"
+
+#include <QFontMetricsF>
+#include <QList>
+#include <QScrollArea>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class FittingLabel;
+class QLabel;
+class QListView;
+class QStackedWidget;
+
+// The cards of one column: one row per order; a row drags the order's id as text.
+class BoardCardModel : public RecordListModel<CustomerOrder> {
+public:
+    using RecordListModel::RecordListModel;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+};
+
+// Paints one card: the number with the edit pencil, the customer, the products (at
+// most two lines), the due date and the total.
+class BoardCardDelegate : public RecordRowDelegate {
+    Q_OBJECT
+public:
+    explicit BoardCardDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // Where a card of `rect` shows its edit pencil.
+    static QRect editButtonRect(const QRect& cardRect);
+
+    static constexpr int cardWidth = 230;
+    static constexpr int padding = 12;
+    static constexpr int lineSpacing = 8;
+
+signals:
+    void editRequested(const QModelIndex& index);
+
+private:
+    // How many lines the product summary takes on a card whose texts are `width` wide:
+    // one when it fits, else two.
+    int summaryLines(const QString& summary, int width) const;
+
+    // Measured once: a long board asks every card for its size.
+    QFont m_body;
+    QFontMetricsF m_bodyMetrics;
+    int m_heightWithoutSummary;
+    int m_summaryLineHeight;
+};
+
+class ProductionBoardColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductionBoardColumn(OrderStatus status, QWidget* parent = nullptr);
+
+    OrderStatus status() const { return m_status; }
+    const QList<CustomerOrder*>& orders() const { return m_model->records(); }
+    void setOrders(const QList<CustomerOrder*>& orders);
+
+    // A card's edit button was pressed.
+    std::function<void(CustomerOrder&)> onEdit;
+    // Texts were dropped on the column.
+    std::function<void(const QStringList&)> onMove;
+
+    // What a drop on the column does with its payload: every drop of text is taken.
+    void drop(const QStringList& texts);
+
+    FittingLabel* titleLabel() const { return m_title; }
+    QLabel* countLabel() const { return m_count; }
+    // "Drop orders here": shown in place of the cards while the column has none.
+    QLabel* emptyLabel() const { return m_empty; }
+    QListView* cardList() const { return m_list; }
+    BoardCardModel* cardModel() const { return m_model; }
+
+    static constexpr int columnWidth = 260;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    OrderStatus m_status;
+    FittingLabel* m_title = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_empty = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QListView* m_list = nullptr;
+    BoardCardModel* m_model = nullptr;
+};
+
+class ProductionBoardView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ProductionBoardView(QWidget* parent = nullptr);
+
+    // Shows the orders (the screen's filtered and sorted list) in their status columns.
+    void setOrders(const QList<CustomerOrder*>& orders);
+
+    using Columns = std::array<ProductionBoardColumn*, OrderListing::boardColumnCount>;
+    const Columns& columns() const { return m_columns; }
+    ProductionBoardColumn* column(OrderStatus status) const;
+
+    // A card's edit button was pressed.
+    std::function<void(CustomerOrder&)> onEdit;
+    // Texts were dropped on the column of `status`.
+    std::function<void(const QStringList&, OrderStatus)> onMove;
+
+    static constexpr int minimumBoardHeight = 360;
+
+private:
+    Columns m_columns{};
+};

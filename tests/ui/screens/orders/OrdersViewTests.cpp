@@ -1,0 +1,314 @@
+// The orders screen offscreen: its states, the table, the selection through searches
+// and actions, the delete confirmation, and the board with its drops.
+
+#include "core/UuidText.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FittingLabel.h"
+#include "ui/screens/orders/OrderTexts.h"
+#include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/ProductionBoardView.h"
+
+#include "support/DesktopInput.h"
+#include "support/StoreFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class OrdersViewTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+    }
+
+    std::unique_ptr<OrdersView> makeView()
+    {
+        auto view = std::make_unique<OrdersView>(*environment);
+        view->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); };
+        view->resize(1280, 900);
+        view->show();
+        return view;
+    }
+
+    // Delivers the turn's change notices, as the end of the event-loop turn does.
+    void settle() { store->processPendingChanges(); }
+
+    CustomerOrder* addOrder(const QString& number, Customer* customer, OrderStatus status, const char* due,
+                            const QList<OrderLineItem*>& lines = {})
+    {
+        CustomerOrder* order = store->insert(makeOrder(number, customer, lines));
+        order->setStatus(status);
+        order->setDueDate(at(due));
+        return order;
+    }
+
+    static QStringList tableNumbers(const OrdersView& view)
+    {
+        QStringList result;
+        for (int row = 0; row < view.tableModel()->rowCount(); ++row)
+            result.append(view.tableModel()->index(row, 0).data().toString());
+        return result;
+    }
+
+    static QList<int> highlightedRows(const OrdersView& view)
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : view.tableView()->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    static void dropText(QWidget* target, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        const QPoint point = target->rect().center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<StudioEnvironment> environment;
+};
+
+} // namespace
+
+TEST_F(OrdersViewTest, AnEmptyStoreShowsTheReminderAndNoOrdersInBothPresentations)
+{
+    auto view = makeView();
+    EXPECT_TRUE(view->setupReminder()->isVisible());
+    EXPECT_TRUE(view->pricingPanelSlot()->isVisible());
+    EXPECT_EQ(view->pricingPanelSlot()->objectName(), "pricingPanelSlot");
+    EXPECT_TRUE(view->noOrdersState()->isVisible());
+    EXPECT_EQ(view->noOrdersState()->title(), "No orders yet");
+    EXPECT_FALSE(view->editButton()->isEnabled());
+
+    view->presentationButton(OrdersPresentationMode::board)->click();
+    EXPECT_EQ(view->presentationMode(), OrdersPresentationMode::board);
+    EXPECT_TRUE(view->noOrdersState()->isVisible());
+    EXPECT_FALSE(view->board()->isVisible());
+    EXPECT_TRUE(view->pricingPanelSlot()->isVisible());
+
+    // New Order opens the editor whatever the store holds; each press is a fresh request.
+    ASSERT_TRUE(view->newOrderButton()->isEnabled());
+    view->newOrderButton()->click();
+    ASSERT_TRUE(view->editorRequest());
+    EXPECT_EQ(view->editorRequest()->order, nullptr);
+    const QUuid first = view->editorRequest()->id;
+    ASSERT_TRUE(showActive(view.get()));
+    QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(view->editorRequest());
+    EXPECT_NE(view->editorRequest()->id, first);
+}
+
+TEST_F(OrdersViewTest, TheReminderShowsUntilACustomerAndAProductExist)
+{
+    addCustomer("Ava");
+    auto view = makeView();
+    EXPECT_TRUE(view->setupReminder()->isVisible());
+    addProduct("Mug");
+    settle();
+    EXPECT_FALSE(view->setupReminder()->isVisible());
+}
+
+TEST_F(OrdersViewTest, TheTableShowsEightColumnsTheCountAndBadges)
+{
+    Customer* ava = addCustomer("Ava");
+    CustomerOrder* order = addOrder("QDV-1", ava, OrderStatus::inProduction, "2025-02-07T09:00:00Z",
+                                    {makeLine("Mug"), makeLine("Tee")});
+    order->setDepositAmount(Decimal(30));
+    addOrder("QDV-2", nullptr, OrderStatus::new_, "2025-02-08T09:00:00Z");
+    auto view = makeView();
+
+    QStringList titles;
+    for (int column = 0; column < view->tableModel()->columnCount(); ++column)
+        titles.append(view->tableModel()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(titles, QStringList({"Order", "Customer", "Products", "Due", "Status", "Payment", "Total", "Balance"}));
+    EXPECT_EQ(view->countLabel()->text(), "2 orders");
+
+    const OrderTableModel& model = *view->tableModel();
+    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+        return model.index(row, column).data(role);
+    };
+    EXPECT_EQ(cell(0, OrderTableModel::customerColumn).toString(), "Ava");
+    EXPECT_EQ(cell(0, OrderTableModel::productsColumn).toString(), "Mug, Tee");
+    EXPECT_EQ(cell(0, OrderTableModel::dueColumn).toString(), "Feb 7, 2025");
+    EXPECT_EQ(cell(0, OrderTableModel::statusColumn).toString(), "In Production");
+    EXPECT_EQ(cell(0, OrderTableModel::statusColumn, OrderTableModel::BadgeColorRole).value<QColor>(),
+              studioColor(StudioColor::indigo));
+    EXPECT_EQ(cell(0, OrderTableModel::paymentColumn, OrderTableModel::BadgeColorRole).value<QColor>(),
+              studioColor(StudioColor::red));
+    EXPECT_EQ(cell(0, OrderTableModel::totalColumn).toString(), "$100.00");
+    EXPECT_EQ(cell(0, OrderTableModel::balanceColumn).toString(), "$70.00");
+    EXPECT_EQ(cell(1, OrderTableModel::customerColumn).toString(), "No customer");
+    EXPECT_EQ(cell(1, OrderTableModel::productsColumn).toString(), "No products");
+
+    // One order shown: still "orders"; none shown: the table stays, with 0.
+    view->searchField()->setText("mug");
+    EXPECT_EQ(view->countLabel()->text(), "1 orders");
+    view->setSearchText("nothing like this");
+    EXPECT_EQ(view->countLabel()->text(), "0 orders");
+    EXPECT_TRUE(view->tableView()->isVisible());
+    EXPECT_FALSE(view->noOrdersState()->isVisible());
+}
+
+TEST_F(OrdersViewTest, BadgeColoursFollowTheStatusGroups)
+{
+    const QColor blue = studioColor(StudioColor::blue);
+    const QColor indigo = studioColor(StudioColor::indigo);
+    const QColor green = studioColor(StudioColor::green);
+    const QColor orange = studioColor(StudioColor::orange);
+    const QColor secondary = secondaryTextColor(QApplication::palette());
+    const std::vector<QColor> expected{blue,   blue,   blue,  orange, blue,  indigo,    indigo,
+                                       indigo, blue,   blue,  green,  green, secondary, secondary};
+    const std::vector<OrderStatus> statuses = allCases<OrderStatus>();
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        EXPECT_EQ(OrderTexts::badgeColor(statuses[i]), expected[i]) << rawValue(statuses[i]).toStdString();
+    EXPECT_EQ(OrderTexts::badgeColor(PaymentStatus::unpaid), studioColor(StudioColor::red));
+    EXPECT_EQ(OrderTexts::badgeColor(PaymentStatus::depositPaid), orange);
+    EXPECT_EQ(OrderTexts::badgeColor(PaymentStatus::partiallyPaid), orange);
+    EXPECT_EQ(OrderTexts::badgeColor(PaymentStatus::paid), green);
+    EXPECT_EQ(OrderTexts::badgeColor(PaymentStatus::refunded), secondary);
+}
+
+TEST_F(OrdersViewTest, TheSelectionSurvivesSearchesPresentationsAndFollowsDuplicateAndDelete)
+{
+    Customer* ava = addCustomer("Ava");
+    CustomerOrder* first = addOrder("QDV-1", ava, OrderStatus::new_, "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    CustomerOrder* second = addOrder("QDV-2", nullptr, OrderStatus::shipped, "2025-02-08T09:00:00Z");
+    auto view = makeView();
+    ASSERT_TRUE(view->editButton()->isVisible());
+    EXPECT_FALSE(view->duplicateButton()->isVisible());
+
+    // The owner clicks the second row.
+    const QRect row = view->tableView()->visualRect(view->tableModel()->index(1, 0));
+    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(view->selectedOrder(), second);
+    EXPECT_TRUE(view->editButton()->isEnabled());
+    EXPECT_TRUE(view->duplicateButton()->isVisible());
+
+    // A search that hides it keeps it selected; clearing the search highlights it again.
+    view->setSearchText("mug");
+    EXPECT_EQ(tableNumbers(*view), QStringList({"QDV-1"}));
+    EXPECT_EQ(view->selectedOrder(), second);
+    EXPECT_TRUE(highlightedRows(*view).isEmpty());
+    view->setSearchText(QString());
+    EXPECT_EQ(highlightedRows(*view), QList<int>({1}));
+    view->setPresentationMode(OrdersPresentationMode::board);
+    view->setPresentationMode(OrdersPresentationMode::table);
+    EXPECT_EQ(view->selectedOrder(), second);
+
+    view->editButton()->click();
+    ASSERT_TRUE(view->editorRequest());
+    EXPECT_EQ(view->editorRequest()->order, second);
+
+    // Duplicate: the copy alone is selected.
+    view->duplicateButton()->click();
+    ASSERT_EQ(store->count<CustomerOrder>(), 3);
+    CustomerOrder* copy = view->selectedOrder();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(copy->orderNumber(), "QDV-20261214-001");
+    EXPECT_EQ(view->selectedOrderIDs(), QList<QUuid>({copy->id()}));
+    EXPECT_EQ(highlightedRows(*view).size(), 1);
+
+    // Delete asks first; Cancel keeps everything.
+    view->selectOrders({first->id()});
+    view->deleteButton()->click();
+    ASSERT_TRUE(platform.confirmations().lastQuestion());
+    EXPECT_EQ(platform.confirmations().lastQuestion()->title, "Delete this order?");
+    EXPECT_EQ(platform.confirmations().lastQuestion()->message, "QDV-1 will be permanently removed.");
+    EXPECT_EQ(platform.confirmations().lastQuestion()->destructiveLabel, "Delete Order");
+    EXPECT_EQ(store->count<CustomerOrder>(), 3);
+    EXPECT_EQ(view->orderToDelete(), nullptr);
+
+    platform.confirmations().setNextAnswer(true);
+    view->deleteButton()->click();
+    settle();
+    EXPECT_EQ(store->count<CustomerOrder>(), 2);
+    EXPECT_EQ(store->count<OrderLineItem>(), 0);
+    EXPECT_TRUE(view->selectedOrderIDs().isEmpty());
+    EXPECT_FALSE(view->editButton()->isEnabled());
+    EXPECT_FALSE(view->deleteButton()->isVisible());
+    EXPECT_EQ(tableNumbers(*view).size(), 2);
+}
+
+TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)
+{
+    Customer* ava = addCustomer("Ava");
+    CustomerOrder* fresh = addOrder("QDV-1", ava, OrderStatus::new_, "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    addOrder("QDV-2", nullptr, OrderStatus::cancelled, "2025-02-08T09:00:00Z");
+    addOrder("QDV-3", nullptr, OrderStatus::inProduction, "2025-02-09T09:00:00Z");
+    ASSERT_TRUE(store->save());
+    auto view = makeView();
+    view->setPresentationMode(OrdersPresentationMode::board);
+    ASSERT_TRUE(view->board()->isVisible());
+
+    const ProductionBoardView::Columns& columns = view->board()->columns();
+    ASSERT_EQ(columns.size(), 13u);
+    EXPECT_EQ(columns.front()->titleLabel()->text(), "New");
+    EXPECT_EQ(columns.back()->titleLabel()->text(), "On Hold");
+    ProductionBoardColumn* newColumn = view->board()->column(OrderStatus::new_);
+    ProductionBoardColumn* production = view->board()->column(OrderStatus::inProduction);
+    EXPECT_EQ(newColumn->countLabel()->text(), "1");
+    EXPECT_TRUE(newColumn->cardList()->isVisible());
+    EXPECT_TRUE(view->board()->column(OrderStatus::approved)->emptyLabel()->isVisible());
+    EXPECT_EQ(view->board()->column(OrderStatus::approved)->emptyLabel()->text(), "Drop orders here");
+    EXPECT_EQ(view->board()->column(OrderStatus::cancelled), nullptr);
+
+    // A card drags its order's id as upper-case text.
+    std::unique_ptr<QMimeData> payload(
+        newColumn->cardModel()->mimeData({newColumn->cardModel()->index(0)}));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->text(), UuidText::write(fresh->id()));
+
+    // Dropped on "In Production": moved and saved; the card follows.
+    dropText(production, payload->text());
+    EXPECT_EQ(fresh->status(), OrderStatus::inProduction);
+    EXPECT_FALSE(store->hasChanges());
+    settle();
+    EXPECT_EQ(production->countLabel()->text(), "2");
+    EXPECT_TRUE(newColumn->emptyLabel()->isVisible());
+
+    // Words from another program change nothing, and the drop is still taken.
+    dropText(newColumn, "plain words");
+    settle();
+    EXPECT_EQ(fresh->status(), OrderStatus::inProduction);
+
+    // The search thins every column alike.
+    view->setSearchText("QDV-3");
+    EXPECT_EQ(production->countLabel()->text(), "1");
+
+    // A card's pencil opens the editor for its order.
+    view->setSearchText(QString());
+    ASSERT_EQ(production->orders().front(), fresh);
+    QListView* cards = production->cardList();
+    const QRect card = cards->visualRect(production->cardModel()->index(0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      BoardCardDelegate::editButtonRect(card).center());
+    ASSERT_TRUE(view->editorRequest());
+    EXPECT_EQ(view->editorRequest()->order, fresh);
+
+    // The table then shows the new status.
+    view->setPresentationMode(OrdersPresentationMode::table);
+    EXPECT_EQ(view->tableModel()->index(0, OrderTableModel::statusColumn).data().toString(), "In Production");
+}
