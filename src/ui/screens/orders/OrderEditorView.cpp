@@ -84,6 +84,8 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     , m_inputs{order, customers, products, settings}
     , m_draft(OrderEditorDraft::start(m_inputs, systemNow()))
 {
+    if (order)
+        closeWhenDeleted(store, *order);
     // Order
     auto* orderSection = new FormSection(QStringLiteral("Order"));
     if (!customers.isEmpty()) {

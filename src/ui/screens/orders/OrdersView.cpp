@@ -17,8 +17,10 @@
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/EditorSheet.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/orders/OrderTexts.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/orders/ProductionBoardView.h"
 
 #include <QButtonGroup>
@@ -333,6 +335,8 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     m_pricingPanelSlot->setObjectName(QStringLiteral("pricingPanelSlot"));
     auto* slotLayout = new QVBoxLayout(m_pricingPanelSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_pricingPanel = new PricingCalculatorPanel(settings());
+    slotLayout->addWidget(m_pricingPanel);
     m_scaffold->addBelowContent(m_pricingPanelSlot);
 
     // One scrolling page: the table and the board keep their minimum heights and the
@@ -432,6 +436,17 @@ CustomerOrder* OrdersView::selectedOrder() const
 void OrdersView::openEditor(CustomerOrder* orderOrNull)
 {
     m_editorRequest = EditorRequest{QUuid::createUuid(), orderOrNull};
+    auto* editor = new OrderEditorView(m_store, orderOrNull, customers(), products(), settings(), this);
+    editor->now = [this] { return now(); };
+    const QUuid request = m_editorRequest->id;
+    connect(editor, &QDialog::finished, this, [this, editor, request] {
+        // The saved order is the one the owner looks at next.
+        if (editor->savedOrder())
+            selectOrders({editor->savedOrder()->id()});
+        if (m_editorRequest && m_editorRequest->id == request)
+            m_editorRequest.reset();
+    });
+    presentSheet(m_editor, editor);
 }
 
 CustomerOrder* OrdersView::duplicate(CustomerOrder& order)
@@ -486,6 +501,8 @@ void OrdersView::onObjectsChanged(const QString& entityName)
         refresh(true); // product summaries
     } else if (entityName == Product::staticEntityInfo().name()) {
         updateSetupReminder();
+    } else if (entityName == BusinessSettings::staticEntityInfo().name()) {
+        m_pricingPanel->setSettings(settings());
     }
 }
 

@@ -19,8 +19,10 @@
 #include "services/shell/RecordListing.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
+#include "ui/screens/orders/OrderEditorView.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -34,6 +36,7 @@ class EmptyStateView;
 class ListDetailScaffold;
 class PageHeader;
 class PlatformServices;
+class PricingCalculatorPanel;
 class Product;
 class ProductionBoardView;
 class QAbstractButton;
@@ -121,7 +124,9 @@ public:
         CustomerOrder* order = nullptr;
     };
     const std::optional<EditorRequest>& editorRequest() const { return m_editorRequest; }
-    void closeEditor() { m_editorRequest.reset(); }
+    // The open editor sheet, if any.
+    OrderEditorView* editorSheet() const { return m_editor.data(); }
+    PricingCalculatorPanel* pricingPanel() const { return m_pricingPanel; }
 
     // Inserts a copy of the order (fresh number, dates and workflow; same customer,
     // lines and totals) and makes the copy the only selected row.
@@ -184,6 +189,8 @@ private:
     bool m_showingSelection = false;
     bool m_boardStale = true;
     std::optional<EditorRequest> m_editorRequest;
+    QPointer<OrderEditorView> m_editor;
+    PricingCalculatorPanel* m_pricingPanel = nullptr;
     CustomerOrder* m_orderToDelete = nullptr;
 
     ListDetailScaffold* m_scaffold = nullptr;

@@ -113,11 +113,19 @@ TEST_F(OrdersViewTest, AnEmptyStoreShowsTheReminderAndNoOrdersInBothPresentation
     view->newOrderButton()->click();
     ASSERT_TRUE(view->editorRequest());
     EXPECT_EQ(view->editorRequest()->order, nullptr);
+    ASSERT_TRUE(view->editorSheet());
+    EXPECT_EQ(view->editorSheet()->windowTitle(), "New Order");
+    EXPECT_EQ(view->editorSheet()->order(), nullptr);
     const QUuid first = view->editorRequest()->id;
+    view->editorSheet()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->editorRequest());
     ASSERT_TRUE(showActive(view.get()));
     QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(view->editorRequest());
     EXPECT_NE(view->editorRequest()->id, first);
+    ASSERT_TRUE(view->editorSheet());
+    view->editorSheet()->reject();
 }
 
 TEST_F(OrdersViewTest, TheReminderShowsUntilACustomerAndAProductExist)
@@ -220,6 +228,10 @@ TEST_F(OrdersViewTest, TheSelectionSurvivesSearchesPresentationsAndFollowsDuplic
     view->editButton()->click();
     ASSERT_TRUE(view->editorRequest());
     EXPECT_EQ(view->editorRequest()->order, second);
+    ASSERT_TRUE(view->editorSheet());
+    EXPECT_EQ(view->editorSheet()->order(), second);
+    view->editorSheet()->reject();
+    QCoreApplication::processEvents();
 
     // Duplicate: the copy alone is selected.
     view->duplicateButton()->click();
@@ -307,6 +319,10 @@ TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)
                       BoardCardDelegate::editButtonRect(card).center());
     ASSERT_TRUE(view->editorRequest());
     EXPECT_EQ(view->editorRequest()->order, fresh);
+    ASSERT_TRUE(view->editorSheet());
+    EXPECT_EQ(view->editorSheet()->order(), fresh);
+    view->editorSheet()->reject();
+    QCoreApplication::processEvents();
 
     // The table then shows the new status.
     view->setPresentationMode(OrdersPresentationMode::table);
