@@ -49,6 +49,10 @@ private:
 // Whether `part` occurs anywhere in `text`, ignoring letter case. An empty part occurs everywhere.
 bool containsIgnoringCase(const QString& text, const QString& part);
 
+// Plain text order: by Unicode code point, letter case counting, no locale.
+// Negative, zero or positive as a comes before, equals or follows b.
+int compareByCodePoints(QStringView a, QStringView b);
+
 // Stable sort of `items` by a key computed once per item; `before(a, b)` tells
 // whether key a goes first. Items whose keys tie keep their order.
 template <typename Item, typename KeyOf, typename Before>

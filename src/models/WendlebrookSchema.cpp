@@ -1,6 +1,7 @@
 #include "models/WendlebrookSchema.h"
 
 #include "models/AIConfiguration.h"
+#include "models/AIPromptTemplate.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
@@ -38,7 +39,7 @@ const std::vector<Position>& positions()
         {"DesignTemplate", &infoOf<DesignTemplate>},
         {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", nullptr},
-        {"AIPromptTemplate", nullptr},
+        {"AIPromptTemplate", &infoOf<AIPromptTemplate>},
         {"Retailer", nullptr},
         {"RetailProduct", nullptr},
         {"ProjectMaterialRecommendation", nullptr},
@@ -85,7 +86,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 2;
+        result.version = 3;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -108,6 +109,11 @@ const StoreSchema& models()
         result.upgrades.push_back({1, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(DesignTemplate::staticEntityInfo().name()))
                                            editor.createTable(DesignTemplate::staticEntityInfo());
+                                   }});
+        // Version 3 adds the prompt templates.
+        result.upgrades.push_back({2, [](SchemaEditor& editor) {
+                                       if (!editor.hasTable(AIPromptTemplate::staticEntityInfo().name()))
+                                           editor.createTable(AIPromptTemplate::staticEntityInfo());
                                    }});
         return result;
     }();

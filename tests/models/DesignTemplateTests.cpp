@@ -183,7 +183,7 @@ TEST_F(DesignTemplateStore, AVersionOneStoreGetsTheTableAndKeepsItsRecords)
     reopen();
     EXPECT_EQ(store->count<DesignTemplate>(), 1);
     store.reset();
-    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), WendlebrookSchema::models().version);
     EXPECT_EQ(textOnFile(storePath() + ".before-upgrade",
                          "SELECT count(*) FROM sqlite_master WHERE name = 'DesignTemplate'"),
               "0");
