@@ -12,6 +12,7 @@
 
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryPromptLibrary.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -300,6 +301,10 @@ int main(int argc, char** argv)
     inventory->adjustmentSheet()->quantityField()->setValue(Decimal(50));
     inventory->adjustmentSheet()->apply();
     if (!save(QStringLiteral("19-inventory-restocked")))
+        return 1;
+
+    // The prompt library before and after the owner saves the starters.
+    if (!GalleryPromptLibrary::shootNewStore(window, save) || !GalleryPromptLibrary::shootSavedTemplates(window, save))
         return 1;
 
     out.flush();

@@ -4,6 +4,7 @@
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/screens/promptlibrary/PromptLibraryView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 
@@ -20,6 +21,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::inventory:
         screen = new InventoryView(environment);
+        break;
+    case AppSection::promptLibrary:
+        screen = new PromptLibraryView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);
