@@ -1,5 +1,6 @@
 #include "SyntheticStore.h"
 
+#include "models/AIPromptTemplate.h"
 #include "models/Customer.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
@@ -337,6 +338,49 @@ void addOrders(StoreContext& store, Draw& draw, const Sizes& sizes, const std::v
     }
 }
 
+constexpr std::array<const char*, 12> promptSubjects{
+    "Wedding Welcome Sign", "Realtor Closing Gift", "Teacher Tumbler", "Bridal Party Shirts", "Pantry Labels",
+    "Holiday Ornament", "Business Window Decal", "Employee Award", "Baby Onesie", "Gift Box Label",
+    "Yard Sign", "Coaster Set"};
+constexpr std::array<const char*, 6> promptAims{
+    "Project Plan", "Proof Message", "Listing Copy", "Price Check", "Social Post", "Layer Guide"};
+constexpr std::array<const char*, 8> promptInputs{
+    "exact wording", "dimensions", "materials", "colors", "deadline", "budget", "quantity", "font"};
+
+void addPromptTemplates(StoreContext& store, Draw& draw, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QUuid id = draw.uuid();
+        const QString subject = text(draw.pick(promptSubjects));
+        const QString aim = text(draw.pick(promptAims));
+        const AIPromptTemplateCategory category = anyCase<AIPromptTemplateCategory>(draw);
+        const AIPromptMode mode = anyCase<AIPromptMode>(draw);
+        QStringList required;
+        QStringList optional;
+        const int requiredCount = draw.between(2, 5);
+        for (int r = 0; r < requiredCount; ++r)
+            required.append(text(draw.pick(promptInputs)));
+        const int optionalCount = draw.between(0, 4);
+        for (int o = 0; o < optionalCount; ++o)
+            optional.append(text(draw.pick(promptInputs)));
+        const int paragraphs = draw.between(1, 4);
+        QStringList instructions;
+        for (int p = 0; p < paragraphs; ++p)
+            instructions.append(QStringLiteral("Keep the customer's wording exactly, list every cut layer with its "
+                                               "colour and material, and note what to check on the proof (%1).")
+                                    .arg(p + 1));
+        const bool favorite = draw.chance(20);
+        const bool archived = draw.chance(10);
+        const QDateTime created = moment(customersFrom + std::int64_t(draw.between(0, 1000)) * msPerDay);
+        store.insert(std::make_unique<AIPromptTemplate>(
+            id, QStringLiteral("%1 %2 %3").arg(subject, aim).arg(i + 1), category,
+            QStringLiteral("Plan a %1 from the brief to the cut files.").arg(subject.toLower()),
+            instructions.join(QStringLiteral("\n\n")),
+            QStringLiteral("Return a layer list, a materials list and proof wording."), required, optional, mode,
+            favorite, archived, created, created));
+    }
+}
+
 } // namespace
 
 Sizes Sizes::scaled(double factor) const
@@ -347,6 +391,7 @@ Sizes Sizes::scaled(double factor) const
     result.orders = times(orders);
     result.materials = times(materials);
     result.products = times(products);
+    result.promptTemplates = times(promptTemplates);
     return result;
 }
 
@@ -364,6 +409,7 @@ void generate(const QString& path, const Sizes& sizes, std::uint32_t seed)
     addMaterials(*store, draw, sizes.materials);
     addCustomers(*store, draw, sizes.customers, customers);
     addOrders(*store, draw, sizes, customers, products);
+    addPromptTemplates(*store, draw, sizes.promptTemplates);
     if (!store->save())
         throw StoreError(store->lastSaveError());
 }
@@ -372,7 +418,8 @@ bool holds(const StoreContext& store, const Sizes& sizes)
 {
     return store.count<Customer>() == sizes.customers && store.count<CustomerOrder>() == sizes.orders
         && store.count<OrderLineItem>() == sizes.lineItems() && store.count<Product>() == sizes.products
-        && store.count<InventoryMaterial>() == sizes.materials;
+        && store.count<InventoryMaterial>() == sizes.materials
+        && store.count<AIPromptTemplate>() == sizes.promptTemplates;
 }
 
 } // namespace SyntheticStore

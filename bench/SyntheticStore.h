@@ -20,6 +20,7 @@ struct Sizes {
     int linesPerOrder = 5;
     int materials = 2000;
     int products = 2000;
+    int promptTemplates = 200;
 
     int lineItems() const { return orders * linesPerOrder; }
     // Every count multiplied by `factor` (at least one of each), for quick runs.

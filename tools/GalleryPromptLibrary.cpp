@@ -23,11 +23,6 @@ PromptLibraryView* showLibrary(MainWindow& window)
 
 } // namespace
 
-bool shootNewStore(MainWindow& window, const std::function<bool(const QString&)>& save)
-{
-    return showLibrary(window) && save(QStringLiteral("00-prompt-library-new-store"));
-}
-
 bool shootSavedTemplates(MainWindow& window, const std::function<bool(const QString&)>& save)
 {
     PromptLibraryView* library = showLibrary(window);

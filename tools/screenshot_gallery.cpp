@@ -303,8 +303,8 @@ int main(int argc, char** argv)
     if (!save(QStringLiteral("19-inventory-restocked")))
         return 1;
 
-    // The prompt library before and after the owner saves the starters.
-    if (!GalleryPromptLibrary::shootNewStore(window, save) || !GalleryPromptLibrary::shootSavedTemplates(window, save))
+    // The prompt library with the starters saved.
+    if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
         return 1;
 
     out.flush();

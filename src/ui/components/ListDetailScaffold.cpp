@@ -148,9 +148,7 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     top->addWidget(m_header);
     top->addWidget(m_toolbar);
 
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(24, 24, 24, 24);
-    m_column->setSpacing(16);
+    m_column = pageColumn(this);
     m_column->addLayout(top);
     m_column->addWidget(m_statusLabel);
     m_column->addWidget(m_content, 1);

@@ -130,17 +130,9 @@ PromptLibraryView::PromptLibraryView(StudioEnvironment& environment, QWidget* pa
     sections->addWidget(m_starterSection);
     sections->addStretch(1);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("promptLibraryScrollArea"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setWidget(content);
+    m_scroll = pageScrollArea(content, QStringLiteral("promptLibraryScrollArea"));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    QVBoxLayout* column = pageColumn(this);
     column->addWidget(m_header);
     column->addLayout(searchRow);
     column->addWidget(m_scroll, 1);
@@ -256,6 +248,8 @@ void PromptLibraryView::reload()
         SavedPromptTemplateCard* card = m_savedCards.value(promptTemplate->id());
         if (card) {
             card->refresh();
+        } else if (promptTemplate->isArchived()) {
+            continue; // never listed again: no card to build
         } else {
             card = new SavedPromptTemplateCard(*promptTemplate,
                                                [this, promptTemplate] { copy(templateText(*promptTemplate)); });

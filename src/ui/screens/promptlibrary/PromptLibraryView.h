@@ -73,6 +73,7 @@ public:
     // The cards shown, in their order.
     QList<SavedPromptTemplateCard*> shownSavedCards() const;
     QList<StarterPromptTemplateCard*> shownStarterCards() const;
+    // The card of a template; none for one archived before the screen was shown.
     SavedPromptTemplateCard* cardFor(const QUuid& id) const { return m_savedCards.value(id); }
 
 private:

@@ -51,7 +51,9 @@ void showQuietly(GrowingTextEdit* field, const QString& text)
     if (field->hasFocus() || field->toPlainText() == text)
         return;
     const QSignalBlocker blocker(field);
-    field->setPlainText(text);
+    // Straight into the document: the field's own setter also places and shows the
+    // cursor, which costs more than the text itself on a page of many cards.
+    field->document()->setPlainText(text);
 }
 
 } // namespace

@@ -310,8 +310,9 @@ TEST_F(PromptLibraryTest, CardsWriteEditsStraightIntoTheRecordWithoutTouchingIts
     QTest::keyClicks(card->purposeField(), "Quotes");
     EXPECT_EQ(second->purpose(), "Quotes");
     card->instructionsField()->setFocus();
-    QTest::keyClicks(card->instructionsField(), "Be brief.");
-    EXPECT_EQ(second->baseInstructions(), "Be brief.Do it.");
+    card->instructionsField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(card->instructionsField(), " Be brief.");
+    EXPECT_EQ(second->baseInstructions(), "Do it. Be brief.");
     settle();
     EXPECT_EQ(names(view->shownSavedCards()), QStringList({"A plan", "B plan"})) << "the renamed card moves up";
     EXPECT_TRUE(card->instructionsField()->hasFocus()) << "the card is kept, not rebuilt";
