@@ -15,6 +15,7 @@
 #include "ui/components/TextLabels.h"
 #include "ui/screens/promptlibrary/PromptTemplateCards.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,9 +280,20 @@ void PromptLibraryView::applySearch()
 {
     const QList<AIPromptTemplate*> visible = visibleTemplates();
     const QSet<AIPromptTemplate*> listed(visible.begin(), visible.end());
-    for (SavedPromptTemplateCard* card : std::as_const(m_savedCards))
-        showIf(card, listed.contains(&card->promptTemplate()));
+    // A card that goes while the owner works in it (ticking Archive) hands the focus to
+    // the card now in its place, not to whatever the window would pick.
+    const QWidget* focused = QApplication::focusWidget();
+    int focusedPlace = -1;
+    for (int i = 0; i < m_savedGrid->count(); ++i) {
+        auto* card = static_cast<SavedPromptTemplateCard*>(m_savedGrid->itemAt(i)->widget());
+        const bool shown = listed.contains(&card->promptTemplate());
+        if (!shown && focused && card->isAncestorOf(focused))
+            focusedPlace = i;
+        showIf(card, shown);
+    }
     showIf(m_savedSection, !visible.isEmpty());
+    if (focusedPlace >= 0)
+        focusCardNear(focusedPlace);
 
     const std::vector<const PromptTemplateSeed*> starters = visibleStarterTemplates();
     for (StarterPromptTemplateCard* card : m_starterCards)
@@ -294,6 +306,19 @@ void PromptLibraryView::applySearch()
                             m_savedSection->layout(), m_starterSection->layout(),
                             m_scroll->widget()->layout()})
         layout->activate();
+}
+
+void PromptLibraryView::focusCardNear(int place)
+{
+    const int count = m_savedGrid->count();
+    for (int i = place + 1; i < count + place + 1; ++i) {
+        auto* card = static_cast<SavedPromptTemplateCard*>(m_savedGrid->itemAt(i % count)->widget());
+        if (!card->isHidden()) {
+            card->nameField()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_searchField->setFocus(Qt::OtherFocusReason);
 }
 
 QList<SavedPromptTemplateCard*> PromptLibraryView::shownSavedCards() const

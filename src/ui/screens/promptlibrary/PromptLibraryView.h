@@ -81,6 +81,9 @@ private:
     void saveStarter(const PromptTemplateSeed& starter, const QList<AIPromptTemplate*>& existing);
     void setStatusMessage(const QString& message);
     void applySearch();
+    // Focuses the first listed card after `place` in the grid (wrapping round), or the
+    // search field when no card is listed.
+    void focusCardNear(int place);
 
     StoreContext& m_store;
     PlatformServices& m_platform;

@@ -322,17 +322,21 @@ TEST_F(PromptLibraryTest, CardsWriteEditsStraightIntoTheRecordWithoutTouchingIts
     settle();
     EXPECT_TRUE(card->favoriteStar()->isVisible());
 
-    view->cardFor(first->id())->archiveToggle()->click();
-    EXPECT_TRUE(first->isArchived());
+    // The last card made is the last in the focus chain: without care the focus would
+    // leave the page when it goes.
+    card->archiveToggle()->setFocus();
+    card->archiveToggle()->click();
+    EXPECT_TRUE(second->isArchived());
     settle();
-    EXPECT_EQ(names(view->shownSavedCards()), QStringList({"A plan"}));
+    EXPECT_EQ(names(view->shownSavedCards()), QStringList({"B plan"}));
+    EXPECT_TRUE(view->cardFor(first->id())->nameField()->hasFocus()) << "the focus stays among the cards";
     EXPECT_EQ(store->count<AIPromptTemplate>(), 2) << "archiving keeps the record";
     EXPECT_EQ(second->dateModified(), at("2026-01-01T08:00:00Z"));
 
     // A change from elsewhere reaches the card.
-    second->setPurpose("Changed elsewhere");
+    first->setPurpose("Changed elsewhere");
     settle();
-    EXPECT_EQ(card->purposeField()->toPlainText(), "Changed elsewhere");
+    EXPECT_EQ(view->cardFor(first->id())->purposeField()->toPlainText(), "Changed elsewhere");
 }
 
 // ---------------------------------------------------------------------------
