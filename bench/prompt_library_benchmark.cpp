@@ -4,7 +4,7 @@
 // medians of several runs, beside the targets (200 ms to build, 50 ms a keystroke).
 // A measurement, not a test: it exits 0 whether the targets are met.
 //
-//   prompt_library_benchmark [runs]
+//   prompt_library_benchmark [runs] [saved templates, 200 by default]
 
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     sizes.orders = 10;
     sizes.products = 10;
     sizes.materials = 10;
-    sizes.promptTemplates = 200;
+    sizes.promptTemplates = argc > 2 ? std::atoi(argv[2]) : 200;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("default.store"));
     std::printf("Writing the synthetic store (%d prompt templates)...\n", sizes.promptTemplates);

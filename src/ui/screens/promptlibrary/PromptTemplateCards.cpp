@@ -5,7 +5,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/FormControls.h"
-#include "ui/components/GrowingTextEdit.h"
+#include "ui/components/DeferredTextEdit.h"
 #include "ui/components/LineLimitedLabel.h"
 #include "ui/components/Materials.h"
 #include "ui/components/StatusBadge.h"
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,18 +41,6 @@ StatusBadge* makeCategoryBadge(AIPromptTemplateCategory category)
     auto* badge = new StatusBadge(rawValue(category), studioColor(StudioColor::blue));
     badge->setObjectName(QStringLiteral("categoryBadge"));
     return badge;
-}
-
-// Shows a stored text in a multi-line field without reporting it back as an edit,
-// unless the owner is typing there.
-void showQuietly(GrowingTextEdit* field, const QString& text)
-{
-    if (field->hasFocus() || field->toPlainText() == text)
-        return;
-    const QSignalBlocker blocker(field);
-    // Straight into the document: the field's own setter also places and shows the
-    // cursor, which costs more than the text itself on a page of many cards.
-    field->document()->setPlainText(text);
 }
 
 } // namespace
@@ -105,19 +92,18 @@ SavedPromptTemplateCard::SavedPromptTemplateCard(AIPromptTemplate& promptTemplat
 
     m_category = makeCategoryBadge(m_template.category());
 
-    m_purpose = new GrowingTextEdit(2, 4);
+    m_purpose = new DeferredTextEdit(2, 4);
     m_purpose->setObjectName(QStringLiteral("templatePurposeField"));
     m_purpose->setPlaceholderText(QStringLiteral("Purpose"));
     m_purpose->setAccessibleName(QStringLiteral("Purpose"));
-    connect(m_purpose, &QPlainTextEdit::textChanged, this,
-            [this] { m_template.setPurpose(m_purpose->toPlainText()); });
+    connect(m_purpose, &DeferredTextEdit::textEdited, this, [this](const QString& text) { m_template.setPurpose(text); });
 
-    m_instructions = new GrowingTextEdit(4, 8);
+    m_instructions = new DeferredTextEdit(4, 8);
     m_instructions->setObjectName(QStringLiteral("templateInstructionsField"));
     m_instructions->setPlaceholderText(QStringLiteral("Instructions"));
     m_instructions->setAccessibleName(QStringLiteral("Instructions"));
-    connect(m_instructions, &QPlainTextEdit::textChanged, this,
-            [this] { m_template.setBaseInstructions(m_instructions->toPlainText()); });
+    connect(m_instructions, &DeferredTextEdit::textEdited, this,
+            [this](const QString& text) { m_template.setBaseInstructions(text); });
 
     m_copy = symbolButton(QStringLiteral("Copy"), QStringLiteral("doc.on.doc"), QStringLiteral("copyTemplateButton"));
     m_copy->setAutoDefault(false);
@@ -152,8 +138,11 @@ void SavedPromptTemplateCard::refresh()
     const QString category = rawValue(m_template.category());
     if (m_category->text() != category)
         m_category->setStatus(category, m_category->color());
-    showQuietly(m_purpose, m_template.purpose());
-    showQuietly(m_instructions, m_template.baseInstructions());
+    // A field the owner is typing in keeps its text.
+    if (!m_purpose->hasFocus())
+        m_purpose->setText(m_template.purpose());
+    if (!m_instructions->hasFocus())
+        m_instructions->setText(m_template.baseInstructions());
     m_star->setVisible(m_template.isFavorite());
     m_favorite->setChecked(m_template.isFavorite());
     m_archive->setChecked(m_template.isArchived());

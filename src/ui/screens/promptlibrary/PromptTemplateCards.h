@@ -8,7 +8,7 @@
 #include <functional>
 
 class AIPromptTemplate;
-class GrowingTextEdit;
+class DeferredTextEdit;
 class LineLimitedLabel;
 class QCheckBox;
 class QHBoxLayout;
@@ -52,8 +52,8 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QLabel* favoriteStar() const { return m_star; }
     StatusBadge* categoryBadge() const { return m_category; }
-    GrowingTextEdit* purposeField() const { return m_purpose; }
-    GrowingTextEdit* instructionsField() const { return m_instructions; }
+    DeferredTextEdit* purposeField() const { return m_purpose; }
+    DeferredTextEdit* instructionsField() const { return m_instructions; }
     QPushButton* copyButton() const { return m_copy; }
     QCheckBox* favoriteToggle() const { return m_favorite; }
     QCheckBox* archiveToggle() const { return m_archive; }
@@ -62,8 +62,8 @@ private:
     AIPromptTemplate& m_template;
     QLineEdit* m_name = nullptr;
     StatusBadge* m_category = nullptr;
-    GrowingTextEdit* m_purpose = nullptr;
-    GrowingTextEdit* m_instructions = nullptr;
+    DeferredTextEdit* m_purpose = nullptr;
+    DeferredTextEdit* m_instructions = nullptr;
     QPushButton* m_copy = nullptr;
     QCheckBox* m_favorite = nullptr;
     QCheckBox* m_archive = nullptr;

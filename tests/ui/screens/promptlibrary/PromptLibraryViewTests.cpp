@@ -8,6 +8,7 @@
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/components/AdaptiveGridLayout.h"
+#include "ui/components/DeferredTextEdit.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
@@ -205,7 +206,7 @@ TEST_F(PromptLibraryTest, TheStartersSaveButtonStoresItAsARecord)
     EXPECT_EQ(card->categoryBadge()->text(), "Cricut SVG");
     EXPECT_TRUE(card->favoriteStar()->isVisible());
     EXPECT_TRUE(card->favoriteToggle()->isChecked());
-    EXPECT_EQ(card->instructionsField()->toPlainText(), wallSign->starter().baseInstructions);
+    EXPECT_EQ(card->instructionsField()->text(), wallSign->starter().baseInstructions);
     QTest::mouseClick(wallSign->saveButton(), Qt::LeftButton);
     EXPECT_EQ(view->statusMessage(), "Template already saved.");
 }
@@ -306,13 +307,21 @@ TEST_F(PromptLibraryTest, CardsWriteEditsStraightIntoTheRecordWithoutTouchingIts
     card->nameField()->selectAll();
     QTest::keyClicks(card->nameField(), "A plan");
     EXPECT_EQ(second->name(), "A plan");
-    card->purposeField()->setFocus();
-    QTest::keyClicks(card->purposeField(), "Quotes");
+    // The text fields become editors where the owner clicks or tabs into them.
+    EXPECT_FALSE(card->purposeField()->hasEditor());
+    QTest::keyClick(card->nameField(), Qt::Key_Tab);
+    ASSERT_TRUE(card->purposeField()->hasEditor());
+    ASSERT_TRUE(card->purposeField()->editor()->hasFocus());
+    QTest::keyClicks(card->purposeField()->editor(), "Quotes");
     EXPECT_EQ(second->purpose(), "Quotes");
-    card->instructionsField()->setFocus();
-    card->instructionsField()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(card->instructionsField(), " Be brief.");
-    EXPECT_EQ(second->baseInstructions(), "Do it. Be brief.");
+    QTest::mouseClick(card->instructionsField(), Qt::LeftButton, {}, card->instructionsField()->rect().bottomRight()
+                                                                          - QPoint(12, 12));
+    ASSERT_TRUE(card->instructionsField()->editor()->hasFocus());
+    QTest::keyClicks(card->instructionsField()->editor(), " Be brief.");
+    EXPECT_EQ(second->baseInstructions(), "Do it. Be brief.") << "the click put the cursor after the text";
+    QTest::keyClick(card->instructionsField()->editor(), Qt::Key_Tab);
+    EXPECT_TRUE(card->copyButton()->hasFocus()) << "Tab goes on through the card in its order";
+    card->instructionsField()->editor()->setFocus();
     settle();
     EXPECT_EQ(names(view->shownSavedCards()), QStringList({"A plan", "B plan"})) << "the renamed card moves up";
     EXPECT_TRUE(card->instructionsField()->hasFocus()) << "the card is kept, not rebuilt";
@@ -336,7 +345,7 @@ TEST_F(PromptLibraryTest, CardsWriteEditsStraightIntoTheRecordWithoutTouchingIts
     // A change from elsewhere reaches the card.
     first->setPurpose("Changed elsewhere");
     settle();
-    EXPECT_EQ(view->cardFor(first->id())->purposeField()->toPlainText(), "Changed elsewhere");
+    EXPECT_EQ(view->cardFor(first->id())->purposeField()->text(), "Changed elsewhere");
 }
 
 // ---------------------------------------------------------------------------
