@@ -1,6 +1,7 @@
 #include "SyntheticStore.h"
 
 #include "models/AIProjectIdea.h"
+#include "models/AIPromptTemplate.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
@@ -427,6 +428,49 @@ void addIdeas(StoreContext& store, Draw& draw, int count)
     }
 }
 
+constexpr std::array<const char*, 12> promptSubjects{
+    "Wedding Welcome Sign", "Realtor Closing Gift", "Teacher Tumbler", "Bridal Party Shirts", "Pantry Labels",
+    "Holiday Ornament", "Business Window Decal", "Employee Award", "Baby Onesie", "Gift Box Label",
+    "Yard Sign", "Coaster Set"};
+constexpr std::array<const char*, 6> promptAims{
+    "Project Plan", "Proof Message", "Listing Copy", "Price Check", "Social Post", "Layer Guide"};
+constexpr std::array<const char*, 8> promptInputs{
+    "exact wording", "dimensions", "materials", "colors", "deadline", "budget", "quantity", "font"};
+
+void addPromptTemplates(StoreContext& store, Draw& draw, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QUuid id = draw.uuid();
+        const QString subject = text(draw.pick(promptSubjects));
+        const QString aim = text(draw.pick(promptAims));
+        const AIPromptTemplateCategory category = anyCase<AIPromptTemplateCategory>(draw);
+        const AIPromptMode mode = anyCase<AIPromptMode>(draw);
+        QStringList required;
+        QStringList optional;
+        const int requiredCount = draw.between(2, 5);
+        for (int r = 0; r < requiredCount; ++r)
+            required.append(text(draw.pick(promptInputs)));
+        const int optionalCount = draw.between(0, 4);
+        for (int o = 0; o < optionalCount; ++o)
+            optional.append(text(draw.pick(promptInputs)));
+        const int paragraphs = draw.between(1, 4);
+        QStringList instructions;
+        for (int p = 0; p < paragraphs; ++p)
+            instructions.append(QStringLiteral("Keep the customer's wording exactly, list every cut layer with its "
+                                               "colour and material, and note what to check on the proof (%1).")
+                                    .arg(p + 1));
+        const bool favorite = draw.chance(20);
+        const bool archived = draw.chance(10);
+        const QDateTime created = moment(customersFrom + std::int64_t(draw.between(0, 1000)) * msPerDay);
+        store.insert(std::make_unique<AIPromptTemplate>(
+            id, QStringLiteral("%1 %2 %3").arg(subject, aim).arg(i + 1), category,
+            QStringLiteral("Plan a %1 from the brief to the cut files.").arg(subject.toLower()),
+            instructions.join(QStringLiteral("\n\n")),
+            QStringLiteral("Return a layer list, a materials list and proof wording."), required, optional, mode,
+            favorite, archived, created, created));
+    }
+}
+
 constexpr std::array<const char*, 12> retailerNames{
     "Michaels", "JOANN", "Hobby Lobby", "Amazon", "Walmart", "Target", "Expressions Vinyl", "Craft Blanks Co.",
     "Siser Direct", "Cricut Shop", "Oracal Direct", "Makerflo"};
@@ -584,6 +628,7 @@ Sizes Sizes::scaled(double factor) const
     result.ideas = times(ideas);
     result.designTemplates = times(designTemplates);
     result.retailProducts = times(retailProducts);
+    result.promptTemplates = times(promptTemplates);
     return result;
 }
 
@@ -604,6 +649,7 @@ void generate(const QString& path, const Sizes& sizes, std::uint32_t seed)
     addDesignTemplates(*store, draw, sizes.designTemplates);
     addIdeas(*store, draw, sizes.ideas);
     addShopping(*store, draw, sizes);
+    addPromptTemplates(*store, draw, sizes.promptTemplates);
     if (!store->save())
         throw StoreError(store->lastSaveError());
 }
@@ -627,7 +673,7 @@ bool holds(const StoreContext& store, const Sizes& sizes)
         && store.count<DesignTemplate>() == sizes.designTemplates && store.count<AIProjectIdea>() == sizes.ideas
         && store.count<Retailer>() == std::clamp(sizes.retailers, 0, int(retailerNames.size()))
         && store.count<RetailProduct>() == sizes.retailProducts && store.count<ShoppingUserPreference>() == 1
-        && catalogueHasEveryCategory(store, sizes);
+        && catalogueHasEveryCategory(store, sizes) && store.count<AIPromptTemplate>() == sizes.promptTemplates;
 }
 
 } // namespace SyntheticStore

@@ -27,6 +27,7 @@ struct Sizes {
     int retailers = 12;      // the shopping catalogue's shops (at most 12)
     int retailProducts = 2000;
     int designTemplates = 2000;
+    int promptTemplates = 200;
 
     int lineItems() const { return orders * linesPerOrder; }
     // Every count multiplied by `factor` (at least one of each), for quick runs.

@@ -14,6 +14,7 @@
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
 #include "GalleryOrderEditor.h"
+#include "GalleryPromptLibrary.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -344,6 +345,10 @@ int main(int argc, char** argv)
         return 1;
     orders->setPresentationMode(OrdersPresentationMode::board);
     if (!save(QStringLiteral("20-orders-board")))
+        return 1;
+
+    // The prompt library with the starters saved.
+    if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
         return 1;
 
     out.flush();

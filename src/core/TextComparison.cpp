@@ -32,14 +32,6 @@ bool containsIgnoringCase(const QString& text, const QString& part)
     return CaseInsensitiveFinder(part).in(text);
 }
 
-int compareCodePoints(const QString& a, const QString& b)
-{
-    const QList<uint> left = a.toUcs4();
-    const QList<uint> right = b.toUcs4();
-    const auto order = std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
 CaseInsensitiveFinder::CaseInsensitiveFinder(const QString& part)
     : m_part(part)
     , m_folded(part.toCaseFolded())
@@ -83,4 +75,32 @@ bool CaseInsensitiveFinder::in(QStringView text) const
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The code point at `i`, moving `i` past it; a lone surrogate stands for itself.
+char32_t nextCodePoint(QStringView text, qsizetype& i)
+{
+    const QChar first = text[i++];
+    if (first.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[i++]);
+    return first.unicode();
+}
+
+} // namespace
+
+int compareByCodePoints(QStringView a, QStringView b)
+{
+    // UTF-16 code units order the same way except where a surrogate pair meets a code
+    // unit above them (U+E000 to U+FFFF), so walk whole code points.
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = nextCodePoint(a, i);
+        const char32_t y = nextCodePoint(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return int(i < a.size()) - int(j < b.size());
 }

@@ -47,11 +47,6 @@ private:
     QHash<QString, QCollatorSortKey> m_keys;
 };
 
-// Ordinal order by Unicode code points (not UTF-16 units): case-sensitive, not
-// locale-aware, the empty text first. Callers normalise first where canonically
-// equivalent spellings must compare equal. Negative, zero or positive.
-int compareCodePoints(const QString& a, const QString& b);
-
 // Whether `part` occurs anywhere in `text`, ignoring letter case. An empty part occurs everywhere.
 bool containsIgnoringCase(const QString& text, const QString& part);
 
@@ -71,6 +66,10 @@ private:
     QString m_folded;
     bool m_hasSurrogates = false;
 };
+
+// Plain text order: by Unicode code point, letter case counting, no locale.
+// Negative, zero or positive as a comes before, equals or follows b.
+int compareByCodePoints(QStringView a, QStringView b);
 
 // Stable sort of `items` by a key computed once per item; `before(a, b)` tells
 // whether key a goes first. Items whose keys tie keep their order.

@@ -5,6 +5,7 @@
 // unit of advice the local recommendations give and a saved idea keeps as JSON).
 
 #include "core/EnumSupport.h"
+#include "models/AIPromptMode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,22 +62,10 @@ struct AIProjectInput {
     static std::optional<AIProjectInput> fromJson(const JsonValue& object);
 };
 
-enum class AIPromptMode { cricutProjectPlan, masterDesignPrompt, customerProof, productListing, socialCopy };
 enum class AIPromptDetailLevel { concise, balanced, exhaustive };
 enum class AICreativityLevel { precise, balanced, expressive };
 enum class AIProductionPriority { easiestToMake, bestMargin, premiumFinish };
 enum class AIOutputType { structuredPlan, editablePrompt, json };
-
-template <>
-struct EnumCases<AIPromptMode> {
-    static constexpr std::array<std::pair<AIPromptMode, const char*>, 5> table{{
-        {AIPromptMode::cricutProjectPlan, "Cricut Project Plan"},
-        {AIPromptMode::masterDesignPrompt, "Master Design Prompt"},
-        {AIPromptMode::customerProof, "Customer Proof"},
-        {AIPromptMode::productListing, "Product Listing"},
-        {AIPromptMode::socialCopy, "Social Copy"},
-    }};
-};
 
 template <>
 struct EnumCases<AIPromptDetailLevel> {

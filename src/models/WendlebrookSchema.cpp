@@ -2,6 +2,7 @@
 
 #include "models/AIConfiguration.h"
 #include "models/AIProjectIdea.h"
+#include "models/AIPromptTemplate.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
@@ -42,7 +43,7 @@ const std::vector<Position>& positions()
         {"DesignTemplate", &infoOf<DesignTemplate>},
         {"AIConfiguration", &infoOf<AIConfiguration>},
         {"AIProjectIdea", &infoOf<AIProjectIdea>},
-        {"AIPromptTemplate", nullptr},
+        {"AIPromptTemplate", &infoOf<AIPromptTemplate>},
         {"Retailer", &infoOf<Retailer>},
         {"RetailProduct", &infoOf<RetailProduct>},
         {"ProjectMaterialRecommendation", &infoOf<ProjectMaterialRecommendation>},
@@ -89,7 +90,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 5;
+        result.version = 6;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -139,6 +140,11 @@ const StoreSchema& models()
                                            if (!editor.hasTable(entity->name()))
                                                editor.createTable(*entity);
                                        }
+                                   }});
+        // Version 6 adds the prompt templates.
+        result.upgrades.push_back({5, [](SchemaEditor& editor) {
+                                       if (!editor.hasTable(AIPromptTemplate::staticEntityInfo().name()))
+                                           editor.createTable(AIPromptTemplate::staticEntityInfo());
                                    }});
         return result;
     }();

@@ -6,6 +6,7 @@
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/screens/promptlibrary/PromptLibraryView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/templates/TemplatesView.h"
@@ -34,6 +35,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::templates:
         screen = new TemplatesView(environment);
+        break;
+    case AppSection::promptLibrary:
+        screen = new PromptLibraryView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

@@ -54,14 +54,14 @@ QList<ShoppingListGroup> groupedList(const QList<ShoppingRecommendationResult>& 
         QList<ShoppingListItem>& items = keyed.group.items;
         stableSortByKey(
             items, [](const ShoppingListItem& item) { return item.productName.normalized(QString::NormalizationForm_C); },
-            [](const QString& a, const QString& b) { return compareCodePoints(a, b) < 0; });
+            [](const QString& a, const QString& b) { return compareByCodePoints(a, b) < 0; });
         Decimal sum;
         for (const ShoppingListItem& item : items)
             sum += item.lineTotal;
         keyed.group.subtotal = toCents(sum);
     }
     std::stable_sort(groups.begin(), groups.end(),
-                     [](const Keyed& a, const Keyed& b) { return compareCodePoints(a.key, b.key) < 0; });
+                     [](const Keyed& a, const Keyed& b) { return compareByCodePoints(a.key, b.key) < 0; });
     for (Keyed& keyed : groups)
         result.append(std::move(keyed.group));
     return result;

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QString>
+#include <QVBoxLayout>
 
 // A push button with one of our symbols before its text.
 inline QPushButton* symbolButton(const QString& text, const QString& systemImage, const QString& objectName,
@@ -31,6 +33,30 @@ inline QLineEdit* textField(const QString& text, const QString& objectName)
     edit->setObjectName(objectName);
     edit->setCursorPosition(0);
     return edit;
+}
+
+// The column a whole page is laid out in: a 24-point inset all round, 16 points between
+// its parts (header, toolbar, content).
+inline QVBoxLayout* pageColumn(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    return column;
+}
+
+// A page's scrolling content: no frame, the content as wide as the area (so it never
+// scrolls sideways) and a vertical bar when it is taller.
+inline QScrollArea* pageScrollArea(QWidget* content, const QString& objectName)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(objectName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(content);
+    return area;
 }
 
 // A list screen's search field: the prompt inside it, a magnifying glass before the

@@ -44,3 +44,15 @@ QSize GrowingTextEdit::minimumSizeHint() const
 {
     return {QPlainTextEdit::minimumSizeHint().width(), heightForLines(shownLines())};
 }
+
+void GrowingTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    // A new width wraps the text onto more or fewer lines without the document's size
+    // changing, so the field asks for its new height itself.
+    const int lines = shownLines();
+    if (lines != m_linesAtLastSize) {
+        m_linesAtLastSize = lines;
+        updateGeometry();
+    }
+}

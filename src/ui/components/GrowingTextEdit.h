@@ -11,10 +11,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     int heightForLines(int lines) const;
     int shownLines() const;
 
     int m_minimumLines;
     int m_maximumLines;
+    int m_linesAtLastSize = 0;
 };

@@ -4,19 +4,17 @@
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/SearchFieldKeys.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -54,7 +52,6 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     m_searchField->setMinimumWidth(searchMinimumWidth);
     m_searchField->setMaximumWidth(searchMaximumWidth);
     m_searchField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this, &ListDetailScaffold::searchTextEdited);
 
     m_sortLabel = new QLabel(tr("Sort"));
@@ -151,17 +148,12 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     top->addWidget(m_header);
     top->addWidget(m_toolbar);
 
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(24, 24, 24, 24);
-    m_column->setSpacing(16);
+    m_column = pageColumn(this);
     m_column->addLayout(top);
     m_column->addWidget(m_statusLabel);
     m_column->addWidget(m_content, 1);
 
-    // Find reaches the search field from anywhere in the window the screen is in.
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, &ListDetailScaffold::focusSearchField);
+    installSearchFieldKeys(m_searchField, this);
 }
 
 void ListDetailScaffold::addAction(QPushButton* button)
@@ -258,20 +250,5 @@ void ListDetailScaffold::setReportLine(const QString& text)
 
 void ListDetailScaffold::focusSearchField()
 {
-    m_searchField->setFocus(Qt::ShortcutFocusReason);
-    m_searchField->selectAll();
-}
-
-bool ListDetailScaffold::eventFilter(QObject* watched, QEvent* event)
-{
-    // Escape empties the search; on an empty field it goes on to whatever else uses it.
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-    if (watched == m_searchField && key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && !m_searchField->text().isEmpty()) {
-        event->accept(); // no window shortcut takes it first
-        if (event->type() == QEvent::KeyPress)
-            m_searchField->clear();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    ::focusSearchField(m_searchField);
 }

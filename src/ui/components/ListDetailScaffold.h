@@ -109,9 +109,6 @@ signals:
     void searchTextEdited(const QString& text);
     void sortIndexChosen(int index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     PageHeader* m_header = nullptr;
     QHBoxLayout* m_actions = nullptr;

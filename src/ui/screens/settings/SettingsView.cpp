@@ -478,17 +478,9 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
     m_blocks->setSpacing(18);
     m_blocks->addStretch(1);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("settingsScrollArea"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setWidget(content);
+    m_scroll = pageScrollArea(content, QStringLiteral("settingsScrollArea"));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    QVBoxLayout* column = pageColumn(this);
     column->addWidget(m_header);
     column->addWidget(m_scroll, 1);
 

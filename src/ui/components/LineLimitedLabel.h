@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+// A plain text that wraps at word boundaries onto at most `maximumLines` lines; when
+// it needs more, the last line shown ends in "…". It is as tall as the lines it
+// shows at its width.
+class LineLimitedLabel : public QWidget {
+public:
+    LineLimitedLabel(const QString& text, int maximumLines, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    // The lines as drawn at the current width, the last one elided when cut short.
+    QStringList displayedLines() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QStringList linesAt(int width) const;
+
+    QString m_text;
+    int m_maximumLines;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+// The keys of a screen's search field: Find (Ctrl+F) anywhere in the window the
+// screen is in puts the cursor in the field with its text selected, and Escape in a
+// field that holds text empties it (on an empty field Escape goes on to whatever else
+// uses it).
+void installSearchFieldKeys(QLineEdit* field, QWidget* screen);
+
+// What Find does: the field takes the keyboard focus with its text selected.
+void focusSearchField(QLineEdit* field);

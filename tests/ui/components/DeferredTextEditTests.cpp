@@ -1,0 +1,58 @@
+// A text field that becomes an editor on first use, at the same height either way.
+
+#include "ui/components/DeferredTextEdit.h"
+#include "ui/components/GrowingTextEdit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(DeferredTextEdit, TakesTheHeightItsEditorWillTakeAndHandsOverItsText)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("One short line."),
+        QStringLiteral("Draft approval wording that asks a customer to check the important details before "
+                       "production, then a few more words so that it wraps."),
+        QStringLiteral("A\n\nB\nC\nD\nE\nF\nG\nH\nI\nJ"),
+    };
+    for (const QString& text : texts) {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* field = new DeferredTextEdit(2, 4);
+        field->setFocusPolicy(Qt::NoFocus); // the page gives its first field the focus when shown
+        column->addWidget(field);
+        column->addWidget(new QWidget, 1);
+        field->setText(text);
+        page.resize(280, 400);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+        const int before = field->height();
+        ASSERT_FALSE(field->hasEditor()) << "nothing has asked for it yet";
+        EXPECT_EQ(before, field->heightForWidth(field->width())) << qPrintable(text);
+
+        GrowingTextEdit* editor = field->editor();
+        EXPECT_EQ(editor->toPlainText(), text);
+        EXPECT_EQ(field->text(), text);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(field->height(), before) << "no jump when the editor takes over: " << qPrintable(text);
+    }
+}
+
+TEST(DeferredTextEdit, ReportsOnlyTheOwnersEdits)
+{
+    DeferredTextEdit field(2, 4);
+    QStringList edits;
+    QObject::connect(&field, &DeferredTextEdit::textEdited, [&edits](const QString& text) { edits.append(text); });
+    field.setText(QStringLiteral("Stored"));
+    field.editor();
+    field.setText(QStringLiteral("Stored elsewhere"));
+    EXPECT_TRUE(edits.isEmpty());
+    field.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field.editor(), "!");
+    EXPECT_EQ(edits, QStringList({"Stored elsewhere!"}));
+}
