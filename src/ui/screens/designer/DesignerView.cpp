@@ -404,6 +404,7 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     m_paneScroll = new QScrollArea;
     m_paneScroll->setObjectName(QStringLiteral("designerPanesScroll"));
     m_paneScroll->setFrameShape(QFrame::NoFrame);
+    m_paneScroll->setFocusPolicy(Qt::NoFocus);
     m_paneScroll->setWidgetResizable(true);
     m_paneScroll->setWidget(m_splitter);
 
@@ -631,6 +632,7 @@ QWidget* DesignerView::buildRightPane()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("rightPanel"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
