@@ -32,7 +32,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,30 @@ protected:
         const QPalette& colors = palette();
         painter.fillPath(shape, blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06));
     }
+};
+
+// The panes' splitter, which lays its panes out afresh for each new width.
+class PaneSplitter : public QSplitter {
+public:
+    using Widths = std::function<std::array<int, 3>(int available)>;
+    explicit PaneSplitter(Widths widths)
+        : QSplitter(Qt::Horizontal)
+        , m_widths(std::move(widths))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        if (event->size().width() == event->oldSize().width())
+            return;
+        const std::array<int, 3> widths = m_widths(contentsRect().width() - 2 * handleWidth());
+        setSizes({widths[0], widths[1], widths[2]});
+    }
+
+private:
+    Widths m_widths;
 };
 
 QLabel* headline(const QString& text)
@@ -329,6 +356,12 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     m_export = new QPushButton(QStringLiteral("Export"));
     m_export->setObjectName(QStringLiteral("exportButton"));
     makeProminent(m_export, QStringLiteral("square.and.arrow.up"));
+    // The menu's arrow sits beside the title, centred, rather than in the fill's corner.
+    m_export->setStyleSheet(m_export->styleSheet()
+                            + QStringLiteral("QPushButton { padding-right: 24px; }"
+                                             "QPushButton:focus { padding-right: 22px; }"
+                                             "QPushButton::menu-indicator { subcontrol-origin: padding;"
+                                             " subcontrol-position: right center; right: 8px; }"));
     m_exportMenu = new QMenu(m_export);
     for (DesignerExportKind kind : allCases<DesignerExportKind>()) {
         QAction* action = m_exportMenu->addAction(displayName(kind));
@@ -343,9 +376,10 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
                                              "and proof exports."),
                               trailing);
 
-    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter = new PaneSplitter([this](int available) { return paneWidths(available, m_sideWidths); });
     m_splitter->setObjectName(QStringLiteral("designerPanes"));
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(paneGap);
     m_splitter->addWidget(buildLeftPane());
     m_splitter->addWidget(buildCanvasPane());
     m_splitter->addWidget(buildRightPane());
@@ -353,6 +387,11 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 0);
     m_splitter->setSizes({sidePaneIdeal, 2 * sidePaneIdeal, sidePaneIdeal});
+    // A side pane the owner drags keeps its width through later window resizes.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_splitter->sizes();
+        m_sideWidths = {sizes.at(0), sizes.at(2)};
+    });
 
     m_statusLabel = plainLabel(QString(), studioFont(TextStyle::callout));
     m_statusLabel->setObjectName(QStringLiteral("statusLine"));
@@ -360,34 +399,50 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     makeSecondary(m_statusLabel);
     m_statusLabel->hide();
 
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("designerPage"));
-    auto* column = new QVBoxLayout(page);
+    // Only the panes scroll, and only when even their floors do not fit: the header
+    // and the status line always span the visible width.
+    m_paneScroll = new QScrollArea;
+    m_paneScroll->setObjectName(QStringLiteral("designerPanesScroll"));
+    m_paneScroll->setFrameShape(QFrame::NoFrame);
+    m_paneScroll->setFocusPolicy(Qt::NoFocus);
+    m_paneScroll->setWidgetResizable(true);
+    m_paneScroll->setWidget(m_splitter);
+
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     column->addWidget(m_header);
-    column->addWidget(m_splitter, 1);
+    column->addWidget(m_paneScroll, 1);
     column->addWidget(m_statusLabel);
-
-    // Below the three panes' least widths the page scrolls rather than squeezing them.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 
     refresh();
 }
 
 DesignerView::~DesignerView() = default;
 
+std::array<int, 3> DesignerView::paneWidths(int available, std::pair<int, int> sides)
+{
+    int left = std::clamp(sides.first, sidePaneFloor, sidePaneMaximum);
+    int right = std::clamp(sides.second, sidePaneFloor, sidePaneMaximum);
+    // The side panes give way, evenly while both can, until the canvas has its usual
+    // least width or both sides are at their floor; the canvas then takes what is left.
+    int shortfall = canvasPaneMinimum - (available - left - right);
+    while (shortfall > 0 && (left > sidePaneFloor || right > sidePaneFloor)) {
+        const int share = std::max(1, shortfall / ((left > sidePaneFloor) + (right > sidePaneFloor)));
+        for (int* side : {&left, &right}) {
+            const int given = std::min({share, shortfall, *side - sidePaneFloor});
+            *side -= given;
+            shortfall -= given;
+        }
+    }
+    return {left, std::max(available - left - right, canvasPaneFloor), right};
+}
+
 QWidget* DesignerView::buildLeftPane()
 {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("leftPanel"));
-    pane->setMinimumWidth(sidePaneMinimum);
+    pane->setMinimumWidth(sidePaneFloor);
     pane->setMaximumWidth(sidePaneMaximum);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -504,7 +559,7 @@ QWidget* DesignerView::buildCanvasPane()
 {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("canvasPanel"));
-    pane->setMinimumWidth(canvasPaneMinimum);
+    pane->setMinimumWidth(canvasPaneFloor);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -577,10 +632,11 @@ QWidget* DesignerView::buildRightPane()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("rightPanel"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    scroll->setMinimumWidth(sidePaneMinimum);
+    scroll->setMinimumWidth(sidePaneFloor);
     scroll->setMaximumWidth(sidePaneMaximum);
     return scroll;
 }

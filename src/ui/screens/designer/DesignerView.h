@@ -24,7 +24,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <utility>
 
 class DecimalField;
 class DesignArtboard;
@@ -38,6 +40,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QVBoxLayout;
 class StatusBadge;
@@ -170,11 +173,21 @@ public:
     QStringList contentLines() const;
     QLabel* statusLabel() const { return m_statusLabel; }
 
-    // The split's panes: their least, usual and largest widths.
+    // The split's panes: their least, usual and largest widths. In a narrow window the
+    // panes give way below their least widths down to a floor; only below the floors
+    // do the panes scroll.
     static constexpr int sidePaneMinimum = 290;
     static constexpr int sidePaneIdeal = 330;
     static constexpr int sidePaneMaximum = 390;
     static constexpr int canvasPaneMinimum = 460;
+    static constexpr int sidePaneFloor = 240;
+    static constexpr int canvasPaneFloor = 320;
+    static constexpr int paneGap = 12;
+    // The left, canvas and right widths for `available` points when the side panes
+    // would be `sides` wide: the sides narrow (to their floor) before the canvas goes
+    // below its least width.
+    static std::array<int, 3> paneWidths(int available, std::pair<int, int> sides);
+    QScrollArea* paneScrollArea() const { return m_paneScroll; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -212,6 +225,10 @@ private:
     QPushButton* m_export = nullptr;
     QMenu* m_exportMenu = nullptr;
     QSplitter* m_splitter = nullptr;
+    QScrollArea* m_paneScroll = nullptr;
+    // The side panes' widths while the window has room: the usual ones until the owner
+    // drags a divider.
+    std::pair<int, int> m_sideWidths{sidePaneIdeal, sidePaneIdeal};
     QLineEdit* m_nameField = nullptr;
     QComboBox* m_unitPicker = nullptr;
     DecimalField* m_widthField = nullptr;

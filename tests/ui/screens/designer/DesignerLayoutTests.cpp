@@ -1,0 +1,163 @@
+// The designer in a window: at the usual 1280 × 800 the header and the three panes fit
+// side by side with nothing cut and no sideways scrolling; at the window's minimum the
+// header still spans the visible width and only the panes scroll.
+
+#include "support/StoreFixture.h"
+#include "support/TestPlatform.h"
+
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/components/PageHeader.h"
+#include "ui/screens/designer/DesignerView.h"
+#include "ui/screens/designer/ElementInspector.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+
+namespace {
+
+QRect inScreen(const QWidget* widget, const QWidget* screen)
+{
+    return QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// The header's title, subtitle and buttons lie inside the screen, side by side, each
+// at least as wide as it asks to be.
+void expectWholeHeader(DesignerView* view)
+{
+    QList<QWidget*> parts;
+    for (QLabel* label : view->header()->findChildren<QLabel*>())
+        parts.append(label);
+    for (QPushButton* button : {view->saveTemplateButton(), view->handoffButton(), view->exportButton()}) {
+        parts.append(button);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRect a = inScreen(parts.at(i), view);
+        EXPECT_TRUE(view->rect().contains(a)) << i;
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(a.intersects(inScreen(parts.at(j), view))) << i << " over " << j;
+    }
+}
+
+// Every control of the panes has at least the width it needs; `within`, when given,
+// must hold each one whole from left to right.
+void expectUncutControls(DesignerView* view, const QWidget* within)
+{
+    for (QWidget* control : view->splitter()->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)
+            || qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control);
+        if (!isControl || !control->isVisibleTo(view))
+            continue;
+        const QLabel* label = qobject_cast<QLabel*>(control);
+        const bool elides = label && label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+        if (!elides && !(label && label->wordWrap()))
+            EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        if (within) {
+            const QRect box = inScreen(control, view);
+            const QRect room = inScreen(within, view);
+            EXPECT_GE(box.left(), room.left()) << control->objectName().toStdString();
+            EXPECT_LE(box.right(), room.right()) << control->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+class DesignerLayoutTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+        window = std::make_unique<MainWindow>(*environment);
+        window->show();
+        window->rootView()->selectSection(AppSection::designer);
+        view = qobject_cast<DesignerView*>(window->rootView()->currentScreen());
+        ASSERT_NE(view, nullptr);
+        // A selected text layer: the inspector with all its fields, and a status line.
+        view->addElement(DesignElementKind::rectangle);
+        view->addElement(DesignElementKind::text);
+        view->saveTemplate();
+    }
+
+    void resizeTo(QSize size)
+    {
+        window->resize(size);
+        settle();
+        ASSERT_EQ(window->size(), size);
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<StudioEnvironment> environment;
+    std::unique_ptr<MainWindow> window;
+    DesignerView* view = nullptr;
+};
+
+TEST_F(DesignerLayoutTest, AtTheUsualWindowSizeEverythingFitsWithoutSidewaysScrolling)
+{
+    resizeTo(MainWindow::preferredSize);
+    ASSERT_NE(view->inspector(), nullptr);
+    ASSERT_TRUE(view->statusLabel()->isVisible());
+
+    expectWholeHeader(view);
+    QScrollArea* panes = view->paneScrollArea();
+    EXPECT_EQ(panes->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(panes->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view->rect().contains(inScreen(panes, view)));
+    EXPECT_TRUE(view->rect().contains(inScreen(view->statusLabel(), view)));
+    EXPECT_GT(inScreen(view->statusLabel(), view).top(), inScreen(panes, view).bottom());
+    expectUncutControls(view, panes->viewport());
+
+    // The sides give way so that the canvas keeps its usual least width.
+    const QList<int> widths = view->splitter()->sizes();
+    EXPECT_GE(widths.at(1), DesignerView::canvasPaneMinimum);
+    for (int side : {widths.at(0), widths.at(2)}) {
+        EXPECT_GE(side, DesignerView::sidePaneFloor);
+        EXPECT_LE(side, DesignerView::sidePaneIdeal);
+    }
+
+    // A wide window gives the canvas the room; the sides stay at their usual width.
+    resizeTo(QSize(1800, 1000));
+    EXPECT_EQ(view->splitter()->sizes().at(0), DesignerView::sidePaneIdeal);
+    EXPECT_EQ(view->splitter()->sizes().at(2), DesignerView::sidePaneIdeal);
+    EXPECT_GT(view->splitter()->sizes().at(1), 2 * DesignerView::sidePaneIdeal);
+}
+
+TEST_F(DesignerLayoutTest, AtTheWindowsMinimumOnlyThePanesScrollAndTheHeaderStaysWhole)
+{
+    const QSize minimum = window->minimumSize().isEmpty() ? window->minimumSizeHint() : window->minimumSize();
+    resizeTo(minimum);
+
+    // The window itself never scrolls the screen: the header spans the visible width.
+    auto* content = window->findChild<QScrollArea*>(QStringLiteral("windowContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(content->verticalScrollBar()->maximum(), 0);
+    expectWholeHeader(view);
+    EXPECT_TRUE(view->rect().contains(inScreen(view->statusLabel(), view)));
+
+    // The panes sit at their floors and scroll; their controls are squeezed no further.
+    const QList<int> widths = view->splitter()->sizes();
+    EXPECT_EQ(widths.at(0), DesignerView::sidePaneFloor);
+    EXPECT_EQ(widths.at(1), DesignerView::canvasPaneFloor);
+    EXPECT_EQ(widths.at(2), DesignerView::sidePaneFloor);
+    EXPECT_GT(view->paneScrollArea()->horizontalScrollBar()->maximum(), 0);
+    expectUncutControls(view, nullptr);
+}
