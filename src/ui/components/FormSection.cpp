@@ -1,6 +1,7 @@
 #include "ui/components/FormSection.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/StackingFormLayout.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -46,7 +47,7 @@ FormSection::FormSection(const QString& title, QWidget* parent)
     makeSecondary(heading);
 
     auto* panel = new RoundedPanel;
-    m_form = new QFormLayout(panel);
+    m_form = new StackingFormLayout(panel);
     m_form->setContentsMargins(panelMargin, 12, panelMargin, 12);
     m_form->setHorizontalSpacing(fieldSpacing);
     m_form->setVerticalSpacing(10);

@@ -3,13 +3,14 @@
 #include <QList>
 #include <QWidget>
 
-class QFormLayout;
 class QLabel;
 class QLayout;
+class StackingFormLayout;
 
 // A titled section of a grouped form: the title above a rounded panel holding a form
 // layout, labels at the left and controls at the right. Fields stop at a readable
-// width rather than stretching across a wide window.
+// width rather than stretching across a wide window. Too narrow for the label column
+// beside a usable field, each label stands above its field (see StackingFormLayout).
 class FormSection : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,6 @@ public:
     static int readableFieldWidth(const QFont& font);
 
 private:
-    QFormLayout* m_form = nullptr;
+    StackingFormLayout* m_form = nullptr;
     QList<QLabel*> m_labels;
 };

@@ -7,6 +7,7 @@
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/QuantityStepper.h"
+#include "ui/components/StackingFormLayout.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -85,7 +86,7 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     , m_item(item)
     , m_products(products)
 {
-    m_form = new QFormLayout(this);
+    m_form = new StackingFormLayout(this);
     m_form->setContentsMargins(0, 8, 0, 8);
     m_form->setHorizontalSpacing(FormSection::fieldSpacing);
     m_form->setVerticalSpacing(10);

@@ -4,7 +4,8 @@
 // the name (editable only on a custom line), the quantity stepper, personalisation and
 // material notes, unit price and cost, and the line's total and cost. The row works on
 // its own copy of the draft and announces every change, which the editor writes back
-// into its list at once.
+// into its list at once. Its labels stand above the fields when the sheet's sections
+// do (both go by the same label column).
 
 #include "services/orders/OrderLineItemDraft.h"
 
@@ -16,10 +17,10 @@ class GrowingTextEdit;
 class InfoRow;
 class Product;
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QuantityStepper;
+class StackingFormLayout;
 
 class OrderLineItemEditorRow : public QWidget {
     Q_OBJECT
@@ -64,7 +65,7 @@ private:
     OrderLineItemDraft m_item;
     QList<Product*> m_products;
 
-    QFormLayout* m_form = nullptr;
+    StackingFormLayout* m_form = nullptr;
     QList<QLabel*> m_labels;
     QComboBox* m_picker = nullptr;
     QLineEdit* m_name = nullptr;
