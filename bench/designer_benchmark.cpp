@@ -19,7 +19,6 @@
 #include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
-#include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
@@ -195,16 +194,9 @@ int main(int argc, char** argv)
     std::printf("Median of %d runs; each figure includes the layout and painting that follow.\n", runs);
 
     {
-        // The templates first: their first build must not find what the designer
-        // warmed up. The owner opens the screen from a window that is already up,
-        // after the studio has prepared what it prepares while idle.
+        // The templates first: their first build must not find what the designer warmed up.
         MainWindow window(environment);
-        window.resize(1280, 800);
-        window.show();
-        paint(window);
-        IdlePreparation preparation(*store);
-        if (!std::getenv("NO_PREPARATION"))
-            preparation.runToCompletion();
+        showWindowAfterStartUp(window, *store);
         std::printf("\nTemplates (%d)\n", sizes.designTemplates);
         measureTemplatesFirstBuild(window);
         measureTemplatesBuild(window, runs);
