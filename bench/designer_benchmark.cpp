@@ -1,32 +1,45 @@
 // The designer at 500 elements: selecting a layer, a reorder drop in the layer list
 // and one keystroke in the inspector's "X" field, each with the SVG written and
-// checked again, the panes updated and the artboard repainted. Prints each figure
-// (medians of several runs) beside the one-frame target of 16 ms. A measurement, not
-// a test: it exits 0 whether the target is met.
+// checked again, the panes updated and the artboard repainted, beside the one-frame
+// target of 16 ms. Then the templates screen over the 2,000 design templates of the
+// synthetic store: choosing "Templates" in the sidebar of an open 1280 × 800 window
+// until the window has painted the screen (the first time in the process, then the
+// median of several) and filtering on one search keystroke, beside 50 ms. The first
+// time comes after what the studio prepares while the owner looks at its first
+// window (NO_PREPARATION=1 leaves that out). Figures are medians of several runs
+// where not said otherwise. A measurement, not a test: it exits 0 whether the
+// targets are met.
 //
 //   designer_benchmark [runs]
 
 #include "ScreenTiming.h"
+#include "SyntheticStore.h"
 
 #include "models/WendlebrookSchema.h"
 #include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/components/DecimalField.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/designer/ElementInspector.h"
+#include "ui/screens/templates/TemplatesView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace ScreenTiming;
 constexpr double kFrameMilliseconds = 16;
+constexpr double kTemplatesMilliseconds = 50;
 constexpr int kElements = 500;
 
 // A 24 by 30 inch sheet of `count` small elements in a grid, every kind the Add
@@ -110,6 +123,56 @@ void measureKeystrokeInX(DesignerView& screen, int runs)
            kFrameMilliseconds);
 }
 
+// The templates screen is built where the owner sees it: in the window that is
+// already up, when "Templates" is chosen in the sidebar, until the window has painted it.
+void openTemplates(MainWindow& window)
+{
+    window.rootView()->selectSection(AppSection::templates);
+    paint(window);
+}
+
+void leaveTemplates(MainWindow& window)
+{
+    window.rootView()->selectSection(AppSection::dashboard);
+    paint(window);
+}
+
+void measureTemplatesFirstBuild(MainWindow& window)
+{
+    report("first build and paint", timed([&] { openTemplates(window); }), kTemplatesMilliseconds);
+}
+
+void measureTemplatesBuild(MainWindow& window, int runs)
+{
+    report("build and paint (median)", medianOf(runs, [&] { openTemplates(window); }, [&] { leaveTemplates(window); }),
+           kTemplatesMilliseconds);
+}
+
+void measureTemplatesKeystroke(MainWindow& window, int runs)
+{
+    openTemplates(window);
+    auto* screen = qobject_cast<TemplatesView*>(window.rootView()->currentScreen());
+    if (!screen) {
+        std::printf("  the section did not show the templates screen\n");
+        return;
+    }
+    // A template selected, as the owner works: its layers pane is up too.
+    screen->selectTemplate(screen->filteredTemplates().at(screen->filteredTemplates().size() / 2)->id());
+    paint(window);
+    // The search already holds one letter, the owner types the next.
+    report("search keystroke (\"si\")", medianOf(runs, [&] {
+               screen->setSearchText(QStringLiteral("si"));
+               paint(window);
+           }, [&] {
+               screen->setSearchText(QStringLiteral("s"));
+               paint(window);
+           }),
+           kTemplatesMilliseconds);
+    std::printf("  (%lld of %lld templates listed for \"si\")\n",
+                static_cast<long long>(screen->filteredTemplates().size()),
+                static_cast<long long>(screen->templates().size()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,15 +182,28 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     QTemporaryDir folder;
-    std::unique_ptr<StoreContext> store =
-        StoreContext::open(folder.filePath(QStringLiteral("default.store")), WendlebrookSchema::models());
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    const SyntheticStore::Sizes sizes;
+    std::printf("Writing the synthetic store (%d design templates among its records)...\n", sizes.designTemplates);
+    std::fflush(stdout);
+    SyntheticStore::generate(path, sizes);
+    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
     SystemPlatform platform;
     StudioEnvironment environment{*store, platform};
+    std::printf("Median of %d runs; each figure includes the layout and painting that follow.\n", runs);
 
-    std::printf("Median of %d runs; each figure includes the SVG check, the layout and painting that follow.\n\n"
-                "Designer (%d elements)\n",
-                runs, kElements);
+    {
+        // The templates first: their first build must not find what the designer warmed up.
+        MainWindow window(environment);
+        showWindowAfterStartUp(window, *store);
+        std::printf("\nTemplates (%d)\n", sizes.designTemplates);
+        measureTemplatesFirstBuild(window);
+        measureTemplatesBuild(window, runs);
+        measureTemplatesKeystroke(window, runs);
+    }
+
+    std::printf("\nDesigner (%d elements)\n", kElements);
     std::unique_ptr<DesignerView> designer = designerWith(environment, kElements);
     measureSelection(*designer, runs);
     measureReorderDrop(*designer, runs);

@@ -19,7 +19,6 @@
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
-#include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
@@ -134,17 +133,8 @@ int main(int argc, char** argv)
         std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
         SystemPlatform platform;
         StudioEnvironment environment{*store, platform};
-        // The owner opens a list screen from a window that is already up: the first
-        // build then pays the screen's own first-time costs, not the toolkit's.
         MainWindow window(environment);
-        window.resize(1280, 800);
-        window.show();
-        paint(window);
-        // What the studio prepares while the owner looks at its first window, before
-        // the first click on a section can arrive.
-        IdlePreparation preparation(*store);
-        if (!std::getenv("NO_PREPARATION"))
-            preparation.runToCompletion();
+        showWindowAfterStartUp(window, *store);
         measureScreen<CustomersView, CustomerSortOption>("Customers", window, AppSection::customers, runs,
                                                          scale.target, QStringLiteral("a"), QStringLiteral("n"));
         measureScreen<ProductsView, ProductSortOption>("Products", window, AppSection::products, runs, scale.target,

@@ -3,6 +3,7 @@
 #include "core/Decimal.h"
 #include "core/TextComparison.h"
 #include "models/Customer.h"
+#include "models/DesignTemplate.h"
 #include "models/Product.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreContext.h"
@@ -32,8 +33,8 @@ void prepareFont(const QFont& font)
     layout.endLayout();
 }
 
-template <typename Record>
-void queueNameKeys(std::deque<std::function<bool()>>& steps, StoreContext& store)
+template <typename Record, typename MakeKeys>
+void queueNameKeys(std::deque<std::function<bool()>>& steps, StoreContext& store, MakeKeys makeKeys)
 {
     // Names are copied, so a record deleted before its step runs costs nothing.
     auto names = std::make_shared<QStringList>();
@@ -43,12 +44,10 @@ void queueNameKeys(std::deque<std::function<bool()>>& steps, StoreContext& store
         return true;
     });
     // One chunk of keys per run, until every name has its keys.
-    steps.push_back([names] {
+    steps.push_back([names, makeKeys] {
         const qsizetype count = std::min(namesPerStep, names->size());
-        for (qsizetype i = 0; i < count; ++i) {
-            caseInsensitiveSortKey(names->at(i));
-            StoreSorting::textSortKey(names->at(i));
-        }
+        for (qsizetype i = 0; i < count; ++i)
+            makeKeys(names->at(i));
         names->remove(0, count);
         return names->isEmpty();
     });
@@ -84,8 +83,15 @@ void IdlePreparation::queueSteps()
             return true;
         });
     }
-    queueNameKeys<Customer>(m_steps, m_store);
-    queueNameKeys<Product>(m_steps, m_store);
+    // The customers and products screens list names in the store's order and sort
+    // them ignoring case; the templates screen lists them in the store's order only.
+    const auto bothKeys = [](const QString& name) {
+        caseInsensitiveSortKey(name);
+        StoreSorting::textSortKey(name);
+    };
+    queueNameKeys<Customer>(m_steps, m_store, bothKeys);
+    queueNameKeys<Product>(m_steps, m_store, bothKeys);
+    queueNameKeys<DesignTemplate>(m_steps, m_store, [](const QString& name) { StoreSorting::textSortKey(name); });
 }
 
 void IdlePreparation::start()

@@ -3,9 +3,9 @@
 // What the first opening of a list screen would otherwise pay for, done in short
 // steps while the studio waits for the owner after start-up: the currency formatter
 // and the collators, the font engines of every text style, and the collation keys of
-// the customer and product names (which the list screens keep once made). Nothing is
-// written and nothing is shown; a step that finds the records not read yet waits for
-// them.
+// the customer, product and template names (which the list screens keep once made).
+// Nothing is written and nothing is shown; a step that finds the records not read yet
+// waits for them.
 
 #include <QObject>
 #include <QTimer>

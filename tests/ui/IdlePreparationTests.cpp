@@ -1,4 +1,4 @@
-#include "support/StoreFixture.h"
+#include "support/TemplateFixture.h"
 
 #include "ui/IdlePreparation.h"
 
@@ -7,13 +7,14 @@
 
 // The preparation after start-up only reads: it waits for records still being read on
 // the worker thread, then finishes without a change to save.
-using IdlePreparationTest = StoreFixture;
+using IdlePreparationTest = TemplateFixture;
 
 TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
 {
     for (int i = 0; i < 1200; ++i) // more names than one step takes
         addCustomer(QStringLiteral("Customer %1").arg(i));
     addProduct(QStringLiteral("Mug"));
+    addTemplate(QStringLiteral("Welcome Sign"));
     ASSERT_TRUE(store->save());
     store.reset();
     store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
@@ -34,4 +35,5 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     EXPECT_TRUE(store->isFullyLoaded());
     EXPECT_FALSE(store->hasChanges());
     EXPECT_EQ(store->fetch<Customer>().size(), 1200);
+    EXPECT_EQ(store->fetch<DesignTemplate>().size(), 1);
 }
