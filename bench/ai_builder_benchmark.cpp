@@ -10,7 +10,11 @@
 //   and street addresses) and over one 100 KB run of digits;
 // - the local build of those two texts pasted as prompts;
 // - the largest build allowed, 1200 by 1200 inches (11,025 panels);
-// - reading the concepts and tags of every idea of a synthetic store.
+// - reading the concepts and tags of every idea of a synthetic store;
+// - the Prompt Library with 200 saved templates, chosen in the sidebar of an open
+//   1280 × 800 window after what the studio prepares at start-up, until the window
+//   has painted it (the first time in the process, then the median), and one search
+//   keystroke each way (targets 200 ms and 50 ms).
 // Each measurement is one function in the list at the end of main.
 
 #include "ScreenTiming.h"
@@ -22,7 +26,14 @@
 #include "services/ai/PastePromptProjectBuilderService.h"
 #include "services/ai/ProjectRecommendationService.h"
 #include "services/ai/PromptBuilderService.h"
+#include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/IdlePreparation.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/screens/promptlibrary/PromptLibraryView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -151,6 +163,71 @@ void measureIdeas(int runs)
     figure(QStringLiteral("concepts, tags, status of %1 ideas").arg(ideas.size()), timing);
 }
 
+void measurePromptLibrary(int runs)
+{
+    using namespace ScreenTiming;
+    constexpr double buildTarget = 200;
+    constexpr double keystrokeTarget = 50;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    // Only the templates matter here: the other record types are kept small.
+    SyntheticStore::Sizes sizes;
+    sizes.customers = 10;
+    sizes.orders = 10;
+    sizes.products = 10;
+    sizes.materials = 10;
+    sizes.promptTemplates = 200;
+    SyntheticStore::generate(path, sizes);
+    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    SystemPlatform platform;
+    StudioEnvironment environment{*store, platform};
+
+    // The owner opens the section from the window that is already up, after what the
+    // studio prepares while it waits for the first click.
+    MainWindow window(environment);
+    window.resize(1280, 800);
+    window.show();
+    paint(window);
+    IdlePreparation preparation(*store);
+    preparation.runToCompletion();
+
+    std::printf("Prompt Library\n");
+    RootView& root = *window.rootView();
+    const auto open = [&] {
+        root.selectSection(AppSection::promptLibrary);
+        paint(window);
+    };
+    const auto leave = [&] {
+        root.selectSection(AppSection::dashboard);
+        paint(window);
+    };
+    report("first build and paint", timed(open), buildTarget);
+    report("build and paint (median)", medianOf(runs, open, leave), buildTarget);
+    auto* screen = qobject_cast<PromptLibraryView*>(root.currentScreen());
+    if (!screen) {
+        std::printf("  the section did not show the prompt library\n");
+        return;
+    }
+    std::printf("  (%lld templates, %lld listed)\n", static_cast<long long>(screen->templates().size()),
+                static_cast<long long>(screen->visibleTemplates().size()));
+    // One keystroke: the search already holds one letter, the owner types the next.
+    report("search keystroke (\"w\" to \"we\")", keystroke(*screen, runs, QStringLiteral("w"), QStringLiteral("e")),
+           keystrokeTarget);
+    // The other way: the last letter deleted brings every card back.
+    const Timing widening = medianOf(
+        runs,
+        [&] {
+            screen->setSearchText(QString());
+            paint(window);
+        },
+        [&] {
+            screen->setSearchText(QStringLiteral("w"));
+            paint(window);
+        });
+    report("search cleared (\"w\" to all)", widening, keystrokeTarget);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,6 +246,7 @@ int main(int argc, char** argv)
         measureBuilderTexts,
         measureLargestBuild,
         measureIdeas,
+        measurePromptLibrary,
     };
     for (const auto& measure : measurements)
         measure(runs);
