@@ -17,6 +17,7 @@
 //   keystroke each way (targets 200 ms and 50 ms).
 // Each measurement is one function in the list at the end of main.
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -26,13 +27,7 @@
 #include "services/ai/PastePromptProjectBuilderService.h"
 #include "services/ai/ProjectRecommendationService.h"
 #include "services/ai/PromptBuilderService.h"
-#include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
-#include "ui/AppSection.h"
-#include "ui/IdlePreparation.h"
-#include "ui/MainWindow.h"
-#include "ui/RootView.h"
-#include "ui/StudioEnvironment.h"
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
 
 #include <QApplication>
@@ -139,15 +134,22 @@ void measureLargestBuild(int runs)
            measured(runs, [&] { packetSize += build.printablePacket().size(); }));
 }
 
-void measureIdeas(int runs)
+// A store for the builder's own records: the other record types are kept small.
+SyntheticStore::Sizes fewOtherRecords()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("default.store"));
     SyntheticStore::Sizes sizes;
     sizes.customers = 50;
     sizes.orders = 50;
     sizes.materials = 50;
     sizes.products = 50;
+    return sizes;
+}
+
+void measureIdeas(int runs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    SyntheticStore::Sizes sizes = fewOtherRecords();
     sizes.ideas = 2000;
     SyntheticStore::generate(path, sizes);
     const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
@@ -170,38 +172,20 @@ void measurePromptLibrary(int runs)
     constexpr double keystrokeTarget = 50;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("default.store"));
-    // Only the templates matter here: the other record types are kept small.
-    SyntheticStore::Sizes sizes;
-    sizes.customers = 10;
-    sizes.orders = 10;
-    sizes.products = 10;
-    sizes.materials = 10;
+    SyntheticStore::Sizes sizes = fewOtherRecords();
     sizes.promptTemplates = 200;
     SyntheticStore::generate(path, sizes);
     const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
-    SystemPlatform platform;
-    StudioEnvironment environment{*store, platform};
-
     // The owner opens the section from the window that is already up, after what the
     // studio prepares while it waits for the first click.
-    MainWindow window(environment);
-    window.resize(1280, 800);
-    window.show();
-    paint(window);
-    IdlePreparation preparation(*store);
-    preparation.runToCompletion();
+    PreparedWindow prepared(*store);
+    MainWindow& window = prepared.window;
 
     std::printf("Prompt Library\n");
-    RootView& root = *window.rootView();
-    const auto open = [&] {
-        root.selectSection(AppSection::promptLibrary);
-        paint(window);
-    };
-    const auto leave = [&] {
-        root.selectSection(AppSection::dashboard);
-        paint(window);
-    };
+    RootView& root = prepared.root();
+    const auto open = [&] { prepared.choose(AppSection::promptLibrary); };
+    const auto leave = [&] { prepared.choose(AppSection::dashboard); };
     report("first build and paint", timed(open), buildTarget);
     report("build and paint (median)", medianOf(runs, open, leave), buildTarget);
     auto* screen = qobject_cast<PromptLibraryView*>(root.currentScreen());

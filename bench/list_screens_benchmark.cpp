@@ -10,6 +10,7 @@
 //
 //   list_screens_benchmark [runs [orders...]]   (orders: only these store sizes)
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -132,19 +133,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         SyntheticStore::generate(path, sizes);
         std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-        SystemPlatform platform;
-        StudioEnvironment environment{*store, platform};
-        // The owner opens a list screen from a window that is already up: the first
-        // build then pays the screen's own first-time costs, not the toolkit's.
-        MainWindow window(environment);
-        window.resize(1280, 800);
-        window.show();
-        paint(window);
-        // What the studio prepares while the owner looks at its first window, before
-        // the first click on a section can arrive.
-        IdlePreparation preparation(*store);
-        if (!std::getenv("NO_PREPARATION"))
-            preparation.runToCompletion();
+        PreparedWindow prepared(*store);
+        MainWindow& window = prepared.window;
         measureScreen<CustomersView, CustomerSortOption>("Customers", window, AppSection::customers, runs,
                                                          scale.target, QStringLiteral("a"), QStringLiteral("n"));
         measureScreen<ProductsView, ProductSortOption>("Products", window, AppSection::products, runs, scale.target,

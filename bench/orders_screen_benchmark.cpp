@@ -10,17 +10,12 @@
 //
 //   orders_screen_benchmark [runs [orders]]
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
 #include "models/WendlebrookSchema.h"
-#include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
-#include "ui/AppSection.h"
-#include "ui/IdlePreparation.h"
-#include "ui/MainWindow.h"
-#include "ui/RootView.h"
-#include "ui/StudioEnvironment.h"
 #include "ui/screens/orders/OrdersView.h"
 
 #include <QAbstractButton>
@@ -28,7 +23,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,24 +50,10 @@ int main(int argc, char** argv)
     SyntheticStore::generate(path, sizes);
     std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
-    SystemPlatform platform;
-    StudioEnvironment environment{*store, platform};
-
-    // The owner opens the screen from a window that is already up: the first build
-    // then pays the screen's own first-time costs, not the toolkit's.
-    MainWindow window(environment);
-    window.resize(1280, 800);
-    window.show();
-    paint(window);
-    IdlePreparation preparation(*store);
-    if (!std::getenv("NO_PREPARATION"))
-        preparation.runToCompletion();
-
-    RootView& root = *window.rootView();
-    const auto choose = [&](AppSection section) {
-        root.selectSection(section);
-        paint(window);
-    };
+    PreparedWindow prepared(*store);
+    MainWindow& window = prepared.window;
+    RootView& root = prepared.root();
+    const auto choose = [&](AppSection section) { prepared.choose(section); };
     const auto currentScreen = [&] { return qobject_cast<OrdersView*>(root.currentScreen()); };
 
     std::printf("Median of %d runs; each figure includes the layout and painting that follow.\n\nOrders\n", runs);
