@@ -1,13 +1,8 @@
 #pragma once
 
 // What the screen benchmarks share: timing a step in wall and processor time, the
-// median of several runs, one line of report per figure, letting a screen lay itself
-// out and paint as the window would for its next frame, and the window a screen is
-// opened from.
-
-#include "store/StoreContext.h"
-#include "ui/IdlePreparation.h"
-#include "ui/MainWindow.h"
+// median of several runs, one line of report per figure, and letting a screen lay
+// itself out and paint as the window would for its next frame.
 
 #include "core/EnumSupport.h"
 
@@ -118,20 +113,6 @@ void reportSorts(Screen& screen, int runs, double target)
             });
         report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
     }
-}
-
-// The window the owner opens a screen from: 1280 × 800, shown and painted, and then
-// what the studio prepares while the owner looks at it, before the first click on a
-// section can arrive (NO_PREPARATION=1 leaves that out). A screen first opened from it
-// pays its own first-time costs, not the toolkit's.
-inline void showWindowAfterStartUp(MainWindow& window, StoreContext& store)
-{
-    window.resize(1280, 800);
-    window.show();
-    paint(window);
-    IdlePreparation preparation(store);
-    if (!std::getenv("NO_PREPARATION"))
-        preparation.runToCompletion();
 }
 
 // The offscreen platform warns on every window it sizes; the figures are what matter here.

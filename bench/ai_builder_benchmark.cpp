@@ -10,9 +10,14 @@
 //   and street addresses) and over one 100 KB run of digits;
 // - the local build of those two texts pasted as prompts;
 // - the largest build allowed, 1200 by 1200 inches (11,025 panels);
-// - reading the concepts and tags of every idea of a synthetic store.
+// - reading the concepts and tags of every idea of a synthetic store;
+// - the Prompt Library with 200 saved templates, chosen in the sidebar of an open
+//   1280 × 800 window after what the studio prepares at start-up, until the window
+//   has painted it (the first time in the process, then the median), and one search
+//   keystroke each way (targets 200 ms and 50 ms).
 // Each measurement is one function in the list at the end of main.
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -23,6 +28,7 @@
 #include "services/ai/ProjectRecommendationService.h"
 #include "services/ai/PromptBuilderService.h"
 #include "store/StoreContext.h"
+#include "ui/screens/promptlibrary/PromptLibraryView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -127,15 +134,22 @@ void measureLargestBuild(int runs)
            measured(runs, [&] { packetSize += build.printablePacket().size(); }));
 }
 
-void measureIdeas(int runs)
+// A store for the builder's own records: the other record types are kept small.
+SyntheticStore::Sizes fewOtherRecords()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("default.store"));
     SyntheticStore::Sizes sizes;
     sizes.customers = 50;
     sizes.orders = 50;
     sizes.materials = 50;
     sizes.products = 50;
+    return sizes;
+}
+
+void measureIdeas(int runs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    SyntheticStore::Sizes sizes = fewOtherRecords();
     sizes.ideas = 2000;
     SyntheticStore::generate(path, sizes);
     const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
@@ -149,6 +163,53 @@ void measureIdeas(int runs)
     });
     std::printf("Project ideas\n");
     figure(QStringLiteral("concepts, tags, status of %1 ideas").arg(ideas.size()), timing);
+}
+
+void measurePromptLibrary(int runs)
+{
+    using namespace ScreenTiming;
+    constexpr double buildTarget = 200;
+    constexpr double keystrokeTarget = 50;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    SyntheticStore::Sizes sizes = fewOtherRecords();
+    sizes.promptTemplates = 200;
+    SyntheticStore::generate(path, sizes);
+    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    // The owner opens the section from the window that is already up, after what the
+    // studio prepares while it waits for the first click.
+    PreparedWindow prepared(*store);
+    MainWindow& window = prepared.window;
+
+    std::printf("Prompt Library\n");
+    RootView& root = prepared.root();
+    const auto open = [&] { prepared.choose(AppSection::promptLibrary); };
+    const auto leave = [&] { prepared.choose(AppSection::dashboard); };
+    report("first build and paint", timed(open), buildTarget);
+    report("build and paint (median)", medianOf(runs, open, leave), buildTarget);
+    auto* screen = qobject_cast<PromptLibraryView*>(root.currentScreen());
+    if (!screen) {
+        std::printf("  the section did not show the prompt library\n");
+        return;
+    }
+    std::printf("  (%lld templates, %lld listed)\n", static_cast<long long>(screen->templates().size()),
+                static_cast<long long>(screen->visibleTemplates().size()));
+    // One keystroke: the search already holds one letter, the owner types the next.
+    report("search keystroke (\"w\" to \"we\")", keystroke(*screen, runs, QStringLiteral("w"), QStringLiteral("e")),
+           keystrokeTarget);
+    // The other way: the last letter deleted brings every card back.
+    const Timing widening = medianOf(
+        runs,
+        [&] {
+            screen->setSearchText(QString());
+            paint(window);
+        },
+        [&] {
+            screen->setSearchText(QStringLiteral("w"));
+            paint(window);
+        });
+    report("search cleared (\"w\" to all)", widening, keystrokeTarget);
 }
 
 } // namespace
@@ -169,6 +230,7 @@ int main(int argc, char** argv)
         measureBuilderTexts,
         measureLargestBuild,
         measureIdeas,
+        measurePromptLibrary,
     };
     for (const auto& measure : measurements)
         measure(runs);

@@ -12,6 +12,7 @@
 //
 //   designer_benchmark [runs]
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -195,8 +196,8 @@ int main(int argc, char** argv)
 
     {
         // The templates first: their first build must not find what the designer warmed up.
-        MainWindow window(environment);
-        showWindowAfterStartUp(window, *store);
+        PreparedWindow prepared(*store);
+        MainWindow& window = prepared.window;
         std::printf("\nTemplates (%d)\n", sizes.designTemplates);
         measureTemplatesFirstBuild(window);
         measureTemplatesBuild(window, runs);

@@ -10,6 +10,7 @@
 //
 //   list_screens_benchmark [runs [orders...]]   (orders: only these store sizes)
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -131,10 +132,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         SyntheticStore::generate(path, sizes);
         std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-        SystemPlatform platform;
-        StudioEnvironment environment{*store, platform};
-        MainWindow window(environment);
-        showWindowAfterStartUp(window, *store);
+        PreparedWindow prepared(*store);
+        MainWindow& window = prepared.window;
         measureScreen<CustomersView, CustomerSortOption>("Customers", window, AppSection::customers, runs,
                                                          scale.target, QStringLiteral("a"), QStringLiteral("n"));
         measureScreen<ProductsView, ProductSortOption>("Products", window, AppSection::products, runs, scale.target,

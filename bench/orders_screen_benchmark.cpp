@@ -1,23 +1,24 @@
-// The orders screen on the synthetic store (20,000 orders with five lines each):
-// building the screen with its table until it is painted, re-filtering on one search
-// keystroke, switching the sort, and building the production board (switching to the
-// Board presentation until it is painted). Every figure includes the layout and
-// painting that follow. Prints each figure (the first build in the process, then
-// medians of several runs) beside its target: 50 ms for the table's steps, 200 ms for
-// the board. A measurement, not a test: it exits 0 whether the targets are met.
+// The orders screen on the synthetic store (20,000 orders with five lines each), built
+// where the owner sees it: chosen in the sidebar of an open 1280 × 800 window until
+// the window has painted it, after what the studio prepares while the owner looks at
+// its first window (NO_PREPARATION=1 leaves that out). Figures: the table's build (the
+// first time in the process, then the median), one search keystroke, each sort; the
+// production board, chosen as "Production Board" in the sidebar and switched to Board
+// with the screen's own switch. Every figure includes the layout and painting that
+// follow. Prints each beside its target: 50 ms for the table's steps, 200 ms for the
+// board. A measurement, not a test: it exits 0 whether the targets are met.
 //
 //   orders_screen_benchmark [runs [orders]]
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
 #include "models/WendlebrookSchema.h"
-#include "platform/SystemPlatform.h"
 #include "store/StoreContext.h"
-#include "ui/MainWindow.h"
-#include "ui/StudioEnvironment.h"
 #include "ui/screens/orders/OrdersView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -29,15 +30,6 @@ namespace {
 using namespace ScreenTiming;
 constexpr double kTableTarget = 50;
 constexpr double kBoardTarget = 200;
-
-std::unique_ptr<OrdersView> buildScreen(StudioEnvironment& environment)
-{
-    auto screen = std::make_unique<OrdersView>(environment);
-    screen->resize(1280, 800);
-    screen->show();
-    paint(*screen);
-    return screen;
-}
 
 } // namespace
 
@@ -58,20 +50,22 @@ int main(int argc, char** argv)
     SyntheticStore::generate(path, sizes);
     std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
-    SystemPlatform platform;
-    StudioEnvironment environment{*store, platform};
-
-    // The owner opens the screen from a window that is already up: the first build
-    // then pays the screen's own first-time costs, not the toolkit's.
-    MainWindow window(environment);
-    window.show();
-    paint(window);
+    PreparedWindow prepared(*store);
+    MainWindow& window = prepared.window;
+    RootView& root = prepared.root();
+    const auto choose = [&](AppSection section) { prepared.choose(section); };
+    const auto currentScreen = [&] { return qobject_cast<OrdersView*>(root.currentScreen()); };
 
     std::printf("Median of %d runs; each figure includes the layout and painting that follow.\n\nOrders\n", runs);
-    std::unique_ptr<OrdersView> screen;
-    report("first build of the table and paint", timed([&] { screen = buildScreen(environment); }), kTableTarget);
+    report("first build of the table and paint", timed([&] { choose(AppSection::orders); }), kTableTarget);
     report("build of the table and paint (median)",
-           medianOf(runs, [&] { screen = buildScreen(environment); }, [&] { screen.reset(); }), kTableTarget);
+           medianOf(runs, [&] { choose(AppSection::orders); }, [&] { choose(AppSection::dashboard); }),
+           kTableTarget);
+    OrdersView* screen = currentScreen();
+    if (!screen) {
+        std::printf("  the section did not show the orders screen\n");
+        return 0;
+    }
 
     // One keystroke: the search already holds some text, the owner types the next letter.
     report("search keystroke (\"QDV-2025\" + \"0\")",
@@ -79,27 +73,32 @@ int main(int argc, char** argv)
     report("search keystroke (\"a\" + \"n\")", keystroke(*screen, runs, QStringLiteral("a"), QStringLiteral("n")),
            kTableTarget);
     screen->setSearchText(QString());
-    paint(*screen);
+    paint(window);
     reportSorts<OrdersView, OrderSortOption>(*screen, runs, kTableTarget);
-    screen->setSortOption(OrderSortOption::dueDate);
-    paint(*screen);
 
-    // The board: built when the owner switches to it, on a freshly built screen each run.
+    // The board: the owner chooses "Production Board" in the sidebar and clicks Board.
     std::printf("\nProduction board\n");
-    report("first build of the board and paint", timed([&] {
-               screen->setPresentationMode(OrdersPresentationMode::board);
-               paint(*screen);
-           }),
+    const auto switchToBoard = [&] {
+        currentScreen()->presentationButton(OrdersPresentationMode::board)->click();
+        paint(window);
+    };
+    const auto chooseBoardSection = [&] {
+        choose(AppSection::dashboard);
+        choose(AppSection::productionBoard);
+    };
+    chooseBoardSection();
+    report("first switch to the board and paint", timed(switchToBoard), kBoardTarget);
+    report("switch to the board and paint (median)", medianOf(runs, switchToBoard, chooseBoardSection),
            kBoardTarget);
-    report("build of the board and paint (median)", medianOf(
+    report("section chosen and board shown (median)", medianOf(
                runs,
                [&] {
-                   screen->setPresentationMode(OrdersPresentationMode::board);
-                   paint(*screen);
+                   choose(AppSection::productionBoard);
+                   switchToBoard();
                },
-               [&] { screen = buildScreen(environment); }),
+               [&] { choose(AppSection::dashboard); }),
            kBoardTarget);
-    report("search keystroke on the board", keystroke(*screen, runs, QStringLiteral("a"), QStringLiteral("n")),
-           kBoardTarget);
+    report("search keystroke on the board",
+           keystroke(*currentScreen(), runs, QStringLiteral("a"), QStringLiteral("n")), kBoardTarget);
     return 0;
 }

@@ -228,6 +228,9 @@ void RootView::showSelectedContent()
         m_screen = nullptr;
     }
     m_screen = buildSectionScreen(m_selected, m_environment);
+    // At the size the pane gives it before it first shows: a screen lays itself out as
+    // it shows, and would otherwise do it once more at a default size that is never seen.
+    m_screen->resize(m_detail->contentsRect().size());
     m_detailLayout->addWidget(m_screen);
     emit navigationTitleChanged(navigationTitle());
 }

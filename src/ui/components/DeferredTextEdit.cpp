@@ -65,6 +65,7 @@ void DeferredTextEdit::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_wrappedLines.clear();
     updateGeometry();
     update();
 }
@@ -86,6 +87,7 @@ GrowingTextEdit* DeferredTextEdit::editor()
     m_editor->setAccessibleName(accessibleName());
     m_editor->document()->setPlainText(m_text);
     m_text.clear();
+    m_wrappedLines.clear();
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { emit textEdited(m_editor->toPlainText()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +139,9 @@ int DeferredTextEdit::heightForLines(int lines) const
 
 int DeferredTextEdit::wrappedLines(int width) const
 {
+    const auto known = m_wrappedLines.constFind(width);
+    if (known != m_wrappedLines.cend())
+        return *known;
     const int textWidth = std::max(1, width - 2 * textInset());
     int lines = 0;
     for (const QString& paragraph : m_text.split(u'\n')) {
@@ -155,7 +160,9 @@ int DeferredTextEdit::wrappedLines(int width) const
         if (lines >= m_maximumLines)
             break;
     }
-    return std::clamp(lines, m_minimumLines, m_maximumLines);
+    lines = std::clamp(lines, m_minimumLines, m_maximumLines);
+    m_wrappedLines.insert(width, lines);
+    return lines;
 }
 
 int DeferredTextEdit::heightForWidth(int width) const
@@ -235,7 +242,10 @@ void DeferredTextEdit::mousePressEvent(QMouseEvent* event)
 
 void DeferredTextEdit::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::LayoutDirectionChange) {
+        m_wrappedLines.clear();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

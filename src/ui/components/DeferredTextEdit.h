@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -57,4 +58,8 @@ private:
     int m_minimumLines;
     int m_maximumLines;
     GrowingTextEdit* m_editor = nullptr;
+    // Lines of the text wrapped at each width asked for: a grid's layout asks every
+    // field for its height at the same few widths again and again, and wrapping means
+    // shaping the whole text. Emptied whenever the text or its font changes.
+    mutable QHash<int, int> m_wrappedLines;
 };

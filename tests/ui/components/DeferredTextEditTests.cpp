@@ -56,3 +56,27 @@ TEST(DeferredTextEdit, ReportsOnlyTheOwnersEdits)
     QTest::keyClicks(field.editor(), "!");
     EXPECT_EQ(edits, QStringList({"Stored elsewhere!"}));
 }
+
+// Heights are kept per width once measured; a new text, font or direction is measured afresh.
+TEST(DeferredTextEdit, MeasuresAgainWhenTheTextOrItsFontChanges)
+{
+    const QString longText = QString(QStringLiteral("wrapping words ")).repeated(20);
+    DeferredTextEdit field(1, 6);
+    const int width = 200;
+    field.setText(QStringLiteral("Short"));
+    const int oneLine = field.heightForWidth(width);
+    EXPECT_EQ(field.heightForWidth(width), oneLine);
+
+    field.setText(longText);
+    const int wrapped = field.heightForWidth(width);
+    EXPECT_GT(wrapped, oneLine) << "the new text wraps at the width measured before";
+    EXPECT_LT(field.heightForWidth(width * 3), wrapped) << "each width has its own lines";
+
+    QFont larger = field.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    field.setFont(larger);
+    EXPECT_GT(field.heightForWidth(width), wrapped) << "a larger font takes taller lines";
+
+    field.setText(QStringLiteral("Short"));
+    EXPECT_LT(field.heightForWidth(width), wrapped);
+}

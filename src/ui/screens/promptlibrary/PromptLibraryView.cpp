@@ -301,7 +301,10 @@ void PromptLibraryView::applySearch()
 
     // Cards shown and hidden change how tall the grids are at their width. Left to the
     // event loop that news climbs one level per turn, and a frame could show the page
-    // half laid out; settle it from the grids outwards now.
+    // half laid out; settle it from the grids outwards now. A page not shown yet has no
+    // width of its own: it is laid out once, when it is shown at the window's width.
+    if (!isVisible())
+        return;
     for (QLayout* layout : {static_cast<QLayout*>(m_savedGrid), static_cast<QLayout*>(m_starterGrid),
                             m_savedSection->layout(), m_starterSection->layout(),
                             m_scroll->widget()->layout()})
