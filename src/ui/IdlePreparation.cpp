@@ -10,6 +10,8 @@
 #include "ui/StudioStyle.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -22,15 +24,40 @@ constexpr qsizetype namesPerStep = 500;
 // How long to wait before looking again whether the records have been read.
 constexpr int recordsPollMilliseconds = 100;
 
-// Loads the font engine of `font` and shapes a line with it, as a label's first paint would.
+// The characters screens show most: printable ASCII and a few signs of money and lists.
+const QString& sampleText()
+{
+    static const QString sample = [] {
+        QString text;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            text.append(QChar(c));
+        return text + QStringLiteral("€£–—…·•×");
+    }();
+    return sample;
+}
+
+// Loads the font engine of `font`, shapes a line with it and draws it, as a label's
+// first paint would: drawing puts the glyphs in the font's cache, at each of the
+// quarter-pixel positions text lands on.
 void prepareFont(const QFont& font)
 {
-    static const QString sample = QStringLiteral("Aa Bb Gg Qq 0123456789 $€£ ,.:-–()…");
-    QFontMetrics(font).boundingRect(sample);
+    const QString& sample = sampleText();
+    QFontMetrics metrics(font);
+    metrics.boundingRect(sample);
     QTextLayout layout(sample, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
+    QImage canvas(metrics.horizontalAdvance(sample) + 8, 4 * metrics.height() + 8,
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    qreal baseline = metrics.ascent() + 2;
+    for (const qreal offset : {0.0, 0.25, 0.5, 0.75}) {
+        painter.drawText(QPointF(2 + offset, baseline), sample);
+        baseline += metrics.height();
+    }
 }
 
 template <typename Record, typename MakeKeys>
