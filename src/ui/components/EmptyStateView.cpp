@@ -3,6 +3,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,13 +11,15 @@
 EmptyStateView::EmptyStateView(const QString& title, const QString& message, const QString& systemImage,
                                QWidget* parent)
     : QWidget(parent)
+    , m_systemImage(systemImage)
+    , m_symbol(new QLabel)
     , m_title(new QLabel(title))
     , m_message(new QLabel(message))
 {
-    auto* symbol = new QLabel;
-    const int symbolSize = 38;
-    symbol->setPixmap(symbolPixmap(systemImage, symbolSize, secondaryTextColor(palette()), devicePixelRatioF()));
-    symbol->setAlignment(Qt::AlignCenter);
+    // Drawn when first shown: most empty states of a screen never are, and by then the
+    // palette and the screen's scale are the ones it is seen in.
+    m_symbol->setFixedSize(symbolSize, symbolSize);
+    m_symbol->setAlignment(Qt::AlignCenter);
 
     m_title->setFont(studioFont(TextStyle::headline));
     m_title->setTextFormat(Qt::PlainText);
@@ -33,7 +36,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     // A wrapped label only gets the height of its lines when its row hands it a width,
     // so the message sits in a row of its own, centred between two stretches.
@@ -48,6 +51,30 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
     setMinimumHeight(220);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(title + QStringLiteral(". ") + message);
+}
+
+void EmptyStateView::showEvent(QShowEvent* event)
+{
+    drawSymbol();
+    QWidget::showEvent(event);
+}
+
+void EmptyStateView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && isVisible())
+        drawSymbol();
+    QWidget::changeEvent(event);
+}
+
+void EmptyStateView::drawSymbol()
+{
+    const QColor color = secondaryTextColor(palette());
+    const qreal ratio = devicePixelRatioF();
+    if (m_drawnColor == color && m_drawnRatio == ratio)
+        return;
+    m_drawnColor = color;
+    m_drawnRatio = ratio;
+    m_symbol->setPixmap(symbolPixmap(m_systemImage, symbolSize, color, ratio));
 }
 
 QString EmptyStateView::title() const { return m_title->text(); }

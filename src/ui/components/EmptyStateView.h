@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -12,8 +14,20 @@ public:
     QString title() const;
     QString message() const;
     QLabel* messageLabel() const { return m_message; }
+    QLabel* symbolLabel() const { return m_symbol; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    static constexpr int symbolSize = 38;
+    void drawSymbol();
+
+    QString m_systemImage;
+    QLabel* m_symbol;
+    QColor m_drawnColor;
+    qreal m_drawnRatio = 0;
     QLabel* m_title;
     QLabel* m_message;
 };
