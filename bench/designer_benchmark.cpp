@@ -160,14 +160,7 @@ void measureTemplatesKeystroke(MainWindow& window, int runs)
     // A template selected, as the owner works: its layers pane is up too.
     screen->selectTemplate(screen->filteredTemplates().at(screen->filteredTemplates().size() / 2)->id());
     paint(window);
-    // The search already holds one letter, the owner types the next.
-    report("search keystroke (\"si\")", medianOf(runs, [&] {
-               screen->setSearchText(QStringLiteral("si"));
-               paint(window);
-           }, [&] {
-               screen->setSearchText(QStringLiteral("s"));
-               paint(window);
-           }),
+    report("search keystroke (\"si\")", keystroke(*screen, runs, QStringLiteral("s"), QStringLiteral("i")),
            kTemplatesMilliseconds);
     std::printf("  (%lld of %lld templates listed for \"si\")\n",
                 static_cast<long long>(screen->filteredTemplates().size()),

@@ -78,18 +78,8 @@ int main(int argc, char** argv)
         [&] { screen.reset(); });
     report("build and paint (median)", build, kTargetMilliseconds);
 
-    // One keystroke: the search already holds one letter, the owner types the next.
-    const Timing keystroke = medianOf(
-        runs,
-        [&] {
-            screen->setSearchText(QStringLiteral("si"));
-            paint(*screen);
-        },
-        [&] {
-            screen->setSearchText(QStringLiteral("s"));
-            paint(*screen);
-        });
-    report("search keystroke (\"si\")", keystroke, kTargetMilliseconds);
+    report("search keystroke (\"si\")", keystroke(*screen, runs, QStringLiteral("s"), QStringLiteral("i")),
+           kTargetMilliseconds);
     screen->setSearchText(QString());
     paint(*screen);
 

@@ -68,36 +68,11 @@ void measureScreen(const char* title, MainWindow& window, AppSection section, in
     }
     report("repaint alone", medianOf(runs, [&] { screen->repaint(); }), target);
 
-    // One keystroke: the search already holds one letter, the owner types the next.
-    const Timing keystroke = medianOf(
-        runs,
-        [&] {
-            screen->setSearchText(firstLetter + secondLetter);
-            paint(window);
-        },
-        [&] {
-            screen->setSearchText(firstLetter);
-            paint(window);
-        });
-    report("search keystroke (\"" + (firstLetter + secondLetter).toStdString() + "\")", keystroke, target);
+    report("search keystroke (\"" + (firstLetter + secondLetter).toStdString() + "\")",
+           keystroke(*screen, runs, firstLetter, secondLetter), target);
     screen->setSearchText(QString());
     paint(window);
-
-    for (SortOption option : allCases<SortOption>()) {
-        const Timing sort = medianOf(
-            runs,
-            [&] {
-                screen->setSortOption(option);
-                paint(window);
-            },
-            [&] {
-                // Start from another sort so each run really re-sorts.
-                screen->setSortOption(option == allCases<SortOption>().front() ? allCases<SortOption>().back()
-                                                                                : allCases<SortOption>().front());
-                paint(window);
-            });
-        report("sort \"" + rawValue(option).toStdString() + "\"", sort, target);
-    }
+    reportSorts<Screen, SortOption>(*screen, runs, target);
 }
 
 } // namespace
