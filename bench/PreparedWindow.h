@@ -27,8 +27,10 @@ struct PreparedWindow {
         window.resize(1280, 800);
         window.show();
         ScreenTiming::paint(window);
-        if (!std::getenv("NO_PREPARATION"))
+        if (!std::getenv("NO_PREPARATION")) {
+            preparation.rehearseListScreens(*window.rootView());
             preparation.runToCompletion();
+        }
     }
 
     RootView& root() { return *window.rootView(); }

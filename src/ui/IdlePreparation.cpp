@@ -7,12 +7,16 @@
 #include "models/Product.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/RootView.h"
 #include "ui/StudioStyle.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -119,6 +123,40 @@ void IdlePreparation::queueSteps()
     queueNameKeys<Customer>(m_steps, m_store, bothKeys);
     queueNameKeys<Product>(m_steps, m_store, bothKeys);
     queueNameKeys<DesignTemplate>(m_steps, m_store, [](const QString& name) { StoreSorting::textSortKey(name); });
+    // A screen is built in one step and drawn in the next, so neither holds the owner
+    // up for long.
+    for (const auto& build : m_rehearsals) {
+        auto screen = std::make_shared<std::unique_ptr<QWidget>>();
+        m_steps.push_back([screen, build] {
+            *screen = build();
+            return true;
+        });
+        m_steps.push_back([screen] {
+            if (QWidget* built = screen->get()) {
+                const qreal ratio = built->devicePixelRatioF();
+                QImage image(built->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                built->render(&image);
+            }
+            screen->reset();
+            return true;
+        });
+    }
+}
+
+void IdlePreparation::addScreenRehearsal(std::function<std::unique_ptr<QWidget>()> build)
+{
+    m_rehearsals.push_back(std::move(build));
+}
+
+void IdlePreparation::rehearseListScreens(RootView& root)
+{
+    QPointer<RootView> pane(&root);
+    for (AppSection section : {AppSection::customers, AppSection::products}) {
+        addScreenRehearsal([pane, section]() -> std::unique_ptr<QWidget> {
+            return pane ? pane->buildUnseenScreen(section) : nullptr;
+        });
+    }
 }
 
 void IdlePreparation::start()

@@ -3,7 +3,9 @@
 // What the first opening of a list screen would otherwise pay for, done in short
 // steps while the studio waits for the owner after start-up: the currency formatter
 // and the collators, the font engines of every text style, and the collation keys of
-// the customer, product and template names (which the list screens keep once made).
+// the customer, product and template names (which the list screens keep once made),
+// and last a rehearsal of the screens the owner opens most: each built unseen, drawn
+// into an image and thrown away, so their icons, glyphs and code are ready.
 // Nothing is written and nothing is shown; a step that finds the records not read yet
 // waits for them.
 
@@ -12,13 +14,23 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QWidget;
+class RootView;
 class StoreContext;
 
 class IdlePreparation : public QObject {
     Q_OBJECT
 public:
     explicit IdlePreparation(StoreContext& store, QObject* parent = nullptr);
+
+    // Adds a screen to rehearse after the other steps: `build` makes it unseen, at the
+    // size it will have; a later step draws it and throws it away. Add before start().
+    void addScreenRehearsal(std::function<std::unique_ptr<QWidget>()> build);
+    // Rehearses the customers and products screens of this window's pane.
+    void rehearseListScreens(RootView& root);
 
     // Runs the steps one by one from the event loop, each between two events.
     void start();
@@ -36,6 +48,7 @@ private:
     StoreContext& m_store;
     // A step answers whether it is done; one that is not runs again next time.
     std::deque<std::function<bool()>> m_steps;
+    std::vector<std::function<std::unique_ptr<QWidget>()>> m_rehearsals;
     QTimer m_timer;
     bool m_queued = false;
 };

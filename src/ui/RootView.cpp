@@ -234,3 +234,14 @@ void RootView::showSelectedContent()
     m_detailLayout->addWidget(m_screen);
     emit navigationTitleChanged(navigationTitle());
 }
+
+std::unique_ptr<QWidget> RootView::buildUnseenScreen(AppSection section)
+{
+    std::unique_ptr<QWidget> screen(buildSectionScreen(section, m_environment));
+    screen->setAttribute(Qt::WA_DontShowOnScreen);
+    // The palette and fonts the pane would pass on, so what it prepares is what is used.
+    screen->setPalette(m_detail->palette());
+    screen->setFont(m_detail->font());
+    screen->resize(m_detail->contentsRect().size());
+    return screen;
+}

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QListView;
@@ -31,6 +32,11 @@ public:
     static constexpr QSize minimumScreenSize{680, 540};
 
     QWidget* currentScreen() const { return m_screen; }
+
+    // A section's screen built where nobody sees it, at the size the pane would give it,
+    // for the caller to own: the studio rehearses its list screens this way while the
+    // owner looks at the first one.
+    std::unique_ptr<QWidget> buildUnseenScreen(AppSection section);
     QListView* sidebarList() const { return m_list; }
 
 signals:

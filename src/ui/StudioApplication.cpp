@@ -99,13 +99,14 @@ std::optional<QString> StudioApplication::openFirstWindow()
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }
-    new FirstPaintHook(window, [this] { readRemainingRecords(); });
+    QPointer<MainWindow> first(window);
+    new FirstPaintHook(window, [this, first] { readRemainingRecords(first); });
     // A window that is never painted (minimised at start) must not keep the records back.
-    QTimer::singleShot(2000, window, [this] { readRemainingRecords(); });
+    QTimer::singleShot(2000, window, [this, first] { readRemainingRecords(first); });
     return std::nullopt;
 }
 
-void StudioApplication::readRemainingRecords()
+void StudioApplication::readRemainingRecords(MainWindow* window)
 {
     if (m_remainingRead)
         return;
@@ -115,6 +116,8 @@ void StudioApplication::readRemainingRecords()
     // Then, while the owner looks at the first window, what opening a list screen the
     // first time would otherwise pay for.
     m_preparation = std::make_unique<IdlePreparation>(*m_store);
+    if (window)
+        m_preparation->rehearseListScreens(*window->rootView());
     m_preparation->start();
 }
 

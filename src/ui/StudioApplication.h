@@ -45,7 +45,7 @@ public:
     void finish();
 
 private:
-    void readRemainingRecords();
+    void readRemainingRecords(MainWindow* window);
     void reportLateFailure(const QString& reason);
 
     std::unique_ptr<PlatformServices> m_platform;

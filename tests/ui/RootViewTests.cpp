@@ -1,3 +1,4 @@
+#include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
@@ -129,4 +130,33 @@ TEST_F(RootViewTest, EachWindowKeepsItsOwnSelection)
     first.rootView()->selectSection(AppSection::reports);
     EXPECT_EQ(second.rootView()->selectedSection(), AppSection::dashboard);
     EXPECT_EQ(second.windowTitle(), "Business Dashboard");
+}
+
+TEST_F(RootViewTest, RehearsedListScreensAreNeverShownAndChangeNothing)
+{
+    addCustomer(QStringLiteral("Avery Stone"));
+    ASSERT_TRUE(store->save());
+
+    MainWindow window(environment());
+    window.resize(1280, 800);
+    RootView& root = *window.rootView();
+    QWidget* shown = root.currentScreen();
+    QPointer<QWidget> rehearsed;
+    IdlePreparation preparation(*store);
+    preparation.addScreenRehearsal([&] {
+        std::unique_ptr<QWidget> screen = root.buildUnseenScreen(AppSection::customers);
+        rehearsed = screen.get();
+        return screen;
+    });
+    preparation.rehearseListScreens(root);
+    preparation.runToCompletion();
+    settle();
+
+    EXPECT_TRUE(rehearsed.isNull()); // built, drawn, then thrown away
+    EXPECT_EQ(root.currentScreen(), shown);
+    EXPECT_EQ(root.selectedSection(), AppSection::dashboard);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(&window), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible() && widget != &window) << widget->metaObject()->className();
+    EXPECT_FALSE(store->hasChanges());
 }

@@ -6,6 +6,8 @@
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
 
+#include "ui/components/TextLabels.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,10 +79,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     m_sections = new QVBoxLayout;
     m_sections->setSpacing(18);
     contentLayout->addLayout(m_sections);
-    m_validationLabel = new QLabel;
+    m_validationLabel = new WrappedTextLabel;
     m_validationLabel->setObjectName(QStringLiteral("validationMessage"));
     m_validationLabel->setTextFormat(Qt::PlainText);
-    m_validationLabel->setWordWrap(true);
     QPalette red = m_validationLabel->palette();
     red.setColor(QPalette::WindowText, studioColor(StudioColor::red));
     m_validationLabel->setPalette(red);

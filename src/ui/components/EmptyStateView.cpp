@@ -1,6 +1,7 @@
 #include "ui/components/EmptyStateView.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/TextLabels.h"
 #include "ui/SymbolIcons.h"
 
 #include <QEvent>
@@ -14,7 +15,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
     , m_systemImage(systemImage)
     , m_symbol(new QLabel)
     , m_title(new QLabel(title))
-    , m_message(new QLabel(message))
+    , m_message(new WrappedTextLabel(message))
 {
     // Drawn when first shown: most empty states of a screen never are, and by then the
     // palette and the screen's scale are the ones it is seen in.
@@ -27,7 +28,6 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
 
     m_message->setFont(studioFont(TextStyle::callout));
     m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMaximumWidth(420);
     makeSecondary(m_message);

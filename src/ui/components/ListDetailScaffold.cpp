@@ -6,6 +6,8 @@
 #include "ui/components/PageHeader.h"
 #include "ui/components/SearchFieldKeys.h"
 
+#include "ui/components/TextLabels.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,10 +80,9 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     toolbar->addWidget(m_sortLabel);
     toolbar->addWidget(m_sortPicker);
 
-    m_statusLabel = new QLabel;
+    m_statusLabel = new WrappedTextLabel;
     m_statusLabel->setObjectName(prefix + QStringLiteral("StatusMessage"));
     m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setWordWrap(true);
     m_statusLabel->setFont(studioFont(TextStyle::callout));
     QPalette failure = m_statusLabel->palette();
     failure.setColor(QPalette::WindowText, studioColor(StudioColor::red));
@@ -229,9 +230,8 @@ void ListDetailScaffold::setStatusMessage(const QString& message)
 QLabel* ListDetailScaffold::reportLine(const QString& objectName)
 {
     if (!m_reportLine) {
-        m_reportLine = new QLabel;
+        m_reportLine = new WrappedTextLabel;
         m_reportLine->setTextFormat(Qt::PlainText);
-        m_reportLine->setWordWrap(true);
         m_reportLine->setFont(studioFont(TextStyle::callout));
         makeSecondary(m_reportLine);
         m_reportLine->hide();

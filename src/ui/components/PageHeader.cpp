@@ -2,6 +2,8 @@
 
 #include "ui/StudioStyle.h"
 
+#include "ui/components/TextLabels.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,14 +11,13 @@
 PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(title))
-    , m_subtitle(new QLabel(subtitle))
+    , m_subtitle(new WrappedTextLabel(subtitle))
     , m_trailing(trailing)
 {
     m_title->setFont(studioFont(TextStyle::largeTitle, QFont::Bold));
     m_title->setTextFormat(Qt::PlainText);
     m_subtitle->setFont(studioFont(TextStyle::body));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setWordWrap(true);
     makeSecondary(m_subtitle);
 
     auto* titles = new QVBoxLayout;

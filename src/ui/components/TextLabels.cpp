@@ -31,6 +31,45 @@ protected:
 
 } // namespace
 
+WrappedTextLabel::WrappedTextLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+int WrappedTextLabel::heightForWidth(int width) const
+{
+    if (text() != m_measuredText) {
+        m_heights.clear();
+        m_measuredText = text();
+    }
+    for (const auto& [knownWidth, height] : m_heights) {
+        if (knownWidth == width)
+            return height;
+    }
+    const int height = QLabel::heightForWidth(width);
+    if (m_heights.size() == rememberedWidths)
+        m_heights.removeFirst();
+    m_heights.append({width, height});
+    return height;
+}
+
+void WrappedTextLabel::changeEvent(QEvent* event)
+{
+    // Anything that can change how the text lays out forgets the heights.
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::LayoutDirectionChange:
+        m_heights.clear();
+        break;
+    default:
+        break;
+    }
+    QLabel::changeEvent(event);
+}
+
 QLabel* plainLabel(const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text);
@@ -48,8 +87,9 @@ QLabel* secondaryLabel(const QString& text)
 
 QLabel* wrappingLabel(const QString& text, const QFont& font, bool selectable)
 {
-    QLabel* label = plainLabel(text, font);
-    label->setWordWrap(true);
+    QLabel* label = new WrappedTextLabel(text);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
     if (selectable)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     alignWithInterface(label);

@@ -4,10 +4,33 @@
 
 #include "ui/StudioStyle.h"
 
+#include <QLabel>
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 class QFrame;
-class QLabel;
+
+// A word-wrapped label that remembers the heights it gave for its last few widths.
+// Layouts ask a wrapped label for its height at the same widths many times while a
+// pane settles (the layout items that ask for a minimum height keep no answer), and
+// each answer otherwise lays the whole text out again: for a selectable label, its
+// whole document.
+class WrappedTextLabel : public QLabel {
+public:
+    explicit WrappedTextLabel(const QString& text = QString(), QWidget* parent = nullptr);
+
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    static constexpr qsizetype rememberedWidths = 4;
+    mutable QString m_measuredText;
+    mutable QList<std::pair<int, int>> m_heights;
+};
 
 // What a detail pane shows for a text the owner left empty: "-".
 QString textOrDash(const QString& text);
