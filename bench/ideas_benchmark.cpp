@@ -72,7 +72,10 @@ int main(int argc, char** argv)
     ideas->setSearchText(QString());
     paint(window);
 
-    // Each run selects another idea, from another one, spread through the list.
+    // Each run selects another idea, from another one, spread through the list. Panes
+    // replaced by a selection go once control is back in the event loop, which
+    // processEvents alone never is here: they go before the next run, as in the studio.
+    const auto dropReplacedPanes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
     int next = 0;
     const auto pick = [&] {
         const QList<AIProjectIdea*>& listed = ideas->filteredIdeas();
@@ -88,9 +91,11 @@ int main(int argc, char** argv)
                                     [&] {
                                         ideas->selectIdea(pick());
                                         paint(window);
+                                        dropReplacedPanes();
                                     }),
            target);
 
+    dropReplacedPanes();
     IdeaDetailView* editor = ideas->detailView();
     if (editor) {
         QLineEdit* title = editor->titleField();

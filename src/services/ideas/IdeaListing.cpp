@@ -24,7 +24,10 @@ void sort(QList<AIProjectIdea*>&, IdeaListOrder)
 
 bool isListed(const AIProjectIdea& idea)
 {
-    return idea.status() != AIProjectStatus::archived;
+    // What the typed status reads, without matching the other five raw texts: only
+    // exactly "Archived" reads as archived.
+    static const QString archived = rawValue(AIProjectStatus::archived);
+    return idea.statusRawValue() != archived;
 }
 
 bool matches(const AIProjectIdea& idea, const QString& searchText)
