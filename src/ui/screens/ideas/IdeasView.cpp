@@ -223,14 +223,24 @@ void IdeasView::createQuickIdea()
     // Listed now rather than at the end of the turn, so it can be selected at once.
     reload();
     m_presenter->select(idea->id());
+    // Emptying the field disables Add Idea; the focus it held goes back to the field,
+    // ready for the next idea, rather than on to whatever follows the button.
+    if (m_addButton->hasFocus())
+        m_quickField->setFocus();
     m_quickField->clear();
 }
 
 void IdeasView::archive(AIProjectIdea& idea)
 {
+    // The editor that held the focus (its Archive button) is about to go: the focus
+    // moves to the list rather than on to the sidebar.
+    QWidget* focus = QApplication::focusWidget();
+    const bool editorHadFocus = focus && m_scaffold->detailPane() && m_scaffold->detailPane()->isAncestorOf(focus);
     IdeaListing::archive(idea, now);
     m_presenter->forget(idea);
     reload();
+    if (editorHadFocus)
+        listView()->setFocus();
 }
 
 void IdeasView::reload()

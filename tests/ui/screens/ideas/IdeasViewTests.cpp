@@ -444,3 +444,21 @@ TEST_F(IdeasViewTest, ConceptCardsShowNameTierSummaryAndPricing)
     view->selectIdea(broken->id());
     EXPECT_EQ(view->detailView()->conceptsSection(), nullptr);
 }
+
+TEST_F(IdeasViewTest, FocusStaysWhereTheOwnerWorksAfterAddingAndArchiving)
+{
+    addThree();
+    auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    // Add Idea turns disabled once the field is empty: the focus goes back to the field.
+    QTest::keyClicks(view->quickIdeaField(), "Gift tags");
+    view->addIdeaButton()->setFocus();
+    QTest::keyClick(view->addIdeaButton(), Qt::Key_Space);
+    ASSERT_EQ(store->count<AIProjectIdea>(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), view->quickIdeaField());
+    // Archive goes with its editor: the focus goes to the list, not out of the screen.
+    view->detailView()->archiveButton()->setFocus();
+    QTest::keyClick(view->detailView()->archiveButton(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), view->listView());
+}
