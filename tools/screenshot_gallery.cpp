@@ -14,6 +14,7 @@
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
 #include "GalleryOrderEditor.h"
+#include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
 
 #include "models/Customer.h"
@@ -349,6 +350,10 @@ int main(int argc, char** argv)
 
     // The prompt library with the starters saved.
     if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
+        return 1;
+
+    // Ideas of several statuses, one with concepts.
+    if (!GalleryIdeas::shoot(window, studio.environment().store, save))
         return 1;
 
     out.flush();

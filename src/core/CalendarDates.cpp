@@ -27,4 +27,9 @@ QString abbreviatedDateAndShortTime(const QDateTime& moment)
         + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
+QString longDate(const QDateTime& moment)
+{
+    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+}
+
 } // namespace CalendarDates

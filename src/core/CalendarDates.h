@@ -16,4 +16,7 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
 // "Mar 5, 2026 at 9:40 AM" in English.
 QString abbreviatedDateAndShortTime(const QDateTime& moment);
 
+// The day of the moment in local time in the long date style, "March 5, 2026" in English.
+QString longDate(const QDateTime& moment);
+
 } // namespace CalendarDates

@@ -3,6 +3,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/designer/DesignerView.h"
+#include "ui/screens/ideas/IdeasView.h"
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
@@ -35,6 +36,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::templates:
         screen = new TemplatesView(environment);
+        break;
+    case AppSection::ideas:
+        screen = new IdeasView(environment);
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);

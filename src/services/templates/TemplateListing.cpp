@@ -1,11 +1,10 @@
 #include "services/templates/TemplateListing.h"
 
+#include "core/CalendarDates.h"
 #include "core/TextComparison.h"
 #include "services/design/DesignExportService.h"
 #include "services/shell/RecordListing.h"
 #include "store/StoreContext.h"
-
-#include <QLocale>
 
 namespace TemplateListing {
 
@@ -46,7 +45,7 @@ QString tagsText(const DesignTemplate& designTemplate)
 
 QString updatedText(const DesignTemplate& designTemplate)
 {
-    return QLocale().toString(designTemplate.updatedAt().toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+    return CalendarDates::longDate(designTemplate.updatedAt());
 }
 
 QString statusText(const DesignTemplate& designTemplate)

@@ -44,11 +44,7 @@ std::pair<QPushButton*, QPushButton*> DetailTitleBlock::addEditAndDelete(const Q
                                                                          const QString& deleteObjectName)
 {
     QPushButton* edit = symbolButton(tr("Edit"), QStringLiteral("pencil"), editObjectName);
-    const QColor destructive = studioColor(StudioColor::red);
-    QPushButton* remove = symbolButton(tr("Delete"), QStringLiteral("trash"), deleteObjectName, destructive);
-    QPalette palette = remove->palette();
-    palette.setColor(QPalette::ButtonText, destructive);
-    remove->setPalette(palette);
+    QPushButton* remove = destructiveButton(tr("Delete"), QStringLiteral("trash"), deleteObjectName);
     for (QPushButton* button : {edit, remove}) {
         button->setAutoDefault(false);
         addAction(button);

@@ -26,6 +26,18 @@ inline QPushButton* symbolButton(const QString& text, const QString& systemImage
     return button;
 }
 
+// A button for an action that removes or retires a record: its text and symbol in the
+// destructive colour.
+inline QPushButton* destructiveButton(const QString& text, const QString& systemImage, const QString& objectName)
+{
+    const QColor destructive = studioColor(StudioColor::red);
+    QPushButton* button = symbolButton(text, systemImage, objectName, destructive);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, destructive);
+    button->setPalette(palette);
+    return button;
+}
+
 // A form's text field showing `text` from its start.
 inline QLineEdit* textField(const QString& text, const QString& objectName)
 {

@@ -42,6 +42,10 @@ public:
         // Whether a record is listed at all, whatever the search (optional: all are).
         // A record left out stays among all records, so it can stay selected.
         std::function<bool(const Record&)> listed = {};
+        // Brings the pane already built for a record up to date with it, in place
+        // (optional). A pane whose fields write to its record as the owner types is then
+        // not rebuilt when the store reports those writes, and keeps its focus and cursor.
+        std::function<void(Record&)> updateDetail = {};
     };
 
     ListDetailPresenter(ListDetailScaffold& scaffold, RecordListModel<Record>& model, Hooks hooks,
@@ -171,8 +175,14 @@ private:
     void updateDetail(bool recordsChanged)
     {
         Record* target = detailRecord();
-        if (m_built && !recordsChanged && target == m_shown)
-            return;
+        if (m_built && target == m_shown) {
+            if (!recordsChanged)
+                return;
+            if (target && m_hooks.updateDetail) {
+                m_hooks.updateDetail(*target);
+                return;
+            }
+        }
         const bool sameRecord = m_built && target == m_shown;
         m_built = true;
         m_shown = target;

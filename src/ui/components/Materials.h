@@ -2,6 +2,7 @@
 
 #include <QPalette>
 #include <QRect>
+#include <QWidget>
 
 class QPainter;
 
@@ -11,3 +12,19 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
 
 // The bar material of toolbars and the sidebar footer.
 QColor barMaterialColor(const QPalette& palette);
+
+// A widget drawn as a thin-material panel with rounded corners; lay its content out in it.
+class ThinMaterialPanel : public QWidget {
+public:
+    explicit ThinMaterialPanel(qreal cornerRadius = 8, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_cornerRadius(cornerRadius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_cornerRadius;
+};

@@ -1,4 +1,4 @@
-// What the customers and products screens share through the list–detail scaffold:
+// What the customers, products and ideas screens share through the list–detail scaffold:
 // the layout at the window's minimum size, Find and Escape, rows updated in place
 // with the selection kept by id, and titles aligned with the interface.
 
@@ -12,6 +12,7 @@
 #include "ui/components/ListDetailScaffold.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/ideas/IdeasView.h"
 #include "ui/screens/products/ProductsView.h"
 
 #include "support/StoreFixture.h"
@@ -87,6 +88,19 @@ protected:
             product->setCurrentQuantity(1234567);
             product->setReorderPoint(-1234567);
         }
+        for (int i = 0; i < 6; ++i) {
+            AIProjectIdea* idea = store->insert(std::make_unique<AIProjectIdea>(
+                QUuid::createUuid(), QStringLiteral("Realtor closing gift set with engraved boards %1").arg(i),
+                "Engraved walnut boards with the buyers' family name and the closing date, boxed with a card.",
+                "Brightside Realty Group International", "Personalised Walnut Cutting Board, Large", "Closing", "",
+                "", "", "", "", "", AIProjectStatus::conceptGenerated,
+                QList<AIConceptRecommendation>{{QUuid::createUuid(), "Layered engraving with a gold-fill name",
+                                                "Premium", "Two passes of engraving and a hand-filled name.", {},
+                                                "High", "Charge for the fill time and the presentation box."}},
+                std::nullopt, "", "", "", "", QStringList{"realtor", "closing", "gift", "walnut", "engraved"},
+                std::nullopt, at("2025-01-01T10:00:00Z"), at("2025-01-01T10:00:00Z")));
+            idea->setFinalPrompt("1. Project summary\nEngraved walnut boards for a realtor's closing gifts.");
+        }
     }
 
     TestPlatform platform;
@@ -146,7 +160,10 @@ void expectLaidOutWithoutFaults(QWidget* screen)
         parts.append(label);
     for (QPushButton* button : scaffold->header()->findChildren<QPushButton*>())
         parts.append(button);
+    for (QLineEdit* field : scaffold->header()->findChildren<QLineEdit*>())
+        parts.append(field);
     parts << scaffold->searchField() << scaffold->sortLabel() << scaffold->sortPicker();
+    parts.removeIf([screen](const QWidget* part) { return !part->isVisibleTo(screen); }); // a screen without sorts
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QRect a = inScreen(parts.at(i), screen);
         EXPECT_TRUE(screen->rect().contains(a)) << parts.at(i)->metaObject()->className() << " " << i;
@@ -175,7 +192,7 @@ TEST_F(ListScreensTest, AtTheMinimumSizeNothingOverlapsOrIsCut)
     // In the window at its minimum size.
     MainWindow window(*environment);
     window.show();
-    for (AppSection section : {AppSection::customers, AppSection::products}) {
+    for (AppSection section : {AppSection::customers, AppSection::products, AppSection::ideas}) {
         SCOPED_TRACE(title(section).toStdString());
         window.rootView()->selectSection(section);
         settle();
@@ -189,6 +206,7 @@ TEST_F(ListScreensTest, AtTheMinimumSizeNothingOverlapsOrIsCut)
     std::vector<std::unique_ptr<QWidget>> screens;
     screens.push_back(std::make_unique<CustomersView>(*environment));
     screens.push_back(std::make_unique<ProductsView>(*environment));
+    screens.push_back(std::make_unique<IdeasView>(*environment));
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen->metaObject()->className());
         screen->show();
