@@ -19,12 +19,15 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
     return days;
 }
 
+QString abbreviatedDate(const QDateTime& moment)
+{
+    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString abbreviatedDateAndShortTime(const QDateTime& moment)
 {
-    const QDateTime local = moment.toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    return abbreviatedDate(moment) + QStringLiteral(" at ")
+        + QLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
 }
 
 } // namespace CalendarDates
