@@ -15,6 +15,7 @@
 #include "GalleryTemplates.h"
 #include "GalleryOrderEditor.h"
 #include "GalleryPromptLibrary.h"
+#include "GalleryReports.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -349,6 +350,10 @@ int main(int argc, char** argv)
 
     // The prompt library with the starters saved.
     if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
+        return 1;
+
+    // The reports page over a range of the fixture's orders.
+    if (!GalleryReports::shoot(window, save))
         return 1;
 
     out.flush();

@@ -29,3 +29,9 @@ QColor barMaterialColor(const QPalette& palette)
 {
     return blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.05);
 }
+
+void ThinMaterialPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintThinMaterial(painter, rect(), palette(), 8);
+}

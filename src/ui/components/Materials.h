@@ -11,3 +11,14 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
 
 // The bar material of toolbars and the sidebar footer.
 QColor barMaterialColor(const QPalette& palette);
+
+#include <QWidget>
+
+// A plain container drawn as a thin-material panel with the usual corner radius of 8.
+class ThinMaterialPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -42,16 +42,6 @@ QString layersText(const QString& count)
     return count == QLatin1String("1") ? QStringLiteral("1 layer") : count + QStringLiteral(" layers");
 }
 
-// The rounded, slightly tinted panel the layers are listed on.
-class ThinMaterialPanel : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paintThinMaterial(painter, rect(), palette(), 8);
-    }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
