@@ -31,3 +31,36 @@ QString abbreviatedDateAndShortTime(const QDateTime& moment)
 }
 
 } // namespace CalendarDates
+
+LocalCalendar::LocalCalendar()
+    : m_zone(QTimeZone::systemTimeZone())
+{
+}
+
+QDateTime LocalCalendar::wallClock(const QDateTime& moment) const
+{
+    if (!moment.isValid())
+        return {};
+    // A zone Qt cannot name is left to the C library, slow but right.
+    if (!m_zone.isValid()) {
+        const QDateTime local = moment.toLocalTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    }
+    const qint64 offset = m_zone.offsetFromUtc(moment);
+    return QDateTime::fromMSecsSinceEpoch(moment.toMSecsSinceEpoch() + offset * 1000, Qt::UTC);
+}
+
+qint64 LocalCalendar::wholeDaysBetween(const QDateTime& from, const QDateTime& to) const
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    const QDateTime start = wallClock(from);
+    const QDateTime end = wallClock(to);
+    qint64 days = start.date().daysTo(end.date());
+    if (days > 0 && start.addDays(days) > end)
+        --days;
+    else if (days < 0 && start.addDays(days) < end)
+        ++days;
+    return days;
+}
+

@@ -2,8 +2,10 @@
 
 // Dates as the owner's calendar sees them: local time, the locale's words.
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 namespace CalendarDates {
 
@@ -20,3 +22,22 @@ QString abbreviatedDate(const QDateTime& moment);
 QString abbreviatedDateAndShortTime(const QDateTime& moment);
 
 } // namespace CalendarDates
+
+// Reads many instants on the local calendar at once, for computations over thousands
+// of records. Each conversion through the C library's local time costs microseconds
+// when no TZ variable is set (the zone file is looked at every time); this looks up
+// the system zone once and applies its offset to each instant.
+class LocalCalendar {
+public:
+    LocalCalendar();
+
+    // The instant as the local wall clock shows it: a date and time without a zone.
+    QDateTime wallClock(const QDateTime& moment) const;
+    QDate date(const QDateTime& moment) const { return wallClock(moment).date(); }
+    // As CalendarDates::wholeDaysBetween, counted on the wall clock.
+    qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to) const;
+
+private:
+    QTimeZone m_zone;
+};
+

@@ -45,11 +45,6 @@ private:
 
 const QString abbreviatedPattern = QStringLiteral("MMM d, yyyy");
 
-QDate localDate(const QDateTime& moment)
-{
-    return moment.toLocalTime().date();
-}
-
 // The first day of the calendar week that holds `date`, weeks starting on the
 // locale's first weekday.
 QDate weekStart(QDate date, Qt::DayOfWeek firstDay)
@@ -99,9 +94,10 @@ QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGr
                                      const QString& pattern, const Decimal& (CustomerOrder::*amount)() const)
 {
     const Qt::DayOfWeek firstDay = QLocale().firstDayOfWeek();
+    const LocalCalendar calendar;
     QHash<QDate, Group> byDate;
     for (const CustomerOrder* order : orders) {
-        QDate date = localDate(order->orderDate());
+        QDate date = calendar.date(order->orderDate());
         if (grouping == DateGrouping::week)
             date = weekStart(date, firstDay);
         else if (grouping == DateGrouping::month)
@@ -170,10 +166,20 @@ QList<BusinessReportRow> categoryRows(const QList<CustomerOrder*>& orders)
     // A line whose product is gone is "Custom"; a product of the custom category is
     // "Custom Products": two rows.
     const QString noProduct = QStringLiteral("Custom");
+    QHash<const Product*, QString> categoryOf; // many lines share a product
     QHash<QString, Decimal> byCategory;
     for (const CustomerOrder* order : orders) {
-        for (const OrderLineItem* line : order->lineItems())
-            byCategory[line->product() ? rawValue(line->product()->category()) : noProduct] += line->lineTotal();
+        for (const OrderLineItem* line : order->lineItems()) {
+            const Product* product = line->product();
+            if (!product) {
+                byCategory[noProduct] += line->lineTotal();
+                continue;
+            }
+            auto known = categoryOf.constFind(product);
+            if (known == categoryOf.constEnd())
+                known = categoryOf.insert(product, rawValue(product->category()));
+            byCategory[*known] += line->lineTotal();
+        }
     }
     QList<BusinessReportRow> rows;
     rows.reserve(byCategory.size());
@@ -207,15 +213,16 @@ QList<BusinessReportRow> balanceRows(const QList<CustomerOrder*>& orders)
             && order->paymentStatus() != PaymentStatus::refunded)
             owing.append(order);
     }
-    std::stable_sort(owing.begin(), owing.end(), [](const CustomerOrder* a, const CustomerOrder* b) {
-        return a->dueDate() < b->dueDate();
-    });
+    stableSortByKey(
+        owing, [](const CustomerOrder* order) { return order->dueDate().toMSecsSinceEpoch(); },
+        [](qint64 a, qint64 b) { return a < b; });
+    const LocalCalendar calendar;
     DateTexts dates(abbreviatedPattern);
     QList<BusinessReportRow> rows;
     rows.reserve(owing.size());
     for (const CustomerOrder* order : owing) {
         rows.append({order->orderNumber(), order->remainingBalance().currencyString(),
-                     customerName(*order) + QStringLiteral(" due ") + dates.text(localDate(order->dueDate()))});
+                     customerName(*order) + QStringLiteral(" due ") + dates.text(calendar.date(order->dueDate()))});
     }
     return rows;
 }
@@ -261,10 +268,11 @@ QList<BusinessReportRow> materialRows(const QList<CustomerOrder*>& orders)
 
 QList<BusinessReportRow> turnaroundRows(const QList<CustomerOrder*>& orders)
 {
+    const LocalCalendar calendar;
     QList<BusinessReportRow> rows;
     rows.reserve(orders.size());
     for (const CustomerOrder* order : orders) {
-        const qint64 days = CalendarDates::wholeDaysBetween(order->orderDate(), order->dueDate());
+        const qint64 days = calendar.wholeDaysBetween(order->orderDate(), order->dueDate());
         rows.append({order->orderNumber(), QString::number(days) + QStringLiteral(" days"),
                      customerName(*order) + QStringLiteral(" \u2014 ") + rawValue(order->status())});
     }
