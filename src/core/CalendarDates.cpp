@@ -4,19 +4,24 @@
 
 namespace CalendarDates {
 
-qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
+// Whole days between two readings of one clock (both local, or both wall-clock
+// readings without a zone): the last day counts only once its time of day has come
+// round again.
+qint64 wholeDaysOnOneClock(const QDateTime& start, const QDateTime& end)
 {
-    if (!from.isValid() || !to.isValid())
-        return 0;
-    const QDateTime start = from.toLocalTime();
-    const QDateTime end = to.toLocalTime();
     qint64 days = start.date().daysTo(end.date());
-    // The last day counts only once its time of day has come round again.
     if (days > 0 && start.addDays(days) > end)
         --days;
     else if (days < 0 && start.addDays(days) < end)
         ++days;
     return days;
+}
+
+qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return wholeDaysOnOneClock(from.toLocalTime(), to.toLocalTime());
 }
 
 QString abbreviatedDate(const QDateTime& moment)
@@ -54,13 +59,6 @@ qint64 LocalCalendar::wholeDaysBetween(const QDateTime& from, const QDateTime& t
 {
     if (!from.isValid() || !to.isValid())
         return 0;
-    const QDateTime start = wallClock(from);
-    const QDateTime end = wallClock(to);
-    qint64 days = start.date().daysTo(end.date());
-    if (days > 0 && start.addDays(days) > end)
-        --days;
-    else if (days < 0 && start.addDays(days) < end)
-        ++days;
-    return days;
+    return CalendarDates::wholeDaysOnOneClock(wallClock(from), wallClock(to));
 }
 

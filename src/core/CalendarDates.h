@@ -13,6 +13,8 @@ namespace CalendarDates {
 // difference, so a moment less than a full day later counts 0 and one a full day
 // later counts 1 even across a daylight-saving change. Negative when `to` is earlier.
 qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
+// The same for two readings of one clock, taken as they are.
+qint64 wholeDaysOnOneClock(const QDateTime& start, const QDateTime& end);
 
 // The moment's local date in the abbreviated style, "Mar 5, 2026" in English.
 QString abbreviatedDate(const QDateTime& moment);

@@ -299,25 +299,24 @@ void ReportsView::setSelectedReport(ReportKind kind)
 
 void ReportsView::setStartDate(const QDateTime& date)
 {
-    if (m_fromPicker->date() != date.toLocalTime().date()) {
-        const QSignalBlocker blocker(m_fromPicker);
-        m_fromPicker->setDate(date.toLocalTime().date());
-    }
-    if (date == m_startDate)
-        return;
-    m_startDate = date;
-    refresh();
+    setDate(m_startDate, m_fromPicker, date);
 }
 
 void ReportsView::setEndDate(const QDateTime& date)
 {
-    if (m_toPicker->date() != date.toLocalTime().date()) {
-        const QSignalBlocker blocker(m_toPicker);
-        m_toPicker->setDate(date.toLocalTime().date());
+    setDate(m_endDate, m_toPicker, date);
+}
+
+void ReportsView::setDate(QDateTime& stored, QDateEdit* picker, const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    if (picker->date() != day) {
+        const QSignalBlocker blocker(picker);
+        picker->setDate(day);
     }
-    if (date == m_endDate)
+    if (date == stored)
         return;
-    m_endDate = date;
+    stored = date;
     refresh();
 }
 

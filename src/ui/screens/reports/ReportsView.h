@@ -114,6 +114,8 @@ private:
     void reloadInventory();
     // Shows the figures, the report and the badge for the current choice and records.
     void refresh();
+    // Keeps one of the two dates and shows its day in its picker.
+    void setDate(QDateTime& stored, QDateEdit* picker, const QDateTime& date);
     void setExportMessage(const QString& message);
 
     StoreContext& m_store;
