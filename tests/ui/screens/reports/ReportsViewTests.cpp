@@ -2,6 +2,9 @@
 // table or empty state with its badge, and the CSV export and printing with their
 // file names and status texts.
 
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
@@ -13,11 +16,14 @@
 #include "support/ReportFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -237,4 +243,63 @@ TEST_F(ReportsViewTest, PrintingSendsThePrintableTextUnderTheTitle)
     view->setSelectedReport(ReportKind::inventoryValue);
     view->printReport();
     EXPECT_EQ(view->exportMessage(), "Print dialog opened for Inventory Value Mar 9, 2026 - Apr 15, 2026.");
+}
+
+// The picker gives way on a narrow window; the dates, the badge, the buttons and
+// the cards keep their room, and the table its minimum height, the page scrolling.
+TEST_F(ReportsViewTest, AtTheWindowsMinimumSizeNothingOverlapsOrIsCut)
+{
+    fillBusiness();
+    MainWindow window(*environment);
+    window.show();
+    const QSize minimum = window.layoutMinimumSize();
+    window.rootView()->selectSection(AppSection::reports);
+    settle();
+    EXPECT_EQ(window.layoutMinimumSize(), minimum); // the page asks for no more room
+    window.resize(minimum);
+    settle();
+    auto* view = qobject_cast<ReportsView*>(window.rootView()->currentScreen());
+    ASSERT_NE(view, nullptr);
+    view->setStartDate(rangeStart());
+    view->setEndDate(rangeEnd());
+    view->setSelectedReport(ReportKind::outstandingBalances);
+    settle();
+    ASSERT_TRUE(view->table()->isVisible());
+    auto* content = view->findChild<QScrollArea*>("reportsScrollArea");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->horizontalScrollBar()->maximum(), 0);
+    const auto place = [&](QWidget* widget) {
+        return QRect(widget->mapTo(content->widget(), QPoint(0, 0)), widget->size());
+    };
+    const QList<QWidget*> parts{view->exportButton(), view->printButton(), view->reportPicker(), view->fromPicker(),
+                                view->toPicker(),     view->rowsBadge(),   view->ordersCard(),   view->revenueCard(),
+                                view->profitCard(),   view->lowStockCard(), view->table()};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts.at(i)->objectName().toStdString() + " " + std::to_string(i));
+        const QRect a = place(parts.at(i));
+        EXPECT_TRUE(content->widget()->rect().contains(a));
+        EXPECT_GE(parts.at(i)->width(), parts.at(i)->minimumSizeHint().width());
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(a.intersects(place(parts.at(j)))) << "over " << j;
+    }
+    EXPECT_EQ(view->rowsBadge()->displayedText(), view->rowsBadge()->text());
+    EXPECT_GE(view->table()->height(), 340);
+}
+
+TEST_F(ReportsViewTest, RowsModelChangesInPlaceAndStaysConsistent)
+{
+    ReportRowsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QList<BusinessReportRow> three{{"a", "1", "x"}, {"b", "2", "y"}, {"c", "3", "z"}};
+    model.setRows(three);
+    EXPECT_EQ(model.rowCount(), 3);
+    model.setRows({{"a", "1", "x"}, {"b", "9", "y"}, {"c", "3", "z"}});
+    EXPECT_EQ(model.index(1, 1).data().toString(), "9");
+    model.setRows({{"a", "1", "x"}});
+    EXPECT_EQ(model.rowCount(), 1);
+    model.setRows({});
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setRows(three);
+    EXPECT_EQ(model.rows(), three);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Value");
 }
