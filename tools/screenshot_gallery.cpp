@@ -16,6 +16,7 @@
 #include "GalleryOrderEditor.h"
 #include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
+#include "GalleryReports.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -354,6 +355,10 @@ int main(int argc, char** argv)
 
     // Ideas of several statuses, one with concepts.
     if (!GalleryIdeas::shoot(window, studio.environment().store, save))
+        return 1;
+
+    // The reports page over a range of the fixture's orders.
+    if (!GalleryReports::shoot(window, save))
         return 1;
 
     out.flush();

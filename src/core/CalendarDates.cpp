@@ -4,14 +4,12 @@
 
 namespace CalendarDates {
 
-qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
+// Whole days between two readings of one clock (both local, or both wall-clock
+// readings without a zone): the last day counts only once its time of day has come
+// round again.
+qint64 wholeDaysOnOneClock(const QDateTime& start, const QDateTime& end)
 {
-    if (!from.isValid() || !to.isValid())
-        return 0;
-    const QDateTime start = from.toLocalTime();
-    const QDateTime end = to.toLocalTime();
     qint64 days = start.date().daysTo(end.date());
-    // The last day counts only once its time of day has come round again.
     if (days > 0 && start.addDays(days) > end)
         --days;
     else if (days < 0 && start.addDays(days) < end)
@@ -19,12 +17,22 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
     return days;
 }
 
+qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return wholeDaysOnOneClock(from.toLocalTime(), to.toLocalTime());
+}
+
+QString abbreviatedDate(const QDateTime& moment)
+{
+    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString abbreviatedDateAndShortTime(const QDateTime& moment)
 {
-    const QDateTime local = moment.toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    return abbreviatedDate(moment) + QStringLiteral(" at ")
+        + QLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
 }
 
 QString longDate(const QDateTime& moment)
@@ -33,3 +41,29 @@ QString longDate(const QDateTime& moment)
 }
 
 } // namespace CalendarDates
+
+LocalCalendar::LocalCalendar()
+    : m_zone(QTimeZone::systemTimeZone())
+{
+}
+
+QDateTime LocalCalendar::wallClock(const QDateTime& moment) const
+{
+    if (!moment.isValid())
+        return {};
+    // A zone Qt cannot name is left to the C library, slow but right.
+    if (!m_zone.isValid()) {
+        const QDateTime local = moment.toLocalTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    }
+    const qint64 offset = m_zone.offsetFromUtc(moment);
+    return QDateTime::fromMSecsSinceEpoch(moment.toMSecsSinceEpoch() + offset * 1000, Qt::UTC);
+}
+
+qint64 LocalCalendar::wholeDaysBetween(const QDateTime& from, const QDateTime& to) const
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return CalendarDates::wholeDaysOnOneClock(wallClock(from), wallClock(to));
+}
+

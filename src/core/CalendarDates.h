@@ -2,8 +2,10 @@
 
 // Dates as the owner's calendar sees them: local time, the locale's words.
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 namespace CalendarDates {
 
@@ -11,6 +13,11 @@ namespace CalendarDates {
 // difference, so a moment less than a full day later counts 0 and one a full day
 // later counts 1 even across a daylight-saving change. Negative when `to` is earlier.
 qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
+// The same for two readings of one clock, taken as they are.
+qint64 wholeDaysOnOneClock(const QDateTime& start, const QDateTime& end);
+
+// The moment's local date in the abbreviated style, "Mar 5, 2026" in English.
+QString abbreviatedDate(const QDateTime& moment);
 
 // The moment in local time as the abbreviated date and the locale's short time,
 // "Mar 5, 2026 at 9:40 AM" in English.
@@ -20,3 +27,22 @@ QString abbreviatedDateAndShortTime(const QDateTime& moment);
 QString longDate(const QDateTime& moment);
 
 } // namespace CalendarDates
+
+// Reads many instants on the local calendar at once, for computations over thousands
+// of records. Each conversion through the C library's local time costs microseconds
+// when no TZ variable is set (the zone file is looked at every time); this looks up
+// the system zone once and applies its offset to each instant.
+class LocalCalendar {
+public:
+    LocalCalendar();
+
+    // The instant as the local wall clock shows it: a date and time without a zone.
+    QDateTime wallClock(const QDateTime& moment) const;
+    QDate date(const QDateTime& moment) const { return wallClock(moment).date(); }
+    // As CalendarDates::wholeDaysBetween, counted on the wall clock.
+    qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to) const;
+
+private:
+    QTimeZone m_zone;
+};
+

@@ -8,6 +8,7 @@
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
+#include "ui/screens/reports/ReportsView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/templates/TemplatesView.h"
@@ -42,6 +43,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);
+        break;
+    case AppSection::reports:
+        screen = new ReportsView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

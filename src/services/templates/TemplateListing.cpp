@@ -3,6 +3,7 @@
 #include "core/CalendarDates.h"
 #include "core/TextComparison.h"
 #include "services/design/DesignExportService.h"
+#include "services/shell/ExportFilenames.h"
 #include "services/shell/RecordListing.h"
 #include "store/StoreContext.h"
 
@@ -78,11 +79,7 @@ QString symbol(DesignElementKind kind)
 
 QString safeFilename(const QString& name)
 {
-    QString result = name;
-    result.replace(u'/', u'-');
-    result.replace(u':', u'-');
-    result.replace(u' ', u'-');
-    return result;
+    return hyphenatedFilename(name);
 }
 
 QString exportFilename(const DesignTemplate& designTemplate)

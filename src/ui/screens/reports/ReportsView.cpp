@@ -1,0 +1,429 @@
+#include "ui/screens/reports/ReportsView.h"
+
+#include "models/BusinessSettings.h"
+#include "models/InventoryMaterial.h"
+#include "models/Order.h"
+#include "platform/AppPrintService.h"
+#include "platform/FileExport.h"
+#include "services/shell/ExportFilenames.h"
+#include "store/StoreContext.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/Materials.h"
+#include "ui/components/MetricCard.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/components/TextLabels.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int pickerWidth = 300;
+constexpr int tableMinimumHeight = 340;
+
+QLabel* fieldLabel(const QString& text, QWidget* buddy)
+{
+    QLabel* label = plainLabel(text, studioFont(TextStyle::body));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QDateEdit* datePicker(const QString& objectName, const QString& accessibleName)
+{
+    auto* picker = new QDateEdit;
+    picker->setObjectName(objectName);
+    picker->setAccessibleName(accessibleName);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    return picker;
+}
+
+// The picked day at the time of day the date had before: picking a day in the
+// calendar changes the day only.
+QDateTime withDay(const QDateTime& previous, QDate day)
+{
+    const QDateTime local = previous.toLocalTime();
+    return QDateTime(day, local.time());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// ReportRowsModel
+
+void ReportRowsModel::setRows(const QList<BusinessReportRow>& rows)
+{
+    const qsizetype kept = std::min(rows.size(), m_rows.size());
+    if (rows.size() < m_rows.size()) {
+        beginRemoveRows(QModelIndex(), int(rows.size()), int(m_rows.size() - 1));
+        m_rows.resize(rows.size());
+        endRemoveRows();
+    }
+    bool changed = false;
+    for (qsizetype i = 0; i < kept && !changed; ++i)
+        changed = m_rows.at(i) != rows.at(i);
+    if (changed) {
+        for (qsizetype i = 0; i < kept; ++i)
+            m_rows[i] = rows.at(i);
+        emit dataChanged(index(0, 0), index(int(kept - 1), columnCount() - 1));
+    }
+    if (rows.size() > m_rows.size()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(rows.size() - 1));
+        for (qsizetype i = m_rows.size(); i < rows.size(); ++i)
+            m_rows.append(rows.at(i));
+        endInsertRows();
+    }
+}
+
+int ReportRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReportRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant ReportRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const BusinessReportRow& row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        switch (index.column()) {
+        case 0:
+            return row.label;
+        case 1:
+            return row.value;
+        default:
+            return row.detail;
+        }
+    }
+    return {};
+}
+
+QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case 0:
+        return QStringLiteral("Label");
+    case 1:
+        return QStringLiteral("Value");
+    default:
+        return QStringLiteral("Detail");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ReportsView
+
+ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now, QWidget* parent)
+    : QWidget(parent)
+    , m_store(environment.store)
+    , m_platform(environment.platform)
+{
+    const QDateTime moment = now();
+    m_endDate = moment;
+    const QDateTime monthBefore = moment.addMonths(-1);
+    m_startDate = monthBefore.isValid() ? monthBefore : moment;
+
+    m_exportButton = symbolButton(QStringLiteral("Export CSV"), QStringLiteral("tablecells"),
+                                  QStringLiteral("exportCSVButton"));
+    m_exportButton->setToolTip(QStringLiteral("Save the report as a CSV file."));
+    connect(m_exportButton, &QPushButton::clicked, this, &ReportsView::exportCSV);
+    m_printButton = symbolButton(QStringLiteral("Print View"), QStringLiteral("printer"),
+                                 QStringLiteral("printViewButton"));
+    m_printButton->setToolTip(QStringLiteral("Print the report."));
+    connect(m_printButton, &QPushButton::clicked, this, &ReportsView::printReport);
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_exportButton);
+    buttonRow->addWidget(m_printButton);
+    m_header = new PageHeader(
+        QStringLiteral("Reports"),
+        QStringLiteral("Sales, profit, inventory, customer, and workflow reporting with CSV and printable exports."),
+        buttons);
+
+    // The picker is 300 points wide where there is room and gives way on a narrow
+    // window, its titles elided, so the dates and the badge stay in view.
+    m_reportPicker = rawValuePicker<ReportKind>(QStringLiteral("reportPicker"));
+    m_reportPicker->setAccessibleName(QStringLiteral("Report"));
+    m_reportPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_reportPicker->setMinimumContentsLength(10);
+    m_reportPicker->setMaximumWidth(pickerWidth);
+    m_reportPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pickCase(m_reportPicker, m_selectedReport);
+    connect(m_reportPicker, &QComboBox::currentIndexChanged, this,
+            [this] { setSelectedReport(pickedCase<ReportKind>(m_reportPicker)); });
+
+    m_fromPicker = datePicker(QStringLiteral("fromDatePicker"), QStringLiteral("From"));
+    m_fromPicker->setDate(m_startDate.toLocalTime().date());
+    connect(m_fromPicker, &QDateEdit::dateChanged, this,
+            [this](QDate day) { setStartDate(withDay(m_startDate, day)); });
+    m_toPicker = datePicker(QStringLiteral("toDatePicker"), QStringLiteral("To"));
+    m_toPicker->setDate(m_endDate.toLocalTime().date());
+    connect(m_toPicker, &QDateEdit::dateChanged, this, [this](QDate day) { setEndDate(withDay(m_endDate, day)); });
+
+    m_rowsBadge = new StatusBadge(QString(), studioColor(StudioColor::blue));
+    m_rowsBadge->setObjectName(QStringLiteral("reportRowsBadge"));
+
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(12);
+    controls->addWidget(fieldLabel(QStringLiteral("Report"), m_reportPicker));
+    controls->addWidget(m_reportPicker, 1000);
+    controls->addWidget(fieldLabel(QStringLiteral("From"), m_fromPicker));
+    controls->addWidget(m_fromPicker);
+    controls->addWidget(fieldLabel(QStringLiteral("To"), m_toPicker));
+    controls->addWidget(m_toPicker);
+    controls->addStretch(1);
+    controls->addWidget(m_rowsBadge, 0, Qt::AlignVCenter);
+
+    m_ordersCard = new MetricCard(QStringLiteral("Orders in Range"), QString(), QStringLiteral("tray.full"),
+                                  studioColor(StudioColor::blue));
+    m_revenueCard = new MetricCard(QStringLiteral("Revenue in Range"), QString(),
+                                   QStringLiteral("dollarsign.circle"), studioColor(StudioColor::green));
+    m_profitCard = new MetricCard(QStringLiteral("Profit in Range"), QString(),
+                                  QStringLiteral("chart.line.uptrend.xyaxis"), studioColor(StudioColor::indigo));
+    m_lowStockCard = new MetricCard(QStringLiteral("Low Stock"), QString(),
+                                    QStringLiteral("exclamationmark.triangle"), studioColor(StudioColor::orange));
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    for (MetricCard* card : {m_ordersCard, m_revenueCard, m_profitCard, m_lowStockCard})
+        cards->addWidget(card, 1);
+
+    m_reportTitle = plainLabel(QString(), studioFont(TextStyle::title2, QFont::Bold));
+    m_reportTitle->setObjectName(QStringLiteral("reportTitle"));
+    m_reportTitle->setWordWrap(true);
+    m_summary = plainLabel(QString(), studioFont(TextStyle::body));
+    m_summary->setObjectName(QStringLiteral("reportSummary"));
+    m_summary->setWordWrap(true);
+    makeSecondary(m_summary);
+
+    m_rowsModel = new ReportRowsModel(this);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("reportTable"));
+    m_table->setModel(m_rowsModel);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setSortingEnabled(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setMinimumHeight(tableMinimumHeight);
+    m_table->verticalHeader()->hide();
+    // Rows of one line: the table never measures its texts, so long reports cost
+    // nothing until their rows are drawn.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 14);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setSectionsClickable(false);
+    m_table->setAccessibleName(QStringLiteral("Report rows"));
+
+    m_noRows = new EmptyStateView(QStringLiteral("No rows for this report"),
+                                  QStringLiteral("Adjust the date range, add orders, or add inventory records."),
+                                  QStringLiteral("chart.pie"));
+    m_noRows->setObjectName(QStringLiteral("noReportRowsState"));
+
+    auto* panel = new ThinMaterialPanel;
+    panel->setObjectName(QStringLiteral("reportPanel"));
+    auto* panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(14, 14, 14, 14);
+    panelColumn->setSpacing(10);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(m_reportTitle);
+    titles->addWidget(m_summary);
+    panelColumn->addLayout(titles);
+    panelColumn->addWidget(m_noRows, 1);
+    panelColumn->addWidget(m_table, 1);
+
+    m_statusLabel = plainLabel(QString(), studioFont(TextStyle::callout));
+    m_statusLabel->setObjectName(QStringLiteral("reportsStatusMessage"));
+    m_statusLabel->setWordWrap(true);
+    makeSecondary(m_statusLabel);
+    m_statusLabel->hide();
+
+    // The page fits a usual window whole; on a small one it scrolls rather than
+    // squeezing the table below its minimum height.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("reportsContent"));
+    QVBoxLayout* column = pageColumn(content);
+    column->addWidget(m_header);
+    column->addLayout(controls);
+    column->addLayout(cards);
+    column->addWidget(panel, 1);
+    column->addWidget(m_statusLabel);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pageScrollArea(content, QStringLiteral("reportsScrollArea")));
+
+    connect(&m_store, &StoreContext::objectsChanged, this, &ReportsView::onObjectsChanged);
+    reloadOrders();
+    reloadInventory();
+    refresh();
+}
+
+ReportsView::~ReportsView() = default;
+
+void ReportsView::setSelectedReport(ReportKind kind)
+{
+    showQuietly(m_reportPicker, kind);
+    if (kind == m_selectedReport)
+        return;
+    m_selectedReport = kind;
+    refresh();
+}
+
+void ReportsView::setStartDate(const QDateTime& date)
+{
+    setDate(m_startDate, m_fromPicker, date);
+}
+
+void ReportsView::setEndDate(const QDateTime& date)
+{
+    setDate(m_endDate, m_toPicker, date);
+}
+
+void ReportsView::setDate(QDateTime& stored, QDateEdit* picker, const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    if (picker->date() != day) {
+        const QSignalBlocker blocker(picker);
+        picker->setDate(day);
+    }
+    if (date == stored)
+        return;
+    stored = date;
+    refresh();
+}
+
+QDateTime ReportsView::normalizedStartDate() const
+{
+    return std::min(m_startDate, m_endDate);
+}
+
+QDateTime ReportsView::normalizedEndDate() const
+{
+    return m_startDate > m_endDate ? m_startDate : m_endDate;
+}
+
+BusinessReport ReportsView::report() const
+{
+    return m_service.report(m_selectedReport, normalizedStartDate(), normalizedEndDate(), m_orders, m_inventory,
+                            m_store.first<BusinessSettings>());
+}
+
+QList<CustomerOrder*> ReportsView::selectedRangeOrders() const
+{
+    return BusinessReportService::ordersInRange(m_orders, normalizedStartDate(), normalizedEndDate());
+}
+
+QString ReportsView::safeFilename(const QString& name)
+{
+    return hyphenatedFilename(name);
+}
+
+void ReportsView::exportCSV()
+{
+    if (m_isExporting)
+        return;
+    const PlainTextExportDocument document{report().csv()};
+    m_exportFilename = safeFilename(rawValue(m_selectedReport) + QStringLiteral("-report.csv"));
+    m_isExporting = true;
+    const ExportOutcome outcome
+        = exportDocument(m_platform, this, document, ExportContentType::commaSeparatedText, m_exportFilename);
+    m_isExporting = false;
+    if (outcome.written())
+        setExportMessage(QStringLiteral("Exported ") + outcome.fileName() + u'.');
+    else if (outcome.failed())
+        setExportMessage(QStringLiteral("Export failed: ") + outcome.error);
+}
+
+void ReportsView::printReport()
+{
+    const BusinessReport shown = report();
+    AppPrintService::printText(m_platform, this, shown.printableText(), shown.title);
+    setExportMessage(QStringLiteral("Print dialog opened for ") + shown.title + u'.');
+}
+
+void ReportsView::setExportMessage(const QString& message)
+{
+    m_exportMessage = message;
+    m_statusLabel->setText(message);
+    m_statusLabel->setVisible(!message.isEmpty());
+}
+
+void ReportsView::onObjectsChanged(const QString& entityName)
+{
+    if (entityName == CustomerOrder::staticEntityInfo().name())
+        reloadOrders();
+    else if (entityName == InventoryMaterial::staticEntityInfo().name())
+        reloadInventory();
+    // Any record a report reads (lines, reservations, customers, products, the
+    // settings) may have changed a figure: one refresh for the turn's changes.
+    if (!m_refreshQueued) {
+        m_refreshQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshQueued = false;
+            refresh();
+        });
+    }
+}
+
+void ReportsView::reloadOrders()
+{
+    m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+}
+
+void ReportsView::reloadInventory()
+{
+    m_inventory = m_store.fetch<InventoryMaterial>({{}, {SortDescriptor<InventoryMaterial>::by(&InventoryMaterial::name)}});
+}
+
+void ReportsView::refresh()
+{
+    const QList<CustomerOrder*> inRange = selectedRangeOrders();
+    Decimal revenue;
+    Decimal profit;
+    for (const CustomerOrder* order : inRange) {
+        revenue += order->totalSale();
+        profit += order->expectedGrossProfit();
+    }
+    m_ordersCard->setValue(QString::number(inRange.size()));
+    m_revenueCard->setValue(revenue.currencyString());
+    m_profitCard->setValue(profit.currencyString());
+    m_lowStockCard->setValue(QString::number(
+        std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
+
+    const BusinessReport shown = report();
+    m_reportTitle->setText(shown.title);
+    m_summary->setText(shown.summary);
+    m_rowsBadge->setStatus(QString::number(shown.rows.size()) + QStringLiteral(" rows"),
+                           shown.rows.isEmpty() ? secondaryTextColor(palette()) : studioColor(StudioColor::blue));
+    m_rowsModel->setRows(shown.rows);
+    m_noRows->setVisible(shown.rows.isEmpty());
+    m_table->setVisible(!shown.rows.isEmpty());
+}
