@@ -34,3 +34,28 @@ inline std::unique_ptr<TemplateMasterRecord> makeMaster(std::int64_t number, con
     master->setCategoryRawValue(categoryText);
     return master;
 }
+
+// The records of a generated list, as the plain lists the services take.
+template <typename Record>
+QList<Record*> pointersTo(const std::vector<std::unique_ptr<Record>>& records)
+{
+    QList<Record*> list;
+    for (const auto& record : records)
+        list.append(record.get());
+    return list;
+}
+
+// A detailed template holding `content`, with the record's own prices.
+inline std::unique_ptr<CraftTemplate> makeDetailedTemplate(const DetailedCraftTemplateContent& content,
+                                                           const QString& templateId = "KWLX-001-D",
+                                                           const QString& masterTemplateId = "KWLX-001",
+                                                           const QString& title = "Welcome Sign",
+                                                           const Decimal& materialCost = Decimal(12),
+                                                           const Decimal& retailPrice = Decimal(30))
+{
+    return std::make_unique<CraftTemplate>(
+        QUuid::createUuid(), templateId, 1, masterTemplateId, title, CraftTemplateCategory::homeDecor, "Entryway",
+        "Sign", "Housewarming", CraftSkillLevel::intermediate, 90, materialCost, retailPrice,
+        CommercialSellingPotential::high, CraftTemplateStatus::approved, true, false, false, content,
+        libraryClockTime(), libraryClockTime(), "system", 1, "seed", libraryClockTime());
+}
