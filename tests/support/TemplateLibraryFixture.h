@@ -7,6 +7,7 @@
 #include "services/templatelibrary/TemplateLibrarySeeder.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTimeZone>
 
 #include <memory>
@@ -19,6 +20,20 @@ inline QDateTime libraryClockTime()
 inline TemplateLibrarySeeder fixedSeeder(uint firstIdentifier = 1)
 {
     return TemplateLibrarySeeder([] { return libraryClockTime(); }, countingUuids(firstIdentifier));
+}
+
+// The detailed template of KWLX-001, made with the fixed clock and identifiers.
+inline std::unique_ptr<CraftTemplate> firstDetailedTemplate()
+{
+    const auto masters = fixedSeeder().generateMasterRecords();
+    return fixedSeeder(1000).generateDetailedTemplate(*masters.front());
+}
+
+// A file of tests/fixtures/templatelibrary, as it is on disk; empty when it cannot be read.
+inline QByteArray libraryFixture(const char* name)
+{
+    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/templatelibrary/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A master with the fields the detailed template generator reads; the rest as generated.

@@ -1,6 +1,6 @@
 #include "services/templatelibrary/TemplateWords.h"
 
-#include <QChar>
+#include "core/CharacterClasses.h"
 
 namespace TemplateWords {
 
@@ -8,22 +8,7 @@ namespace {
 
 bool isWordCharacter(char32_t codePoint)
 {
-    switch (QChar::category(codePoint)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
+    return isLetterOrNumber(codePoint) || isMark(codePoint);
 }
 
 // Calls `piece` with each word of the lower-cased text, in order.

@@ -6,7 +6,6 @@
 
 #include "core/Json.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -25,18 +24,6 @@ using Service = TemplateLibraryImportExportService;
 Decimal dec(const char* text)
 {
     return *Decimal::fromCanonicalText(text);
-}
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/templatelibrary/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::unique_ptr<CraftTemplate> firstDetailedTemplate()
-{
-    const auto masters = fixedSeeder().generateMasterRecords();
-    return fixedSeeder(1000).generateDetailedTemplate(*masters.front());
 }
 
 TemplateMaterialItem material(const QString& name, const char* quantity, const QString& unit, const char* cost)
@@ -146,7 +133,7 @@ TEST(CompactTemplateRecord, TheExportOfAGeneratedTemplateIsTheFixtureAndReadsBac
 {
     const auto detailed = firstDetailedTemplate();
     const QString json = Service::exportCompactJSON(*detailed);
-    EXPECT_EQ(json.toUtf8(), fixture("KWLX-001-compact.json"));
+    EXPECT_EQ(json.toUtf8(), libraryFixture("KWLX-001-compact.json"));
     EXPECT_EQ(Service::importCompactJSON(json), detailed->compactRecord());
 }
 

@@ -16,12 +16,6 @@ Decimal dec(const char* text)
     return *Decimal::fromCanonicalText(text);
 }
 
-std::unique_ptr<CraftTemplate> generatedTemplate()
-{
-    const auto masters = fixedSeeder().generateMasterRecords();
-    return fixedSeeder(1000).generateDetailedTemplate(*masters.front());
-}
-
 } // namespace
 
 // The master list.
@@ -90,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetailedTemplateValidation, AGeneratedTemplatePasses)
 {
-    const TemplateValidationReport report = TemplateLibraryValidator::validateDetailedTemplate(*generatedTemplate());
+    const TemplateValidationReport report = TemplateLibraryValidator::validateDetailedTemplate(*firstDetailedTemplate());
     EXPECT_TRUE(report.isValid()) << report.errors.join(' ').toStdString();
     EXPECT_TRUE(report.warnings.isEmpty());
 }
@@ -106,7 +100,7 @@ class DetailedTemplates : public ::testing::TestWithParam<TemplateCase> {};
 
 TEST_P(DetailedTemplates, ReportTheirFaults)
 {
-    const auto detailed = generatedTemplate();
+    const auto detailed = firstDetailedTemplate();
     DetailedCraftTemplateContent content = detailed->content();
     GetParam().change(*detailed, content);
     detailed->setContent(content);
@@ -196,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetailedTemplateValidation, AnUnreadableDocumentIsCheckedAsTheEmptyDocument)
 {
-    const auto detailed = generatedTemplate();
+    const auto detailed = firstDetailedTemplate();
     detailed->setContentData("{\"overview\":\"Cut. Weed.\"}");
     const TemplateValidationReport report = TemplateLibraryValidator::validateDetailedTemplate(*detailed);
     EXPECT_EQ(report.errors,
