@@ -68,6 +68,9 @@ CompactTemplateRecord TemplateLibraryImportExportService::importCompactJSON(cons
     if (!isEncodable(text))
         throw TemplateLibraryImportError(ImportKind::invalidEncoding);
     const std::optional<JsonValue> json = Json::parse(text.toUtf8());
+    // A bare null is a record that is missing; any other value but an object is of the wrong form.
+    if (json && json->isNull())
+        throw TemplateLibraryImportError(ImportKind::missingValue);
     if (!json || !json->isObject())
         throw TemplateLibraryImportError(ImportKind::incorrectFormat);
     CompactTemplateRecord record;

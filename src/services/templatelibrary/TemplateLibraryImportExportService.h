@@ -19,7 +19,7 @@ class TemplateLibraryImportError : public std::exception {
 public:
     enum class Kind {
         invalidEncoding, // the text cannot be written as UTF-8 (a lone surrogate)
-        missingValue,    // a key is missing, or it or a list item is null
+        missingValue,    // a key is missing, or it, a list item or the whole text is null
         incorrectFormat, // not JSON, no object at the top, or a value of another type
     };
 

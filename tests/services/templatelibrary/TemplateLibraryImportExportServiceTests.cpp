@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields are read in their order: the wrong title comes before the missing flags.
         RefusedPaste{"FirstFaultDecides", pasted("safety_flags", "").replace(R"("Sign")", "7"), Kind::incorrectFormat,
                      wrongFormat},
+        RefusedPaste{"TopLevelNull", " null ", Kind::missingValue, missing},
         RefusedPaste{"TopLevelArray", "[" + pasted() + "]", Kind::incorrectFormat, wrongFormat},
         RefusedPaste{"NotJson", "template_id: KWLX-001", Kind::incorrectFormat, wrongFormat},
         RefusedPaste{"Empty", "", Kind::incorrectFormat, wrongFormat},
