@@ -40,7 +40,7 @@ private:
 class TemplateLibraryImportExportService {
 public:
     // The compact record in the pretty, sorted form: two-space indent, `"key" : value`,
-    // keys in code-unit order, "/" as "\/", no final line feed.
+    // one array item a line, "/" as "\/", UTF-8 beyond ASCII, no final line feed.
     static QString exportCompactJSON(const CraftTemplate& templateRecord);
 
     // The pasted text read strictly as a compact record: an object with all eighteen

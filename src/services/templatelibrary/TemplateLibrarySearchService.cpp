@@ -40,11 +40,6 @@ QString joined(const QString& master, const QString& document)
 
 } // namespace
 
-QString TemplateLibrarySearchService::searchableText(const TemplateMasterRecord& master, const CraftTemplate* detailed)
-{
-    return joined(masterText(master), detailed ? contentText(detailed->content()) : QString());
-}
-
 QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<TemplateMasterRecord*>& masters,
                                                                   const QList<CraftTemplate*>& detailedTemplates,
                                                                   const QString& query,

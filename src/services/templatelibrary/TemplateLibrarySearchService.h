@@ -30,9 +30,6 @@ public:
                                         const std::optional<QString>& machine,
                                         const std::optional<QString>& material, bool favoritesOnly);
 
-    // The normalised search text of a master alone, or with its detailed template.
-    static QString searchableText(const TemplateMasterRecord& master, const CraftTemplate* detailed);
-
 private:
     // The normalised words of each template's document.
     TemplateContentMemo<QString> m_documentWords;
