@@ -14,7 +14,7 @@ template <typename Value>
 class TemplateContentMemo {
 public:
     // The remembered value for the record, or `make(record)` when there is none yet or
-    // the record's document data has changed since.
+    // the record's document data has changed since. The reference holds until the next call.
     template <typename Make>
     const Value& value(const CraftTemplate& record, Make make)
     {
