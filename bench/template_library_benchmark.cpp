@@ -3,8 +3,13 @@
 // an empty store and saved (10 categories, 500 masters, 10 samples). Then a SHA-256 of
 // the whole library made with a fixed clock and counted identifiers: every stored field
 // of the masters and of the 500 detailed templates, which must be the same on every run
-// and every machine. It is a measurement, not a test: it exits 0 whether the targets
-// are met or not (and 1 only when a document does not read back).
+// and every machine. Then the services the library page calls, with a detailed template
+// for each of the 500 masters: the duplicate review of every neighbouring pair, a
+// search query (the first, which reads the documents, and a repeated one), the
+// master-list validation, the metrics and the master CSV, with SHA-256 sums of the CSV
+// and of the ten sample compact exports, which must also be the same on every run.
+// It is a measurement, not a test: it exits 0 whether the targets are met or not (and
+// 1 only when a document does not read back).
 //
 //   template_library_benchmark [--runs=N]
 //
@@ -12,7 +17,12 @@
 
 #include "core/UuidSource.h"
 #include "models/WendlebrookSchema.h"
+#include "services/templatelibrary/TemplateDuplicateDetector.h"
+#include "services/templatelibrary/TemplateLibraryImportExportService.h"
+#include "services/templatelibrary/TemplateLibraryMetricsService.h"
+#include "services/templatelibrary/TemplateLibrarySearchService.h"
 #include "services/templatelibrary/TemplateLibrarySeeder.h"
+#include "services/templatelibrary/TemplateLibraryValidator.h"
 #include "store/EntityInfo.h"
 #include "store/StoreContext.h"
 
@@ -69,6 +79,86 @@ void addRecord(QCryptographicHash& hash, const StoreObject& record)
         hash.addData(QByteArray::number(bytes.size()));
         hash.addData(bytes);
     }
+}
+
+template <typename Record>
+QList<Record*> pointers(const std::vector<std::unique_ptr<Record>>& records)
+{
+    QList<Record*> list;
+    for (const auto& record : records)
+        list.append(record.get());
+    return list;
+}
+
+// The services of the library page over the whole library; prints its figures.
+void measureLibraryServices(int runs)
+{
+    const TemplateLibrarySeeder seeder = fixedSeeder();
+    const std::vector<std::unique_ptr<TemplateMasterRecord>> masterRecords = seeder.generateMasterRecords();
+    std::vector<std::unique_ptr<CraftTemplate>> detailedRecords;
+    for (const auto& master : masterRecords)
+        detailedRecords.push_back(seeder.generateDetailedTemplate(*master));
+    const QList<TemplateMasterRecord*> masters = pointers(masterRecords);
+    const QList<CraftTemplate*> detailed = pointers(detailedRecords);
+
+    const TemplateDuplicateDetector detector;
+    int flags = 0;
+    const double reviewTime = medianMilliseconds(runs, [&] {
+        flags = 0;
+        for (qsizetype i = 1; i < masters.size(); ++i) {
+            if (detector.compare(*masters.at(i - 1), *masters.at(i)))
+                ++flags;
+        }
+    });
+
+    const QString query = QStringLiteral("wedding sign");
+    qsizetype found = 0;
+    std::unique_ptr<TemplateLibrarySearchService> search;
+    const double firstSearchTime = medianMilliseconds(
+        runs,
+        [&] { found = search->search(masters, detailed, query, std::nullopt, std::nullopt, std::nullopt, false).size(); },
+        [&] { search = std::make_unique<TemplateLibrarySearchService>(); });
+    // The same service again: the documents' words are kept.
+    const double repeatedSearchTime = medianMilliseconds(runs, [&] {
+        found = search->search(masters, detailed, query, std::nullopt, std::nullopt, std::nullopt, false).size();
+    });
+
+    TemplateValidationReport validation;
+    const double validationTime
+        = medianMilliseconds(runs, [&] { validation = TemplateLibraryValidator::validateMasterList(masters); });
+
+    TemplateLibraryMetrics metrics;
+    std::unique_ptr<TemplateLibraryMetricsService> metricsService;
+    const double firstMetricsTime = medianMilliseconds(
+        runs, [&] { metrics = metricsService->metrics(masters, detailed, {}); },
+        [&] { metricsService = std::make_unique<TemplateLibraryMetricsService>(); });
+    const double repeatedMetricsTime
+        = medianMilliseconds(runs, [&] { metrics = metricsService->metrics(masters, detailed, {}); });
+
+    QString csv;
+    const double csvTime
+        = medianMilliseconds(runs, [&] { csv = TemplateLibraryImportExportService::exportMasterCSV(masters); });
+
+    QCryptographicHash samplesHash(QCryptographicHash::Sha256);
+    for (const auto& sample : seeder.generateSampleDetailedTemplates(masters))
+        samplesHash.addData(TemplateLibraryImportExportService::exportCompactJSON(*sample).toUtf8());
+
+    std::printf("%-52s %9d\n", "duplicate flags among neighbours", flags);
+    report("duplicate review of 499 neighbouring pairs", reviewTime, "<= 50 ms");
+    std::printf("%-52s %9lld\n", "masters found for \"wedding sign\"", static_cast<long long>(found));
+    report("search, first query (documents read)", firstSearchTime, "<= 16 ms");
+    report("search, repeated query", repeatedSearchTime, "<= 16 ms");
+    std::printf("%-52s %9lld errors, %lld warning\n", "master-list validation",
+                static_cast<long long>(validation.errors.size()), static_cast<long long>(validation.warnings.size()));
+    report("master-list validation", validationTime, "shown only");
+    const Decimal margin = metrics.averageGrossMargin.rounded(1, Decimal::RoundingMode::bankers);
+    std::printf("%-52s %9s\n", "average gross margin (%)", qPrintable(margin.toString()));
+    report("metrics, first (documents read)", firstMetricsTime, "<= 100 ms");
+    report("metrics, repeated", repeatedMetricsTime, "<= 100 ms");
+    report("master CSV", csvTime, "shown only");
+    std::printf("%-52s %s\n", "SHA-256 of the master CSV",
+                QCryptographicHash::hash(csv.toUtf8(), QCryptographicHash::Sha256).toHex().constData());
+    std::printf("%-52s %s\n", "SHA-256 of the ten sample compact exports", samplesHash.result().toHex().constData());
 }
 
 } // namespace
@@ -133,5 +223,6 @@ int main(int argc, char** argv)
     if (!saveError.isEmpty())
         std::printf("save failed: %s\n", qPrintable(saveError));
     std::printf("%-52s %s\n", "SHA-256 of the library (fixed sources)", hash.result().toHex().constData());
+    measureLibraryServices(runs);
     return unreadable == 0 ? 0 : 1;
 }

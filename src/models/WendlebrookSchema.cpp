@@ -11,6 +11,8 @@
 #include "models/Product.h"
 #include "models/ShoppingModels.h"
 #include "models/templatelibrary/CraftTemplate.h"
+#include "models/templatelibrary/DuplicateReviewFlag.h"
+#include "models/templatelibrary/TemplateGenerationJob.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "store/EntityInfo.h"
 
@@ -53,8 +55,8 @@ const std::vector<Position>& positions()
         {"TemplateCategoryRecord", &infoOf<TemplateCategoryRecord>},
         {"TemplateMasterRecord", &infoOf<TemplateMasterRecord>},
         {"CraftTemplate", &infoOf<CraftTemplate>},
-        {"TemplateGenerationJob", nullptr},
-        {"DuplicateReviewFlag", nullptr},
+        {"TemplateGenerationJob", &infoOf<TemplateGenerationJob>},
+        {"DuplicateReviewFlag", &infoOf<DuplicateReviewFlag>},
         {"ProofRecord", nullptr},
         {"BusinessSettings", &infoOf<BusinessSettings>},
     };
@@ -90,7 +92,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 6;
+        result.version = 7;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -145,6 +147,14 @@ const StoreSchema& models()
         result.upgrades.push_back({5, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(AIPromptTemplate::staticEntityInfo().name()))
                                            editor.createTable(AIPromptTemplate::staticEntityInfo());
+                                   }});
+        // Version 7 adds the library's generation jobs and duplicate review flags.
+        result.upgrades.push_back({6, [](SchemaEditor& editor) {
+                                       for (const EntityInfo* entity : {&TemplateGenerationJob::staticEntityInfo(),
+                                                                        &DuplicateReviewFlag::staticEntityInfo()}) {
+                                           if (!editor.hasTable(entity->name()))
+                                               editor.createTable(*entity);
+                                       }
                                    }});
         return result;
     }();

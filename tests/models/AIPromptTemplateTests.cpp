@@ -114,9 +114,11 @@ TEST_F(AIPromptTemplateStore, AnOlderStoreGetsTheTableAndKeepsItsRecords)
     addCustomer("Ada");
     ASSERT_TRUE(store->save());
     store.reset();
-    // What the version before the templates wrote.
-    runOnFile(storePath(), QStringLiteral("DROP TABLE AIPromptTemplate; PRAGMA user_version = %1")
-                               .arg(WendlebrookSchema::models().version - 1));
+    // What the version before the templates wrote: neither their table nor those of the
+    // library's generation jobs and review flags, which the next version added.
+    runOnFile(storePath(), QStringLiteral("DROP TABLE AIPromptTemplate; DROP TABLE TemplateGenerationJob; "
+                                          "DROP TABLE DuplicateReviewFlag; PRAGMA user_version = %1")
+                               .arg(WendlebrookSchema::models().version - 2));
 
     open();
     EXPECT_EQ(store->count<Customer>(), 1);

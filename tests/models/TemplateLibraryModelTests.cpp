@@ -8,7 +8,6 @@
 #include "support/StoreFixture.h"
 #include "support/TemplateLibraryFixture.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,20 +19,6 @@ namespace {
 Decimal dec(const char* text)
 {
     return *Decimal::fromCanonicalText(text);
-}
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/templatelibrary/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The detailed template of KWLX-001, made with the fixed clock and identifiers.
-std::unique_ptr<CraftTemplate> firstDetailedTemplate()
-{
-    TemplateLibrarySeeder seeder = fixedSeeder();
-    const auto masters = seeder.generateMasterRecords();
-    return fixedSeeder(1000).generateDetailedTemplate(*masters.front());
 }
 
 const QString decomposedHomeDecor = QStringLiteral("Home De\u0301cor");
@@ -179,7 +164,7 @@ TEST(TemplateLibraryRecords, ACategoryRowTakesItsNameAndCountFromTheCategory)
 TEST(DetailedTemplateDocument, TheEmptyDocumentIsWrittenAsTheFixtureAndReadsBack)
 {
     const QByteArray json = DetailedCraftTemplateContent::empty().toJson();
-    EXPECT_EQ(json, fixture("empty-document.json").trimmed());
+    EXPECT_EQ(json, libraryFixture("empty-document.json").trimmed());
     const std::optional<JsonValue> parsed = Json::parse(json);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->size(), 25);
@@ -202,7 +187,7 @@ TEST(DetailedTemplateDocument, AGeneratedDocumentIsWrittenAsTheFixture)
     // Compact, keys in declared order, decimals as canonical text (the margin with 34
     // digits), "/" written "\/".
     const auto record = firstDetailedTemplate();
-    EXPECT_EQ(record->contentData(), fixture("KWLX-001-content.json").trimmed());
+    EXPECT_EQ(record->contentData(), libraryFixture("KWLX-001-content.json").trimmed());
     EXPECT_TRUE(record->contentData().contains("\"estimatedGrossMargin\":2.555555555555555555555555555555556,"));
     EXPECT_TRUE(record->contentData().contains("dishwasher\\/microwave"));
 }

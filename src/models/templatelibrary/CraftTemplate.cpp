@@ -1,5 +1,6 @@
 #include "models/templatelibrary/CraftTemplate.h"
 
+#include "core/TextComparison.h"
 #include "store/EntityInfo.h"
 
 CraftTemplate::CraftTemplate() = default;
@@ -90,4 +91,37 @@ void CraftTemplate::setContent(const DetailedCraftTemplateContent& content, cons
 {
     setContentData(content.toJson());
     setUpdatedAt(clock());
+}
+
+CompactTemplateRecord CraftTemplate::compactRecord() const
+{
+    const DetailedCraftTemplateContent document = content();
+    CompactTemplateRecord record;
+    record.templateId = m_templateId;
+    record.title = m_title;
+    record.category = rawValue(category());
+    record.subcategory = m_subcategory;
+    record.keywords = document.productListing.searchKeywords;
+    record.skillLevel = rawValue(skillLevel());
+    record.completionMinutes = m_estimatedCompletionMinutes;
+    record.materialCost = m_estimatedMaterialCost;
+    record.suggestedPrice = m_suggestedRetailPrice;
+    record.primaryMaterial = document.materials.isEmpty() ? QString() : document.materials.front().materialName;
+    for (const TemplateToolItem& tool : document.tools)
+        record.requiredMachine.append(tool.toolName);
+    for (const TemplatePersonalizationField& field : document.personalizationFields)
+        record.personalizationFields.append(field.label);
+    record.finishedWidth = document.dimensions.finishedWidth;
+    record.finishedHeight = document.dimensions.finishedHeight;
+    record.commercialPotential = rawValue(commercialPotential());
+    const CaseInsensitiveFinder season(QStringLiteral("season"));
+    for (const QString& tag : document.productListing.marketplaceTags) {
+        if (season.in(tag))
+            record.seasonalTags.append(tag);
+    }
+    for (const TemplateDigitalFileReference& file : document.digitalFiles)
+        record.fileTypes.append(rawValue(file.fileType));
+    for (TemplateSafetyFlag flag : document.safetyFlags)
+        record.safetyFlags.append(rawValue(flag));
+    return record;
 }

@@ -5,6 +5,7 @@
 
 #include "core/Decimal.h"
 #include "core/StudioClock.h"
+#include "models/templatelibrary/CompactTemplateRecord.h"
 #include "models/templatelibrary/DetailedCraftTemplateContent.h"
 #include "models/templatelibrary/TemplateLibraryEnumerations.h"
 #include "store/StoreObject.h"
@@ -86,4 +87,9 @@ public:
     // Stores the document, then stamps updatedAt with the clock's time, also when the
     // document equals the stored one. The summary attributes are left as they are.
     void setContent(const DetailedCraftTemplateContent& content, const StudioClock& clock = systemNow);
+
+    // The flat summary other software reads. The document is read once; an unreadable
+    // one gives empty lists, no main material and a zero size, while the identity,
+    // texts, time, prices and the typed values still come from the record.
+    CompactTemplateRecord compactRecord() const;
 };

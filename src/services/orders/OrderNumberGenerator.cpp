@@ -1,5 +1,7 @@
 #include "services/orders/OrderNumberGenerator.h"
 
+#include "core/CharacterClasses.h"
+
 #include <QChar>
 #include <QSet>
 
@@ -10,35 +12,6 @@
 namespace {
 
 const QString kFallbackPrefix = QStringLiteral("QDV");
-
-bool isLetterOrNumber(char32_t codePoint)
-{
-    switch (QChar::category(codePoint)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isMark(char32_t codePoint)
-{
-    switch (QChar::category(codePoint)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Keeps letters and numbers in the Unicode sense. A combining mark stays with the
 // letter or number it belongs to, so an accented letter keeps its accent whether it
