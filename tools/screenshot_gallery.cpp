@@ -15,6 +15,7 @@
 #include "GalleryTemplates.h"
 #include "GalleryOrderEditor.h"
 #include "GalleryPromptLibrary.h"
+#include "GalleryProofs.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -349,6 +350,10 @@ int main(int argc, char** argv)
 
     // The prompt library with the starters saved.
     if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
+        return 1;
+
+    // The proofs and production screen with proofs made, sent and answered.
+    if (!GalleryProofs::shoot(window, save))
         return 1;
 
     out.flush();

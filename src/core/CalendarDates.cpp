@@ -19,6 +19,11 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
     return days;
 }
 
+QString abbreviatedDate(const QDateTime& moment)
+{
+    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString abbreviatedDateAndShortTime(const QDateTime& moment)
 {
     const QDateTime local = moment.toLocalTime();

@@ -12,6 +12,9 @@ namespace CalendarDates {
 // later counts 1 even across a daylight-saving change. Negative when `to` is earlier.
 qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
 
+// The day of the moment in local time, abbreviated: "Jan 31, 2025" in English.
+QString abbreviatedDate(const QDateTime& moment);
+
 // The moment in local time as the abbreviated date and the locale's short time,
 // "Mar 5, 2026 at 9:40 AM" in English.
 QString abbreviatedDateAndShortTime(const QDateTime& moment);

@@ -4,6 +4,7 @@
 #include "models/AIProjectIdea.h"
 #include "models/AIPromptTemplate.h"
 #include "models/BusinessSettings.h"
+#include "models/CompletionModels.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
@@ -55,7 +56,7 @@ const std::vector<Position>& positions()
         {"CraftTemplate", &infoOf<CraftTemplate>},
         {"TemplateGenerationJob", nullptr},
         {"DuplicateReviewFlag", nullptr},
-        {"ProofRecord", nullptr},
+        {"ProofRecord", &infoOf<ProofRecord>},
         {"BusinessSettings", &infoOf<BusinessSettings>},
     };
     return list;
@@ -90,7 +91,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 6;
+        result.version = 7;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -145,6 +146,11 @@ const StoreSchema& models()
         result.upgrades.push_back({5, [](SchemaEditor& editor) {
                                        if (!editor.hasTable(AIPromptTemplate::staticEntityInfo().name()))
                                            editor.createTable(AIPromptTemplate::staticEntityInfo());
+                                   }});
+        // Version 7 adds the proof records.
+        result.upgrades.push_back({6, [](SchemaEditor& editor) {
+                                       if (!editor.hasTable(ProofRecord::staticEntityInfo().name()))
+                                           editor.createTable(ProofRecord::staticEntityInfo());
                                    }});
         return result;
     }();

@@ -7,6 +7,7 @@
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
+#include "ui/screens/proofs/ProofsProductionView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/templates/TemplatesView.h"
@@ -38,6 +39,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);
+        break;
+    case AppSection::customerProofs:
+        screen = new ProofsProductionView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);
