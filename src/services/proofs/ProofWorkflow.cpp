@@ -3,22 +3,19 @@
 #include "core/CalendarDates.h"
 #include "models/Customer.h"
 #include "services/proofs/ProofProductionService.h"
+#include "services/shell/ExportFileName.h"
 #include "store/StoreContext.h"
 
 #include <algorithm>
 
 namespace {
 
-QString titledMessage(const QString& text)
-{
-    return text + QStringLiteral(".");
-}
-
-// The actions save at once; a failed save keeps the changes in the context, which
-// reports the failure itself.
-void saveQuietly(StoreContext& store)
+// The actions save at once (a failed save keeps the changes in the context, which
+// reports the failure itself) and say what they did in a sentence.
+QString reported(StoreContext& store, const QString& message)
 {
     store.save();
+    return message + QStringLiteral(".");
 }
 
 } // namespace
@@ -93,45 +90,55 @@ QString createProof(StoreContext& store, const ProofProductionService& service, 
     order.setStatus(OrderStatus::proofReady);
     if (created)
         *created = proof;
-    const QString message = titledMessage(QStringLiteral("Created ") + proof->displayRevision()
-                                          + QStringLiteral(" for ") + order.orderNumber());
-    saveQuietly(store);
-    return message;
+    return reported(store, QStringLiteral("Created ") + proof->displayRevision() + QStringLiteral(" for ")
+                               + order.orderNumber());
 }
+
+namespace {
+
+// What one of the customer's answers does to the latest proof and to the order.
+struct Answer {
+    ProofRecordStatus proofStatus;
+    ProofApprovalStatus approval;
+    OrderStatus orderStatus;
+    void (ProofRecord::*stamp)(const std::optional<QDateTime>&); // the answer's own date, if any
+};
+
+void apply(const Answer& answer, CustomerOrder& order, ProofRecord& latest, const StudioClock& now)
+{
+    latest.setStatus(answer.proofStatus, now);
+    if (answer.stamp)
+        (latest.*answer.stamp)(now());
+    order.setProofApprovalStatus(answer.approval);
+    order.setStatus(answer.orderStatus);
+}
+
+} // namespace
 
 QString markSent(StoreContext& store, CustomerOrder& order, ProofRecord& latest, const StudioClock& now)
 {
-    latest.setStatus(ProofRecordStatus::sent, now);
-    latest.setSentAt(now());
-    order.setProofApprovalStatus(ProofApprovalStatus::sentToCustomer);
-    order.setStatus(OrderStatus::awaitingCustomerApproval);
-    const QString message = titledMessage(QStringLiteral("Marked ") + latest.displayRevision()
-                                          + QStringLiteral(" sent to ") + latest.customerName());
-    saveQuietly(store);
-    return message;
+    apply({ProofRecordStatus::sent, ProofApprovalStatus::sentToCustomer, OrderStatus::awaitingCustomerApproval,
+           &ProofRecord::setSentAt},
+          order, latest, now);
+    return reported(store, QStringLiteral("Marked ") + latest.displayRevision() + QStringLiteral(" sent to ")
+                        + latest.customerName());
 }
 
 QString markApproved(StoreContext& store, CustomerOrder& order, ProofRecord& latest, const StudioClock& now)
 {
-    latest.setStatus(ProofRecordStatus::approved, now);
-    latest.setApprovedAt(now());
-    order.setProofApprovalStatus(ProofApprovalStatus::approved);
-    order.setStatus(OrderStatus::approved);
-    const QString message = titledMessage(QStringLiteral("Approved ") + latest.displayRevision()
-                                          + QStringLiteral(" and moved ") + order.orderNumber()
-                                          + QStringLiteral(" to Approved"));
-    saveQuietly(store);
-    return message;
+    apply({ProofRecordStatus::approved, ProofApprovalStatus::approved, OrderStatus::approved,
+           &ProofRecord::setApprovedAt},
+          order, latest, now);
+    return reported(store, QStringLiteral("Approved ") + latest.displayRevision() + QStringLiteral(" and moved ")
+                        + order.orderNumber() + QStringLiteral(" to Approved"));
 }
 
 QString markChangesRequested(StoreContext& store, CustomerOrder& order, ProofRecord& latest, const StudioClock& now)
 {
-    latest.setStatus(ProofRecordStatus::changesRequested, now);
-    order.setProofApprovalStatus(ProofApprovalStatus::changesRequested);
-    order.setStatus(OrderStatus::designNeeded);
-    const QString message = titledMessage(QStringLiteral("Marked changes requested for ") + order.orderNumber());
-    saveQuietly(store);
-    return message;
+    apply({ProofRecordStatus::changesRequested, ProofApprovalStatus::changesRequested, OrderStatus::designNeeded,
+           nullptr},
+          order, latest, now);
+    return reported(store, QStringLiteral("Marked changes requested for ") + order.orderNumber());
 }
 
 OrderStatus advancedStatus(const CustomerOrder& order)
@@ -179,9 +186,7 @@ QString advance(StoreContext& store, CustomerOrder& order)
         else
             order.setPaymentStatus(order.paymentStatus());
     }
-    const QString message = titledMessage(order.orderNumber() + QStringLiteral(" is now ") + rawValue(order.status()));
-    saveQuietly(store);
-    return message;
+    return reported(store, order.orderNumber() + QStringLiteral(" is now ") + rawValue(order.status()));
 }
 
 } // namespace ProofActions
@@ -190,11 +195,7 @@ namespace ProofExports {
 
 QString safeFilename(const QString& name)
 {
-    QString safe = name;
-    safe.replace(u'/', u'-');
-    safe.replace(u':', u'-');
-    safe.replace(u' ', u'-');
-    return safe;
+    return exportFileStem(name);
 }
 
 QString proofText(const ProofRecord& proof)

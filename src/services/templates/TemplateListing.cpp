@@ -2,6 +2,7 @@
 
 #include "core/TextComparison.h"
 #include "services/design/DesignExportService.h"
+#include "services/shell/ExportFileName.h"
 #include "services/shell/RecordListing.h"
 #include "store/StoreContext.h"
 
@@ -79,11 +80,7 @@ QString symbol(DesignElementKind kind)
 
 QString safeFilename(const QString& name)
 {
-    QString result = name;
-    result.replace(u'/', u'-');
-    result.replace(u':', u'-');
-    result.replace(u' ', u'-');
-    return result;
+    return exportFileStem(name);
 }
 
 QString exportFilename(const DesignTemplate& designTemplate)

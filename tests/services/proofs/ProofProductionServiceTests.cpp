@@ -8,7 +8,35 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// What every proof message ends with, after the line items.
+QString messageEnding()
+{
+    return u"Please check:\n"
+           u"- Spelling and capitalization\n"
+           u"- Dates, names, numbers, and custom wording\n"
+           u"- Colors and layout\n"
+           u"- Finished size and quantity\n"
+           u"\n"
+           u"Reply with APPROVED to move this order into production, or send all requested changes in one message."_s;
+}
+
+// The sheet's last section, the same for every order but for the proof status.
+QString qualityChecks(const char* proofStatus)
+{
+    return u"Quality Checks\n"
+           u"- Proof approved: Proof status is "_s + QString::fromUtf8(proofStatus) + u".\n"
+           u"- Spelling verified: Compare all personalized text against the approved proof.\n"
+           u"- Materials ready: Confirm blanks, vinyl, transfer tape, packaging, and extras are on hand.\n"
+           u"- Machine test complete: Run a scrap test before final cutting, pressing, printing, or engraving.\n"
+           u"- Alignment checked: Use center marks, rulers, or jigs before applying pressure.\n"
+           u"- Edges clean: Remove loose vinyl, paper fibers, dust, glue, or residue.\n"
+           u"- Final photos taken: Capture a final reference photo before packaging.\n"
+           u"- Packaging ready: Include care card, thank-you note, and protection for shipment or pickup."_s;
+}
 
 std::unique_ptr<ProofRecord> proofOf(const std::optional<QUuid>& orderID, std::int64_t revision,
                                      const QString& number = "QDV-20250131-001")
@@ -122,14 +150,8 @@ TEST_F(ProofServiceTest, ProofMessageOfASmallOrder)
               "- 2x Name Sign: Riley & Sam\n"
               "June 12\n"
               "- 3x Mug: No personalization entered\n"
-              "\n"
-              "Please check:\n"
-              "- Spelling and capitalization\n"
-              "- Dates, names, numbers, and custom wording\n"
-              "- Colors and layout\n"
-              "- Finished size and quantity\n"
-              "\n"
-              "Reply with APPROVED to move this order into production, or send all requested changes in one message.");
+              u"\n"_s
+                  + messageEnding());
 }
 
 TEST_F(ProofServiceTest, ProofMessageOfAnEmptyOrder)
@@ -147,14 +169,8 @@ TEST_F(ProofServiceTest, ProofMessageOfAnEmptyOrder)
               "\n"
               "Project details:\n"
               "- Custom project details pending\n"
-              "\n"
-              "Please check:\n"
-              "- Spelling and capitalization\n"
-              "- Dates, names, numbers, and custom wording\n"
-              "- Colors and layout\n"
-              "- Finished size and quantity\n"
-              "\n"
-              "Reply with APPROVED to move this order into production, or send all requested changes in one message.");
+              u"\n"_s
+                  + messageEnding());
     EXPECT_TRUE(withUnnamedLine.startsWith("Hi ,\n"));
     EXPECT_TRUE(withUnnamedLine.contains("\n- 1x :  \n"));
 }
@@ -192,16 +208,8 @@ TEST_F(ProofServiceTest, ProductionSheetOfASmallOrder)
               "\n"
               "Production Notes\n"
               "Weed carefully.\n"
-              "\n"
-              "Quality Checks\n"
-              "- Proof approved: Proof status is Approved.\n"
-              "- Spelling verified: Compare all personalized text against the approved proof.\n"
-              "- Materials ready: Confirm blanks, vinyl, transfer tape, packaging, and extras are on hand.\n"
-              "- Machine test complete: Run a scrap test before final cutting, pressing, printing, or engraving.\n"
-              "- Alignment checked: Use center marks, rulers, or jigs before applying pressure.\n"
-              "- Edges clean: Remove loose vinyl, paper fibers, dust, glue, or residue.\n"
-              "- Final photos taken: Capture a final reference photo before packaging.\n"
-              "- Packaging ready: Include care card, thank-you note, and protection for shipment or pickup.");
+              u"\n"_s
+              + qualityChecks("Approved"));
 }
 
 TEST_F(ProofServiceTest, ProductionSheetOfAnEmptyOrder)
@@ -226,16 +234,8 @@ TEST_F(ProofServiceTest, ProductionSheetOfAnEmptyOrder)
               "\n"
               "Production Notes\n"
               "-\n"
-              "\n"
-              "Quality Checks\n"
-              "- Proof approved: Proof status is Not Started.\n"
-              "- Spelling verified: Compare all personalized text against the approved proof.\n"
-              "- Materials ready: Confirm blanks, vinyl, transfer tape, packaging, and extras are on hand.\n"
-              "- Machine test complete: Run a scrap test before final cutting, pressing, printing, or engraving.\n"
-              "- Alignment checked: Use center marks, rulers, or jigs before applying pressure.\n"
-              "- Edges clean: Remove loose vinyl, paper fibers, dust, glue, or residue.\n"
-              "- Final photos taken: Capture a final reference photo before packaging.\n"
-              "- Packaging ready: Include care card, thank-you note, and protection for shipment or pickup.");
+              u"\n"_s
+              + qualityChecks("Not Started"));
 }
 
 TEST_F(ProofServiceTest, QualityChecklistHasEightFreshIncompleteItemsWithOneOptional)

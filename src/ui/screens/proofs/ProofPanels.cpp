@@ -49,6 +49,18 @@ QWidget* buttonRow(const QList<QPushButton*>& buttons)
     return row;
 }
 
+// A panel's column, 14 points between its parts, opening with its section header.
+QVBoxLayout* panelColumn(QWidget* panel, const QString& title, const QString& subtitle, QLabel*& subtitleLabel)
+{
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    QWidget* header = sectionHeader(title, subtitle);
+    subtitleLabel = header->findChild<QLabel*>(QStringLiteral("sectionSubtitle"));
+    column->addWidget(header);
+    return column;
+}
+
 QLabel* symbolLabel(const QString& systemImage, const QColor& color, const QFont& font, qreal ratio)
 {
     auto* label = new QLabel;
@@ -156,13 +168,7 @@ ProofPanel::ProofPanel(CustomerOrder& order, const QList<ProofRecord*>& proofs, 
     , m_latest(proofs.isEmpty() ? nullptr : proofs.front())
 {
     setObjectName(QStringLiteral("proofPanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    QWidget* header = sectionHeader(QStringLiteral("Customer Proof"), rawValue(order.proofApprovalStatus()));
-    m_subtitle = header->findChild<QLabel*>(QStringLiteral("sectionSubtitle"));
-    column->addWidget(header);
+    QVBoxLayout* column = panelColumn(this, QStringLiteral("Customer Proof"), rawValue(order.proofApprovalStatus()), m_subtitle);
 
     // The message box: the proof's state, its message and the terms.
     auto* message = new PanelBox(PanelBox::Fill::controlBackground, 14, 10);
@@ -265,13 +271,7 @@ ProductionPanel::ProductionPanel(CustomerOrder& order, const QList<ProductionChe
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("productionPanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    QWidget* header = sectionHeader(QStringLiteral("Production Sheet"), rawValue(order.fulfillmentMethod()));
-    m_subtitle = header->findChild<QLabel*>(QStringLiteral("sectionSubtitle"));
-    column->addWidget(header);
+    QVBoxLayout* column = panelColumn(this, QStringLiteral("Production Sheet"), rawValue(order.fulfillmentMethod()), m_subtitle);
 
     // The summary: the facts, then the lines as the order lists them.
     auto* summary = new PanelBox(PanelBox::Fill::controlBackground, 14, 10);

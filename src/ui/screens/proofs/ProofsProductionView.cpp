@@ -16,6 +16,7 @@
 #include "ui/screens/orders/OrderTexts.h"
 #include "ui/screens/proofs/ProofPanels.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QTimer>
+
+#include <utility>
 
 #include <cmath>
 
@@ -416,8 +420,31 @@ void ProofsProductionView::editProof(ProofRecord* proof, const QString& text, bo
     proof->setUpdatedAt(now());
 }
 
+void ProofsProductionView::keepFocusAcrossRebuild()
+{
+    // An action rebuilds the panels, and its button goes with them: the focus moves to
+    // the same control of the new panels, once the store's own announcement of the
+    // change has rebuilt them too.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* pane = m_scaffold->detailPane();
+    if (!focused || !pane || !pane->isAncestorOf(focused) || focused->objectName().isEmpty())
+        return;
+    const bool pending = !m_focusAfterRebuild.isEmpty();
+    m_focusAfterRebuild = focused->objectName();
+    if (pending)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QString name = std::exchange(m_focusAfterRebuild, QString());
+        if (QWidget* pane = m_scaffold->detailPane()) {
+            if (auto* control = pane->findChild<QWidget*>(name); control && control->isEnabled())
+                control->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
 QWidget* ProofsProductionView::buildDetail(CustomerOrder& order)
 {
+    keepFocusAcrossRebuild();
     auto* proof = new ProofPanel(order, proofsForOrder(order), m_service.approvalTerms);
     auto* production = new ProductionPanel(order, m_service.qualityChecklist(order));
     CustomerOrder* shown = &order;

@@ -142,6 +142,7 @@ private:
     void reloadOrders();
     void reloadProofs();
     QWidget* buildDetail(CustomerOrder& order);
+    void keepFocusAcrossRebuild();
     void report(const QString& message);
     void runExport(const QString& text, const QString& suggestedName);
     void selectFirstWhenNoneSelected();
@@ -161,6 +162,8 @@ private:
     bool m_isExporting = false;
     // Proof changes the panels already show: the owner's typing.
     bool m_ownEditPending = false;
+    // The control of the panels that had the focus before they were rebuilt.
+    QString m_focusAfterRebuild;
 
     ListDetailScaffold* m_scaffold = nullptr;
     QCheckBox* m_completedToggle = nullptr;

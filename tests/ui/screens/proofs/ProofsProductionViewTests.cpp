@@ -17,6 +17,7 @@
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -144,11 +145,15 @@ TEST_F(ProofsScreenTest, AnOrderGoesFromItsFirstProofToCompletedAndExportsBothTe
     EXPECT_EQ(view->statusLine()->text(), "Approved Rev 1 and moved QDV-20250131-001 to Approved.");
     EXPECT_EQ(view->latestProof(*order)->customerResponse(), "APPROVED");
 
+    // The focus stays on Advance Status while the panels are rebuilt under it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->productionPanel()->advanceButton()->setFocus();
     QStringList reports;
     while (order->status() != OrderStatus::completed) {
-        view->productionPanel()->advanceButton()->click();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         settle();
         reports << view->statusLine()->text();
+        ASSERT_EQ(QApplication::focusWidget(), view->productionPanel()->advanceButton());
         ASSERT_LT(reports.size(), 10);
     }
     EXPECT_EQ(reports, QStringList({"QDV-20250131-001 is now Ready to Cut.", "QDV-20250131-001 is now In Production.",
