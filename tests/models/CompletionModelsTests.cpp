@@ -113,9 +113,9 @@ TEST_F(ProofRecordStore, AnOlderStoreGetsTheTableAndKeepsItsRecords)
     addCustomer("Ada");
     ASSERT_TRUE(store->save());
     store.reset();
-    // What the version before the proofs wrote.
-    runOnFile(storePath(), QStringLiteral("DROP TABLE ProofRecord; PRAGMA user_version = %1")
-                               .arg(WendlebrookSchema::models().version - 1));
+    // A store from before the proofs: the table is missing, and the store says it is of
+    // version 1, so that every later step runs whichever of them adds the table.
+    runOnFile(storePath(), QStringLiteral("DROP TABLE ProofRecord; PRAGMA user_version = 1"));
 
     open();
     EXPECT_EQ(store->count<Customer>(), 1);
