@@ -6,14 +6,20 @@
 #include "ui/screens/proofs/ProofsProductionView.h"
 
 #include "services/shell/PlainTextExportDocument.h"
+#include "ui/AppSection.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FactsGrid.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/ListDetailScaffold.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/proofs/ProofPanels.h"
 
+#include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -24,6 +30,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -285,4 +294,33 @@ TEST_F(ProofsScreenTest, ADeletedSelectedOrderGivesWayToTheFirstVisible)
     EXPECT_EQ(view->selectedOrder()->orderNumber(), "QDV-20250131-001");
     EXPECT_EQ(highlighted(*view), "");
     EXPECT_EQ(view->productionPanel()->summary()->rows().front()->value(), "QDV-20250131-001");
+}
+
+TEST_F(ProofsScreenTest, EveryStopShowsItsFocusAtTheWindowsMinimumSize)
+{
+    CustomerOrder* order = addOrder("QDV-20250131-001", 1);
+    order->setMaterialReservations({new InventoryReservation(QUuid::createUuid(), nullptr, "Gold Metallic Vinyl",
+                                                             *Decimal::fromCanonicalText("2.5"), clock, std::nullopt)});
+    MainWindow window(*environment);
+    const QSize smallest = window.layoutMinimumSize();
+    window.resize(smallest);
+    window.rootView()->selectSection(AppSection::customerProofs);
+    ASSERT_TRUE(showActive(&window));
+    auto* view = qobject_cast<ProofsProductionView*>(window.rootView()->currentScreen());
+    ASSERT_NE(view, nullptr);
+    view->createProof(*order);
+    settle();
+    ASSERT_NE(view->productionPanel()->reservedMaterialsBox(), nullptr);
+    EXPECT_FALSE(view->detailView()->isSideBySide());
+    // The queue and the panels fit the smallest window: it need not grow, nothing is cut
+    // at the right and the panels need no sideways scrolling.
+    EXPECT_EQ(window.size(), smallest);
+    for (QWidget* part : std::initializer_list<QWidget*>{view->scaffold()->detailScrollArea(), view->newProofButton()})
+        EXPECT_TRUE(window.rect().contains(QRect(part->mapTo(&window, QPoint(0, 0)), part->size())));
+    EXPECT_FALSE(view->scaffold()->detailScrollArea()->horizontalScrollBar()->isVisible());
+
+    window.rootView()->sidebarList()->setFocus();
+    const QStringList invisible = stopsWithoutVisibleFocus(&window);
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
+    EXPECT_GT(tabStops(&window).size(), 10);
 }
