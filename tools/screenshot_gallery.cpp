@@ -17,6 +17,7 @@
 #include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
 #include "GalleryReports.h"
+#include "GalleryProofs.h"
 
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -359,6 +360,10 @@ int main(int argc, char** argv)
 
     // The reports page over a range of the fixture's orders.
     if (!GalleryReports::shoot(window, save))
+        return 1;
+
+    // The proofs and production screen with proofs made, sent and answered.
+    if (!GalleryProofs::shoot(window, save))
         return 1;
 
     out.flush();

@@ -4,6 +4,7 @@
 #include "models/AIProjectIdea.h"
 #include "models/AIPromptTemplate.h"
 #include "models/BusinessSettings.h"
+#include "models/CompletionModels.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
@@ -57,7 +58,7 @@ const std::vector<Position>& positions()
         {"CraftTemplate", &infoOf<CraftTemplate>},
         {"TemplateGenerationJob", &infoOf<TemplateGenerationJob>},
         {"DuplicateReviewFlag", &infoOf<DuplicateReviewFlag>},
-        {"ProofRecord", nullptr},
+        {"ProofRecord", &infoOf<ProofRecord>},
         {"BusinessSettings", &infoOf<BusinessSettings>},
     };
     return list;
@@ -92,7 +93,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 7;
+        result.version = 8;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -155,6 +156,11 @@ const StoreSchema& models()
                                            if (!editor.hasTable(entity->name()))
                                                editor.createTable(*entity);
                                        }
+                                   }});
+        // Version 8 adds the proof records.
+        result.upgrades.push_back({7, [](SchemaEditor& editor) {
+                                       if (!editor.hasTable(ProofRecord::staticEntityInfo().name()))
+                                           editor.createTable(ProofRecord::staticEntityInfo());
                                    }});
         return result;
     }();

@@ -9,6 +9,7 @@
 #include "ui/screens/products/ProductsView.h"
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
 #include "ui/screens/reports/ReportsView.h"
+#include "ui/screens/proofs/ProofsProductionView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/templates/TemplatesView.h"
@@ -46,6 +47,8 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::reports:
         screen = new ReportsView(environment);
+    case AppSection::customerProofs:
+        screen = new ProofsProductionView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

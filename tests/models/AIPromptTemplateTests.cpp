@@ -114,11 +114,9 @@ TEST_F(AIPromptTemplateStore, AnOlderStoreGetsTheTableAndKeepsItsRecords)
     addCustomer("Ada");
     ASSERT_TRUE(store->save());
     store.reset();
-    // What the version before the templates wrote: neither their table nor those of the
-    // library's generation jobs and review flags, which the next version added.
-    runOnFile(storePath(), QStringLiteral("DROP TABLE AIPromptTemplate; DROP TABLE TemplateGenerationJob; "
-                                          "DROP TABLE DuplicateReviewFlag; PRAGMA user_version = %1")
-                               .arg(WendlebrookSchema::models().version - 2));
+    // A store from before the templates: the table is missing, and the store says it is of
+    // version 1, so that every later step runs whichever of them adds the table.
+    runOnFile(storePath(), QStringLiteral("DROP TABLE AIPromptTemplate; PRAGMA user_version = 1"));
 
     open();
     EXPECT_EQ(store->count<Customer>(), 1);

@@ -54,9 +54,9 @@ TEST_F(TemplateLibraryReviewStore, AnOlderStoreGainsTheTablesAndKeepsItsRecords)
     addCustomer("Ada");
     ASSERT_TRUE(store->save());
     store.reset();
+    // What version 6, the last before the jobs and flags, wrote: everything but their tables.
     runOnFile(storePath(), QStringLiteral("DROP TABLE TemplateGenerationJob; DROP TABLE DuplicateReviewFlag; "
-                                          "PRAGMA user_version = %1")
-                               .arg(WendlebrookSchema::models().version - 1));
+                                          "DROP TABLE ProofRecord; PRAGMA user_version = 6"));
 
     open();
     store->insert(makeJob(QUuid::createUuid()));

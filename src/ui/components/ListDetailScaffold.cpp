@@ -110,10 +110,10 @@ ListDetailScaffold::ListDetailScaffold(const Setup& setup, QWidget* parent)
     listColumn->setObjectName(prefix + QStringLiteral("ListColumn"));
     listColumn->setMinimumWidth(setup.listWidths.minimum);
     listColumn->setMaximumWidth(setup.listWidths.maximum);
-    auto* listLayout = new QGridLayout(listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_listView, 0, 0);
-    listLayout->addWidget(m_noMatches, 0, 0);
+    m_listLayout = new QGridLayout(listColumn);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->addWidget(m_listView, 1, 0);
+    m_listLayout->addWidget(m_noMatches, 1, 0);
 
     // The detail column: the pane scrolls; sideways too, should a pane ever need more
     // width than the column has, so that nothing in it is cut off.
@@ -166,6 +166,12 @@ void ListDetailScaffold::addAction(QPushButton* button)
 void ListDetailScaffold::addControl(QWidget* control)
 {
     m_actions->addWidget(control);
+}
+
+void ListDetailScaffold::setListHeader(QWidget* header)
+{
+    m_listLayout->setVerticalSpacing(10);
+    m_listLayout->addWidget(header, 0, 0);
 }
 
 void ListDetailScaffold::addAboveContent(QWidget* widget)

@@ -15,6 +15,7 @@
 class EmptyStateView;
 class PageHeader;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -76,6 +77,10 @@ public:
     void setDetailPane(QWidget* pane, bool keepScrollPosition = false);
     QWidget* detailPane() const { return m_detailPane; }
 
+    // Puts a widget (a title with a count, say) over the list, inside the list column;
+    // the scaffold owns it.
+    void setListHeader(QWidget* header);
+
     // Puts a widget of the screen's own (figures over all records, say) between the
     // search row and the list, or below the list; the scaffold owns it.
     void addAboveContent(QWidget* widget);
@@ -124,6 +129,7 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_recordsContent = nullptr;
     QListView* m_listView = nullptr;
+    QGridLayout* m_listLayout = nullptr;
     EmptyStateView* m_noMatches = nullptr;
     QStackedWidget* m_detailStack = nullptr;
     EmptyStateView* m_noSelection = nullptr;
