@@ -1,6 +1,7 @@
 #include "ui/SectionScreens.h"
 
 #include "ui/StudioEnvironment.h"
+#include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryView.h"
@@ -35,6 +36,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::templates:
         screen = new TemplatesView(environment);
+        break;
+    case AppSection::aiProjectBuilder:
+        screen = new AIProjectBuilderView(environment);
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);
