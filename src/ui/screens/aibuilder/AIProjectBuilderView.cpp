@@ -49,10 +49,11 @@ constexpr int inputMinimumWidth = 360;
 constexpr int inputIdealWidth = 450;
 constexpr int inputMaximumWidth = 540;
 constexpr int outputMinimumWidth = 520;
-// In a window narrower than both minimums, the columns share what there is in
-// these proportions, and each scrolls what it cannot show.
+// In a window narrower than both minimums the input keeps its minimum while the
+// output keeps at least this much (its cards wrap and its picker scrolls); below
+// that the two share what there is, and each scrolls what it cannot show.
 constexpr int narrowInputMinimum = 240;
-constexpr int narrowOutputMinimum = 300;
+constexpr int narrowOutputMinimum = 260;
 
 constexpr int pasteEditorHeight = 240;
 constexpr int promptEditorHeight = 360;
@@ -153,8 +154,11 @@ AIProjectBuilderView::AIProjectBuilderView(StudioEnvironment& environment, QWidg
 
     m_inputScroll = pageScrollArea(input, QStringLiteral("builderInputScrollArea"));
     m_inputScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A column narrower than its content scrolls sideways rather than cutting it.
+    m_inputScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_outputScroll = pageScrollArea(buildOutputPanel(), QStringLiteral("builderOutputScrollArea"));
     m_outputScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_outputScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("builderSplitter"));
@@ -645,8 +649,14 @@ void AIProjectBuilderView::showForm()
         {m_deadlineField, &m_state.deadline}, {m_dimensionsField, &m_state.dimensions},
         {m_colorsField, &m_state.colors},     {m_styleField, &m_state.style},
     };
-    for (const auto& [field, value] : lines)
+    for (const auto& [field, value] : lines) {
+        if (field->text() == *value)
+            continue;
         ::showQuietly(field, *value);
+        // A text the screen put there reads from its start.
+        if (!field->hasFocus())
+            field->setCursorPosition(0);
+    }
     const std::pair<QPlainTextEdit*, const QString*> texts[] = {
         {m_descriptionField, &m_state.ideaText},
         {m_wordingField, &m_state.exactWording},
@@ -737,8 +747,10 @@ void AIProjectBuilderView::fitColumns()
     int input = sizes.value(0, inputIdealWidth);
     if (room >= inputMinimumWidth + outputMinimumWidth)
         input = std::clamp(input, inputMinimumWidth, std::min(inputMaximumWidth, room - outputMinimumWidth));
+    else if (room >= inputMinimumWidth + narrowOutputMinimum)
+        input = inputMinimumWidth;
     else
-        input = std::max(narrowInputMinimum, room * inputMinimumWidth / (inputMinimumWidth + outputMinimumWidth));
+        input = std::max(narrowInputMinimum, room - narrowOutputMinimum);
     if (input != sizes.value(0) || room - input != sizes.value(1))
         m_splitter->setSizes({input, room - input});
 }
