@@ -171,7 +171,10 @@ AIProjectBuilderView::AIProjectBuilderView(StudioEnvironment& environment, QWidg
     m_inputScroll->setMaximumWidth(inputMaximumWidth);
     m_outputScroll->setMinimumWidth(narrowOutputMinimum);
     m_splitter->setSizes({inputIdealWidth, 10000});
-    connect(m_splitter, &QSplitter::splitterMoved, this, &AIProjectBuilderView::fitColumns);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        m_dividerMoved = true;
+        fitColumns();
+    });
 
     QVBoxLayout* column = pageColumn(this);
     column->addWidget(m_header);
@@ -744,7 +747,8 @@ void AIProjectBuilderView::fitColumns()
     if (room <= 0)
         return;
     const QList<int> sizes = m_splitter->sizes();
-    int input = sizes.value(0, inputIdealWidth);
+    // The ideal width until the owner drags the divider; theirs from then on.
+    int input = m_dividerMoved ? sizes.value(0, inputIdealWidth) : inputIdealWidth;
     if (room >= inputMinimumWidth + outputMinimumWidth)
         input = std::clamp(input, inputMinimumWidth, std::min(inputMaximumWidth, room - outputMinimumWidth));
     else if (room >= inputMinimumWidth + narrowOutputMinimum)

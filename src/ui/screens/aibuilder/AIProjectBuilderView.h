@@ -149,6 +149,7 @@ private:
     PlatformServices& m_platform;
     AIProjectBuilderState m_state;
     bool m_expanded = false;
+    bool m_dividerMoved = false;
     QStringList m_shownQuestions;
     QList<AIConceptRecommendation> m_shownSeeds;
 
