@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -76,7 +77,12 @@ QWidget* fieldWithMenu(QLineEdit* field, QToolButton* menu)
     return row;
 }
 
-QToolButton* recordMenuButton(const QString& title, const QString& systemImage, const QString& objectName)
+// A menu of records by name, refilled each time it opens: a catalogue of thousands
+// costs nothing until the owner looks at it.
+template <typename Record>
+QToolButton* recordMenuButton(const QString& title, const QString& systemImage, const QString& objectName,
+                              QObject* context, std::function<QList<Record*>()> records,
+                              std::function<void(const Record&)> pick)
 {
     auto* button = new QToolButton;
     button->setObjectName(objectName);
@@ -84,7 +90,15 @@ QToolButton* recordMenuButton(const QString& title, const QString& systemImage, 
     button->setIcon(symbolIcon(systemImage));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setMenu(new QMenu(button));
+    auto* menu = new QMenu(button);
+    button->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, context, [menu, records, pick] {
+        menu->clear();
+        for (Record* record : records()) {
+            QAction* action = menu->addAction(record->name());
+            QObject::connect(action, &QAction::triggered, menu, [record, pick] { pick(*record); });
+        }
+    });
     return button;
 }
 
@@ -291,29 +305,14 @@ QWidget* AIProjectBuilderView::buildForm()
 
     auto* business = new FormSection(QStringLiteral("Business Context"));
     m_productField = formLine(&AIProjectBuilderState::productContext, QStringLiteral("productContextField"));
-    m_productsMenu = recordMenuButton(QStringLiteral("Products"), QStringLiteral("shippingbox"),
-                                      QStringLiteral("productsMenuButton"));
-    // Filled when opened: a catalogue of thousands costs nothing until then.
-    connect(m_productsMenu->menu(), &QMenu::aboutToShow, this, [this] {
-        QMenu* menu = m_productsMenu->menu();
-        menu->clear();
-        for (Product* product : menuProducts()) {
-            QAction* action = menu->addAction(product->name());
-            connect(action, &QAction::triggered, this, [this, product] { pickProduct(*product); });
-        }
-    });
+    m_productsMenu = recordMenuButton<Product>(
+        QStringLiteral("Products"), QStringLiteral("shippingbox"), QStringLiteral("productsMenuButton"), this,
+        [this] { return menuProducts(); }, [this](const Product& product) { pickProduct(product); });
     business->addRow(QStringLiteral("Product or blank"), fieldWithMenu(m_productField, m_productsMenu));
     m_customerField = formLine(&AIProjectBuilderState::customerContext, QStringLiteral("customerContextField"));
-    m_customersMenu = recordMenuButton(QStringLiteral("Customers"), QStringLiteral("person.2"),
-                                       QStringLiteral("customersMenuButton"));
-    connect(m_customersMenu->menu(), &QMenu::aboutToShow, this, [this] {
-        QMenu* menu = m_customersMenu->menu();
-        menu->clear();
-        for (Customer* customer : menuCustomers()) {
-            QAction* action = menu->addAction(customer->name());
-            connect(action, &QAction::triggered, this, [this, customer] { pickCustomer(*customer); });
-        }
-    });
+    m_customersMenu = recordMenuButton<Customer>(
+        QStringLiteral("Customers"), QStringLiteral("person.2"), QStringLiteral("customersMenuButton"), this,
+        [this] { return menuCustomers(); }, [this](const Customer& customer) { pickCustomer(customer); });
     business->addRow(QStringLiteral("Customer context"), fieldWithMenu(m_customerField, m_customersMenu));
     m_budgetField = formLine(&AIProjectBuilderState::budget, QStringLiteral("budgetField"));
     business->addRow(QStringLiteral("Budget or price target"), m_budgetField);

@@ -20,10 +20,16 @@ QLabel* secondaryWrapping(const QString& text, TextStyle style)
     return label;
 }
 
-// A headline that gives way to the badges beside it: wrapped rather than cut.
-QLabel* cardTitle(const QString& text)
+// A card's first row: its headline, which wraps rather than being cut, and the
+// badges at the trailing edge.
+QHBoxLayout* titleRow(const QString& title, const QList<QWidget*>& badges)
 {
-    return wrappingLabel(text, studioFont(TextStyle::headline), false);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(wrappingLabel(title, studioFont(TextStyle::headline), false), 1);
+    for (QWidget* badge : badges)
+        row->addWidget(badge, 0, Qt::AlignTop);
+    return row;
 }
 
 } // namespace
@@ -62,11 +68,7 @@ ConceptCard::ConceptCard(const AIConceptRecommendation& seed, QWidget* parent)
     : CardPanel(14, 6, parent)
 {
     setObjectName(QStringLiteral("conceptCard"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(cardTitle(seed.name), 1);
-    row->addWidget(new StatusBadge(seed.tier, studioColor(StudioColor::blue, palette())), 0, Qt::AlignTop);
-    column()->addLayout(row);
+    column()->addLayout(titleRow(seed.name, {new StatusBadge(seed.tier, studioColor(StudioColor::blue, palette()))}));
     column()->addWidget(wrappingLabel(seed.summary, studioFont(TextStyle::body)));
     column()->addWidget(secondaryWrapping(seed.pricingNote, TextStyle::callout));
 }
@@ -75,18 +77,15 @@ LayerCard::LayerCard(const PastePromptBuildLayer& layer, QWidget* parent)
     : CardPanel(12, 6, parent)
 {
     setObjectName(QStringLiteral("layerCard"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(cardTitle(layer.name), 1);
     auto* colour = new StatusBadge(layer.colorName, layerBadgeColor(layer.colorName, palette()));
     colour->setObjectName(QStringLiteral("layerColorBadge"));
-    row->addWidget(colour, 0, Qt::AlignTop);
+    QList<QWidget*> badges{colour};
     if (layer.isOptional) {
         auto* optional = new StatusBadge(QStringLiteral("Optional"), secondaryTextColor(palette()));
         optional->setObjectName(QStringLiteral("layerOptionalBadge"));
-        row->addWidget(optional, 0, Qt::AlignTop);
+        badges.append(optional);
     }
-    column()->addLayout(row);
+    column()->addLayout(titleRow(layer.name, badges));
     column()->addWidget(wrappingLabel(layer.material, studioFont(TextStyle::body)));
     column()->addWidget(secondaryWrapping(layer.widthInches.svgNumber() + QStringLiteral(" in x ")
                                               + layer.heightInches.svgNumber() + QStringLiteral(" in at x ")
