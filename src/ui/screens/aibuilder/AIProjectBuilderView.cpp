@@ -714,7 +714,7 @@ void AIProjectBuilderView::showQuestionsAndSeeds()
         delete m_questionsCard;
         m_questionsCard = nullptr;
         if (!m_state.clarifyingQuestions.isEmpty()) {
-            m_questionsCard = new QuestionsCard(m_state.clarifyingQuestions);
+            m_questionsCard = new QuestionsCard(m_state.clarifyingQuestions, m_conceptSection->parentWidget());
             // After the workspace or the build, before the seeds.
             m_outputColumn->insertWidget(m_outputColumn->indexOf(m_conceptSection), m_questionsCard);
             // Shown now, not when the layout gets round to it.
@@ -726,7 +726,7 @@ void AIProjectBuilderView::showQuestionsAndSeeds()
         qDeleteAll(m_conceptCards);
         m_conceptCards.clear();
         for (const AIConceptRecommendation& seed : m_state.conceptSeeds) {
-            auto* card = new ConceptCard(seed);
+            auto* card = new ConceptCard(seed, m_conceptSection);
             m_conceptColumn->addWidget(card);
             card->show();
             m_conceptCards.append(card);
@@ -773,6 +773,19 @@ void AIProjectBuilderView::changeEvent(QEvent* event)
         if (m_configurationBadge) {
             showConfiguration();
             showControls();
+        }
+        // The cards and badges of the output take the new palette's colours, once the
+        // change has reached the children they are made in.
+        if (event->type() == QEvent::PaletteChange && m_builtPanel) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_builtPanel->forgetShown();
+                    m_shownQuestions.clear();
+                    m_shownSeeds.clear();
+                    showOutput();
+                },
+                Qt::QueuedConnection);
         }
     }
 }

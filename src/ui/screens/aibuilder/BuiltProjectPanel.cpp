@@ -151,11 +151,22 @@ void BuiltProjectPanel::showLayers(const QList<PastePromptBuildLayer>& layers)
         delete item;
     }
     for (const PastePromptBuildLayer& layer : layers) {
-        auto* card = new LayerCard(layer);
+        auto* card = new LayerCard(layer, m_layerList);
         m_layerColumn->addWidget(card);
         card->show();
     }
     m_shownLayers = layers;
+}
+
+void BuiltProjectPanel::forgetShown()
+{
+    m_shownText.clear();
+    m_shownLayers.clear();
+    // An empty list matches a build without layers: drop the cards too.
+    while (QLayoutItem* item = m_layerColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
 }
 
 QList<LayerCard*> BuiltProjectPanel::layerCards() const

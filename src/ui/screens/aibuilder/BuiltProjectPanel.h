@@ -24,6 +24,8 @@ public:
 
     // Shows the build on the tab; only what changed is rebuilt.
     void showBuild(const PastePromptBuildResult& build, PastePromptBuildOutputTab tab);
+    // The next showBuild rebuilds everything (the layer cards take a new palette's colours).
+    void forgetShown();
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* sizeLabel() const { return m_size; }

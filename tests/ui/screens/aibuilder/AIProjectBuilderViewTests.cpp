@@ -426,6 +426,15 @@ TEST_F(AIProjectBuilderTest, LayersTabShowsCardsAndCopyTakesTheLayerPlan)
     panel->copyButton()->click();
     EXPECT_EQ(platform.clipboard().text(), view->state().buildResult->layerPlan);
     EXPECT_EQ(view->statusLabel()->text(), "Copied Cricut Layers.");
+
+    // A dark palette recolours the cards: the black layer's badge stays readable.
+    const QString colorName = view->state().buildResult->layers.first().colorName;
+    view->setPalette(referencePalette(true));
+    settle();
+    ASSERT_EQ(panel->layerCards().size(), 1);
+    const auto* badge = panel->layerCards().first()->findChild<StatusBadge*>("layerColorBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->color(), layerBadgeColor(colorName, referencePalette(true)));
 }
 
 TEST_F(AIProjectBuilderTest, OutputTextCannotBeTyped)
