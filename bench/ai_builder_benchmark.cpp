@@ -14,7 +14,11 @@
 // - the Prompt Library with 200 saved templates, chosen in the sidebar of an open
 //   1280 × 800 window after what the studio prepares at start-up, until the window
 //   has painted it (the first time in the process, then the median), and one search
-//   keystroke each way (targets 200 ms and 50 ms).
+//   keystroke each way (targets 200 ms and 50 ms);
+// - the AI Project Builder over 2,000 products and 5,000 customers, chosen in the
+//   sidebar of the same prepared window until painted; Build Project on a 100 KB
+//   pasted prompt until its Project Plan is painted; Build My Perfect Prompt with a
+//   100 KB project description until the prompt is painted (each target 50 ms).
 // Each measurement is one function in the list at the end of main.
 
 #include "PreparedWindow.h"
@@ -28,6 +32,7 @@
 #include "services/ai/ProjectRecommendationService.h"
 #include "services/ai/PromptBuilderService.h"
 #include "store/StoreContext.h"
+#include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
 
 #include <QApplication>
@@ -212,6 +217,65 @@ void measurePromptLibrary(int runs)
     report("search cleared (\"w\" to all)", widening, keystrokeTarget);
 }
 
+void measureBuilderScreen(int runs)
+{
+    using namespace ScreenTiming;
+    constexpr double target = 50;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("default.store"));
+    SyntheticStore::Sizes sizes = fewOtherRecords();
+    sizes.products = 2000;
+    sizes.customers = 5000;
+    SyntheticStore::generate(path, sizes);
+    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    PreparedWindow prepared(*store);
+    MainWindow& window = prepared.window;
+
+    std::printf("AI Project Builder (%d products, %d customers)\n", sizes.products, sizes.customers);
+    const auto open = [&] { prepared.choose(AppSection::aiProjectBuilder); };
+    const auto leave = [&] { prepared.choose(AppSection::dashboard); };
+    report("first build and paint", timed(open), target);
+    report("build and paint (median)", medianOf(runs, open, leave), target);
+    auto* screen = qobject_cast<AIProjectBuilderView*>(prepared.root().currentScreen());
+    if (!screen) {
+        std::printf("  the section did not show the builder\n");
+        return;
+    }
+
+    const QString hundredKB = projectDescription();
+    // The paste is in the editor already; the owner presses Build Project.
+    const Timing build = medianOf(
+        runs,
+        [&] {
+            screen->buildPastedProject();
+            paint(window);
+        },
+        [&] {
+            screen->clearPastedPrompt();
+            screen->state().pastedPrompt = hundredKB;
+            screen->refresh();
+            paint(window);
+        });
+    report("Build Project, 100 KB paste, plan shown", build, target);
+
+    // The description is typed; no paste and no build, so the prompt shows.
+    const Timing prompt = medianOf(
+        runs,
+        [&] {
+            screen->buildPrompt();
+            paint(window);
+        },
+        [&] {
+            screen->clearPastedPrompt();
+            screen->state().promptPreview.clear();
+            screen->state().ideaText = hundredKB;
+            screen->refresh();
+            paint(window);
+        });
+    report("Build My Perfect Prompt, 100 KB, shown", prompt, target);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -231,6 +295,7 @@ int main(int argc, char** argv)
         measureLargestBuild,
         measureIdeas,
         measurePromptLibrary,
+        measureBuilderScreen,
     };
     for (const auto& measure : measurements)
         measure(runs);

@@ -32,7 +32,7 @@ public:
     std::optional<QString> chooseFolder(QWidget*, const FolderChoice&) override { return m_folder; }
     bool confirmDestructive(QWidget*, const QString&, const QString&, const QString&) override { return false; }
     void setText(const QString&) override { }
-    QString text() const override { return QString(); }
+    std::optional<QString> plainText() const override { return std::nullopt; }
     bool confirmPrint(QWidget*, QPrinter&) override { return false; }
     bool openWebAddress(const QUrl&) override { return false; }
     bool openMailDraft(const QString&, const QString&, const QString&) override { return false; }

@@ -10,6 +10,7 @@
 // size), "scale-2" (the minimum size at a scale factor of 2) and "dark" (a dark
 // palette), so one run shows whether every screen holds up in each.
 
+#include "GalleryAIBuilder.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
@@ -364,6 +365,10 @@ int main(int argc, char** argv)
 
     // The proofs and production screen with proofs made, sent and answered.
     if (!GalleryProofs::shoot(window, save))
+        return 1;
+
+    // The AI project builder after a prompt and after a build.
+    if (!GalleryAIBuilder::shoot(window, save))
         return 1;
 
     out.flush();

@@ -45,7 +45,9 @@ public:
     virtual ~Clipboard() = default;
     // Clears the clipboard and puts plain text on it.
     virtual void setText(const QString& text) = 0;
-    virtual QString text() const = 0;
+    // The plain text on the clipboard, which may be empty; none when it holds no plain
+    // text at all (nothing, or only an image or files).
+    virtual std::optional<QString> plainText() const = 0;
 };
 
 class PrintDialogs {

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -145,9 +146,12 @@ void SystemClipboard::setText(const QString& text)
     clipboard->setText(text);
 }
 
-QString SystemClipboard::text() const
+std::optional<QString> SystemClipboard::plainText() const
 {
-    return QGuiApplication::clipboard()->text();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
 }
 
 bool SystemPrintDialogs::confirmPrint(QWidget* parent, QPrinter& printer)

@@ -41,7 +41,7 @@ public:
 class SystemClipboard : public Clipboard {
 public:
     void setText(const QString& text) override;
-    QString text() const override;
+    std::optional<QString> plainText() const override;
 };
 
 class SystemPrintDialogs : public PrintDialogs {

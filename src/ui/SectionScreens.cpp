@@ -1,6 +1,7 @@
 #include "ui/SectionScreens.h"
 
 #include "ui/StudioEnvironment.h"
+#include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/ideas/IdeasView.h"
@@ -41,6 +42,8 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::ideas:
         screen = new IdeasView(environment);
+    case AppSection::aiProjectBuilder:
+        screen = new AIProjectBuilderView(environment);
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);

@@ -76,6 +76,7 @@ public:
     QList<Question> questions;
 };
 
+// Starts empty: no plain text until something is put on it.
 class TestClipboard : public Clipboard {
 public:
     void setText(const QString& text) override
@@ -83,12 +84,17 @@ public:
         ++setCount;
         m_text = text;
     }
-    QString text() const override { return m_text; }
+    std::optional<QString> plainText() const override { return m_text; }
+
+    // What was put on it last; empty when it holds no plain text.
+    QString text() const { return m_text.value_or(QString()); }
+    // As after copying a picture: something is on the clipboard, but no plain text.
+    void holdImageOnly() { m_text.reset(); }
 
     int setCount = 0;
 
 private:
-    QString m_text;
+    std::optional<QString> m_text;
 };
 
 class TestPrintDialogs : public PrintDialogs {

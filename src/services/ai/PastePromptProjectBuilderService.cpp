@@ -1,10 +1,10 @@
 #include "services/ai/PastePromptProjectBuilderService.h"
 
+#include "core/CharacterCount.h"
 #include "models/AIProjectInput.h"
 #include "services/design/SVGDocumentBuilder.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -179,15 +179,7 @@ QString PastePromptProjectBuilderService::parsedTitle(const QString& text)
         const QStringView line = piece.trimmed();
         if (line.isEmpty())
             continue;
-        // No more UTF-16 units than characters allowed: nothing to cut.
-        if (line.size() <= maximumCharacters)
-            return line.toString();
-        const QString title = line.toString();
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
-        qsizetype end = 0;
-        for (int count = 0; count < maximumCharacters && end >= 0 && end < title.size(); ++count)
-            end = graphemes.toNextBoundary();
-        return end < 0 ? title : title.left(end);
+        return leadingCharacters(line.toString(), maximumCharacters);
     }
     return QStringLiteral("Pasted Cricut Project");
 }

@@ -5,6 +5,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/DecimalField.h"
+#include "ui/components/DisclosureButton.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/Materials.h"
@@ -35,14 +36,8 @@ PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings,
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
-    m_disclosure = new QToolButton;
-    m_disclosure->setObjectName(QStringLiteral("pricingCalculatorDisclosure"));
-    m_disclosure->setText(QStringLiteral("Pricing Calculator"));
-    m_disclosure->setFont(studioFont(TextStyle::headline));
-    m_disclosure->setAutoRaise(true);
-    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_disclosure->setProperty(focusRingProperty, true);
-    // Not a checkable button: the chevron, not a pressed look, shows the state.
+    m_disclosure = ::disclosureButton(QStringLiteral("Pricing Calculator"),
+                                      QStringLiteral("pricingCalculatorDisclosure"));
     connect(m_disclosure, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     column->addWidget(m_disclosure, 0, Qt::AlignLeft);
 
@@ -160,7 +155,6 @@ void PricingCalculatorPanel::setExpanded(bool expanded)
 {
     m_expanded = expanded;
     m_content->setVisible(expanded);
-    m_disclosure->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
     showDisclosure();
 }
 
@@ -204,22 +198,7 @@ void PricingCalculatorPanel::showResult()
 
 void PricingCalculatorPanel::showDisclosure()
 {
-    // The chevron and the calculator's symbol side by side, in the text colour.
-    const int side = m_disclosure->fontMetrics().height();
-    const qreal ratio = devicePixelRatioF();
-    const QColor color = palette().color(QPalette::ButtonText);
-    QPixmap both(QSize(side * 2 + 4, side) * ratio);
-    both.setDevicePixelRatio(ratio);
-    both.fill(Qt::transparent);
-    {
-        QPainter painter(&both);
-        painter.drawPixmap(0, 0, symbolPixmap(isExpanded() ? QStringLiteral("chevron.down")
-                                                           : QStringLiteral("chevron.right"),
-                                              side, color, ratio));
-        painter.drawPixmap(side + 4, 0, symbolPixmap(QStringLiteral("function"), side, color, ratio));
-    }
-    m_disclosure->setIcon(QIcon(both));
-    m_disclosure->setIconSize(QSize(side * 2 + 4, side));
+    showDisclosureState(m_disclosure, QStringLiteral("function"), isExpanded());
 }
 
 void PricingCalculatorPanel::showEvent(QShowEvent* event)

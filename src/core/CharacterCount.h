@@ -1,0 +1,10 @@
+#pragma once
+
+// Lengths the owner sees: user-perceived characters (grapheme clusters), so that a
+// cut never splits an accented letter, an emoji or a flag.
+
+#include <QString>
+
+// The first `count` user-perceived characters of the text; the whole text when it has
+// no more than that.
+QString leadingCharacters(const QString& text, int count);

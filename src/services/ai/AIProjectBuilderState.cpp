@@ -1,0 +1,237 @@
+#include "services/ai/AIProjectBuilderState.h"
+
+#include "core/CharacterCount.h"
+#include "models/AIProjectIdea.h"
+#include "models/Customer.h"
+#include "models/DesignTemplate.h"
+#include "models/Product.h"
+#include "services/ai/AIPrivacyService.h"
+#include "services/ai/PastePromptProjectBuilderService.h"
+#include "services/ai/ProjectRecommendationService.h"
+#include "services/ai/PromptBuilderService.h"
+#include "store/StoreContext.h"
+
+#include <memory>
+
+namespace {
+
+// Nothing the owner typed about a customer leaves the screen: the filter keeps no
+// name, contact, address or note, and the screen offers no way to share them.
+const AIPrivacyPreferences shareNothing{};
+
+// The longest title a saved idea takes from the description or the build.
+constexpr int ideaTitleCharacters = 56;
+
+const char* const savedIdeaCustomerContext = "Redacted before AI send";
+const char* const proofWordingReminder =
+    "Please confirm spelling, dimensions, colors, and layout before production begins.";
+
+template <typename Field>
+QString joinedLayerField(const PastePromptBuildResult& build, Field field)
+{
+    QStringList values;
+    values.reserve(build.layers.size());
+    for (const PastePromptBuildLayer& layer : build.layers)
+        values.append(layer.*field);
+    return values.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString buildOutputText(const PastePromptBuildResult& build, PastePromptBuildOutputTab tab)
+{
+    switch (tab) {
+    case PastePromptBuildOutputTab::projectPlan:
+        return build.projectPlan;
+    case PastePromptBuildOutputTab::layers:
+        return build.layerPlan;
+    case PastePromptBuildOutputTab::svg:
+        return build.svgString;
+    case PastePromptBuildOutputTab::tiledPanels:
+        return build.tiledPanelGuide;
+    case PastePromptBuildOutputTab::assemblyGuide:
+        return build.assemblyGuide;
+    }
+    return QString();
+}
+
+AIProjectInput AIProjectBuilderState::builtInput() const
+{
+    return AIProjectInput{ideaText, productContext, customerContext, occasion, audience, exactWording,
+                          dimensions, materials, colors,          style,    budget,   deadline,
+                          notes};
+}
+
+QString AIProjectBuilderState::activePromptText() const
+{
+    const QString pasted = BuilderText::trimmed(pastedPrompt);
+    return pasted.isEmpty() ? BuilderText::trimmed(ideaText) : pasted;
+}
+
+void AIProjectBuilderState::analyzeDetails()
+{
+    const AIProjectInput filtered = AIPrivacyService::sanitizedInput(builtInput(), shareNothing);
+    clarifyingQuestions = ProjectRecommendationService::clarifyingQuestions(filtered);
+    conceptSeeds = ProjectRecommendationService::conceptSeeds(filtered, newId);
+    saveMessage = clarifyingQuestions.isEmpty()
+        ? QStringLiteral("Prompt inputs look ready.")
+        : QStringLiteral("Review the open questions before sending a final AI request.");
+}
+
+void AIProjectBuilderState::buildPrompt()
+{
+    const AIProjectInput filtered = AIPrivacyService::sanitizedInput(builtInput(), shareNothing);
+    clarifyingQuestions = ProjectRecommendationService::clarifyingQuestions(filtered);
+    conceptSeeds = ProjectRecommendationService::conceptSeeds(filtered, newId);
+    promptPreview = PromptBuilderService::buildPrompt(filtered, promptMode, detailLevel, creativity,
+                                                      productionPriority, outputType);
+    saveMessage.clear();
+}
+
+void AIProjectBuilderState::buildPastedProject()
+{
+    const QString prompt = activePromptText();
+    if (prompt.isEmpty())
+        return;
+    PastePromptBuildResult build;
+    try {
+        build = PastePromptProjectBuilderService().build(prompt);
+    } catch (const PastePromptBuildError& error) {
+        // The earlier build, prompt, questions and seeds stay: the owner corrects the
+        // size and builds again.
+        saveMessage = error.errorDescription();
+        return;
+    }
+
+    AIProjectInput promptInput;
+    promptInput.idea = prompt;
+    promptInput.productType = build.title;
+    promptInput.dimensions = dimensionsText(build);
+    promptInput.materials = layerMaterials(build);
+    promptInput.colors = layerColors(build);
+    promptInput.style = QStringLiteral("Clean Cricut cut-template project");
+
+    AIProjectInput seedInput;
+    seedInput.idea = promptInput.idea;
+    seedInput.productType = promptInput.productType;
+    seedInput.dimensions = promptInput.dimensions;
+    seedInput.materials = promptInput.materials;
+
+    promptPreview = PromptBuilderService::buildPrompt(promptInput, AIPromptMode::masterDesignPrompt,
+                                                      AIPromptDetailLevel::exhaustive, AICreativityLevel::precise,
+                                                      AIProductionPriority::easiestToMake,
+                                                      AIOutputType::editablePrompt);
+    clarifyingQuestions.clear();
+    conceptSeeds = ProjectRecommendationService::conceptSeeds(seedInput, newId);
+    saveMessage = QStringLiteral("Built ") + build.title + QStringLiteral(" locally. No AI request was sent.");
+    buildResult = std::move(build);
+    selectedBuildTab = PastePromptBuildOutputTab::projectPlan;
+}
+
+AIProjectIdea* AIProjectBuilderState::saveIdea(StoreContext& store)
+{
+    if (promptPreview.isEmpty() && !buildResult)
+        buildPrompt();
+
+    const QString titleSource = buildResult ? buildResult->title : BuilderText::trimmed(ideaText);
+    const QString typedTitle = BuilderText::trimmed(ideaTitle);
+    const QString title = typedTitle.isEmpty() ? leadingCharacters(titleSource, ideaTitleCharacters) : typedTitle;
+    if (title.isEmpty())
+        return nullptr;
+
+    const AIProjectInput input = builtInput();
+    const QString description = BuilderText::isBlank(pastedPrompt) ? input.idea : pastedPrompt;
+    const bool built = buildResult.has_value();
+    const QDateTime createdAt = now();
+    const QDateTime modifiedAt = now();
+    AIProjectIdea* idea = store.insert(std::make_unique<AIProjectIdea>(
+        newId(), title, description, QString::fromLatin1(savedIdeaCustomerContext),
+        built ? buildResult->title : input.productType, input.occasion,
+        built ? dimensionsText(*buildResult) : input.dimensions,
+        built ? layerMaterials(*buildResult) : input.materials, built ? layerColors(*buildResult) : input.colors,
+        input.style, input.budget, input.deadline,
+        clarifyingQuestions.isEmpty() ? AIProjectStatus::promptReady : AIProjectStatus::needsDetails, conceptSeeds,
+        std::nullopt, built ? buildResult->projectPlan : promptPreview, QString(),
+        QString::fromLatin1(proofWordingReminder), input.budget, QStringList{QStringLiteral("ai"), QStringLiteral("project")},
+        std::nullopt, createdAt, modifiedAt));
+    saveMessage = QStringLiteral("Saved to Ideas.");
+    return idea;
+}
+
+void AIProjectBuilderState::pickProduct(const Product& product)
+{
+    productContext = product.name() + QStringLiteral(" - ") + rawValue(product.category())
+        + QStringLiteral(", retail ") + product.suggestedRetailPrice().currencyString();
+    if (materials.isEmpty())
+        materials = product.productDescription();
+}
+
+void AIProjectBuilderState::pickCustomer(const Customer& customer)
+{
+    customerContext = rawValue(customer.customerType()) + QStringLiteral(" customer");
+}
+
+void AIProjectBuilderState::pastePrompt(const std::optional<QString>& clipboardText)
+{
+    if (!clipboardText)
+        return;
+    pastedPrompt = *clipboardText;
+    saveMessage = QStringLiteral("Prompt pasted.");
+}
+
+void AIProjectBuilderState::clearPastedPrompt()
+{
+    pastedPrompt.clear();
+    buildResult.reset();
+    saveMessage.clear();
+}
+
+QString AIProjectBuilderState::currentBuildOutputText() const
+{
+    return buildResult ? buildOutputText(*buildResult, selectedBuildTab) : QString();
+}
+
+DesignTemplate* AIProjectBuilderState::saveBuiltTemplate(StoreContext& store)
+{
+    if (!buildResult)
+        return nullptr;
+    const QDateTime createdAt = now();
+    const QDateTime updatedAt = now();
+    DesignTemplate* saved = store.insert(std::make_unique<DesignTemplate>(
+        newId(), buildResult->title, TemplateCategory::businessWindowSigns,
+        QStringList{QStringLiteral("paste-build"), QStringLiteral("cricut"), QStringLiteral("svg")}, true, false,
+        buildResult->finishedWidthInches, buildResult->finishedHeightInches, MeasurementUnit::inches,
+        buildResult->designElements, createdAt, updatedAt));
+    saveMessage = QStringLiteral("Saved ") + buildResult->title + QStringLiteral(" to Templates.");
+    return saved;
+}
+
+QString AIProjectBuilderState::safeFilename(const QString& title)
+{
+    QString name = title;
+    name.replace(u'/', u'-');
+    name.replace(u':', u'-');
+    name.replace(u' ', u'-');
+    return name;
+}
+
+QString AIProjectBuilderState::svgFilename(const PastePromptBuildResult& build)
+{
+    return safeFilename(build.title) + QStringLiteral(".svg");
+}
+
+QString AIProjectBuilderState::dimensionsText(const PastePromptBuildResult& build)
+{
+    return build.finishedWidthInches.svgNumber() + QStringLiteral(" x ") + build.finishedHeightInches.svgNumber()
+        + QStringLiteral(" inches");
+}
+
+QString AIProjectBuilderState::layerMaterials(const PastePromptBuildResult& build)
+{
+    return joinedLayerField(build, &PastePromptBuildLayer::material);
+}
+
+QString AIProjectBuilderState::layerColors(const PastePromptBuildResult& build)
+{
+    return joinedLayerField(build, &PastePromptBuildLayer::colorName);
+}
