@@ -10,6 +10,7 @@
 // size), "scale-2" (the minimum size at a scale factor of 2) and "dark" (a dark
 // palette), so one run shows whether every screen holds up in each.
 
+#include "GalleryDeals.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
@@ -349,6 +350,10 @@ int main(int argc, char** argv)
 
     // The prompt library with the starters saved.
     if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
+        return 1;
+
+    // The materials and deals screen over a small catalogue, its tabs and its sheets.
+    if (!GalleryDeals::shoot(window, studio.environment().store, save, saveSheet))
         return 1;
 
     out.flush();

@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/orders/OrdersView.h"
@@ -38,6 +39,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::promptLibrary:
         screen = new PromptLibraryView(environment);
+        break;
+    case AppSection::materialDeals:
+        screen = new MaterialDealsView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

@@ -29,3 +29,15 @@ QColor barMaterialColor(const QPalette& palette)
 {
     return blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.05);
 }
+
+ThinMaterialWidget::ThinMaterialWidget(QWidget* parent, qreal cornerRadius)
+    : QWidget(parent)
+    , m_cornerRadius(cornerRadius)
+{
+}
+
+void ThinMaterialWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintThinMaterial(painter, rect(), palette(), m_cornerRadius);
+}

@@ -2,6 +2,7 @@
 
 #include <QPalette>
 #include <QRect>
+#include <QWidget>
 
 class QPainter;
 
@@ -11,3 +12,15 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
 
 // The bar material of toolbars and the sidebar footer.
 QColor barMaterialColor(const QPalette& palette);
+
+// A card or panel: its children laid out on the thin material with rounded corners.
+class ThinMaterialWidget : public QWidget {
+public:
+    explicit ThinMaterialWidget(QWidget* parent = nullptr, qreal cornerRadius = 8);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_cornerRadius;
+};
