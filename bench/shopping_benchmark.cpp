@@ -1,8 +1,11 @@
 // The materials and deals derivations on the synthetic shopping catalogue (2,000
 // retail products from 12 retailers): everything the screen computes for its initial
 // project each time it is drawn (recommendations, the grouped shopping list, its text
-// and the project cost), and one price-comparison ranking.
+// and the project cost), and one price-comparison ranking. Then the screen itself in
+// the studio's window: choosing its section, a keystroke in "Manual brief", and
+// switching to Price Comparison and to Admin Catalog, each with its layout and paint.
 
+#include "PreparedWindow.h"
 #include "ScreenTiming.h"
 #include "SyntheticStore.h"
 
@@ -12,8 +15,12 @@
 #include "services/shopping/ProjectCostCalculator.h"
 #include "services/shopping/ShoppingListService.h"
 #include "store/StoreContext.h"
+#include "ui/components/GrowingTextEdit.h"
+#include "ui/screens/deals/MaterialDealsView.h"
+#include "ui/screens/deals/ProjectInputPanel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +33,7 @@ namespace {
 
 // The screen redraws within 50 ms; the derivation is given under a third of that.
 constexpr double kDerivationTargetMilliseconds = 15;
+constexpr double kScreenTargetMilliseconds = 50;
 
 // The project the screen shows before the owner changes anything.
 MaterialProjectProfile initialProject()
@@ -46,7 +54,7 @@ struct Derivation {
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
     // Only the shopping catalogue matters here: the other record types are kept small.
@@ -105,5 +113,43 @@ int main(int argc, char** argv)
                 static_cast<long long>(derived.groups.size()), static_cast<long long>(derived.text.size()),
                 qPrintable(derived.cost.estimatedTotal.currencyString()), static_cast<long long>(ranked.size()),
                 qPrintable(rawValue(firstRequest.materialCategory)));
+
+    // The screen in the window, over the same catalogue.
+    std::printf("\nThe Materials and Deals screen (each figure includes the layout and painting that follow)\n");
+    PreparedWindow prepared(*store);
+    const Timing build = medianOf(
+        runs, [&] { prepared.choose(AppSection::materialDeals); },
+        [&] { prepared.choose(AppSection::dashboard); });
+    report("choosing the section (build and paint)", build, kScreenTargetMilliseconds);
+    auto* screen = qobject_cast<MaterialDealsView*>(prepared.root().currentScreen());
+    if (!screen) {
+        std::fprintf(stderr, "The section did not show the materials and deals screen.\n");
+        return 1;
+    }
+    GrowingTextEdit* brief = screen->projectPanel()->manualBriefField();
+    brief->setFocus();
+    brief->moveCursor(QTextCursor::End);
+    const Timing keystroke = medianOf(runs, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QApplication::sendEvent(brief, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QApplication::sendEvent(brief, &release);
+        paint(prepared.window);
+    });
+    report("keystroke in \"Manual brief\"", keystroke, kScreenTargetMilliseconds);
+    for (const auto& [tab, what] : {std::pair{MaterialDealsTab::priceComparison, "switch to Price Comparison"},
+                                    std::pair{MaterialDealsTab::admin, "switch to Admin Catalog"}}) {
+        const Timing switched = medianOf(
+            runs,
+            [&, tab = tab] {
+                screen->setSelectedTab(tab);
+                paint(prepared.window);
+            },
+            [&] {
+                screen->setSelectedTab(MaterialDealsTab::materials);
+                paint(prepared.window);
+            });
+        report(what, switched, kScreenTargetMilliseconds);
+    }
     return 0;
 }

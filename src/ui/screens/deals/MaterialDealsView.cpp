@@ -80,35 +80,12 @@ MaterialDealsView::MaterialDealsView(StudioEnvironment& environment, QWidget* pa
             [this](int index) { setSelectedTab(allCases<MaterialDealsTab>().at(std::size_t(index))); });
     column->addWidget(m_viewPicker);
 
-    const auto switchTab = [this](MaterialDealsTab tab) { setSelectedTab(tab); };
-    m_materialsTab = new MaterialsTab(m_platform.urls(), switchTab);
-    m_whereToBuyTab = new WhereToBuyTab;
-    m_priceComparisonTab = new PriceComparisonTab;
-    m_shoppingListTab = new ShoppingListTab;
-    connect(m_shoppingListTab, &ShoppingListTab::printRequested, this, &MaterialDealsView::printShoppingList);
-    connect(m_shoppingListTab, &ShoppingListTab::exportRequested, this, &MaterialDealsView::exportShoppingList);
-    connect(m_shoppingListTab, &ShoppingListTab::emailRequested, this, &MaterialDealsView::emailShoppingList);
-    connect(m_shoppingListTab, &ShoppingListTab::findLowerPriceRequested, this,
-            [this] { setSelectedTab(MaterialDealsTab::priceComparison); });
-    connect(m_shoppingListTab, &ShoppingListTab::showAlternativesRequested, this,
-            [this] { setSelectedTab(MaterialDealsTab::alternatives); });
-    m_projectCostTab = new ProjectCostTab;
-    m_alternativesTab = new AlternativesTab;
-    m_saleAlertsTab = new SaleAlertsTab([this] { return now(); });
-    AdminCatalogTab::Actions actions;
-    actions.addRetailer = [this] { openRetailerEditor(nullptr); };
-    actions.addProduct = [this] { openProductEditor(nullptr); };
-    actions.editRetailer = [this](Retailer& retailer) { openRetailerEditor(&retailer); };
-    actions.deleteRetailer = [this](Retailer& retailer) { deleteRetailer(retailer); };
-    actions.editProduct = [this](RetailProduct& product) { openProductEditor(&product); };
-    actions.archiveProduct = [this](RetailProduct& product) { toggleArchive(product); };
-    actions.deleteProduct = [this](RetailProduct& product) { deleteProduct(product); };
-    m_adminTab = new AdminCatalogTab([this] { return now(); }, actions);
-    for (MaterialDealsTab tab : allCases<MaterialDealsTab>()) {
-        QWidget* view = tabView(tab);
-        view->setVisible(tab == m_selectedTab);
-        column->addWidget(view);
-    }
+    // The tabs are made when first chosen: most visits look at two or three of them.
+    m_tabs = new QVBoxLayout;
+    m_tabs->setContentsMargins(0, 0, 0, 0);
+    m_tabs->setSpacing(0);
+    column->addLayout(m_tabs);
+    ensureTab(m_selectedTab);
     column->addStretch(1);
 
     m_scroll = pageScrollArea(content, QStringLiteral("materialDealsScrollArea"));
@@ -160,12 +137,72 @@ QWidget* MaterialDealsView::buildCompliancePanel()
 bool MaterialDealsView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
-        const int width = m_scroll->viewport()->width() - 48; // the page's inset
+        const int width = pageWidth();
         m_panel->arrange(width);
-        m_adminTab->arrange(width);
-        m_shoppingListTab->arrange(width);
+        if (m_adminTab)
+            m_adminTab->arrange(width);
+        if (m_shoppingListTab)
+            m_shoppingListTab->arrange(width);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MaterialDealsView::ensureTab(MaterialDealsTab tab)
+{
+    if (tabView(tab))
+        return;
+    QWidget* made = nullptr;
+    switch (tab) {
+    case MaterialDealsTab::materials:
+        made = m_materialsTab = new MaterialsTab(m_platform.urls(), [this](MaterialDealsTab to) { setSelectedTab(to); });
+        break;
+    case MaterialDealsTab::whereToBuy:
+        made = m_whereToBuyTab = new WhereToBuyTab;
+        break;
+    case MaterialDealsTab::priceComparison:
+        made = m_priceComparisonTab = new PriceComparisonTab;
+        break;
+    case MaterialDealsTab::shoppingList:
+        made = m_shoppingListTab = new ShoppingListTab;
+        connect(m_shoppingListTab, &ShoppingListTab::printRequested, this, &MaterialDealsView::printShoppingList);
+        connect(m_shoppingListTab, &ShoppingListTab::exportRequested, this, &MaterialDealsView::exportShoppingList);
+        connect(m_shoppingListTab, &ShoppingListTab::emailRequested, this, &MaterialDealsView::emailShoppingList);
+        connect(m_shoppingListTab, &ShoppingListTab::findLowerPriceRequested, this,
+                [this] { setSelectedTab(MaterialDealsTab::priceComparison); });
+        connect(m_shoppingListTab, &ShoppingListTab::showAlternativesRequested, this,
+                [this] { setSelectedTab(MaterialDealsTab::alternatives); });
+        m_shoppingListTab->arrange(pageWidth());
+        break;
+    case MaterialDealsTab::projectCost:
+        made = m_projectCostTab = new ProjectCostTab;
+        break;
+    case MaterialDealsTab::alternatives:
+        made = m_alternativesTab = new AlternativesTab;
+        break;
+    case MaterialDealsTab::saleAlerts:
+        made = m_saleAlertsTab = new SaleAlertsTab([this] { return now(); });
+        break;
+    case MaterialDealsTab::admin: {
+        AdminCatalogTab::Actions actions;
+        actions.addRetailer = [this] { openRetailerEditor(nullptr); };
+        actions.addProduct = [this] { openProductEditor(nullptr); };
+        actions.editRetailer = [this](Retailer& retailer) { openRetailerEditor(&retailer); };
+        actions.deleteRetailer = [this](Retailer& retailer) { deleteRetailer(retailer); };
+        actions.editProduct = [this](RetailProduct& product) { openProductEditor(&product); };
+        actions.archiveProduct = [this](RetailProduct& product) { toggleArchive(product); };
+        actions.deleteProduct = [this](RetailProduct& product) { deleteProduct(product); };
+        made = m_adminTab = new AdminCatalogTab([this] { return now(); }, actions);
+        m_adminTab->arrange(pageWidth());
+        break;
+    }
+    }
+    made->setVisible(false);
+    m_tabs->addWidget(made);
+}
+
+int MaterialDealsView::pageWidth() const
+{
+    return m_scroll ? m_scroll->viewport()->width() - 48 : width() - 48; // the page's inset
 }
 
 QWidget* MaterialDealsView::tabView(MaterialDealsTab tab) const
@@ -256,6 +293,7 @@ void MaterialDealsView::setSelectedTab(MaterialDealsTab tab)
 
 void MaterialDealsView::showSelectedTab()
 {
+    ensureTab(m_selectedTab);
     switch (m_selectedTab) {
     case MaterialDealsTab::materials:
         m_materialsTab->showRecommendations(m_derived.recommendations, m_derivedAt);
@@ -286,8 +324,10 @@ void MaterialDealsView::showSelectedTab()
                                                                                       SortOrder::reverse)}}));
         break;
     }
-    for (MaterialDealsTab tab : allCases<MaterialDealsTab>())
-        tabView(tab)->setVisible(tab == m_selectedTab);
+    for (MaterialDealsTab tab : allCases<MaterialDealsTab>()) {
+        if (QWidget* view = tabView(tab))
+            view->setVisible(tab == m_selectedTab);
+    }
 }
 
 void MaterialDealsView::openProductEditor(RetailProduct* product)
@@ -316,6 +356,7 @@ void MaterialDealsView::exportShoppingList()
                                                  ExportContentType::plainText, MaterialDeals::shoppingListFileName());
     // A written file and a cancelled dialog need no word; a failed write does, or the
     // owner would look for a list that was never written.
+    ensureTab(MaterialDealsTab::shoppingList);
     m_shoppingListTab->setExportStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error
                                                         : QString());
 }

@@ -33,6 +33,7 @@ class ProjectCostTab;
 class ProjectInputPanel;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class SaleAlertsTab;
 class SegmentedPicker;
 class ShoppingListTab;
@@ -91,6 +92,7 @@ public:
     ProjectInputPanel* projectPanel() const { return m_panel; }
     SegmentedPicker* viewPicker() const { return m_viewPicker; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    // The tabs, made when first chosen (none before).
     MaterialsTab* materialsTab() const { return m_materialsTab; }
     WhereToBuyTab* whereToBuyTab() const { return m_whereToBuyTab; }
     PriceComparisonTab* priceComparisonTab() const { return m_priceComparisonTab; }
@@ -110,6 +112,8 @@ private:
     void fetchRetailers();
     void fetchIdeas();
     void showSelectedTab();
+    void ensureTab(MaterialDealsTab tab);
+    int pageWidth() const;
     QWidget* buildCompliancePanel();
 
     StoreContext& m_store;
@@ -132,6 +136,7 @@ private:
     QWidget* m_affiliateDisclosure = nullptr;
     ProjectInputPanel* m_panel = nullptr;
     SegmentedPicker* m_viewPicker = nullptr;
+    QVBoxLayout* m_tabs = nullptr;
     MaterialsTab* m_materialsTab = nullptr;
     WhereToBuyTab* m_whereToBuyTab = nullptr;
     PriceComparisonTab* m_priceComparisonTab = nullptr;

@@ -74,7 +74,15 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
         {QStringLiteral("Tax rate %"), m_tax, &MaterialDealsInputs::taxRate},
     };
     for (const auto& [label, field, member] : numbers) {
-        sizing->addRow(label, field);
+        // Each label above its field: the form is too narrow to hold them side by side.
+        auto* pair = new QVBoxLayout;
+        pair->setSpacing(4);
+        QLabel* title = plainLabel(label, studioFont(TextStyle::body));
+        title->setBuddy(field);
+        field->setAccessibleName(label);
+        pair->addWidget(title);
+        pair->addWidget(field);
+        sizing->addWideRow(pair);
         field->whenEdited(this, [this, member](const Decimal& value) {
             if (m_inputs.*member == value)
                 return;
@@ -82,9 +90,6 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
             emit inputsEdited();
         });
     }
-
-    // Its labels stand above the fields at this width: the form is as tall as that.
-    sizing->setMinimumHeight(sizing->heightForWidth(sizingFormWidth));
 
     auto* summary = new ThinMaterialWidget;
     summary->setObjectName(QStringLiteral("projectSummary"));
