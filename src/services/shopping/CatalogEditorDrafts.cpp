@@ -54,7 +54,7 @@ void RetailerDraft::writeTo(Retailer& retailer, const QDateTime& now) const
     retailer.setLastSyncedAt(now);
 }
 
-std::unique_ptr<Retailer> RetailerDraft::makeRetailer(const QUuid& id, const QDateTime& now) const
+std::unique_ptr<Retailer> RetailerDraft::make(const QUuid& id, const QDateTime& now) const
 {
     return std::make_unique<Retailer>(id, name, resolvedSlug(), QString(), website, affiliateEnabled,
                                       affiliateTrackingCode, hasApi, hasProductFeed, supportsOnline, supportsInStore,
@@ -151,7 +151,7 @@ void RetailProductDraft::writeTo(RetailProduct& product, const QDateTime& now) c
     product.setUpdatedAt(now);
 }
 
-std::unique_ptr<RetailProduct> RetailProductDraft::makeProduct(const QUuid& id, const QDateTime& now) const
+std::unique_ptr<RetailProduct> RetailProductDraft::make(const QUuid& id, const QDateTime& now) const
 {
     const QString sku = externalSku.isEmpty() ? UuidText::write(QUuid::createUuid()) : externalSku;
     return std::make_unique<RetailProduct>(

@@ -6,6 +6,7 @@
 
 #include "core/Decimal.h"
 #include "models/ShoppingModels.h"
+#include "store/StoreContext.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,7 +41,7 @@ struct RetailerDraft {
 
     // Overwrites the editable fields and stamps lastSyncedAt; id and logo stay.
     void writeTo(Retailer& retailer, const QDateTime& now) const;
-    std::unique_ptr<Retailer> makeRetailer(const QUuid& id, const QDateTime& now) const;
+    std::unique_ptr<Retailer> make(const QUuid& id, const QDateTime& now) const;
 };
 
 // The retailer picker's choice: none (a manually named retailer) or a retailer id,
@@ -87,5 +88,22 @@ struct RetailProductDraft {
     // and marks the product as the owner's entry; every other field stays.
     void writeTo(RetailProduct& product, const QDateTime& now) const;
     // A new product; an empty SKU becomes the text of a fresh UUID.
-    std::unique_ptr<RetailProduct> makeProduct(const QUuid& id, const QDateTime& now) const;
+    std::unique_ptr<RetailProduct> make(const QUuid& id, const QDateTime& now) const;
 };
+
+// What both editors' Save does: the draft written into the record (or a new record
+// inserted when there is none), then the store saved at once. A refused save is the
+// store's to report (its saveFailed signal); the change stays pending for the next
+// save. False only when the draft has no name to save.
+template <typename Draft, typename Record>
+bool saveCatalogDraft(StoreContext& store, Record* record, const Draft& draft, const QDateTime& now)
+{
+    if (!draft.canSave())
+        return false;
+    if (record)
+        draft.writeTo(*record, now);
+    else
+        store.insert(draft.make(QUuid::createUuid(), now));
+    store.save();
+    return true;
+}

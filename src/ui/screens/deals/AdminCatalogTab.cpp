@@ -6,6 +6,7 @@
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/deals/CatalogProductList.h"
 #include "ui/screens/deals/CatalogRetailerList.h"
+#include "ui/screens/deals/DealsParts.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -32,23 +33,8 @@ AdminCatalogTab::AdminCatalogTab(StudioClock now, Actions actions, QWidget* pare
 
     // The buttons at the leading end and the counts at the trailing end; on a narrow
     // page the counts go below the buttons.
-    m_bar = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_bar->setSpacing(8);
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(m_addRetailer);
-    buttonRow->addWidget(m_addProduct);
-    buttonRow->addStretch(1);
-    auto* counts = new QWidget;
-    auto* countRow = new QHBoxLayout(counts);
-    countRow->setContentsMargins(0, 0, 0, 0);
-    countRow->addStretch(1);
-    countRow->addWidget(m_stale);
-    countRow->addWidget(m_pending);
-    m_bar->addWidget(buttons);
-    m_bar->addWidget(counts, 1);
-    column->addLayout(m_bar);
+    m_bar = new TwoSidedBar({m_addRetailer, m_addProduct}, {m_stale, m_pending});
+    column->addWidget(m_bar);
 
     m_retailers = new CatalogRetailerList(actions.editRetailer, actions.deleteRetailer);
     m_products = new CatalogProductList([this] { return m_now(); }, actions.editProduct, actions.archiveProduct,
@@ -75,11 +61,7 @@ void AdminCatalogTab::showCatalog(const QList<Retailer*>& retailers, const QList
 
 void AdminCatalogTab::arrange(int width)
 {
-    const bool oneLine = width >= m_addRetailer->sizeHint().width() + m_addProduct->sizeHint().width()
-            + m_stale->sizeHint().width() + m_pending->sizeHint().width() + 4 * 8;
-    const QBoxLayout::Direction bar = oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_bar->direction() != bar)
-        m_bar->setDirection(bar);
+    m_bar->arrange(width);
     const bool sideBySide = width >= 2 * minimumListWidth + m_lists->spacing();
     const QBoxLayout::Direction direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_lists->direction() != direction)

@@ -17,6 +17,7 @@ class CatalogRetailerList;
 class QBoxLayout;
 class QPushButton;
 class StatusBadge;
+class TwoSidedBar;
 
 class AdminCatalogTab : public QWidget {
     Q_OBJECT
@@ -58,6 +59,6 @@ private:
     StatusBadge* m_pending = nullptr;
     CatalogRetailerList* m_retailers = nullptr;
     CatalogProductList* m_products = nullptr;
-    QBoxLayout* m_bar = nullptr;
+    TwoSidedBar* m_bar = nullptr;
     QBoxLayout* m_lists = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ui/components/Materials.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/deals/DealsParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,11 +61,7 @@ void AlternativesTab::showRecommendations(const QList<ShoppingRecommendationResu
     qDeleteAll(m_cards);
     m_cards.clear();
     for (const ShoppingRecommendationResult& recommendation : recommendations) {
-        auto* card = new ThinMaterialWidget;
-        card->setObjectName(QStringLiteral("alternativesCard"));
-        auto* rows = new QVBoxLayout(card);
-        rows->setContentsMargins(16, 16, 16, 16);
-        rows->setSpacing(10);
+        const auto [card, rows] = makeCard(QStringLiteral("alternativesCard"));
         rows->addWidget(wrappingLabel(recommendation.product->name(), studioFont(TextStyle::headline), false));
         if (recommendation.alternatives.isEmpty()) {
             QLabel* none = secondaryLabel(noAlternativesText());

@@ -1,12 +1,8 @@
 #include "ui/screens/deals/CatalogProductList.h"
 
 #include "ui/StudioStyle.h"
-#include "ui/components/TextLabels.h"
-#include "ui/screens/deals/CatalogRowDelegate.h"
 
-#include <QLabel>
 #include <QListView>
-#include <QVBoxLayout>
 
 QVariant CatalogProductListModel::data(const QModelIndex& index, int role) const
 {
@@ -35,79 +31,71 @@ QString CatalogProductList::archiveButtonText(const RetailProduct& product)
 }
 
 CatalogProductList::CatalogProductList(StudioClock now, Action edit, Action archive, Action delete_, QWidget* parent)
-    : ThinMaterialWidget(parent)
+    : CatalogListPanel(
+          QStringLiteral("Products"), QStringLiteral("catalogProductList"), new CatalogProductListModel,
+          [this](int row, const QPalette& palette) { return rowOf(row, palette); }, parent)
     , m_now(std::move(now))
     , m_edit(std::move(edit))
     , m_archive(std::move(archive))
     , m_delete(std::move(delete_))
 {
-    setObjectName(QStringLiteral("catalogProductList"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    m_title = plainLabel(QStringLiteral("Products"), studioFont(TextStyle::headline));
-    column->addWidget(m_title);
+}
 
-    m_model = new CatalogProductListModel(this);
-    m_view = makeCatalogListView(QStringLiteral("catalogProductRows"));
-    m_view->setAccessibleName(QStringLiteral("Products"));
-    m_view->setModel(m_model);
-    m_delegate = new CatalogRowDelegate(
-        *m_view,
-        [this](int row, const QPalette& palette) {
-            const RetailProduct* product = m_model->recordAt(row);
-            CatalogRowDelegate::Row shown;
-            shown.buttons = {QStringLiteral("Edit"), QStringLiteral("Unarchive"), QStringLiteral("Delete")};
-            shown.destructiveButton = 2;
-            shown.widestButtons = shown.buttons;
-            if (product) {
-                // Read only for the rows being drawn: the time once per row.
-                const QDateTime now = m_now();
-                shown.title = product->name();
-                shown.caption = captionText(*product);
-                if (product->priceIsStale(now))
-                    shown.captionColor = studioColor(StudioColor::orange, palette);
-                shown.amount = product->currentPrice(now).currencyString();
-                shown.buttons[1] = archiveButtonText(*product);
-            }
-            return shown;
-        },
-        m_view);
-    m_view->setItemDelegate(m_delegate);
-    // Queued: the row may go (a delete) while the view is still handling the click.
-    connect(m_delegate, &CatalogRowDelegate::buttonClicked, this, [this](int row, int button) {
-        if (button == 0)
-            pressEdit(row);
-        else if (button == 1)
-            pressArchive(row);
-        else
-            pressDelete(row);
-    }, Qt::QueuedConnection);
-    column->addWidget(m_view);
-    column->addStretch(1);
-    fitCatalogListHeight(*m_view, 0);
+CatalogProductListModel* CatalogProductList::model() const
+{
+    return static_cast<CatalogProductListModel*>(listView()->model());
+}
+
+CatalogRowDelegate::Row CatalogProductList::rowOf(int row, const QPalette& palette) const
+{
+    const RetailProduct* product = model()->recordAt(row);
+    CatalogRowDelegate::Row shown;
+    shown.buttons = {QStringLiteral("Edit"), QStringLiteral("Unarchive"), QStringLiteral("Delete")};
+    shown.destructiveButton = 2;
+    shown.widestButtons = shown.buttons;
+    if (product) {
+        // Read only for the rows being drawn: the time once per row.
+        const QDateTime now = m_now();
+        shown.title = product->name();
+        shown.caption = captionText(*product);
+        if (product->priceIsStale(now))
+            shown.captionColor = studioColor(StudioColor::orange, palette);
+        shown.amount = product->currentPrice(now).currencyString();
+        shown.buttons[1] = archiveButtonText(*product);
+    }
+    return shown;
 }
 
 void CatalogProductList::setProducts(const QList<RetailProduct*>& products, bool fieldsChanged)
 {
-    m_model->update(products, fieldsChanged);
-    fitCatalogListHeight(*m_view, int(products.size()));
+    model()->update(products, fieldsChanged);
+    fitRows(int(products.size()));
+}
+
+void CatalogProductList::pressButton(int row, int button)
+{
+    if (button == 0)
+        pressEdit(row);
+    else if (button == 1)
+        pressArchive(row);
+    else
+        pressDelete(row);
 }
 
 void CatalogProductList::pressEdit(int row)
 {
-    if (RetailProduct* product = m_model->recordAt(row))
+    if (RetailProduct* product = model()->recordAt(row))
         m_edit(*product);
 }
 
 void CatalogProductList::pressArchive(int row)
 {
-    if (RetailProduct* product = m_model->recordAt(row))
+    if (RetailProduct* product = model()->recordAt(row))
         m_archive(*product);
 }
 
 void CatalogProductList::pressDelete(int row)
 {
-    if (RetailProduct* product = m_model->recordAt(row))
+    if (RetailProduct* product = model()->recordAt(row))
         m_delete(*product);
 }

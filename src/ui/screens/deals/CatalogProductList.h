@@ -7,14 +7,10 @@
 
 #include "core/StudioClock.h"
 #include "models/ShoppingModels.h"
-#include "ui/components/Materials.h"
 #include "ui/components/RecordListModel.h"
+#include "ui/screens/deals/CatalogRowDelegate.h"
 
 #include <functional>
-
-class CatalogRowDelegate;
-class QLabel;
-class QListView;
 
 class CatalogProductListModel : public RecordListModel<RetailProduct> {
 public:
@@ -22,7 +18,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
-class CatalogProductList : public ThinMaterialWidget {
+class CatalogProductList : public CatalogListPanel {
     Q_OBJECT
 public:
     using Action = std::function<void(RetailProduct&)>;
@@ -30,7 +26,8 @@ public:
     CatalogProductList(StudioClock now, Action edit, Action archive, Action delete_, QWidget* parent = nullptr);
 
     void setProducts(const QList<RetailProduct*>& products, bool fieldsChanged);
-    const QList<RetailProduct*>& products() const { return m_model->records(); }
+    const QList<RetailProduct*>& products() const { return model()->records(); }
+    CatalogProductListModel* model() const;
 
     // The caption line: retailer, category and price label joined by " - ".
     static QString captionText(const RetailProduct& product);
@@ -40,18 +37,14 @@ public:
     void pressArchive(int row);
     void pressDelete(int row);
 
-    QLabel* titleLabel() const { return m_title; }
-    QListView* listView() const { return m_view; }
-    CatalogProductListModel* model() const { return m_model; }
-    CatalogRowDelegate* delegate() const { return m_delegate; }
+protected:
+    void pressButton(int row, int button) override;
 
 private:
+    CatalogRowDelegate::Row rowOf(int row, const QPalette& palette) const;
+
     StudioClock m_now;
     Action m_edit;
     Action m_archive;
     Action m_delete;
-    QLabel* m_title = nullptr;
-    QListView* m_view = nullptr;
-    CatalogProductListModel* m_model = nullptr;
-    CatalogRowDelegate* m_delegate = nullptr;
 };

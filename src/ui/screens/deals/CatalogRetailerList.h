@@ -5,14 +5,10 @@
 // buttons that hand the retailer to the caller. Writes nothing itself.
 
 #include "models/ShoppingModels.h"
-#include "ui/components/Materials.h"
 #include "ui/components/RecordListModel.h"
+#include "ui/screens/deals/CatalogRowDelegate.h"
 
 #include <functional>
-
-class CatalogRowDelegate;
-class QLabel;
-class QListView;
 
 class CatalogRetailerListModel : public RecordListModel<Retailer> {
 public:
@@ -20,7 +16,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
-class CatalogRetailerList : public ThinMaterialWidget {
+class CatalogRetailerList : public CatalogListPanel {
     Q_OBJECT
 public:
     using Action = std::function<void(Retailer&)>;
@@ -29,7 +25,8 @@ public:
 
     // Shows these retailers, in this order, updating the rows in place.
     void setRetailers(const QList<Retailer*>& retailers, bool fieldsChanged);
-    const QList<Retailer*>& retailers() const { return m_model->records(); }
+    const QList<Retailer*>& retailers() const { return model()->records(); }
+    CatalogRetailerListModel* model() const;
 
     // "API configured" or "No live API".
     static QString apiText(const Retailer& retailer);
@@ -38,16 +35,10 @@ public:
     void pressEdit(int row);
     void pressDelete(int row);
 
-    QLabel* titleLabel() const { return m_title; }
-    QListView* listView() const { return m_view; }
-    CatalogRetailerListModel* model() const { return m_model; }
-    CatalogRowDelegate* delegate() const { return m_delegate; }
+protected:
+    void pressButton(int row, int button) override;
 
 private:
     Action m_edit;
     Action m_delete;
-    QLabel* m_title = nullptr;
-    QListView* m_view = nullptr;
-    CatalogRetailerListModel* m_model = nullptr;
-    CatalogRowDelegate* m_delegate = nullptr;
 };

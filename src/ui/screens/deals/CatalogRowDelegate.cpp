@@ -1,13 +1,16 @@
 #include "ui/screens/deals/CatalogRowDelegate.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/TextLabels.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -167,25 +170,44 @@ bool CatalogRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
     return RecordRowDelegate::editorEvent(event, model, option, index);
 }
 
-QListView* makeCatalogListView(const QString& objectName)
+CatalogListPanel::CatalogListPanel(const QString& title, const QString& objectName, QAbstractItemModel* model,
+                                   CatalogRowDelegate::RowReader reader, QWidget* parent)
+    : ThinMaterialWidget(parent)
 {
-    auto* view = new QListView;
-    view->setObjectName(objectName);
-    view->setUniformItemSizes(true);
-    view->setResizeMode(QListView::Adjust);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setFrameShape(QFrame::NoFrame);
-    view->viewport()->setAutoFillBackground(false);
-    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return view;
+    setObjectName(objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    m_title = plainLabel(title, studioFont(TextStyle::headline));
+    column->addWidget(m_title);
+
+    m_view = new QListView;
+    m_view->setObjectName(objectName + QStringLiteral("Rows"));
+    m_view->setAccessibleName(title);
+    m_view->setUniformItemSizes(true);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    model->setParent(this);
+    m_view->setModel(model);
+    m_delegate = new CatalogRowDelegate(*m_view, std::move(reader), m_view);
+    m_view->setItemDelegate(m_delegate);
+    connect(
+        m_delegate, &CatalogRowDelegate::buttonClicked, this, [this](int row, int button) { pressButton(row, button); },
+        Qt::QueuedConnection);
+    column->addWidget(m_view);
+    column->addStretch(1);
+    fitRows(0);
 }
 
-void fitCatalogListHeight(QListView& view, int rows)
+void CatalogListPanel::fitRows(int rows)
 {
-    const int rowHeight = rows > 0 ? view.sizeHintForRow(0) : 0;
-    view.setFixedHeight(std::min(rows, maximumVisibleRows) * rowHeight + 2 * view.frameWidth());
-    view.setVisible(rows > 0);
+    const int rowHeight = rows > 0 ? m_view->sizeHintForRow(0) : 0;
+    m_view->setFixedHeight(std::min(rows, maximumVisibleRows) * rowHeight + 2 * m_view->frameWidth());
+    m_view->setVisible(rows > 0);
 }

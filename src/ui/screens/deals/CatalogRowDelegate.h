@@ -7,6 +7,7 @@
 // means its first button (Edit), and the context menu key or a right click offers
 // every button of the row as a menu.
 
+#include "ui/components/Materials.h"
 #include "ui/components/RecordRowDelegate.h"
 
 #include <QColor>
@@ -16,6 +17,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QLabel;
 
 class CatalogRowDelegate : public RecordRowDelegate {
     Q_OBJECT
@@ -65,8 +68,28 @@ private:
     QFont m_amountFont;
 };
 
-// The list view of a catalogue panel: as tall as its rows up to a limit, then it
-// scrolls; its rows are all alike in height.
-QListView* makeCatalogListView(const QString& objectName);
-// Shows the view's rows: its height follows the number of rows.
-void fitCatalogListHeight(QListView& view, int rows);
+// The frame both catalogue lists share: the title over a list view of painted rows,
+// as tall as its rows up to a limit (then it scrolls), on the thin material. A press on
+// a row's button reaches pressButton() once the view has finished with the click (the
+// row may go).
+class CatalogListPanel : public ThinMaterialWidget {
+    Q_OBJECT
+public:
+    QLabel* titleLabel() const { return m_title; }
+    QListView* listView() const { return m_view; }
+    CatalogRowDelegate* delegate() const { return m_delegate; }
+
+protected:
+    // `model` becomes the view's (and the panel's) child.
+    CatalogListPanel(const QString& title, const QString& objectName, QAbstractItemModel* model,
+                     CatalogRowDelegate::RowReader reader, QWidget* parent = nullptr);
+
+    virtual void pressButton(int row, int button) = 0;
+    // The view's height follows the number of rows.
+    void fitRows(int rows);
+
+private:
+    QLabel* m_title = nullptr;
+    QListView* m_view = nullptr;
+    CatalogRowDelegate* m_delegate = nullptr;
+};

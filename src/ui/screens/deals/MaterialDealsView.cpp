@@ -22,7 +22,7 @@
 #include "ui/screens/deals/SaleAlertsTab.h"
 #include "ui/screens/deals/ShoppingListTab.h"
 #include "ui/screens/deals/ShoppingProductEditorView.h"
-#include "ui/screens/deals/SymbolTextLine.h"
+#include "ui/screens/deals/DealsParts.h"
 #include "ui/screens/deals/WhereToBuyTab.h"
 
 #include <QEvent>

@@ -3,6 +3,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/deals/DealsParts.h"
 #include "ui/screens/deals/ProductComparisonRow.h"
 
 #include <QLabel>
@@ -22,11 +23,7 @@ void PriceComparisonTab::showComparison(const QList<PriceComparisonCard>& cards,
     qDeleteAll(m_cards);
     m_cards.clear();
     for (const PriceComparisonCard& shown : cards) {
-        auto* card = new ThinMaterialWidget;
-        card->setObjectName(QStringLiteral("comparisonCard"));
-        auto* rows = new QVBoxLayout(card);
-        rows->setContentsMargins(16, 16, 16, 16);
-        rows->setSpacing(10);
+        const auto [card, rows] = makeCard(QStringLiteral("comparisonCard"));
         QLabel* title = plainLabel(rawValue(shown.category), studioFont(TextStyle::headline));
         title->setObjectName(QStringLiteral("comparisonCardTitle"));
         rows->addWidget(title);

@@ -13,14 +13,6 @@
 
 namespace {
 
-QCheckBox* toggle(const QString& title, bool on, const QString& objectName)
-{
-    auto* box = new QCheckBox(title);
-    box->setObjectName(objectName);
-    box->setChecked(on);
-    return box;
-}
-
 GrowingTextEdit* growingField(const QString& text, const QString& objectName)
 {
     auto* field = new GrowingTextEdit(1, 5);
@@ -41,15 +33,15 @@ RetailerEditorView::RetailerEditorView(StoreContext& store, Retailer* retailer, 
     m_name = textField(start.name, QStringLiteral("retailerNameField"));
     m_slug = textField(start.slug, QStringLiteral("retailerSlugField"));
     m_website = textField(start.website, QStringLiteral("retailerWebsiteField"));
-    m_affiliateEnabled = toggle(QStringLiteral("Affiliate enabled"), start.affiliateEnabled,
+    m_affiliateEnabled = toggleField(QStringLiteral("Affiliate enabled"), start.affiliateEnabled,
                                 QStringLiteral("affiliateEnabledToggle"));
     m_trackingCode = textField(start.affiliateTrackingCode, QStringLiteral("affiliateTrackingCodeField"));
-    m_hasApi = toggle(QStringLiteral("Has approved API"), start.hasApi, QStringLiteral("hasApiToggle"));
-    m_hasFeed = toggle(QStringLiteral("Has product feed"), start.hasProductFeed, QStringLiteral("hasProductFeedToggle"));
-    m_online = toggle(QStringLiteral("Supports online"), start.supportsOnline, QStringLiteral("supportsOnlineToggle"));
-    m_inStore = toggle(QStringLiteral("Supports in-store"), start.supportsInStore,
+    m_hasApi = toggleField(QStringLiteral("Has approved API"), start.hasApi, QStringLiteral("hasApiToggle"));
+    m_hasFeed = toggleField(QStringLiteral("Has product feed"), start.hasProductFeed, QStringLiteral("hasProductFeedToggle"));
+    m_online = toggleField(QStringLiteral("Supports online"), start.supportsOnline, QStringLiteral("supportsOnlineToggle"));
+    m_inStore = toggleField(QStringLiteral("Supports in-store"), start.supportsInStore,
                        QStringLiteral("supportsInStoreToggle"));
-    m_active = toggle(QStringLiteral("Active"), start.isActive, QStringLiteral("activeToggle"));
+    m_active = toggleField(QStringLiteral("Active"), start.isActive, QStringLiteral("activeToggle"));
     m_storeLocator = textField(start.storeLocatorUrl, QStringLiteral("storeLocatorUrlField"));
     m_shippingNotes = growingField(start.shippingNotes, QStringLiteral("shippingNotesField"));
     m_disclaimer = growingField(start.disclaimerText, QStringLiteral("disclaimerField"));
@@ -99,16 +91,7 @@ RetailerDraft RetailerEditorView::draft() const
 
 bool RetailerEditorView::commit()
 {
-    const RetailerDraft values = draft();
-    if (!values.canSave())
-        return false;
-    const QDateTime stamp = now();
-    if (m_retailer)
-        values.writeTo(*m_retailer, stamp);
-    else
-        m_store.insert(values.makeRetailer(QUuid::createUuid(), stamp));
-    // A refusal is shown by the store's save-failure report; the change stays pending
-    // for the next save, and the sheet has nothing more to offer, so it closes.
-    m_store.save();
-    return true;
+    // The sheet closes whether or not the store took the change: a refusal reaches the
+    // owner through the store's save-failure report.
+    return saveCatalogDraft(m_store, m_retailer, draft(), now());
 }

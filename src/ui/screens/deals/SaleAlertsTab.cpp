@@ -5,7 +5,7 @@
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/deals/ShoppingPreferencesPanel.h"
-#include "ui/screens/deals/SymbolTextLine.h"
+#include "ui/screens/deals/DealsParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +20,7 @@ SaleAlertsTab::SaleAlertsTab(StudioClock now, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* card = new ThinMaterialWidget;
-    card->setObjectName(QStringLiteral("saleAlertReadinessCard"));
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(16, 16, 16, 16);
-    rows->setSpacing(8);
+    const auto [card, rows] = makeCard(QStringLiteral("saleAlertReadinessCard"), 8);
     rows->addWidget(plainLabel(QStringLiteral("Sale Alert Readiness"), studioFont(TextStyle::headline)));
     const QFont callout = studioFont(TextStyle::callout);
     rows->addWidget(symbolTextLine(

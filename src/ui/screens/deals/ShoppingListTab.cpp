@@ -4,6 +4,7 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/deals/DealsParts.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -36,24 +37,8 @@ ShoppingListTab::ShoppingListTab(QWidget* parent)
 
     // The hand-offs at the leading end, the tab switches at the trailing end; on a
     // narrow page the two groups stand one above the other.
-    m_buttonRows = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_buttonRows->setSpacing(8);
-    auto* handOffs = new QWidget;
-    auto* handOffRow = new QHBoxLayout(handOffs);
-    handOffRow->setContentsMargins(0, 0, 0, 0);
-    handOffRow->addWidget(m_print);
-    handOffRow->addWidget(m_export);
-    handOffRow->addWidget(m_email);
-    handOffRow->addStretch(1);
-    auto* switches = new QWidget;
-    auto* switchRow = new QHBoxLayout(switches);
-    switchRow->setContentsMargins(0, 0, 0, 0);
-    switchRow->addStretch(1);
-    switchRow->addWidget(m_findLowerPrice);
-    switchRow->addWidget(m_showAlternatives);
-    m_buttonRows->addWidget(handOffs);
-    m_buttonRows->addWidget(switches, 1);
-    column->addLayout(m_buttonRows);
+    m_buttonBar = new TwoSidedBar({m_print, m_export, m_email}, {m_findLowerPrice, m_showAlternatives});
+    column->addWidget(m_buttonBar);
 
     m_status = plainLabel(QString(), studioFont(TextStyle::callout));
     m_status->setObjectName(QStringLiteral("shoppingListStatus"));
@@ -62,10 +47,8 @@ ShoppingListTab::ShoppingListTab(QWidget* parent)
     m_status->hide();
     column->addWidget(m_status);
 
-    auto* card = new ThinMaterialWidget;
-    card->setObjectName(QStringLiteral("shoppingListCard"));
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 16, 16, 16);
+    const DealsCard card = makeCard(QStringLiteral("shoppingListCard"));
+    QVBoxLayout* cardColumn = card.rows;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(studioFont(TextStyle::callout).pointSizeF());
     m_text = wrappingLabel(QString(), mono, true);
@@ -74,7 +57,7 @@ ShoppingListTab::ShoppingListTab(QWidget* parent)
     m_text->setFocusPolicy(Qt::StrongFocus);
     m_text->setAccessibleName(QStringLiteral("Shopping list"));
     cardColumn->addWidget(m_text);
-    column->addWidget(card);
+    column->addWidget(card.widget);
 }
 
 void ShoppingListTab::showText(const QString& text)
@@ -93,10 +76,5 @@ void ShoppingListTab::setExportStatus(const QString& message)
 
 void ShoppingListTab::arrange(int width)
 {
-    int needed = 4 * 8;
-    for (QPushButton* button : {m_print, m_export, m_email, m_findLowerPrice, m_showAlternatives})
-        needed += button->sizeHint().width();
-    const QBoxLayout::Direction direction = width >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_buttonRows->direction() != direction)
-        m_buttonRows->setDirection(direction);
+    m_buttonBar->arrange(width);
 }

@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
-class QBoxLayout;
 class QLabel;
 class QPushButton;
+class TwoSidedBar;
 
 class ShoppingListTab : public QWidget {
     Q_OBJECT
@@ -39,7 +39,7 @@ signals:
     void showAlternativesRequested();
 
 private:
-    QBoxLayout* m_buttonRows = nullptr;
+    TwoSidedBar* m_buttonBar = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_email = nullptr;

@@ -13,18 +13,6 @@
 #include <QPushButton>
 #include <QUuid>
 
-namespace {
-
-QCheckBox* toggle(const QString& title, bool on, const QString& objectName)
-{
-    auto* box = new QCheckBox(title);
-    box->setObjectName(objectName);
-    box->setChecked(on);
-    return box;
-}
-
-} // namespace
-
 QString ShoppingProductEditorView::missingRetailerText(const QString& retailerName)
 {
     return retailerName + QStringLiteral(" (not in catalog)");
@@ -53,7 +41,7 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     m_color = textField(start.color, QStringLiteral("colorField"));
     m_width = decimalField(start.width, Format::point, QStringLiteral("widthField"));
     m_length = decimalField(start.length, Format::point, QStringLiteral("lengthField"));
-    m_heatPress = toggle(QStringLiteral("Heat press required"), start.heatPressRequired,
+    m_heatPress = toggleField(QStringLiteral("Heat press required"), start.heatPressRequired,
                          QStringLiteral("heatPressToggle"));
     identity->addRow(QStringLiteral("Name"), m_name);
     identity->addRow(QStringLiteral("External SKU"), m_sku);
@@ -101,8 +89,8 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     m_affiliateUrl = textField(start.affiliateUrl, QStringLiteral("affiliateUrlField"));
     m_inventory = rawValuePicker<RetailInventoryStatus>(QStringLiteral("inventoryPicker"));
     pickCase(m_inventory, start.inventoryStatus);
-    m_unverified = toggle(QStringLiteral("Unverified price"), start.isDemo, QStringLiteral("unverifiedPriceToggle"));
-    m_archived = toggle(QStringLiteral("Archived"), start.isArchived, QStringLiteral("archivedToggle"));
+    m_unverified = toggleField(QStringLiteral("Unverified price"), start.isDemo, QStringLiteral("unverifiedPriceToggle"));
+    m_archived = toggleField(QStringLiteral("Archived"), start.isArchived, QStringLiteral("archivedToggle"));
     retail->addRow(QStringLiteral("Retailer"), m_retailer);
     retail->addRow(QStringLiteral("Retailer name"), m_retailerName);
     retail->addRow(QStringLiteral("Regular price"), m_regularPrice);
@@ -169,15 +157,7 @@ RetailProductDraft ShoppingProductEditorView::draft() const
 
 bool ShoppingProductEditorView::commit()
 {
-    const RetailProductDraft values = draft();
-    if (!values.canSave())
-        return false;
-    const QDateTime stamp = now();
-    if (m_product)
-        values.writeTo(*m_product, stamp);
-    else
-        m_store.insert(values.makeProduct(QUuid::createUuid(), stamp));
-    // A refusal is shown by the store's save-failure report; the sheet closes anyway.
-    m_store.save();
-    return true;
+    // The sheet closes whether or not the store took the change: a refusal reaches the
+    // owner through the store's save-failure report.
+    return saveCatalogDraft(m_store, m_product, draft(), now());
 }

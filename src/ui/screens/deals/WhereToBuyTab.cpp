@@ -4,6 +4,7 @@
 #include "ui/components/FittingLabel.h"
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/deals/DealsParts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -68,12 +69,8 @@ void WhereToBuyTab::showGroups(const QList<ShoppingListGroup>& groups)
     qDeleteAll(m_cards);
     m_cards.clear();
     for (const ShoppingListGroup& group : groups) {
-        auto* card = new ThinMaterialWidget;
-        card->setObjectName(QStringLiteral("retailerGroupCard"));
+        const auto [card, rows] = makeCard(QStringLiteral("retailerGroupCard"));
         card->setAccessibleName(group.retailerName);
-        auto* rows = new QVBoxLayout(card);
-        rows->setContentsMargins(16, 16, 16, 16);
-        rows->setSpacing(10);
         auto* header = new QHBoxLayout;
         auto* name = new FittingLabel(group.retailerName);
         name->setFont(studioFont(TextStyle::headline));
