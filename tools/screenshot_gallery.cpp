@@ -11,6 +11,7 @@
 // palette), so one run shows whether every screen holds up in each.
 
 #include "GalleryAIBuilder.h"
+#include "GalleryDeals.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
@@ -369,6 +370,10 @@ int main(int argc, char** argv)
 
     // The AI project builder after a prompt and after a build.
     if (!GalleryAIBuilder::shoot(window, save))
+        return 1;
+
+    // The materials and deals screen over a small catalogue, its tabs and its sheets.
+    if (!GalleryDeals::shoot(window, studio.environment().store, save, saveSheet))
         return 1;
 
     out.flush();

@@ -3,6 +3,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/ideas/IdeasView.h"
 #include "ui/screens/inventory/InventoryView.h"
@@ -52,6 +53,8 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         screen = new ReportsView(environment);
     case AppSection::customerProofs:
         screen = new ProofsProductionView(environment);
+    case AppSection::materialDeals:
+        screen = new MaterialDealsView(environment);
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);

@@ -120,7 +120,7 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
                 QLayoutItem* item = shown.at(i);
                 const int column = int(i - rowStart);
                 const int width = std::min(columnWidth, item->maximumSize().width());
-                const int height = heights[std::size_t(i - rowStart)];
+                const int height = m_fillRowHeight ? rowHeight : heights[std::size_t(i - rowStart)];
                 const int cellX = area.left() + column * (columnWidth + m_gap);
                 const QRect placed(cellX + (columnWidth - width) / 2, y + (rowHeight - height) / 2, width, height);
                 // Columns run from the leading edge: right to left in a right-to-left interface.

@@ -29,6 +29,10 @@ public:
     // follow them in their present order. Nothing moves when the order is unchanged.
     void setOrder(const QList<QWidget*>& widgets);
 
+    // Makes every item of a row as tall as the row, so cards side by side line up at
+    // top and bottom (items stay centred otherwise).
+    void setItemsFillRowHeight(bool fill) { m_fillRowHeight = fill; invalidate(); }
+
     // The number of columns at a width of the laid-out area (margins excluded).
     int columnCount(int width) const;
 
@@ -38,4 +42,5 @@ private:
     QList<QLayoutItem*> m_items;
     int m_minimumColumnWidth;
     int m_gap;
+    bool m_fillRowHeight = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,6 +37,15 @@ inline QPushButton* destructiveButton(const QString& text, const QString& system
     palette.setColor(QPalette::ButtonText, destructive);
     button->setPalette(palette);
     return button;
+}
+
+// A form's toggle: a check box with its title, on or off.
+inline QCheckBox* toggleField(const QString& title, bool on, const QString& objectName)
+{
+    auto* box = new QCheckBox(title);
+    box->setObjectName(objectName);
+    box->setChecked(on);
+    return box;
 }
 
 // A form's text field showing `text` from its start.

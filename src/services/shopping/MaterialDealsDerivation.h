@@ -1,0 +1,115 @@
+#pragma once
+
+// What the materials and deals screen shows, worked out from what the owner entered
+// and the catalogue: the project profile, its recommendations, the shopping list with
+// its text, the project cost and the price comparison; and the screen's few writes
+// (the preference record, archiving). No widgets: the screen and its tests call these.
+
+#include "core/Decimal.h"
+#include "core/EnumSupport.h"
+#include "services/shopping/MaterialRecommendationEngine.h"
+#include "services/shopping/ProjectCostCalculator.h"
+#include "services/shopping/ShoppingListService.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class AIProjectIdea;
+class StoreContext;
+
+enum class MaterialDealsTab {
+    materials,
+    whereToBuy,
+    priceComparison,
+    shoppingList,
+    projectCost,
+    alternatives,
+    saleAlerts,
+    admin,
+};
+
+template <>
+struct EnumCases<MaterialDealsTab> {
+    static constexpr std::array<std::pair<MaterialDealsTab, const char*>, 8> table{{
+        {MaterialDealsTab::materials, "Materials"},
+        {MaterialDealsTab::whereToBuy, "Where to Buy"},
+        {MaterialDealsTab::priceComparison, "Price Comparison"},
+        {MaterialDealsTab::shoppingList, "Shopping List"},
+        {MaterialDealsTab::projectCost, "Project Cost"},
+        {MaterialDealsTab::alternatives, "Alternatives"},
+        {MaterialDealsTab::saleAlerts, "Sale Alerts"},
+        {MaterialDealsTab::admin, "Admin Catalog"},
+    }};
+};
+
+// The project panel's inputs, with the values the screen opens with.
+struct MaterialDealsInputs {
+    std::optional<QUuid> selectedProjectID;
+    QString manualTitle = QStringLiteral("Layered vinyl wall sign");
+    QString manualBrief = QStringLiteral("Clean multi-layer sign with adhesive vinyl on painted board.");
+    QString manualMaterials = QStringLiteral("Permanent vinyl and transfer tape");
+    Decimal width = 24;
+    Decimal height = 18;
+    Decimal wasteAllowance = 10;
+    Decimal toolsCost = 0;
+    Decimal shippingCost = 0;
+    Decimal taxRate = 0;
+};
+
+// Everything the tabs and the summary read, worked out once per refresh.
+struct MaterialDealsDerivation {
+    MaterialProjectProfile profile;
+    QList<ShoppingRecommendationResult> recommendations;
+    ProjectCostBreakdown cost;
+    QList<ShoppingListGroup> groups;
+    QString shoppingListText;
+};
+
+// One card of the price comparison: a material need and its best products.
+struct PriceComparisonCard {
+    RetailMaterialCategory category = RetailMaterialCategory::other;
+    QList<RankedProduct> products; // at most six, best first
+};
+
+namespace MaterialDeals {
+
+inline constexpr int comparedProductsPerRequest = 6;
+
+QString shoppingListFileName();
+QString shoppingListJobTitle();
+QString mailSubject();
+
+// The idea with that id, or none (no id, or the idea is gone).
+AIProjectIdea* selectedIdea(const std::optional<QUuid>& id, const QList<AIProjectIdea*>& ideas);
+
+// The project as the engine reads it: the idea's title, description and product
+// context when one is chosen (its material notes when it has any), else the manual
+// texts with the brief standing in for the surface; the size always from the inputs.
+MaterialProjectProfile profile(const MaterialDealsInputs& inputs, const AIProjectIdea* idea);
+
+// Recommendations, cost, shopping list and its text at `now`. The affiliate opt-in
+// is the preference's, off without one.
+MaterialDealsDerivation derive(const MaterialDealsInputs& inputs, const QList<AIProjectIdea*>& ideas,
+                               const QList<RetailProduct*>& products, const ShoppingUserPreference* preference,
+                               const QDateTime& now);
+
+// One card per material request of the profile, in request order.
+QList<PriceComparisonCard> priceComparison(const MaterialProjectProfile& profile,
+                                           const QList<RetailProduct*>& products,
+                                           const ShoppingUserPreference* preference, const QDateTime& now);
+
+// The first preference record; when there is none, a new one with the defaults is
+// inserted and saved at once. Returns whether a record was created.
+bool ensurePreferences(StoreContext& store, const QDateTime& now);
+
+// Flips the product between archived and active and stamps updatedAt.
+void toggleArchive(RetailProduct& product, const QDateTime& now);
+
+// An address the browser can be handed: http or https, with a host.
+bool isViewableWebAddress(const QString& text);
+
+} // namespace MaterialDeals

@@ -1,0 +1,163 @@
+#include "ui/screens/deals/ShoppingProductEditorView.h"
+
+#include "models/ShoppingModels.h"
+#include "store/StoreContext.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/GrowingTextEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+
+QString ShoppingProductEditorView::missingRetailerText(const QString& retailerName)
+{
+    return retailerName + QStringLiteral(" (not in catalog)");
+}
+
+ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, RetailProduct* product,
+                                                     const QList<Retailer*>& retailers, QWidget* parent)
+    : EditorSheet(product ? QStringLiteral("Edit Product") : QStringLiteral("Add Product"), sheetSize, parent)
+    , m_store(store)
+    , m_product(product)
+    , m_retailers(retailers)
+{
+    const RetailProductDraft start = product ? RetailProductDraft::of(*product) : RetailProductDraft::forNew(retailers);
+    using Format = DecimalField::Format;
+
+    auto* identity = new FormSection(title());
+    m_name = textField(start.name, QStringLiteral("productNameField"));
+    m_sku = textField(start.externalSku, QStringLiteral("externalSkuField"));
+    m_brand = textField(start.brand, QStringLiteral("brandField"));
+    m_manufacturer = textField(start.manufacturer, QStringLiteral("manufacturerField"));
+    m_category = textField(start.category, QStringLiteral("categoryField"));
+    m_materialCategory = rawValuePicker<RetailMaterialCategory>(QStringLiteral("materialCategoryPicker"));
+    pickCase(m_materialCategory, start.materialCategory);
+    m_adhesive = textField(start.adhesiveType, QStringLiteral("adhesiveTypeField"));
+    m_finish = textField(start.finish, QStringLiteral("finishField"));
+    m_color = textField(start.color, QStringLiteral("colorField"));
+    m_width = decimalField(start.width, Format::point, QStringLiteral("widthField"));
+    m_length = decimalField(start.length, Format::point, QStringLiteral("lengthField"));
+    m_heatPress = toggleField(QStringLiteral("Heat press required"), start.heatPressRequired,
+                         QStringLiteral("heatPressToggle"));
+    identity->addRow(QStringLiteral("Name"), m_name);
+    identity->addRow(QStringLiteral("External SKU"), m_sku);
+    identity->addRow(QStringLiteral("Brand"), m_brand);
+    identity->addRow(QStringLiteral("Manufacturer"), m_manufacturer);
+    identity->addRow(QStringLiteral("Category"), m_category);
+    identity->addRow(QStringLiteral("Material category"), m_materialCategory);
+    identity->addRow(QStringLiteral("Adhesive type"), m_adhesive);
+    identity->addRow(QStringLiteral("Finish"), m_finish);
+    identity->addRow(QStringLiteral("Color"), m_color);
+    identity->addRow(QStringLiteral("Width"), m_width);
+    identity->addRow(QStringLiteral("Length"), m_length);
+    identity->addWideRow(m_heatPress);
+
+    auto* cutting = new FormSection(QStringLiteral("Cutting and Surfaces"));
+    m_blade = textField(start.recommendedBlade, QStringLiteral("recommendedBladeField"));
+    auto* cutSettings = new GrowingTextEdit(1, 5);
+    cutSettings->setObjectName(QStringLiteral("cutSettingsField"));
+    cutSettings->setPlainText(start.recommendedCutSettings);
+    m_cutSettings = cutSettings;
+    m_surfaces = textField(start.suitableSurfaces, QStringLiteral("suitableSurfacesField"));
+    cutting->addRow(QStringLiteral("Recommended blade"), m_blade);
+    cutting->addRow(QStringLiteral("Cut settings"), m_cutSettings);
+    cutting->addRow(QStringLiteral("Suitable surfaces"), m_surfaces);
+
+    auto* retail = new FormSection(QStringLiteral("Retail and Price"));
+    m_retailer = new QComboBox;
+    m_retailer->setObjectName(QStringLiteral("retailerPicker"));
+    m_retailer->addItem(QStringLiteral("Manual retailer"));
+    bool linkedRetailerListed = !start.retailerID;
+    for (const Retailer* retailer : retailers)
+        linkedRetailerListed = linkedRetailerListed || retailer->id() == *start.retailerID;
+    if (!linkedRetailerListed) {
+        // The retailer was deleted after the product was saved: the link stays unless
+        // the owner picks another.
+        m_retailer->addItem(missingRetailerText(start.retailerName), *start.retailerID);
+    }
+    for (const Retailer* retailer : retailers)
+        m_retailer->addItem(retailer->name(), retailer->id());
+    m_retailer->setCurrentIndex(start.retailerID ? m_retailer->findData(*start.retailerID) : 0);
+    m_retailerName = textField(start.retailerName, QStringLiteral("retailerNameField"));
+    m_regularPrice = decimalField(start.regularPrice, Format::point, QStringLiteral("regularPriceField"));
+    m_salePrice = textField(start.salePriceText, QStringLiteral("salePriceField"));
+    m_productUrl = textField(start.productUrl, QStringLiteral("productUrlField"));
+    m_affiliateUrl = textField(start.affiliateUrl, QStringLiteral("affiliateUrlField"));
+    m_inventory = rawValuePicker<RetailInventoryStatus>(QStringLiteral("inventoryPicker"));
+    pickCase(m_inventory, start.inventoryStatus);
+    m_unverified = toggleField(QStringLiteral("Unverified price"), start.isDemo, QStringLiteral("unverifiedPriceToggle"));
+    m_archived = toggleField(QStringLiteral("Archived"), start.isArchived, QStringLiteral("archivedToggle"));
+    retail->addRow(QStringLiteral("Retailer"), m_retailer);
+    retail->addRow(QStringLiteral("Retailer name"), m_retailerName);
+    retail->addRow(QStringLiteral("Regular price"), m_regularPrice);
+    retail->addRow(QStringLiteral("Sale price"), m_salePrice);
+    retail->addRow(QStringLiteral("Product URL"), m_productUrl);
+    retail->addRow(QStringLiteral("Affiliate URL"), m_affiliateUrl);
+    retail->addRow(QStringLiteral("Inventory"), m_inventory);
+    retail->addWideRow(m_unverified);
+    retail->addWideRow(m_archived);
+
+    addSection(identity);
+    addSection(cutting);
+    addSection(retail);
+
+    // The owner's pick of a retailer fills in its name; setting the picker up does not.
+    connect(m_retailer, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_retailer->itemData(index);
+        if (!id.isValid())
+            return;
+        for (const Retailer* retailer : m_retailers) {
+            if (retailer->id() == id.toUuid())
+                m_retailerName->setText(retailer->name());
+        }
+    });
+    const auto updateSave = [this] { saveButton()->setEnabled(draft().canSave()); };
+    connect(m_name, &QLineEdit::textChanged, this, updateSave);
+    updateSave();
+
+    if (m_product)
+        closeWhenDeleted(m_store, *m_product);
+    setFirstField(m_name);
+}
+
+RetailProductDraft ShoppingProductEditorView::draft() const
+{
+    RetailProductDraft draft;
+    draft.name = m_name->text();
+    draft.externalSku = m_sku->text();
+    draft.brand = m_brand->text();
+    draft.manufacturer = m_manufacturer->text();
+    draft.category = m_category->text();
+    draft.materialCategory = pickedCase<RetailMaterialCategory>(m_materialCategory);
+    draft.adhesiveType = m_adhesive->text();
+    draft.finish = m_finish->text();
+    draft.color = m_color->text();
+    draft.width = m_width->value();
+    draft.length = m_length->value();
+    draft.heatPressRequired = m_heatPress->isChecked();
+    draft.recommendedBlade = m_blade->text();
+    draft.recommendedCutSettings = m_cutSettings->toPlainText();
+    draft.suitableSurfaces = m_surfaces->text();
+    const QVariant id = m_retailer->currentData();
+    draft.retailerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+    draft.retailerName = m_retailerName->text();
+    draft.regularPrice = m_regularPrice->value();
+    draft.salePriceText = m_salePrice->text();
+    draft.productUrl = m_productUrl->text();
+    draft.affiliateUrl = m_affiliateUrl->text();
+    draft.inventoryStatus = pickedCase<RetailInventoryStatus>(m_inventory);
+    draft.isDemo = m_unverified->isChecked();
+    draft.isArchived = m_archived->isChecked();
+    return draft;
+}
+
+bool ShoppingProductEditorView::commit()
+{
+    // The sheet closes whether or not the store took the change: a refusal reaches the
+    // owner through the store's save-failure report.
+    return saveCatalogDraft(m_store, m_product, draft(), now());
+}

@@ -1,0 +1,149 @@
+// What the materials and deals screen works out from its inputs: the project profile
+// (manual or from an idea), the price comparison, the catalogue editors' drafts, and
+// which product addresses the browser may be handed.
+
+#include "services/shopping/CatalogEditorDrafts.h"
+#include "services/shopping/MaterialDealsDerivation.h"
+#include "support/ShoppingFixtures.h"
+
+#include "models/AIProjectIdea.h"
+
+#include <gtest/gtest.h>
+
+using namespace ShoppingFixtures;
+using C = RetailMaterialCategory;
+
+namespace {
+
+std::unique_ptr<AIProjectIdea> idea(const QString& materials)
+{
+    const QDateTime at = testNow();
+    return std::make_unique<AIProjectIdea>(QUuid::createUuid(), "Nursery name sign", "Painted wood name plaque",
+                                           QString(), "Birch plywood", QString(), "30 x 10", materials, QString(),
+                                           QString(), QString(), QString(), AIProjectStatus::idea,
+                                           QList<AIConceptRecommendation>(), std::nullopt, QString(), QString(),
+                                           QString(), QString(), QStringList(), std::nullopt, at, at);
+}
+
+} // namespace
+
+TEST(MaterialDealsProfile, TheOpeningInputsAskForThreeRedMaterialsOver432SquareInches)
+{
+    const MaterialProjectProfile profile = MaterialDeals::profile(MaterialDealsInputs(), nullptr);
+    EXPECT_EQ(profile.surface, profile.brief) << "the brief stands in for the surface";
+    EXPECT_TRUE(profile.searchableText().contains("paint"));
+
+    MaterialRecommendationEngine engine;
+    const QList<MaterialSearchRequest> requests = engine.materialRequests(profile);
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].materialCategory, C::stencilVinyl);
+    EXPECT_EQ(requests[1].materialCategory, C::permanentVinyl);
+    EXPECT_EQ(requests[2].materialCategory, C::transferTape);
+    for (const MaterialSearchRequest& request : requests) {
+        EXPECT_EQ(request.requiredAreaSquareInches, Decimal(432));
+        EXPECT_EQ(request.color, "Red");
+    }
+}
+
+TEST(MaterialDealsProfile, AnIdeaGivesItsTextsAndKeepsTheManualMaterialNotesWhenItHasNone)
+{
+    MaterialDealsInputs inputs;
+    inputs.width = 30;
+    inputs.height = 10;
+    struct Case {
+        QString ideaMaterials;
+        QString expectedNotes;
+    };
+    for (const Case& c : {Case{QString(), inputs.manualMaterials}, Case{"Oil-based paint pens", "Oil-based paint pens"}}) {
+        const auto chosen = idea(c.ideaMaterials);
+        inputs.selectedProjectID = chosen->id();
+        const MaterialProjectProfile profile = MaterialDeals::profile(
+            inputs, MaterialDeals::selectedIdea(inputs.selectedProjectID, {chosen.get()}));
+        EXPECT_EQ(profile.id, chosen->id());
+        EXPECT_EQ(profile.title, "Nursery name sign");
+        EXPECT_EQ(profile.brief, "Painted wood name plaque");
+        EXPECT_EQ(profile.materialNotes, c.expectedNotes);
+        EXPECT_EQ(profile.surface, "Birch plywood");
+        EXPECT_EQ(profile.finishedWidthInches, Decimal(30)) << "the size always comes from the panel";
+        EXPECT_EQ(profile.cuttingMachine, "Cricut Maker 4");
+    }
+    // An idea deleted since it was chosen leaves the manual project.
+    inputs.selectedProjectID = QUuid::createUuid();
+    EXPECT_EQ(MaterialDeals::selectedIdea(inputs.selectedProjectID, {}), nullptr);
+    EXPECT_EQ(MaterialDeals::profile(inputs, nullptr).title, inputs.manualTitle);
+}
+
+TEST(MaterialDealsPriceComparison, ShowsTheSixBestOfEightWithEqualScoresCheaperFirst)
+{
+    std::vector<std::unique_ptr<RetailProduct>> owned;
+    QList<RetailProduct*> products;
+    // Eight alike permanent vinyls but for their prices: equal scores except where the
+    // price terms differ, cheaper first on a tie.
+    for (int i = 0; i < 8; ++i) {
+        ProductSpec spec;
+        spec.name = QStringLiteral("Vinyl %1").arg(i);
+        spec.regularPrice = Decimal(20 - i);
+        owned.push_back(makeProduct(spec));
+        products.append(owned.back().get());
+    }
+    const MaterialProjectProfile profile = MaterialDeals::profile(MaterialDealsInputs(), nullptr);
+    const QList<PriceComparisonCard> cards = MaterialDeals::priceComparison(profile, products, nullptr, testNow());
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[0].category, C::stencilVinyl);
+    EXPECT_TRUE(cards[0].products.isEmpty()) << "a need no product serves shows its heading alone";
+    ASSERT_EQ(cards[1].products.size(), 6);
+    for (qsizetype i = 1; i < cards[1].products.size(); ++i) {
+        const RankedProduct& before = cards[1].products[i - 1];
+        const RankedProduct& after = cards[1].products[i];
+        EXPECT_GE(before.score, after.score);
+        if (before.score == after.score)
+            EXPECT_LT(before.product->regularPrice(), after.product->regularPrice());
+    }
+}
+
+TEST(MaterialDealsAddresses, OnlyHttpAndHttpsAddressesWithAHostAreViewable)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/vinyl", true}, {"http://shop.example.com", true}, {"HTTPS://EXAMPLE.COM", true},
+        {"", false}, {"example.com/vinyl", false}, {"https://", false}, {"http:///path", false},
+        {"ftp://example.com/file", false}, {"javascript:alert(1)", false}, {"mailto:shop@example.com", false},
+    };
+    for (const auto& [text, viewable] : cases)
+        EXPECT_EQ(MaterialDeals::isViewableWebAddress(text), viewable) << text;
+}
+
+TEST(CatalogEditorDrafts, RetailerSlugsComeFromTheNameOnlyWhenNoneIsTyped)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Craft Warehouse", "", "craft-warehouse"},
+        {"  Craft  Warehouse ", "", "--craft--warehouse-"},
+        {"Craft\tWarehouse", "", "craft\twarehouse"},
+        {"Craft Warehouse", " ", " "},
+        {"Craft Warehouse", "cw", "cw"},
+    };
+    for (const auto& [name, slug, expected] : cases) {
+        RetailerDraft draft;
+        draft.name = name;
+        draft.slug = slug;
+        EXPECT_EQ(draft.resolvedSlug(), expected) << name;
+    }
+    RetailerDraft blank;
+    blank.name = " \n ";
+    EXPECT_FALSE(blank.canSave());
+    blank.name = " x";
+    EXPECT_TRUE(blank.canSave());
+}
+
+TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
+{
+    RetailProductDraft draft;
+    draft.suitableSurfaces = "Wood,  Glass ,, ,  Metal  ";
+    EXPECT_EQ(draft.surfaceList(), QStringList({"Wood", "Glass", "Metal"}));
+    const std::pair<const char*, std::optional<Decimal>> sales[] = {
+        {" 4.50 ", dec("4.5")}, {"", std::nullopt}, {"abc", std::nullopt}, {"12,5", Decimal(12)}, {"-3", Decimal(-3)},
+    };
+    for (const auto& [text, expected] : sales) {
+        draft.salePriceText = text;
+        EXPECT_EQ(draft.salePrice(), expected) << text;
+    }
+}
