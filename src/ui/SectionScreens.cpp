@@ -43,6 +43,7 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::ideas:
         screen = new IdeasView(environment);
+        break;
     case AppSection::aiProjectBuilder:
         screen = new AIProjectBuilderView(environment);
         break;
@@ -51,8 +52,10 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::reports:
         screen = new ReportsView(environment);
+        break;
     case AppSection::customerProofs:
         screen = new ProofsProductionView(environment);
+        break;
     case AppSection::materialDeals:
         screen = new MaterialDealsView(environment);
         break;
