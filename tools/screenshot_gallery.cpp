@@ -10,6 +10,7 @@
 // size), "scale-2" (the minimum size at a scale factor of 2) and "dark" (a dark
 // palette), so one run shows whether every screen holds up in each.
 
+#include "GalleryDashboard.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
@@ -161,6 +162,9 @@ int main(int argc, char** argv)
         ++written;
         return true;
     };
+
+    if (!GalleryDashboard::shootNewStore(window, save))
+        return 1;
 
     // The settings screen of a new store, before the owner creates the defaults.
     window.rootView()->selectSection(AppSection::settings);
@@ -349,6 +353,10 @@ int main(int argc, char** argv)
 
     // The prompt library with the starters saved.
     if (!GalleryPromptLibrary::shootSavedTemplates(window, save))
+        return 1;
+
+    // The dashboard over half a year of orders.
+    if (!GalleryDashboard::shootMonthsOfOrders(window, studio.environment().store, save))
         return 1;
 
     out.flush();

@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/inventory/InventoryView.h"
 #include "ui/screens/orders/OrdersView.h"
@@ -16,6 +17,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
     const AppSection shown = section.value_or(AppSection::dashboard);
     QWidget* screen = nullptr;
     switch (shown) {
+    case AppSection::dashboard:
+        screen = new DashboardView(environment);
+        break;
     case AppSection::customers:
         screen = new CustomersView(environment);
         break;

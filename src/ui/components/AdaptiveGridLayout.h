@@ -31,6 +31,8 @@ public:
 
     // The number of columns at a width of the laid-out area (margins excluded).
     int columnCount(int width) const;
+    // At most this many columns however wide the grid is (0, the default: no limit).
+    void setMaximumColumnCount(int count);
 
 private:
     int arrange(const QRect& rect, bool apply) const;
@@ -38,4 +40,5 @@ private:
     QList<QLayoutItem*> m_items;
     int m_minimumColumnWidth;
     int m_gap;
+    int m_maximumColumns = 0;
 };
