@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,12 +21,11 @@ using Mode = Decimal::RoundingMode;
 
 Decimal cents(const Decimal& value) { return value.rounded(2, Mode::bankers); }
 
-bool isRefunded(const CustomerOrder& order) { return order.paymentStatus() == PaymentStatus::refunded; }
-
-bool isActive(const CustomerOrder& order)
+// Exactly the refunded raw text: any other text reads as unpaid.
+bool isRefunded(const CustomerOrder& order)
 {
-    const OrderStatus status = order.status();
-    return status != OrderStatus::completed && status != OrderStatus::cancelled && status != OrderStatus::shipped;
+    static const QString refunded = rawValue(PaymentStatus::refunded);
+    return order.paymentStatusRawValue() == refunded;
 }
 
 // Totals per key in the order the keys first came up, so that equal totals keep it.
@@ -43,14 +43,15 @@ public:
     }
 
     // The first `count` rows by total (largest first when `descending`), each to the cent.
-    QList<DashboardChartValue> ranked(bool descending, std::size_t count)
+    QList<DashboardChartValue> ranked(bool descending, std::size_t count) const
     {
-        std::stable_sort(m_rows.begin(), m_rows.end(), [descending](const auto& a, const auto& b) {
+        std::vector<std::pair<QString, Decimal>> rows = m_rows;
+        std::stable_sort(rows.begin(), rows.end(), [descending](const auto& a, const auto& b) {
             return descending ? b.second < a.second : a.second < b.second;
         });
         QList<DashboardChartValue> result;
-        for (std::size_t i = 0; i < std::min(count, m_rows.size()); ++i)
-            result.append({m_rows[i].first, cents(m_rows[i].second)});
+        for (std::size_t i = 0; i < std::min(count, rows.size()); ++i)
+            result.append({rows[i].first, cents(rows[i].second)});
         return result;
     }
 
@@ -62,37 +63,129 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------
+// The pass over the orders
+
+struct DashboardSummary::Scan {
+    qint64 at = 0;
+    Decimal salesToday;
+    Decimal salesThisWeek;
+    Decimal salesThisMonth;
+    Decimal grossProfitThisMonth;
+    std::int64_t dueToday = 0;
+    std::int64_t dueThisWeek = 0;
+    std::int64_t awaitingApproval = 0;
+    std::int64_t inProduction = 0;
+    Decimal positiveSales; // of the orders not refunded whose total is above zero
+    std::int64_t positiveCount = 0;
+    Decimal owed; // by the active orders, each never below zero
+    std::array<std::int64_t, OrderListing::boardColumnCount> statusCounts{};
+    QList<DashboardChartValue> revenueByMonth;
+    QList<DashboardChartValue> profitByMonth;
+    GroupedTotals categories;
+    GroupedTotals products;
+};
+
+const DashboardSummary::Scan& DashboardSummary::scan() const
+{
+    const QDateTime moment = now();
+    const qint64 at = moment.toMSecsSinceEpoch();
+    if (m_scan && m_scan->at == at)
+        return *m_scan;
+
+    auto result = std::make_shared<Scan>();
+    Scan& r = *result;
+    r.at = at;
+    // Every period runs up to the first instant of the next one, which belongs to the next.
+    const StudioCalendar::Interval today = calendar.dayContaining(moment);
+    const StudioCalendar::Interval week = calendar.weekContaining(moment);
+    std::array<StudioCalendar::Interval, 6> months;
+    for (int offset = 5; offset >= 0; --offset)
+        months[std::size_t(5 - offset)] = calendar.monthOffsetFrom(moment, -offset);
+    const StudioCalendar::Interval& month = months.back();
+    std::array<Decimal, 6> monthRevenue;
+    std::array<Decimal, 6> monthProfit;
+
+    const auto& boardStatuses = OrderListing::boardStatuses();
+    const QString customCategory = rawValue(ProductCategory::customProducts);
+    const QString unnamedProduct = QStringLiteral("Custom Product");
+    QHash<const Product*, QString> categoryOf; // a product's category title, looked up once
+    for (const CustomerOrder* order : orders) {
+        const OrderStatus status = order->status();
+        const bool active =
+            status != OrderStatus::completed && status != OrderStatus::cancelled && status != OrderStatus::shipped;
+        for (std::size_t column = 0; column < boardStatuses.size(); ++column) {
+            if (boardStatuses[column] == status) {
+                ++r.statusCounts[column];
+                break;
+            }
+        }
+        if (status == OrderStatus::awaitingCustomerApproval)
+            ++r.awaitingApproval;
+        if (status == OrderStatus::inProduction || status == OrderStatus::readyToCut
+            || status == OrderStatus::qualityCheck)
+            ++r.inProduction;
+        if (active) {
+            const qint64 due = order->dueDate().toMSecsSinceEpoch();
+            r.dueToday += today.contains(due) ? 1 : 0;
+            r.dueThisWeek += week.contains(due) ? 1 : 0;
+            r.owed += order->remainingBalance();
+        }
+        if (isRefunded(*order))
+            continue;
+
+        const Decimal& total = order->totalSale();
+        const qint64 placed = order->orderDate().toMSecsSinceEpoch();
+        if (today.contains(placed))
+            r.salesToday += total;
+        if (week.contains(placed))
+            r.salesThisWeek += total;
+        if (month.contains(placed)) {
+            r.salesThisMonth += total;
+            r.grossProfitThisMonth += order->expectedGrossProfit();
+        }
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            if (months[m].contains(placed)) {
+                monthRevenue[m] += total;
+                monthProfit[m] += order->expectedGrossProfit();
+                break;
+            }
+        }
+        if (total > Decimal(0)) {
+            r.positiveSales += total;
+            ++r.positiveCount;
+        }
+        for (const OrderLineItem* line : order->lineItems()) {
+            const Decimal quantity(line->quantity());
+            const Product* product = line->product();
+            if (!product) {
+                r.categories.add(customCategory, line->unitRetailPrice() * quantity);
+            } else {
+                auto known = categoryOf.constFind(product);
+                if (known == categoryOf.constEnd())
+                    known = categoryOf.insert(product, rawValue(product->category()));
+                r.categories.add(*known, line->unitRetailPrice() * quantity);
+            }
+            const QString& name = line->productNameSnapshot();
+            r.products.add(name.isEmpty() ? unnamedProduct : name,
+                           line->unitRetailPrice() * quantity - line->unitCost() * quantity);
+        }
+    }
+    for (std::size_t m = 0; m < months.size(); ++m) {
+        const QString label = monthLabel(calendar.dateOf(months[m].start));
+        r.revenueByMonth.append({label, cents(monthRevenue[m])});
+        r.profitByMonth.append({label, cents(monthProfit[m])});
+    }
+    m_scan = std::move(result);
+    return *m_scan;
+}
+
+// ---------------------------------------------------------------------------
 // Sales and counts
 
-Decimal DashboardSummary::salesOfOrdersIn(const StudioCalendar::Interval& interval) const
-{
-    Decimal sum;
-    for (const CustomerOrder* order : orders) {
-        if (interval.contains(order->orderDate()) && !isRefunded(*order))
-            sum += order->totalSale();
-    }
-    return sum;
-}
-
-Decimal DashboardSummary::salesToday() const { return salesOfOrdersIn(calendar.dayContaining(now())); }
-Decimal DashboardSummary::salesThisWeek() const { return salesOfOrdersIn(calendar.weekContaining(now())); }
-Decimal DashboardSummary::salesThisMonth() const { return salesOfOrdersIn(calendar.monthContaining(now())); }
-
-bool DashboardSummary::isDateInCurrentMonth(const QDateTime& date) const
-{
-    return calendar.monthContaining(now()).contains(date);
-}
-
-Decimal DashboardSummary::grossProfitThisMonth() const
-{
-    const StudioCalendar::Interval month = calendar.monthContaining(now());
-    Decimal sum;
-    for (const CustomerOrder* order : orders) {
-        if (month.contains(order->orderDate()) && !isRefunded(*order))
-            sum += order->expectedGrossProfit();
-    }
-    return sum;
-}
+Decimal DashboardSummary::salesToday() const { return scan().salesToday; }
+Decimal DashboardSummary::salesThisWeek() const { return scan().salesThisWeek; }
+Decimal DashboardSummary::salesThisMonth() const { return scan().salesThisMonth; }
+Decimal DashboardSummary::grossProfitThisMonth() const { return scan().grossProfitThisMonth; }
 
 Decimal DashboardSummary::grossMarginThisMonth() const
 {
@@ -102,65 +195,18 @@ Decimal DashboardSummary::grossMarginThisMonth() const
     return (grossProfitThisMonth() / sales * Decimal(100)).rounded(1, Mode::bankers);
 }
 
-QList<CustomerOrder*> DashboardSummary::activeOrders() const
-{
-    QList<CustomerOrder*> result;
-    for (CustomerOrder* order : orders) {
-        if (isActive(*order))
-            result.append(order);
-    }
-    return result;
-}
-
-std::int64_t DashboardSummary::activeOrdersDueIn(const StudioCalendar::Interval& interval) const
-{
-    std::int64_t count = 0;
-    for (const CustomerOrder* order : activeOrders()) {
-        if (interval.contains(order->dueDate()))
-            ++count;
-    }
-    return count;
-}
-
-std::int64_t DashboardSummary::ordersDueToday() const { return activeOrdersDueIn(calendar.dayContaining(now())); }
-std::int64_t DashboardSummary::ordersDueThisWeek() const { return activeOrdersDueIn(calendar.weekContaining(now())); }
-
-std::int64_t DashboardSummary::ordersAwaitingApproval() const
-{
-    return std::count_if(orders.cbegin(), orders.cend(), [](const CustomerOrder* order) {
-        return order->status() == OrderStatus::awaitingCustomerApproval;
-    });
-}
-
-std::int64_t DashboardSummary::ordersInProduction() const
-{
-    return std::count_if(orders.cbegin(), orders.cend(), [](const CustomerOrder* order) {
-        const OrderStatus status = order->status();
-        return status == OrderStatus::inProduction || status == OrderStatus::readyToCut
-            || status == OrderStatus::qualityCheck;
-    });
-}
+std::int64_t DashboardSummary::ordersDueToday() const { return scan().dueToday; }
+std::int64_t DashboardSummary::ordersDueThisWeek() const { return scan().dueThisWeek; }
+std::int64_t DashboardSummary::ordersAwaitingApproval() const { return scan().awaitingApproval; }
+std::int64_t DashboardSummary::ordersInProduction() const { return scan().inProduction; }
 
 Decimal DashboardSummary::averageOrderValue() const
 {
-    Decimal sum;
-    std::int64_t count = 0;
-    for (const CustomerOrder* order : orders) {
-        if (!isRefunded(*order) && order->totalSale() > Decimal(0)) {
-            sum += order->totalSale();
-            ++count;
-        }
-    }
-    return count == 0 ? Decimal(0) : cents(sum / Decimal(count));
+    const Scan& s = scan();
+    return s.positiveCount == 0 ? Decimal(0) : cents(s.positiveSales / Decimal(s.positiveCount));
 }
 
-Decimal DashboardSummary::outstandingBalances() const
-{
-    Decimal sum;
-    for (const CustomerOrder* order : activeOrders())
-        sum += order->remainingBalance();
-    return cents(sum);
-}
+Decimal DashboardSummary::outstandingBalances() const { return cents(scan().owed); }
 
 QList<InventoryMaterial*> DashboardSummary::lowStockMaterials() const
 {
@@ -203,86 +249,27 @@ QString DashboardSummary::monthLabel(const QDate& month)
     return QLocale().toString(month, QStringLiteral("MMM"));
 }
 
-QList<DashboardChartValue>
-DashboardSummary::monthlyValues(const std::function<Decimal(const CustomerOrder&)>& value) const
-{
-    const QDateTime moment = now();
-    QList<DashboardChartValue> series;
-    for (int offset = 5; offset >= 0; --offset) {
-        const StudioCalendar::Interval month = calendar.monthOffsetFrom(moment, -offset);
-        Decimal sum;
-        for (const CustomerOrder* order : orders) {
-            if (month.contains(order->orderDate()) && !isRefunded(*order))
-                sum += value(*order);
-        }
-        series.append({monthLabel(calendar.dateOf(month.start)), cents(sum)});
-    }
-    return series;
-}
-
-QList<DashboardChartValue> DashboardSummary::revenueByMonth() const
-{
-    return monthlyValues([](const CustomerOrder& order) { return order.totalSale(); });
-}
-
-QList<DashboardChartValue> DashboardSummary::profitByMonth() const
-{
-    return monthlyValues([](const CustomerOrder& order) { return order.expectedGrossProfit(); });
-}
+QList<DashboardChartValue> DashboardSummary::revenueByMonth() const { return scan().revenueByMonth; }
+QList<DashboardChartValue> DashboardSummary::profitByMonth() const { return scan().profitByMonth; }
 
 QList<DashboardChartValue> DashboardSummary::ordersByStatus() const
 {
+    const Scan& s = scan();
     const auto& statuses = OrderListing::boardStatuses();
-    std::array<std::int64_t, OrderListing::boardColumnCount> counts{};
-    for (const CustomerOrder* order : orders) {
-        const OrderStatus status = order->status();
-        for (std::size_t column = 0; column < statuses.size(); ++column) {
-            if (statuses[column] == status) {
-                ++counts[column];
-                break;
-            }
-        }
-    }
     QList<DashboardChartValue> series;
     for (std::size_t column = 0; column < statuses.size(); ++column) {
-        if (counts[column] > 0)
-            series.append({rawValue(statuses[column]), Decimal(counts[column])});
+        if (s.statusCounts[column] > 0)
+            series.append({rawValue(statuses[column]), Decimal(s.statusCounts[column])});
     }
     return series;
 }
 
-QList<DashboardChartValue> DashboardSummary::revenueByCategory() const
+QList<DashboardChartValue> DashboardSummary::revenueByCategory() const { return scan().categories.ranked(true, 6); }
+QList<DashboardChartValue> DashboardSummary::mostProfitableProducts() const { return scan().products.ranked(true, 5); }
+QList<DashboardChartValue> DashboardSummary::leastProfitableProducts() const
 {
-    const QString custom = rawValue(ProductCategory::customProducts);
-    GroupedTotals totals;
-    for (const CustomerOrder* order : orders) {
-        if (isRefunded(*order))
-            continue;
-        for (const OrderLineItem* line : order->lineItems()) {
-            const Product* product = line->product();
-            totals.add(product ? rawValue(product->category()) : custom, line->lineTotal());
-        }
-    }
-    return totals.ranked(true, 6);
+    return scan().products.ranked(false, 5);
 }
-
-QList<DashboardChartValue> DashboardSummary::productProfitRows(bool sortedDescending) const
-{
-    const QString unnamed = QStringLiteral("Custom Product");
-    GroupedTotals totals;
-    for (const CustomerOrder* order : orders) {
-        if (isRefunded(*order))
-            continue;
-        for (const OrderLineItem* line : order->lineItems()) {
-            const QString& name = line->productNameSnapshot();
-            totals.add(name.isEmpty() ? unnamed : name, line->lineTotal() - line->lineCost());
-        }
-    }
-    return totals.ranked(sortedDescending, 5);
-}
-
-QList<DashboardChartValue> DashboardSummary::mostProfitableProducts() const { return productProfitRows(true); }
-QList<DashboardChartValue> DashboardSummary::leastProfitableProducts() const { return productProfitRows(false); }
 
 // ---------------------------------------------------------------------------
 // Goal plan and health score

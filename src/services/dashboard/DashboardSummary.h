@@ -8,6 +8,11 @@
 //
 // Money figures leave refunded orders out; counts and open balances go by the status
 // alone. "Active" orders are those not completed, cancelled or shipped.
+//
+// The figures of the orders come from one pass over them and their lines, made when
+// the first of them is read and made again whenever the clock has moved on since: a
+// summary is built for one look at the store, so hand it a clock that stands still
+// for that look and build a new summary once the records change.
 
 #include "core/Decimal.h"
 #include "core/StudioCalendar.h"
@@ -20,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class BusinessSettings;
 class CustomerOrder;
@@ -93,12 +99,10 @@ struct DashboardSummary {
     QStringList goalActivitySummary() const;
 
 private:
-    QList<CustomerOrder*> activeOrders() const;
-    bool isDateInCurrentMonth(const QDateTime& date) const;
+    struct Scan;
+    const Scan& scan() const;
     static double progress(const Decimal& value, const Decimal& goal);
-    QList<DashboardChartValue> monthlyValues(const std::function<Decimal(const CustomerOrder&)>& value) const;
     static QString monthLabel(const QDate& month);
-    QList<DashboardChartValue> productProfitRows(bool sortedDescending) const;
-    Decimal salesOfOrdersIn(const StudioCalendar::Interval& interval) const;
-    std::int64_t activeOrdersDueIn(const StudioCalendar::Interval& interval) const;
+
+    mutable std::shared_ptr<const Scan> m_scan;
 };

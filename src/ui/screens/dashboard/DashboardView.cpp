@@ -309,8 +309,9 @@ struct DashboardView::Shown {
 
 DashboardView::~DashboardView() = default;
 
-DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
+DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, StudioClock clock)
     : QWidget(parent)
+    , now(std::move(clock))
     , m_store(environment.store)
     , m_shown(std::make_unique<Shown>())
 {
@@ -405,7 +406,8 @@ DashboardSummary DashboardView::summary() const
     result.inventory = m_store.fetch<InventoryMaterial>();
     result.settings = m_store.first<BusinessSettings>();
     result.calendar = calendar;
-    result.now = now;
+    // One moment for everything the page shows at once.
+    result.now = [moment = now()] { return moment; };
     return result;
 }
 

@@ -68,7 +68,8 @@ private:
 class DashboardView : public QWidget {
     Q_OBJECT
 public:
-    explicit DashboardView(StudioEnvironment& environment, QWidget* parent = nullptr);
+    // `clock` tells what "today", "this week" and "this month" are.
+    explicit DashboardView(StudioEnvironment& environment, QWidget* parent = nullptr, StudioClock clock = systemNow);
 
     // What "today", "this week" and "this month" are measured by; set them, then refresh().
     StudioClock now = systemNow;
