@@ -17,6 +17,7 @@
 #include "ui/components/Materials.h"
 #include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/TextLabels.h"
 #include "ui/screens/orders/OrdersView.h"
 
 #include <QCoreApplication>
@@ -47,14 +48,6 @@ namespace {
 constexpr int chartHeight = 260;
 constexpr int panelGap = 16;
 constexpr int cardGap = 12;
-
-QLabel* plainLabel(const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 // A column of widgets with no margins, as a panel's body.
 QWidget* column(const QList<QWidget*>& items, int spacing)
@@ -170,19 +163,6 @@ QWidget* subheading(const QString& text)
     return plainLabel(text, studioFont(TextStyle::callout, QFont::DemiBold));
 }
 
-QWidget* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.15f);
-    palette.setColor(QPalette::WindowText, color);
-    line->setPalette(palette);
-    return line;
-}
-
 // A goal line: the target symbol and the text beside it, wrapping when narrow.
 QWidget* goalLine(const QString& text, const QPalette& palette)
 {
@@ -195,8 +175,7 @@ QWidget* goalLine(const QString& text, const QPalette& palette)
     symbol->setPixmap(symbolPixmap(QStringLiteral("target"), side, studioColor(StudioColor::blue, palette),
                                    row->devicePixelRatioF()));
     symbol->setFixedSize(side, side);
-    auto* label = plainLabel(text, studioFont(TextStyle::callout));
-    label->setWordWrap(true);
+    QLabel* label = wrappingLabel(text, studioFont(TextStyle::callout), false);
     layout->addWidget(symbol, 0, Qt::AlignTop);
     layout->addWidget(label, 1);
     row->setAccessibleName(text);
@@ -397,6 +376,14 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, St
 
     connect(&m_store, &StoreContext::objectsChanged, this, &DashboardView::onObjectsChanged);
     refresh();
+    if (m_waiting) {
+        // Should the records not arrive on their own, read them here after a while.
+        QTimer::singleShot(3000, this, [this] {
+            m_readAnyway = true;
+            if (m_waiting)
+                refresh();
+        });
+    }
 }
 
 DashboardSummary DashboardView::summary() const
@@ -441,8 +428,28 @@ void DashboardView::onObjectsChanged(const QString& entityName)
     });
 }
 
+bool DashboardView::recordsRead() const
+{
+    for (const EntityInfo* entity :
+         {&CustomerOrder::staticEntityInfo(), &OrderLineItem::staticEntityInfo(), &Product::staticEntityInfo(),
+          &InventoryMaterial::staticEntityInfo(), &BusinessSettings::staticEntityInfo()}) {
+        if (!m_store.isLoaded(*entity))
+            return false;
+    }
+    return true;
+}
+
 void DashboardView::refresh()
 {
+    // The first window opens before the store has read its orders: the page shows at
+    // once and fills in when the background reading hands them over, rather than
+    // holding the window back while thousands of orders are read.
+    m_waiting = !m_readAnyway && !recordsRead();
+    if (m_waiting) {
+        for (MetricCard* card : m_cards)
+            card->setValue(QStringLiteral("…"));
+        return;
+    }
     const DashboardSummary s = summary();
     const QString values[] = {
         s.salesToday().currencyString(),
@@ -462,7 +469,7 @@ void DashboardView::refresh()
         if (m_cards[i]->value() != values[i])
             m_cards[i]->setValue(values[i]);
     }
-    showCharts(s, false);
+    showCharts(s);
     showStatus(s.ordersByStatus());
     showLowStock(s.lowStockMaterials());
     showGoals(s.revenueGoalProgress(), s.profitGoalProgress(), s.goalActivitySummary());
@@ -483,20 +490,46 @@ void DashboardView::showEvent(QShowEvent* event)
     refitPage();
 }
 
-void DashboardView::showCharts(const DashboardSummary& s, bool force)
+void DashboardView::showCharts(const DashboardSummary& s)
 {
     const auto show = [&](DashboardPanel* panel, std::optional<QList<DashboardChartValue>>& shown,
                           const QList<DashboardChartValue>& values, StudioColor color) {
-        if (!force && shown == values)
+        if (shown == values)
             return;
         shown = values;
-        panel->setBody(hasNonZeroAmount(values)
-                           ? barChart(panel->title(), values, studioColor(color, palette()), palette())
-                           : chartEmptyState());
+        if (!hasNonZeroAmount(values)) {
+            panel->setBody(chartEmptyState());
+            return;
+        }
+        const QColor bars = studioColor(color, palette());
+        if (!isVisible()) {
+            panel->setBody(barChart(panel->title(), values, bars, palette()));
+            return;
+        }
+        // On an open page (the records of a large store arriving after start-up, say),
+        // one chart per turn of the event loop, so the window keeps answering meanwhile.
+        // A chart whose figures changed again before its turn is left to the newer one.
+        m_pendingCharts.append([this, panel, &shown, values, bars] {
+            if (shown == values)
+                panel->setBody(barChart(panel->title(), values, bars, palette()));
+        });
+        if (m_pendingCharts.size() == 1)
+            QTimer::singleShot(0, this, &DashboardView::drawNextChart);
     };
     show(m_revenueByMonth, m_shown->revenueByMonth, s.revenueByMonth(), StudioColor::teal);
     show(m_profitByMonth, m_shown->profitByMonth, s.profitByMonth(), StudioColor::green);
     show(m_revenueByCategory, m_shown->revenueByCategory, s.revenueByCategory(), StudioColor::indigo);
+}
+
+void DashboardView::drawNextChart()
+{
+    if (m_pendingCharts.isEmpty())
+        return;
+    const std::function<void()> draw = m_pendingCharts.takeFirst();
+    draw();
+    refitPage();
+    if (!m_pendingCharts.isEmpty())
+        QTimer::singleShot(0, this, &DashboardView::drawNextChart);
 }
 
 void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
@@ -573,7 +606,7 @@ void DashboardView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         // The charts and the goal symbols are drawn in the palette's colours.
-        m_shown = std::make_unique<Shown>();
+        *m_shown = Shown(); // in place: charts waiting for their turn refer to it
         refresh();
     }
 }

@@ -78,7 +78,10 @@ public:
     // A summary of the store as it is now.
     DashboardSummary summary() const;
     // Shows the figures of a fresh summary; parts whose figures did not change stay as they are.
+    // While the store is still reading its orders, materials or settings in the background
+    // (just after start-up), the cards show "…" until the records are there.
     void refresh();
+    bool isWaitingForRecords() const { return m_waiting; }
 
     // New Order: the orders screen, with the order editor open for a new order when the
     // store has what an order needs.
@@ -112,7 +115,9 @@ private:
 
     void onObjectsChanged(const QString& entityName);
     void refitPage();
-    void showCharts(const DashboardSummary& summary, bool force);
+    bool recordsRead() const;
+    void showCharts(const DashboardSummary& summary);
+    void drawNextChart();
     void showStatus(const QList<DashboardChartValue>& statuses);
     void showLowStock(const QList<InventoryMaterial*>& materials);
     void showGoals(double revenue, double profit, const QStringList& lines);
@@ -120,6 +125,9 @@ private:
 
     StoreContext& m_store;
     bool m_refreshQueued = false;
+    bool m_waiting = false;
+    bool m_readAnyway = false;
+    QList<std::function<void()>> m_pendingCharts;
     std::unique_ptr<Shown> m_shown;
 
     QScrollArea* m_scroll = nullptr;

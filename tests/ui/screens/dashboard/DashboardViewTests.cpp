@@ -141,7 +141,9 @@ TEST_F(DashboardViewTest, OrdersFillCardsChartsAndPanelsAsTheyAreEntered)
     addOrder(kNow.addMonths(-2), 1, Decimal(50), Decimal(65), OrderStatus::completed); // sold at a loss
     for (int i = 0; i < 7; ++i)
         addMaterial(QStringLiteral("Material %1").arg(7 - i), 1, i == 0 ? 3 : 0);
-    settle(); // the store announces the changes; the screen follows
+    // The store announces the changes; the open page follows, drawing one chart per turn.
+    for (int turn = 0; turn < 5; ++turn)
+        settle();
 
     EXPECT_EQ(cardValues(*view), QStringList({"$60.00", "$60.00", "$60.00", "$40.00", "66.7%", "$55.00", "$60.00",
                                               QString::number(70 - 3 - 10 - 5), "0", "1", "1", "0"}));
@@ -248,4 +250,28 @@ TEST_F(DashboardViewTest, ShownWhenNothingIsSelectedAndNewOrderOpensTheOrderEdit
     ASSERT_TRUE(orders);
     ASSERT_TRUE(orders->editorSheet());
     orders->editorSheet()->reject();
+}
+
+// Just after start-up the store reads its orders in the background: the page shows at
+// once without reading them itself, and fills in when they arrive.
+TEST_F(DashboardViewTest, WaitsForRecordsReadInTheBackground)
+{
+    addOrder(kNow, 2, Decimal(30), Decimal(10), OrderStatus::new_);
+    ASSERT_TRUE(store->save());
+    store.reset();
+    store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+    environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+
+    auto view = makeView();
+    EXPECT_TRUE(view->isWaitingForRecords());
+    EXPECT_EQ(view->metricCard(QStringLiteral("Sales Today"))->value(), QStringLiteral("…"));
+    EXPECT_FALSE(store->isLoaded(CustomerOrder::staticEntityInfo()));
+
+    store->startReadingInBackground();
+    for (int i = 0; i < 200 && view->isWaitingForRecords(); ++i) {
+        QTest::qWait(10);
+        settle();
+    }
+    EXPECT_FALSE(view->isWaitingForRecords());
+    EXPECT_EQ(view->metricCard(QStringLiteral("Sales Today"))->value(), QStringLiteral("$60.00"));
 }
