@@ -29,6 +29,9 @@ DashboardView* showDashboard(MainWindow& window)
     if (dashboard) {
         dashboard->now = [] { return pictureDay(); };
         dashboard->refresh();
+        // An open page draws its charts one per turn of the event loop.
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
     }
     return dashboard;
 }
