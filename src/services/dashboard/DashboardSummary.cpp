@@ -165,9 +165,10 @@ const DashboardSummary::Scan& DashboardSummary::scan() const
                     known = categoryOf.insert(product, rawValue(product->category()));
                 r.categories.add(*known, line->unitRetailPrice() * quantity);
             }
+            // Price less cost, times the quantity: the line's revenue less its cost, exactly.
             const QString& name = line->productNameSnapshot();
             r.products.add(name.isEmpty() ? unnamedProduct : name,
-                           line->unitRetailPrice() * quantity - line->unitCost() * quantity);
+                           (line->unitRetailPrice() - line->unitCost()) * quantity);
         }
     }
     for (std::size_t m = 0; m < months.size(); ++m) {
