@@ -12,6 +12,7 @@
 
 #include "GalleryAIBuilder.h"
 #include "GalleryDeals.h"
+#include "GalleryDashboard.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv)
         ++written;
         return true;
     };
+
+    if (!GalleryDashboard::shootNewStore(window, save))
+        return 1;
 
     // The settings screen of a new store, before the owner creates the defaults.
     window.rootView()->selectSection(AppSection::settings);
@@ -374,6 +378,10 @@ int main(int argc, char** argv)
 
     // The materials and deals screen over a small catalogue, its tabs and its sheets.
     if (!GalleryDeals::shoot(window, studio.environment().store, save, saveSheet))
+        return 1;
+
+    // The dashboard over half a year of orders.
+    if (!GalleryDashboard::shootMonthsOfOrders(window, studio.environment().store, save))
         return 1;
 
     out.flush();

@@ -203,7 +203,18 @@ private:
             }
             m_changed.notify_all();
             QMetaObject::invokeMethod(
-                &m_context, [context = &m_context, group] { context->loadGroup(group); }, Qt::QueuedConnection);
+                &m_context,
+                [context = &m_context, group] {
+                    if (context->m_groupLoaded[std::size_t(group)])
+                        return;
+                    context->loadGroup(group);
+                    // Screens that waited for these records rather than read them on the spot.
+                    for (const auto& table : context->m_tables) {
+                        if (table->group == group)
+                            context->touch(*table->entity);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
 
@@ -613,6 +624,12 @@ bool StoreContext::isFullyLoaded() const
             return false;
     }
     return true;
+}
+
+bool StoreContext::isLoaded(const EntityInfo& entity) const
+{
+    const Table* table = m_tableByEntity.value(&entity);
+    return table && m_groupLoaded[std::size_t(table->group)];
 }
 
 void StoreContext::loadGroup(int group)

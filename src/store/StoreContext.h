@@ -63,6 +63,8 @@ public:
     // each group is handed over as it arrives. A first use before then waits for it.
     void startReadingInBackground();
     bool isFullyLoaded() const;
+    // Whether the records of a type have been read, without reading them.
+    bool isLoaded(const EntityInfo& entity) const;
     ~StoreContext() override;
 
     const QString& path() const { return m_path; }
@@ -153,7 +155,8 @@ public:
     void noteTouched(StoreObject* object);
 
 signals:
-    // One record type's records were inserted, changed or deleted.
+    // One record type's records were inserted, changed or deleted, or were read in
+    // the background and are there to be shown.
     void objectsChanged(const QString& entityName);
     void saveFailed(const QString& message);
     // Records read on first use could not be read; the program should stop.

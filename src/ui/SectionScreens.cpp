@@ -4,6 +4,7 @@
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
+#include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/ideas/IdeasView.h"
 #include "ui/screens/inventory/InventoryView.h"
@@ -21,6 +22,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
     const AppSection shown = section.value_or(AppSection::dashboard);
     QWidget* screen = nullptr;
     switch (shown) {
+    case AppSection::dashboard:
+        screen = new DashboardView(environment);
+        break;
     case AppSection::customers:
         screen = new CustomersView(environment);
         break;

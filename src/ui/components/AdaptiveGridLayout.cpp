@@ -40,7 +40,14 @@ QLayoutItem* AdaptiveGridLayout::takeAt(int index)
 
 int AdaptiveGridLayout::columnCount(int width) const
 {
-    return std::max(1, (width + m_gap) / (m_minimumColumnWidth + m_gap));
+    const int fitting = std::max(1, (width + m_gap) / (m_minimumColumnWidth + m_gap));
+    return m_maximumColumns > 0 ? std::min(fitting, m_maximumColumns) : fitting;
+}
+
+void AdaptiveGridLayout::setMaximumColumnCount(int count)
+{
+    m_maximumColumns = std::max(0, count);
+    invalidate();
 }
 
 // The height follows the width (heightForWidth): the single column of the narrowest

@@ -35,6 +35,8 @@ public:
 
     // The number of columns at a width of the laid-out area (margins excluded).
     int columnCount(int width) const;
+    // At most this many columns however wide the grid is (0, the default: no limit).
+    void setMaximumColumnCount(int count);
 
 private:
     int arrange(const QRect& rect, bool apply) const;
@@ -43,4 +45,5 @@ private:
     int m_minimumColumnWidth;
     int m_gap;
     bool m_fillRowHeight = false;
+    int m_maximumColumns = 0;
 };

@@ -1,0 +1,638 @@
+#include "ui/screens/dashboard/DashboardView.h"
+
+#include "models/BusinessSettings.h"
+#include "models/InventoryMaterial.h"
+#include "models/Order.h"
+#include "models/Product.h"
+#include "store/StoreContext.h"
+#include "ui/AppSection.h"
+#include "ui/RootView.h"
+#include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/SymbolIcons.h"
+#include "ui/components/AdaptiveGridLayout.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/Materials.h"
+#include "ui/components/MetricCard.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/TextLabels.h"
+#include "ui/screens/orders/OrdersView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int chartHeight = 260;
+constexpr int panelGap = 16;
+constexpr int cardGap = 12;
+
+// A column of widgets with no margins, as a panel's body.
+QWidget* column(const QList<QWidget*>& items, int spacing)
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* item : items)
+        layout->addWidget(item);
+    return body;
+}
+
+QWidget* chartEmptyState()
+{
+    auto* empty = new EmptyStateView(QStringLiteral("No chart data yet"),
+                                     QStringLiteral("Charts will fill in after orders are added."),
+                                     QStringLiteral("chart.bar"));
+    empty->setFixedHeight(chartHeight);
+    return empty;
+}
+
+bool hasNonZeroAmount(const QList<DashboardChartValue>& values)
+{
+    return std::any_of(values.cbegin(), values.cend(), [](const DashboardChartValue& v) { return !v.amount.isZero(); });
+}
+
+// One bar per value in the series' order, every bar in `color`; the axes read in the
+// palette's secondary text colour on the panel's own material.
+QWidget* barChart(const QString& title, const QList<DashboardChartValue>& values, const QColor& color,
+                  const QPalette& palette)
+{
+    auto* set = new QBarSet(title);
+    set->setColor(color);
+    set->setBorderColor(color);
+    QStringList categories;
+    double low = 0;
+    double high = 0;
+    QStringList spoken;
+    for (const DashboardChartValue& value : values) {
+        const double amount = value.amount.doubleValue();
+        set->append(amount);
+        categories.append(value.label);
+        low = std::min(low, amount);
+        high = std::max(high, amount);
+        spoken.append(QStringLiteral("Month: %1, %2: %3").arg(value.label, title, value.amount.svgNumber()));
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.6);
+
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setBackgroundRoundness(0);
+    chart->setAnimationOptions(QChart::NoAnimation);
+
+    const QColor labelColor = secondaryTextColor(palette);
+    QColor gridColor = palette.color(QPalette::WindowText);
+    gridColor.setAlphaF(0.12f);
+    const QFont labelFont = studioFont(TextStyle::caption);
+
+    auto* xAxis = new QBarCategoryAxis;
+    xAxis->append(categories);
+    xAxis->setLabelsColor(labelColor);
+    xAxis->setLabelsFont(labelFont);
+    xAxis->setGridLineVisible(false);
+    xAxis->setLinePenColor(gridColor);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    series->attachAxis(xAxis);
+
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(low, high > low ? high : low + 1);
+    yAxis->applyNiceNumbers();
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    yAxis->setLabelsColor(labelColor);
+    yAxis->setLabelsFont(labelFont);
+    yAxis->setGridLineColor(gridColor);
+    yAxis->setLineVisible(false);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    series->attachAxis(yAxis);
+
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFixedHeight(chartHeight);
+    view->setMinimumWidth(160);
+    view->setAccessibleName(title);
+    view->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
+    return view;
+}
+
+QWidget* infoRows(const QList<DashboardChartValue>& values, const std::function<QString(const Decimal&)>& text)
+{
+    QList<QWidget*> rows;
+    for (const DashboardChartValue& value : values)
+        rows.append(new InfoRow(value.label, text(value.amount)));
+    return column(rows, 12);
+}
+
+QString plainNumber(const Decimal& value) { return value.svgNumber(); }
+QString currency(const Decimal& value) { return value.currencyString(); }
+
+QWidget* subheading(const QString& text)
+{
+    return plainLabel(text, studioFont(TextStyle::callout, QFont::DemiBold));
+}
+
+// A goal line: the target symbol and the text beside it, wrapping when narrow.
+QWidget* goalLine(const QString& text, const QPalette& palette)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* symbol = new QLabel;
+    const int side = QFontMetrics(studioFont(TextStyle::callout)).height();
+    symbol->setPixmap(symbolPixmap(QStringLiteral("target"), side, studioColor(StudioColor::blue, palette),
+                                   row->devicePixelRatioF()));
+    symbol->setFixedSize(side, side);
+    QLabel* label = wrappingLabel(text, studioFont(TextStyle::callout), false);
+    layout->addWidget(symbol, 0, Qt::AlignTop);
+    layout->addWidget(label, 1);
+    row->setAccessibleName(text);
+    return row;
+}
+
+QWidget* goalBlock(const QString& title, double progress)
+{
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 1000);
+    bar->setValue(int(std::lround(progress * 1000)));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    bar->setAccessibleName(title);
+    return column({new InfoRow(title, DashboardView::wholePercentage(progress)), bar}, 8);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// DashboardPanel
+
+DashboardPanel::DashboardPanel(const QString& title, int spacing, QWidget* parent)
+    : QWidget(parent)
+    , m_title(plainLabel(title, studioFont(TextStyle::headline)))
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(spacing);
+    m_column->addWidget(m_title);
+    m_column->addStretch(1);
+    setAccessibleName(title);
+}
+
+QString DashboardPanel::title() const { return m_title->text(); }
+
+void DashboardPanel::setBody(QWidget* body)
+{
+    if (m_body) {
+        m_column->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = body;
+    m_column->insertWidget(1, body);
+    // Shown with the panel, and at once when the panel already is.
+    body->show();
+}
+
+void DashboardPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintThinMaterial(painter, rect(), palette(), 8);
+}
+
+// ---------------------------------------------------------------------------
+// DashboardPanelRow
+
+namespace {
+
+int minimumWidthOf(const QWidget* panel)
+{
+    return std::max({panel->minimumWidth(), panel->minimumSizeHint().width(), 0});
+}
+
+} // namespace
+
+DashboardPanelRow::DashboardPanelRow(const QList<QWidget*>& panels, QWidget* parent)
+    : QWidget(parent)
+    , m_panels(panels)
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(panelGap);
+    for (QWidget* panel : panels)
+        m_layout->addWidget(panel, 1, Qt::AlignTop);
+}
+
+int DashboardPanelRow::sideBySideWidth() const
+{
+    int width = panelGap * int(m_panels.size() - 1);
+    for (const QWidget* panel : m_panels)
+        width += minimumWidthOf(panel);
+    return width;
+}
+
+void DashboardPanelRow::fitWidth(int width)
+{
+    const auto direction = width < sideBySideWidth() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_layout->direction() == direction)
+        return;
+    m_layout->setDirection(direction);
+    for (QWidget* panel : m_panels)
+        m_layout->setAlignment(panel, direction == QBoxLayout::LeftToRight ? Qt::AlignTop : Qt::Alignment());
+}
+
+// ---------------------------------------------------------------------------
+// DashboardView
+
+struct DashboardView::Shown {
+    std::optional<QList<DashboardChartValue>> revenueByMonth;
+    std::optional<QList<DashboardChartValue>> profitByMonth;
+    std::optional<QList<DashboardChartValue>> revenueByCategory;
+    std::optional<QList<DashboardChartValue>> statuses;
+    std::optional<QList<InventoryMaterial*>> lowStock;
+    QList<std::pair<QString, QString>> lowStockRows;
+    std::optional<std::tuple<double, double, QStringList>> goals;
+    std::optional<std::pair<QList<DashboardChartValue>, QList<DashboardChartValue>>> productProfit;
+};
+
+DashboardView::~DashboardView() = default;
+
+DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, StudioClock clock)
+    : QWidget(parent)
+    , now(std::move(clock))
+    , m_store(environment.store)
+    , m_shown(std::make_unique<Shown>())
+{
+    m_newOrder = symbolButton(QStringLiteral("New Order"), QStringLiteral("plus"), QStringLiteral("newOrderButton"));
+    makeProminent(m_newOrder, QStringLiteral("plus"));
+    m_newOrder->setToolTip(QStringLiteral("Create a new customer order."));
+    connect(m_newOrder, &QPushButton::clicked, this, &DashboardView::startNewOrder);
+    auto* newShortcut = new QShortcut(QKeySequence::New, this);
+    newShortcut->setContext(Qt::WindowShortcut);
+    connect(newShortcut, &QShortcut::activated, this, &DashboardView::startNewOrder);
+
+    m_header = new PageHeader(
+        QStringLiteral("Thistlemarch Pro"),
+        QStringLiteral("The complete Mac business system for turning personalized-product ideas into profitable, "
+                       "production-ready orders."),
+        m_newOrder);
+
+    struct CardSpec {
+        const char* title;
+        const char* symbol;
+        StudioColor tint;
+    };
+    const CardSpec cardSpecs[] = {
+        {"Sales Today", "dollarsign.circle", StudioColor::teal},
+        {"Sales This Week", "calendar.badge.clock", StudioColor::cyan},
+        {"Sales This Month", "calendar", StudioColor::blue},
+        {"Gross Profit This Month", "chart.line.uptrend.xyaxis", StudioColor::green},
+        {"Gross Margin", "percent", StudioColor::mint},
+        {"Average Order Value", "equal.circle", StudioColor::purple},
+        {"Outstanding Balances", "creditcard", StudioColor::pink},
+        {"Business Health", "gauge.with.dots.needle.bottom.50percent", StudioColor::orange},
+        {"Due Today", "clock", StudioColor::orange},
+        {"Due This Week", "calendar.badge.clock", StudioColor::orange},
+        {"Awaiting Approval", "person.crop.circle.badge.questionmark", StudioColor::pink},
+        {"In Production", "hammer", StudioColor::indigo},
+    };
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("dashboardMetricGrid"));
+    int widestCard = 0;
+    QList<MetricCard*> built;
+    for (const CardSpec& spec : cardSpecs) {
+        auto* card = new MetricCard(QString::fromUtf8(spec.title), QStringLiteral("0"),
+                                    QString::fromLatin1(spec.symbol), studioColor(spec.tint, palette()));
+        widestCard = std::max(widestCard, card->minimumSizeHint().width());
+        built.append(card);
+    }
+    // Four to a row where they fit at the width of the longest title, fewer on a narrow page.
+    m_metricGrid = new AdaptiveGridLayout(widestCard, cardGap, cards);
+    m_metricGrid->setMaximumColumnCount(4);
+    for (MetricCard* card : built)
+        m_metricGrid->addWidget(card);
+    m_cards = built;
+
+    m_revenueByMonth = new DashboardPanel(QStringLiteral("Revenue by Month"), 12);
+    m_profitByMonth = new DashboardPanel(QStringLiteral("Profit by Month"), 12);
+    m_revenueByCategory = new DashboardPanel(QStringLiteral("Revenue by Category"), 12);
+    m_productProfit = new DashboardPanel(QStringLiteral("Product Profitability"), 12);
+    m_status = new DashboardPanel(QStringLiteral("Orders by Status"), 12);
+    m_lowStock = new DashboardPanel(QStringLiteral("Low-Stock Materials"), 12);
+    m_goal = new DashboardPanel(QStringLiteral("Monthly Goal Plan"), 16);
+    m_rows = {new DashboardPanelRow({m_revenueByMonth, m_profitByMonth}),
+              new DashboardPanelRow({m_revenueByCategory, m_productProfit}),
+              new DashboardPanelRow({m_status, m_lowStock, m_goal})};
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("dashboardContent"));
+    auto* blocks = new QVBoxLayout(content);
+    blocks->setContentsMargins(24, 24, 24, 24);
+    blocks->setSpacing(20);
+    blocks->addWidget(m_header);
+    blocks->addWidget(cards);
+    for (DashboardPanelRow* row : m_rows)
+        blocks->addWidget(row);
+    blocks->addStretch(1);
+
+    m_scroll = pageScrollArea(content, QStringLiteral("dashboardScrollArea"));
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The rows choose side by side or stacked by the width the page offers them.
+    m_scroll->viewport()->installEventFilter(this);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_scroll);
+
+    connect(&m_store, &StoreContext::objectsChanged, this, &DashboardView::onObjectsChanged);
+    refresh();
+    if (m_waiting) {
+        // Should the records not arrive on their own, read them here after a while.
+        QTimer::singleShot(3000, this, [this] {
+            m_readAnyway = true;
+            if (m_waiting)
+                refresh();
+        });
+    }
+}
+
+DashboardSummary DashboardView::summary() const
+{
+    DashboardSummary result;
+    result.orders = m_store.fetch<CustomerOrder>();
+    result.inventory = m_store.fetch<InventoryMaterial>();
+    result.settings = m_store.first<BusinessSettings>();
+    result.calendar = calendar;
+    // One moment for everything the page shows at once.
+    result.now = [moment = now()] { return moment; };
+    return result;
+}
+
+MetricCard* DashboardView::metricCard(const QString& title) const
+{
+    for (MetricCard* card : m_cards) {
+        if (card->title() == title)
+            return card;
+    }
+    return nullptr;
+}
+
+QString DashboardView::wholePercentage(double progress)
+{
+    return QString::number(int(progress * 100)) + QStringLiteral("%");
+}
+
+void DashboardView::onObjectsChanged(const QString& entityName)
+{
+    static const QStringList shownTypes{
+        CustomerOrder::staticEntityInfo().name(), OrderLineItem::staticEntityInfo().name(),
+        Product::staticEntityInfo().name(), InventoryMaterial::staticEntityInfo().name(),
+        BusinessSettings::staticEntityInfo().name()};
+    if (!shownTypes.contains(entityName) || m_refreshQueued)
+        return;
+    // Several types change in one turn (an order with its lines): one refresh for all.
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    });
+}
+
+bool DashboardView::recordsRead() const
+{
+    for (const EntityInfo* entity :
+         {&CustomerOrder::staticEntityInfo(), &OrderLineItem::staticEntityInfo(), &Product::staticEntityInfo(),
+          &InventoryMaterial::staticEntityInfo(), &BusinessSettings::staticEntityInfo()}) {
+        if (!m_store.isLoaded(*entity))
+            return false;
+    }
+    return true;
+}
+
+void DashboardView::refresh()
+{
+    // The first window opens before the store has read its orders: the page shows at
+    // once and fills in when the background reading hands them over, rather than
+    // holding the window back while thousands of orders are read.
+    m_waiting = !m_readAnyway && !recordsRead();
+    if (m_waiting) {
+        for (MetricCard* card : m_cards)
+            card->setValue(QStringLiteral("…"));
+        return;
+    }
+    const DashboardSummary s = summary();
+    const QString values[] = {
+        s.salesToday().currencyString(),
+        s.salesThisWeek().currencyString(),
+        s.salesThisMonth().currencyString(),
+        s.grossProfitThisMonth().currencyString(),
+        s.grossMarginThisMonth().svgNumber() + QStringLiteral("%"),
+        s.averageOrderValue().currencyString(),
+        s.outstandingBalances().currencyString(),
+        QString::number(s.businessHealthScore()),
+        QString::number(s.ordersDueToday()),
+        QString::number(s.ordersDueThisWeek()),
+        QString::number(s.ordersAwaitingApproval()),
+        QString::number(s.ordersInProduction()),
+    };
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i]->value() != values[i])
+            m_cards[i]->setValue(values[i]);
+    }
+    showCharts(s);
+    showStatus(s.ordersByStatus());
+    showLowStock(s.lowStockMaterials());
+    showGoals(s.revenueGoalProgress(), s.profitGoalProgress(), s.goalActivitySummary());
+    showProductProfit(s.mostProfitableProducts(), s.leastProfitableProducts());
+    refitPage();
+}
+
+void DashboardView::refitPage()
+{
+    // The page's height follows its width; a change made while the page was hidden (or
+    // one that only changed a panel's height) reaches the scroll area through this.
+    QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+}
+
+void DashboardView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refitPage();
+}
+
+void DashboardView::showCharts(const DashboardSummary& s)
+{
+    const auto show = [&](DashboardPanel* panel, std::optional<QList<DashboardChartValue>>& shown,
+                          const QList<DashboardChartValue>& values, StudioColor color) {
+        if (shown == values)
+            return;
+        shown = values;
+        if (!hasNonZeroAmount(values)) {
+            panel->setBody(chartEmptyState());
+            return;
+        }
+        const QColor bars = studioColor(color, palette());
+        if (!isVisible()) {
+            panel->setBody(barChart(panel->title(), values, bars, palette()));
+            return;
+        }
+        // On an open page (the records of a large store arriving after start-up, say),
+        // one chart per turn of the event loop, so the window keeps answering meanwhile.
+        // A chart whose figures changed again before its turn is left to the newer one.
+        m_pendingCharts.append([this, panel, &shown, values, bars] {
+            if (shown == values)
+                panel->setBody(barChart(panel->title(), values, bars, palette()));
+        });
+        if (m_pendingCharts.size() == 1)
+            QTimer::singleShot(0, this, &DashboardView::drawNextChart);
+    };
+    show(m_revenueByMonth, m_shown->revenueByMonth, s.revenueByMonth(), StudioColor::teal);
+    show(m_profitByMonth, m_shown->profitByMonth, s.profitByMonth(), StudioColor::green);
+    show(m_revenueByCategory, m_shown->revenueByCategory, s.revenueByCategory(), StudioColor::indigo);
+}
+
+void DashboardView::drawNextChart()
+{
+    if (m_pendingCharts.isEmpty())
+        return;
+    const std::function<void()> draw = m_pendingCharts.takeFirst();
+    draw();
+    refitPage();
+    if (!m_pendingCharts.isEmpty())
+        QTimer::singleShot(0, this, &DashboardView::drawNextChart);
+}
+
+void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
+{
+    if (m_shown->statuses == statuses)
+        return;
+    m_shown->statuses = statuses;
+    if (statuses.isEmpty()) {
+        m_status->setBody(new EmptyStateView(QStringLiteral("No active orders"),
+                                             QStringLiteral("Order counts will appear here after orders are added."),
+                                             QStringLiteral("tray")));
+    } else {
+        m_status->setBody(infoRows(statuses, plainNumber));
+    }
+}
+
+void DashboardView::showLowStock(const QList<InventoryMaterial*>& materials)
+{
+    // Rows by the material's name and available quantity, the first five of the list.
+    QList<std::pair<QString, QString>> rows;
+    for (qsizetype i = 0; i < std::min<qsizetype>(materials.size(), 5); ++i)
+        rows.append({materials[i]->name(), materials[i]->quantityAvailable().svgNumber()});
+    if (m_shown->lowStock && m_shown->lowStockRows == rows)
+        return;
+    m_shown->lowStock = materials;
+    m_shown->lowStockRows = rows;
+    if (rows.isEmpty()) {
+        m_lowStock->setBody(new EmptyStateView(
+            QStringLiteral("Stock looks clear"),
+            QStringLiteral("Low-stock warnings will appear when inventory is below its reorder point."),
+            QStringLiteral("checkmark.circle")));
+        return;
+    }
+    QList<QWidget*> rowWidgets;
+    for (const auto& [name, quantity] : rows)
+        rowWidgets.append(new InfoRow(name, quantity));
+    m_lowStock->setBody(column(rowWidgets, 12));
+}
+
+void DashboardView::showGoals(double revenue, double profit, const QStringList& lines)
+{
+    auto goals = std::make_tuple(revenue, profit, lines);
+    if (m_shown->goals == goals)
+        return;
+    m_shown->goals = goals;
+    QList<QWidget*> items{goalBlock(QStringLiteral("Revenue Goal"), revenue),
+                          goalBlock(QStringLiteral("Profit Goal"), profit)};
+    for (const QString& line : lines)
+        items.append(goalLine(line, palette()));
+    m_goal->setBody(column(items, 16));
+}
+
+void DashboardView::showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least)
+{
+    auto rows = std::make_pair(most, least);
+    if (m_shown->productProfit == rows)
+        return;
+    m_shown->productProfit = rows;
+    if (most.isEmpty()) {
+        m_productProfit->setBody(new EmptyStateView(
+            QStringLiteral("No product profit yet"),
+            QStringLiteral("Profitability appears after orders with line-item costs are added."),
+            QStringLiteral("chart.line.uptrend.xyaxis")));
+        return;
+    }
+    m_productProfit->setBody(column({subheading(QStringLiteral("Most Profitable")), infoRows(most, currency),
+                                     divider(), subheading(QStringLiteral("Least Profitable")),
+                                     infoRows(least, currency)},
+                                    12));
+}
+
+void DashboardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The charts and the goal symbols are drawn in the palette's colours.
+        *m_shown = Shown(); // in place: charts waiting for their turn refer to it
+        refresh();
+    }
+}
+
+bool DashboardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const QMargins margins = m_scroll->widget()->layout()->contentsMargins();
+        const int width = m_scroll->viewport()->width() - margins.left() - margins.right();
+        for (DashboardPanelRow* row : m_rows)
+            row->fitWidth(width);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardView::startNewOrder()
+{
+    RootView* root = nullptr;
+    for (QWidget* widget = parentWidget(); widget && !root; widget = widget->parentWidget())
+        root = qobject_cast<RootView*>(widget);
+    if (!root)
+        return;
+    // This screen goes once the orders section is chosen; only `root` is used from here on.
+    root->selectSection(AppSection::orders);
+    if (auto* orders = qobject_cast<OrdersView*>(root->currentScreen())) {
+        if (orders->newOrderButton()->isEnabled())
+            orders->openEditor(nullptr);
+    }
+}
