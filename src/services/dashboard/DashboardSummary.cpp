@@ -83,33 +83,49 @@ struct DashboardSummary::Scan {
     QList<DashboardChartValue> profitByMonth;
     GroupedTotals categories;
     GroupedTotals products;
+
+    // Where the pass stands: the periods it counts in, and the next order to count.
+    StudioCalendar::Interval today;
+    StudioCalendar::Interval week;
+    std::array<StudioCalendar::Interval, 6> months;
+    std::array<Decimal, 6> monthRevenue;
+    std::array<Decimal, 6> monthProfit;
+    QHash<const Product*, QString> categoryOf; // a product's category title, looked up once
+    qsizetype next = 0;
+    bool done = false;
 };
 
 const DashboardSummary::Scan& DashboardSummary::scan() const
 {
+    scanSome(orders.size());
+    return *m_scan;
+}
+
+bool DashboardSummary::scanSome(qsizetype count) const
+{
     const QDateTime moment = now();
     const qint64 at = moment.toMSecsSinceEpoch();
-    if (m_scan && m_scan->at == at)
-        return *m_scan;
+    if (!m_scan || m_scan->at != at) {
+        m_scan = std::make_shared<Scan>();
+        Scan& r = *m_scan;
+        r.at = at;
+        // Every period runs up to the first instant of the next one, which belongs to the next.
+        r.today = calendar.dayContaining(moment);
+        r.week = calendar.weekContaining(moment);
+        for (int offset = 5; offset >= 0; --offset)
+            r.months[std::size_t(5 - offset)] = calendar.monthOffsetFrom(moment, -offset);
+    }
+    Scan& r = *m_scan;
+    if (r.done)
+        return true;
 
-    auto result = std::make_shared<Scan>();
-    Scan& r = *result;
-    r.at = at;
-    // Every period runs up to the first instant of the next one, which belongs to the next.
-    const StudioCalendar::Interval today = calendar.dayContaining(moment);
-    const StudioCalendar::Interval week = calendar.weekContaining(moment);
-    std::array<StudioCalendar::Interval, 6> months;
-    for (int offset = 5; offset >= 0; --offset)
-        months[std::size_t(5 - offset)] = calendar.monthOffsetFrom(moment, -offset);
-    const StudioCalendar::Interval& month = months.back();
-    std::array<Decimal, 6> monthRevenue;
-    std::array<Decimal, 6> monthProfit;
-
+    const StudioCalendar::Interval& month = r.months.back();
     const auto& boardStatuses = OrderListing::boardStatuses();
-    const QString customCategory = rawValue(ProductCategory::customProducts);
-    const QString unnamedProduct = QStringLiteral("Custom Product");
-    QHash<const Product*, QString> categoryOf; // a product's category title, looked up once
-    for (const CustomerOrder* order : orders) {
+    static const QString customCategory = rawValue(ProductCategory::customProducts);
+    static const QString unnamedProduct = QStringLiteral("Custom Product");
+    const qsizetype end = std::min(orders.size(), r.next + std::max<qsizetype>(count, 0));
+    for (; r.next < end; ++r.next) {
+        const CustomerOrder* order = orders[r.next];
         const OrderStatus status = order->status();
         const bool active =
             status != OrderStatus::completed && status != OrderStatus::cancelled && status != OrderStatus::shipped;
@@ -126,8 +142,8 @@ const DashboardSummary::Scan& DashboardSummary::scan() const
             ++r.inProduction;
         if (active) {
             const qint64 due = order->dueDate().toMSecsSinceEpoch();
-            r.dueToday += today.contains(due) ? 1 : 0;
-            r.dueThisWeek += week.contains(due) ? 1 : 0;
+            r.dueToday += r.today.contains(due) ? 1 : 0;
+            r.dueThisWeek += r.week.contains(due) ? 1 : 0;
             r.owed += order->remainingBalance();
         }
         if (isRefunded(*order))
@@ -135,18 +151,18 @@ const DashboardSummary::Scan& DashboardSummary::scan() const
 
         const Decimal& total = order->totalSale();
         const qint64 placed = order->orderDate().toMSecsSinceEpoch();
-        if (today.contains(placed))
+        if (r.today.contains(placed))
             r.salesToday += total;
-        if (week.contains(placed))
+        if (r.week.contains(placed))
             r.salesThisWeek += total;
         if (month.contains(placed)) {
             r.salesThisMonth += total;
             r.grossProfitThisMonth += order->expectedGrossProfit();
         }
-        for (std::size_t m = 0; m < months.size(); ++m) {
-            if (months[m].contains(placed)) {
-                monthRevenue[m] += total;
-                monthProfit[m] += order->expectedGrossProfit();
+        for (std::size_t m = 0; m < r.months.size(); ++m) {
+            if (r.months[m].contains(placed)) {
+                r.monthRevenue[m] += total;
+                r.monthProfit[m] += order->expectedGrossProfit();
                 break;
             }
         }
@@ -160,9 +176,9 @@ const DashboardSummary::Scan& DashboardSummary::scan() const
             if (!product) {
                 r.categories.add(customCategory, line->unitRetailPrice() * quantity);
             } else {
-                auto known = categoryOf.constFind(product);
-                if (known == categoryOf.constEnd())
-                    known = categoryOf.insert(product, rawValue(product->category()));
+                auto known = r.categoryOf.constFind(product);
+                if (known == r.categoryOf.constEnd())
+                    known = r.categoryOf.insert(product, rawValue(product->category()));
                 r.categories.add(*known, line->unitRetailPrice() * quantity);
             }
             // Price less cost, times the quantity: the line's revenue less its cost, exactly.
@@ -171,13 +187,16 @@ const DashboardSummary::Scan& DashboardSummary::scan() const
                            (line->unitRetailPrice() - line->unitCost()) * quantity);
         }
     }
-    for (std::size_t m = 0; m < months.size(); ++m) {
-        const QString label = monthLabel(calendar.dateOf(months[m].start));
-        r.revenueByMonth.append({label, cents(monthRevenue[m])});
-        r.profitByMonth.append({label, cents(monthProfit[m])});
+    if (r.next < orders.size())
+        return false;
+    for (std::size_t m = 0; m < r.months.size(); ++m) {
+        const QString label = monthLabel(calendar.dateOf(r.months[m].start));
+        r.revenueByMonth.append({label, cents(r.monthRevenue[m])});
+        r.profitByMonth.append({label, cents(r.monthProfit[m])});
     }
-    m_scan = std::move(result);
-    return *m_scan;
+    r.categoryOf.clear();
+    r.done = true;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

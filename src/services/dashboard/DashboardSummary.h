@@ -98,11 +98,17 @@ struct DashboardSummary {
     // profit each order must bring and the current average order value.
     QStringList goalActivitySummary() const;
 
+    // Makes the pass over the orders that the order figures come from, `count` orders
+    // further; true once every order is counted. A page can spread a large store's pass
+    // over several turns of its event loop; a figure asked for sooner finishes the pass
+    // at once. The orders must stay as they are until the pass is done.
+    bool scanSome(qsizetype count) const;
+
 private:
     struct Scan;
     const Scan& scan() const;
     static double progress(const Decimal& value, const Decimal& goal);
     static QString monthLabel(const QDate& month);
 
-    mutable std::shared_ptr<const Scan> m_scan;
+    mutable std::shared_ptr<Scan> m_scan;
 };

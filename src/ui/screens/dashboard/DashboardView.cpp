@@ -45,6 +45,10 @@
 
 namespace {
 
+// Orders counted per turn of the event loop while a large store's figures are worked out
+// on an open page: a few milliseconds' work.
+constexpr qsizetype ordersPerTurn = 2000;
+
 constexpr int chartHeight = 260;
 constexpr int panelGap = 16;
 constexpr int cardGap = 12;
@@ -418,7 +422,11 @@ void DashboardView::onObjectsChanged(const QString& entityName)
         CustomerOrder::staticEntityInfo().name(), OrderLineItem::staticEntityInfo().name(),
         Product::staticEntityInfo().name(), InventoryMaterial::staticEntityInfo().name(),
         BusinessSettings::staticEntityInfo().name()};
-    if (!shownTypes.contains(entityName) || m_refreshQueued)
+    if (!shownTypes.contains(entityName))
+        return;
+    // A pass in progress may hold a record that is gone now: the refresh starts afresh.
+    m_scanning.reset();
+    if (m_refreshQueued)
         return;
     // Several types change in one turn (an order with its lines): one refresh for all.
     m_refreshQueued = true;
@@ -450,7 +458,32 @@ void DashboardView::refresh()
             card->setValue(QStringLiteral("…"));
         return;
     }
-    const DashboardSummary s = summary();
+    m_scanning.reset();
+    auto pending = std::make_unique<DashboardSummary>(summary());
+    if (isVisible() && pending->orders.size() > ordersPerTurn) {
+        // The records of a large store arriving after start-up, say: the pass is spread
+        // over turns of the event loop, so the window keeps answering meanwhile.
+        m_scanning = std::move(pending);
+        continueScan();
+        return;
+    }
+    showSummary(*pending);
+}
+
+void DashboardView::continueScan()
+{
+    if (!m_scanning)
+        return;
+    if (!m_scanning->scanSome(ordersPerTurn)) {
+        QTimer::singleShot(0, this, &DashboardView::continueScan);
+        return;
+    }
+    const std::unique_ptr<DashboardSummary> done = std::move(m_scanning);
+    showSummary(*done);
+}
+
+void DashboardView::showSummary(const DashboardSummary& s)
+{
     const QString values[] = {
         s.salesToday().currencyString(),
         s.salesThisWeek().currencyString(),

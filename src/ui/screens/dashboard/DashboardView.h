@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AdaptiveGridLayout;
@@ -124,6 +125,13 @@ private:
     void showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least);
 
     StoreContext& m_store;
+    // Shows the figures of a summary whose pass over the orders is done.
+    void showSummary(const DashboardSummary& summary);
+    // Counts the next orders of a pass spread over several turns; shows it when done.
+    void continueScan();
+
+    // A large store's pass in progress on an open page; dropped when any record it reads changes.
+    std::unique_ptr<DashboardSummary> m_scanning;
     bool m_refreshQueued = false;
     bool m_waiting = false;
     bool m_readAnyway = false;

@@ -275,3 +275,23 @@ TEST_F(DashboardViewTest, WaitsForRecordsReadInTheBackground)
     EXPECT_FALSE(view->isWaitingForRecords());
     EXPECT_EQ(view->metricCard(QStringLiteral("Sales Today"))->value(), QStringLiteral("$60.00"));
 }
+
+TEST_F(DashboardViewTest, ALargeStoresFiguresAreWorkedOutOverTurnsAndAChangeMidwayStartsAgain)
+{
+    auto view = makeView();
+    view->resize(1000, 800);
+    view->show();
+    settle();
+    // More orders than one turn counts: the open page spreads the pass.
+    QList<CustomerOrder*> orders;
+    for (int i = 0; i < 2500; ++i)
+        orders.append(addOrder(kNow, 1, Decimal(10), Decimal(4), OrderStatus::new_));
+    QCoreApplication::processEvents(); // the queued refresh starts the pass: one turn
+    EXPECT_NE(cardValues(*view).first(), QStringLiteral("$25,000.00"));
+
+    // An order deleted while the pass is under way: the page starts again without it.
+    store->remove(orders.takeLast());
+    for (int turn = 0; turn < 10; ++turn)
+        settle();
+    EXPECT_EQ(cardValues(*view).first(), QStringLiteral("$24,990.00"));
+}
