@@ -677,3 +677,11 @@ bool holds(const StoreContext& store, const Sizes& sizes)
 }
 
 } // namespace SyntheticStore
+
+std::unique_ptr<StoreContext> SyntheticStore::writeAndOpen(const QString& path, const Sizes& sizes)
+{
+    generate(path, sizes);
+    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    return store;
+}

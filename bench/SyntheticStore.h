@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class StoreContext;
 
@@ -44,5 +45,9 @@ void generate(const QString& path, const Sizes& sizes = {}, std::uint32_t seed =
 
 // True when the open store holds exactly the records `generate` writes for these sizes.
 bool holds(const StoreContext& store, const Sizes& sizes);
+
+// Writes the store at `path` and opens it for a benchmark: with the studio's schema and
+// without saving on its own, so what a benchmark changes stays out of the file.
+std::unique_ptr<StoreContext> writeAndOpen(const QString& path, const Sizes& sizes = {});
 
 } // namespace SyntheticStore

@@ -179,9 +179,7 @@ void measurePromptLibrary(int runs)
     const QString path = folder.filePath(QStringLiteral("default.store"));
     SyntheticStore::Sizes sizes = fewOtherRecords();
     sizes.promptTemplates = 200;
-    SyntheticStore::generate(path, sizes);
-    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    const std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     // The owner opens the section from the window that is already up, after what the
     // studio prepares while it waits for the first click.
     PreparedWindow prepared(*store);
@@ -226,9 +224,7 @@ void measureBuilderScreen(int runs)
     SyntheticStore::Sizes sizes = fewOtherRecords();
     sizes.products = 2000;
     sizes.customers = 5000;
-    SyntheticStore::generate(path, sizes);
-    const std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    const std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     PreparedWindow prepared(*store);
     MainWindow& window = prepared.window;
 

@@ -71,9 +71,7 @@ int main(int argc, char** argv)
     std::printf("Writing the synthetic store (%d orders with %d lines each, %d materials)...\n", sizes.orders,
                 sizes.linesPerOrder, sizes.materials);
     std::fflush(stdout);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
 
     QDateTime last;
     for (const CustomerOrder* order : store->fetch<CustomerOrder>())

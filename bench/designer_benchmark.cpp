@@ -180,9 +180,7 @@ int main(int argc, char** argv)
     const SyntheticStore::Sizes sizes;
     std::printf("Writing the synthetic store (%d design templates among its records)...\n", sizes.designTemplates);
     std::fflush(stdout);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     SystemPlatform platform;
     StudioEnvironment environment{*store, platform};
     std::printf("Median of %d runs; each figure includes the layout and painting that follow.\n", runs);

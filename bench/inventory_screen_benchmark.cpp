@@ -45,9 +45,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("default.store"));
     std::printf("Writing the synthetic store (%d materials)...\n", sizes.materials);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     SystemPlatform platform;
     StudioEnvironment environment{*store, platform};
 

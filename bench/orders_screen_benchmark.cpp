@@ -47,9 +47,7 @@ int main(int argc, char** argv)
     std::printf("Writing the synthetic store (%d customers, %d orders, %d products)...\n", sizes.customers,
                 sizes.orders, sizes.products);
     std::fflush(stdout);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     PreparedWindow prepared(*store);
     MainWindow& window = prepared.window;
     RootView& root = prepared.root();

@@ -82,9 +82,7 @@ int main(int argc, char** argv)
     std::printf("Writing the synthetic store (%d orders, %d lines, %d materials)...\n", sizes.orders,
                 sizes.lineItems(), sizes.materials);
     std::fflush(stdout);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     reserveMaterials(*store);
 
     // What the page hands the service: orders by date, materials by name, the settings.

@@ -59,9 +59,7 @@ int main(int argc, char** argv)
     const QString path = folder.filePath(QStringLiteral("default.store"));
     std::printf("Writing the synthetic store (%d retail products, %d retailers)...\n", sizes.retailProducts,
                 sizes.retailers);
-    SyntheticStore::generate(path, sizes);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
     store->loadEverything();
     if (!SyntheticStore::holds(*store, sizes)) {
         std::fprintf(stderr, "The synthetic store does not hold what it was written with.\n");
