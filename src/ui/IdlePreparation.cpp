@@ -5,6 +5,8 @@
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
 #include "models/Product.h"
+#include "models/templatelibrary/CraftTemplate.h"
+#include "services/templatelibrary/TemplateDocumentReadAhead.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
@@ -22,6 +24,9 @@
 #include <memory>
 
 namespace {
+
+// Detailed template documents read per step: about 0.3 ms each.
+constexpr qsizetype documentsPerStep = 12;
 
 // Names per step: a step stays well within one frame.
 constexpr qsizetype namesPerStep = 500;
@@ -123,6 +128,17 @@ void IdlePreparation::queueSteps()
     queueNameKeys<Customer>(m_steps, m_store, bothKeys);
     queueNameKeys<Product>(m_steps, m_store, bothKeys);
     queueNameKeys<DesignTemplate>(m_steps, m_store, [](const QString& name) { StoreSorting::textSortKey(name); });
+    // The library's search and metrics take a few words and a margin from each detailed
+    // template's document; reading the documents is the slow part, done here in slices.
+    // Each slice takes the records as they are now, so one deleted meanwhile is skipped.
+    auto nextTemplate = std::make_shared<qsizetype>(0);
+    m_steps.push_back([this, nextTemplate] {
+        const QList<CraftTemplate*> templates = m_store.fetch<CraftTemplate>();
+        const qsizetype end = std::min(templates.size(), *nextTemplate + documentsPerStep);
+        for (; *nextTemplate < end; ++*nextTemplate)
+            readTemplateDocumentAhead(*templates[*nextTemplate]);
+        return *nextTemplate >= templates.size();
+    });
     // A screen is built in one step and drawn in the next, so neither holds the owner
     // up for long.
     for (const auto& build : m_rehearsals) {

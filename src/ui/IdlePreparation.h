@@ -4,6 +4,7 @@
 // steps while the studio waits for the owner after start-up: the currency formatter
 // and the collators, the font engines of every text style, and the collation keys of
 // the customer, product and template names (which the list screens keep once made),
+// what the template library's search and metrics take from each detailed template,
 // and last a rehearsal of the screens the owner opens most: each built unseen, drawn
 // into an image and thrown away, so their icons, glyphs and code are ready.
 // Nothing is written and nothing is shown; a step that finds the records not read yet

@@ -1,4 +1,5 @@
 #include "support/TemplateFixture.h"
+#include "support/TemplateLibraryFixture.h"
 
 #include "ui/IdlePreparation.h"
 
@@ -15,6 +16,9 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
         addCustomer(QStringLiteral("Customer %1").arg(i));
     addProduct(QStringLiteral("Mug"));
     addTemplate(QStringLiteral("Welcome Sign"));
+    for (int i = 0; i < 30; ++i) // more detailed templates than one step reads
+        store->insert(makeDetailedTemplate(DetailedCraftTemplateContent{}, QStringLiteral("KWLX-%1-D").arg(i),
+                                           QStringLiteral("KWLX-%1").arg(i)));
     ASSERT_TRUE(store->save());
     store.reset();
     store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
@@ -36,4 +40,5 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     EXPECT_FALSE(store->hasChanges());
     EXPECT_EQ(store->fetch<Customer>().size(), 1200);
     EXPECT_EQ(store->fetch<DesignTemplate>().size(), 1);
+    EXPECT_EQ(store->fetch<CraftTemplate>().size(), 30);
 }

@@ -1,6 +1,19 @@
 #include "services/templatelibrary/TemplateLibraryMetricsService.h"
 
+#include "services/templatelibrary/TemplateContentMemo.h"
+
 #include <algorithm>
+
+namespace {
+
+// The margin of each template's document, shared by every metrics call.
+TemplateContentMemo<Decimal>& documentMargins()
+{
+    static TemplateContentMemo<Decimal> memo;
+    return memo;
+}
+
+} // namespace
 
 TemplateLibraryMetrics TemplateLibraryMetricsService::metrics(const QList<TemplateMasterRecord*>& masters,
                                                               const QList<CraftTemplate*>& detailedTemplates,
@@ -26,7 +39,7 @@ TemplateLibraryMetrics TemplateLibraryMetricsService::metrics(const QList<Templa
             ++result.publishedOrApprovedCount;
         costs += detailed->estimatedMaterialCost();
         prices += detailed->suggestedRetailPrice();
-        margins += m_margins.value(*detailed, [](const CraftTemplate& record) {
+        margins += documentMargins().value(*detailed, [](const CraftTemplate& record) {
             return record.content().pricing.estimatedGrossMargin;
         });
     }
@@ -35,4 +48,10 @@ TemplateLibraryMetrics TemplateLibraryMetricsService::metrics(const QList<Templa
     result.averageRetailPrice = prices / divisor;
     result.averageGrossMargin = margins / divisor;
     return result;
+}
+
+void TemplateLibraryMetricsService::rememberDocument(const CraftTemplate& record,
+                                                    const DetailedCraftTemplateContent& content)
+{
+    documentMargins().value(record, [&content](const CraftTemplate&) { return content.pricing.estimatedGrossMargin; });
 }

@@ -8,7 +8,6 @@
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
-#include "services/templatelibrary/TemplateContentMemo.h"
 
 #include <QList>
 
@@ -29,8 +28,8 @@ struct TemplateLibraryMetrics {
 };
 
 // The result depends on the three lists only. The margin of each template's document
-// is remembered until that document changes, so a screen that keeps one service does
-// not read every document again on each refresh. Use from one thread.
+// is remembered until that document changes, so a refresh does not read every document
+// again; the studio reads them ahead while it is idle. Use from the interface's thread.
 class TemplateLibraryMetricsService {
 public:
     // Every detailed template counts in the means, whatever its status; one whose
@@ -39,6 +38,6 @@ public:
                                    const QList<CraftTemplate*>& detailedTemplates,
                                    const QList<DuplicateReviewFlag*>& duplicateFlags);
 
-private:
-    TemplateContentMemo<Decimal> m_margins;
+    // Remembers the margin of the template's document, already read as `content`.
+    static void rememberDocument(const CraftTemplate& record, const DetailedCraftTemplateContent& content);
 };

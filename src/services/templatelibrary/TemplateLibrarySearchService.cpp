@@ -1,6 +1,7 @@
 #include "services/templatelibrary/TemplateLibrarySearchService.h"
 
 #include "core/TextComparison.h"
+#include "services/templatelibrary/TemplateContentMemo.h"
 #include "services/templatelibrary/TemplateWords.h"
 
 #include <algorithm>
@@ -14,6 +15,13 @@ QString masterText(const TemplateMasterRecord& master)
                                                  master.recommendedMachineOrMethod(), master.primaryMaterial(),
                                                  master.intendedCustomer()}
                                          .join(QLatin1Char(' ')));
+}
+
+// The normalised words of each template's document, shared by every search.
+TemplateContentMemo<QString>& documentWordsMemo()
+{
+    static TemplateContentMemo<QString> memo;
+    return memo;
 }
 
 QString contentText(const DetailedCraftTemplateContent& content)
@@ -79,7 +87,7 @@ QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<Te
                 indexed = true;
             }
             const CraftTemplate* detailed = firstByMaster.value(master->templateId());
-            const QString documentWords = detailed ? m_documentWords.value(*detailed, [](const CraftTemplate& record) {
+            const QString documentWords = detailed ? documentWordsMemo().value(*detailed, [](const CraftTemplate& record) {
                 return contentText(record.content());
             })
                                                    : QString();
@@ -92,4 +100,10 @@ QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<Te
         result.append(master);
     }
     return result;
+}
+
+void TemplateLibrarySearchService::rememberDocument(const CraftTemplate& record,
+                                                   const DetailedCraftTemplateContent& content)
+{
+    documentWordsMemo().value(record, [&content](const CraftTemplate&) { return contentText(content); });
 }

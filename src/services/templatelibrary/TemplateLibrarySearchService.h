@@ -5,12 +5,11 @@
 // the masters that pass keep their input order.
 //
 // The words of a detailed template's document are remembered per template until its
-// stored document changes, so typing a query does not read every document again. The
-// screen keeps one service; use it from one thread.
+// stored document changes, so typing a query does not read every document again; the
+// studio reads them ahead while it is idle. Use from the interface's thread.
 
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
-#include "services/templatelibrary/TemplateContentMemo.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +29,6 @@ public:
                                         const std::optional<QString>& machine,
                                         const std::optional<QString>& material, bool favoritesOnly);
 
-private:
-    // The normalised words of each template's document.
-    TemplateContentMemo<QString> m_documentWords;
+    // Remembers the words of the template's document, already read as `content`.
+    static void rememberDocument(const CraftTemplate& record, const DetailedCraftTemplateContent& content);
 };

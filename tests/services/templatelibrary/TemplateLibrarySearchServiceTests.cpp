@@ -1,6 +1,7 @@
 // The library search: the filters, the words of the query, and the detailed template
 // searched along with its master.
 
+#include "services/templatelibrary/TemplateDocumentReadAhead.h"
 #include "services/templatelibrary/TemplateLibrarySearchService.h"
 #include "services/templatelibrary/TemplateWords.h"
 #include "support/TemplateLibraryFixture.h"
@@ -128,4 +129,27 @@ TEST(TemplateLibrarySearch, AChangedDocumentIsSearchedAnew)
 
     detailed->setContentData("unreadable");
     EXPECT_EQ(library.find("bunting"), QStringList()) << "an unreadable document adds no words";
+}
+
+TEST(TemplateLibrarySearch, DocumentsReadAheadAreSearchedAsReadAndForgottenWhenChanged)
+{
+    Library library = sampleLibrary();
+    CraftTemplate* detailed = library.addTemplate("KWLX-002", {"Montessori toy"});
+    readTemplateDocumentAhead(*detailed);
+    EXPECT_EQ(library.find("montessori"), QStringList({"Nursery Design"}));
+
+    // The read-ahead words belong to the document they were read from only.
+    DetailedCraftTemplateContent content = detailed->content();
+    content.productListing.marketplaceTags = {"Bunting"};
+    detailed->setContent(content);
+    EXPECT_EQ(library.find("montessori"), QStringList());
+    EXPECT_EQ(library.find("bunting"), QStringList({"Nursery Design"}));
+
+    // Words read ahead are kept for every search, not only the one that read them.
+    readTemplateDocumentAhead(*detailed);
+    Library other = sampleLibrary();
+    EXPECT_EQ(other.service.search(pointersTo(other.masters), {detailed}, "bunting", std::nullopt, std::nullopt,
+                                   std::nullopt, false)
+                  .size(),
+              1);
 }
