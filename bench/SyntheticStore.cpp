@@ -1,5 +1,7 @@
 #include "SyntheticStore.h"
 
+#include <cstdio>
+
 #include "models/AIProjectIdea.h"
 #include "models/AIPromptTemplate.h"
 #include "models/Customer.h"
@@ -683,5 +685,23 @@ std::unique_ptr<StoreContext> SyntheticStore::writeAndOpen(const QString& path, 
     generate(path, sizes);
     std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
+    return store;
+}
+
+std::unique_ptr<StoreContext> SyntheticStore::writeCatalogue(const QString& path)
+{
+    Sizes sizes;
+    sizes.customers = 10;
+    sizes.orders = 10;
+    sizes.products = 10;
+    sizes.materials = 10;
+    std::printf("Writing the synthetic store (%d retail products, %d retailers)...\n", sizes.retailProducts,
+                sizes.retailers);
+    std::unique_ptr<StoreContext> store = writeAndOpen(path, sizes);
+    store->loadEverything();
+    if (!holds(*store, sizes)) {
+        std::fprintf(stderr, "The synthetic store does not hold what it was written with.\n");
+        return nullptr;
+    }
     return store;
 }

@@ -50,4 +50,9 @@ bool holds(const StoreContext& store, const Sizes& sizes);
 // without saving on its own, so what a benchmark changes stays out of the file.
 std::unique_ptr<StoreContext> writeAndOpen(const QString& path, const Sizes& sizes = {});
 
+// A store where only the shopping catalogue is of full size (the other record types are
+// kept small), written, opened and read whole; says what it writes. None, with the
+// reason on standard error, when it does not read back what was written.
+std::unique_ptr<StoreContext> writeCatalogue(const QString& path);
+
 } // namespace SyntheticStore

@@ -49,22 +49,10 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
-    // Only the shopping catalogue matters here: the other record types are kept small.
-    SyntheticStore::Sizes sizes;
-    sizes.customers = 10;
-    sizes.orders = 10;
-    sizes.products = 10;
-    sizes.materials = 10;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("default.store"));
-    std::printf("Writing the synthetic store (%d retail products, %d retailers)...\n", sizes.retailProducts,
-                sizes.retailers);
-    std::unique_ptr<StoreContext> store = SyntheticStore::writeAndOpen(path, sizes);
-    store->loadEverything();
-    if (!SyntheticStore::holds(*store, sizes)) {
-        std::fprintf(stderr, "The synthetic store does not hold what it was written with.\n");
+    std::unique_ptr<StoreContext> store = SyntheticStore::writeCatalogue(folder.filePath(QStringLiteral("default.store")));
+    if (!store)
         return 1;
-    }
 
     // The screen's live query: every product, by name.
     QList<RetailProduct*> products = store->fetch<RetailProduct>();
