@@ -10,6 +10,7 @@
 #include "store/FetchDescriptor.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -77,13 +78,37 @@ private:
 // store's ordering of texts, ties in the store's order), with one collation key made
 // per record rather than one collation per comparison. `records` come in the store's
 // order, as StoreContext::fetch without a sort gives them.
+//
+// Each place that sorts remembers its last answer: a screen sorts the same records by
+// the same texts every time it opens, and checking that they are the same costs far less
+// than sorting them again. For the interface's thread only.
 template <typename Record, typename TextOf>
 QList<Record*> inStoreTextOrder(QList<Record*> records, TextOf textOf)
 {
-    if (records.size() > 1) {
-        stableSortByKey(
-            records, [&](const Record* record) { return StoreSorting::textSortKey(textOf(*record)); },
-            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
-    }
+    struct LastOrder {
+        QList<Record*> records;
+        QStringList texts;
+        QList<Record*> sorted;
+    };
+    static LastOrder last;
+    if (records.size() <= 1)
+        return records;
+    // The same records with the same texts sort the same; pointers are only compared,
+    // so a record freed since cannot be read through them.
+    bool same = records.size() == last.records.size();
+    for (qsizetype i = 0; same && i < records.size(); ++i)
+        same = records[i] == last.records[i] && textOf(*records[i]) == last.texts[i];
+    if (same)
+        return last.sorted;
+
+    last.records = records;
+    last.texts.clear();
+    last.texts.reserve(records.size());
+    for (const Record* record : records)
+        last.texts.append(textOf(*record));
+    stableSortByKey(
+        records, [&](const Record* record) { return StoreSorting::textSortKey(textOf(*record)); },
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    last.sorted = records;
     return records;
 }

@@ -213,3 +213,28 @@ TEST(CustomerSortOption, RawTextsInPickerOrder)
     EXPECT_EQ(fromRawValue<CustomerSortOption>("Lifetime Sales"), CustomerSortOption::lifetimeSales);
     EXPECT_EQ(fromRawValue<CustomerSortOption>("name"), std::nullopt);
 }
+
+// The name order is remembered between calls; only the same records with the same names
+// may get it back.
+TEST_F(CustomerListingTest, TheNameOrderFollowsRenamesAndChangedListsBetweenCalls)
+{
+    Customer* cara = customer("Cara");
+    Customer* abel = customer("Abel");
+    Customer* bea = customer("Bea");
+    const auto names = [](const QList<Customer*>& list) {
+        QStringList result;
+        for (const Customer* c : list)
+            result.append(c->name());
+        return result;
+    };
+    EXPECT_EQ(names(all()), QStringList({"Abel", "Bea", "Cara"}));
+    EXPECT_EQ(names(all()), QStringList({"Abel", "Bea", "Cara"}));
+
+    abel->setName("Zora");
+    EXPECT_EQ(names(all()), QStringList({"Bea", "Cara", "Zora"}));
+
+    EXPECT_EQ(names(CustomerListing::byName({bea, cara})), QStringList({"Bea", "Cara"}));
+    EXPECT_EQ(names(CustomerListing::byName({cara, abel, bea})), QStringList({"Bea", "Cara", "Zora"}));
+    store->remove(bea);
+    EXPECT_EQ(names(all()), QStringList({"Cara", "Zora"}));
+}
