@@ -155,6 +155,8 @@ QVBoxLayout* commercialPageColumn(QWidget* page, PageHeader* header, const QStri
     QVBoxLayout* column = pageColumn(content);
     column->addWidget(header);
     QScrollArea* area = pageScrollArea(content, scrollName);
+    // Tab goes from field to field (the area scrolls to each); the area itself is no stop.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* frame = new QVBoxLayout(page);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(area);
