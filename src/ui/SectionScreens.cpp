@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
+#include "ui/screens/commercial/BusinessLaunchCenterView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
@@ -66,6 +67,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);
+        break;
+    case AppSection::businessLaunchCenter:
+        screen = new BusinessLaunchCenterView;
         break;
     case AppSection::pricingProfit:
         screen = new PricingProfitView;
