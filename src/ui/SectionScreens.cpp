@@ -4,6 +4,7 @@
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
+#include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -70,6 +71,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::businessLaunchCenter:
         screen = new BusinessLaunchCenterView;
+        break;
+    case AppSection::productBundles:
+        screen = new ProductBundleBuilderView;
         break;
     case AppSection::pricingProfit:
         screen = new PricingProfitView;
