@@ -2,6 +2,7 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
+#include "ui/screens/commercial/ProductOpportunityFinderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -65,6 +66,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);
+        break;
+    case AppSection::productOpportunityFinder:
+        screen = new ProductOpportunityFinderView;
         break;
     default:
         screen = new SectionPlaceholderView(shown);
