@@ -3,6 +3,7 @@
 // price field, the card grid and the walk through the form with Tab.
 
 #include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -257,6 +258,9 @@ TEST(ProductOpportunityFinderViewTest, TabWalksTheFormInOrder)
     }
     EXPECT_EQ(walked, (QStringList{"detectCategoryButton", "ideaField", "categoryPicker", "targetCustomerField",
                                    "desiredRetailPriceField", "sortPicker"}));
+
+    child<QPushButton>(page, "detectCategoryButton")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(stopsWithoutVisibleFocus(&page), QStringList());
 }
 
 class ProductOpportunityFinderSectionTest : public StoreFixture {};
