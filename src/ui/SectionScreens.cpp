@@ -5,6 +5,7 @@
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
+#include "ui/screens/commercial/ProductOpportunityFinderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -77,6 +78,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::pricingProfit:
         screen = new PricingProfitView;
+        break;
+    case AppSection::productOpportunityFinder:
+        screen = new ProductOpportunityFinderView;
         break;
     default:
         screen = new SectionPlaceholderView(shown);
