@@ -83,4 +83,6 @@ TEST(PricingProfitViewTest, TheFormIsWalkedWithTabInItsOrder)
     EXPECT_EQ(names, QStringList({"blankCostField", "materialCostField", "laborMinutesField", "laborRateField",
                                   "targetMarginField"}));
     EXPECT_EQ(view.field("Target margin")->text(), "60");
+    const QStringList invisible = stopsWithoutVisibleFocus(&view);
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
 }

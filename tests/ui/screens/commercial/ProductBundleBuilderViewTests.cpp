@@ -127,4 +127,6 @@ TEST(ProductBundleBuilderViewTest, TheFormIsWalkedWithTabInItsOrder)
     for (QWidget* stop : tabStops(&view))
         names << stop->objectName();
     EXPECT_EQ(names, QStringList({"bundleCategoryPicker", "packagingCostField", "bundleDiscountField", "laborRateField"}));
+    const QStringList invisible = stopsWithoutVisibleFocus(&view);
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
 }
