@@ -107,11 +107,7 @@ void BusinessLaunchCenterView::setSelectedCategory(CommercialBusinessCategory ca
 
 QLineEdit* BusinessLaunchCenterView::field(const QString& label) const
 {
-    for (QLineEdit* field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return widgetWithText(m_fields, &QWidget::accessibleName, label);
 }
 
 void BusinessLaunchCenterView::refresh()

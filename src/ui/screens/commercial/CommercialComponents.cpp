@@ -86,11 +86,7 @@ void CommercialMetricGrid::setPlan(const BusinessGrowthPlan& plan)
 
 MetricCard* CommercialMetricGrid::card(const QString& title) const
 {
-    for (MetricCard* card : m_cards) {
-        if (card->title() == title)
-            return card;
-    }
-    return nullptr;
+    return widgetWithText(m_cards, &MetricCard::title, title);
 }
 
 CommercialListPanel::CommercialListPanel(const QString& title, const QStringList& items, QWidget* parent)

@@ -72,6 +72,18 @@ private:
 DecimalField* decimalBinding(Decimal& cell, const QString& objectName, QObject* context,
                              std::function<void()> edited);
 
+// The first of `widgets` whose `text` (a label, an accessible name) is `wanted`, or null:
+// how a page hands out its fields and rows by the labels the owner sees.
+template <typename Widget, typename Owner>
+Widget* widgetWithText(const QList<Widget*>& widgets, QString (Owner::*text)() const, const QString& wanted)
+{
+    for (Widget* widget : widgets) {
+        if ((widget->*text)() == wanted)
+            return widget;
+    }
+    return nullptr;
+}
+
 // Lays `page` out as a commercial page: a vertical scroll area (named `scrollName`)
 // over a column inset 24 points all round with 16 between its parts, `header` first.
 // Returns the column for the rest of the page.

@@ -67,20 +67,12 @@ PricingResult PricingProfitView::result() const
 
 DecimalField* PricingProfitView::field(const QString& label) const
 {
-    for (DecimalField* field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return widgetWithText(m_fields, &QWidget::accessibleName, label);
 }
 
 InfoRow* PricingProfitView::row(const QString& label) const
 {
-    for (InfoRow* row : m_rows) {
-        if (row->label() == label)
-            return row;
-    }
-    return nullptr;
+    return widgetWithText(m_rows, &InfoRow::label, label);
 }
 
 void PricingProfitView::refresh()

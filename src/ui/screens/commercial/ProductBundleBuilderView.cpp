@@ -122,20 +122,12 @@ void ProductBundleBuilderView::setSelectedCategory(CommercialBusinessCategory ca
 
 DecimalField* ProductBundleBuilderView::field(const QString& label) const
 {
-    for (DecimalField* field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return widgetWithText(m_fields, &QWidget::accessibleName, label);
 }
 
 InfoRow* ProductBundleBuilderView::row(const QString& label) const
 {
-    for (InfoRow* row : m_rows) {
-        if (row->label() == label)
-            return row;
-    }
-    return nullptr;
+    return widgetWithText(m_rows, &InfoRow::label, label);
 }
 
 void ProductBundleBuilderView::refresh()

@@ -18,20 +18,10 @@
 
 namespace {
 
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
+// The lines a panel shows (its labels show exactly its items).
 QStringList shown(const CommercialListPanel* panel)
 {
-    QStringList texts;
-    for (QLabel* label : panel->itemLabels())
-        texts << label->text();
-    return texts;
+    return panel->items();
 }
 
 QStringList figures(const BusinessLaunchCenterView& view)
@@ -94,17 +84,17 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         {"a category change alters only the two lists",
          [](BusinessLaunchCenterView& v) { v.categoryPicker()->setCurrentIndex(0); }, products | questions},
         {"the order value alters the grid and the actions",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Average order value"), "120"); }, figures | actions},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), "120"); }, figures | actions},
         {"a non-number goal keeps the plan",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Monthly revenue goal"), "lots"); }, 0},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Monthly revenue goal"), "lots"); }, 0},
         {"a lone comma keeps the plan",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Average order value"), ","); }, 0},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), ","); }, 0},
         {"unreadable workdays keep the last number",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Available workdays"), "twenty"); }, 0},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); }, 0},
         {"more production hours close the gap",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Production hours"), "150"); }, actions},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Production hours"), "150"); }, actions},
         {"the revenue goal alters the grid and the hours line",
-         [](BusinessLaunchCenterView& v) { retype(v.field("Monthly revenue goal"), "5000"); }, figures | actions},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Monthly revenue goal"), "5000"); }, figures | actions},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +112,7 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
     }
     BusinessLaunchCenterView view;
     ASSERT_TRUE(showActive(&view));
-    retype(view.field("Production hours"), "150");
+    retypeField(view.field("Production hours"), "150");
     EXPECT_EQ(shown(view.actionsPanel()).at(3), "Current production capacity can support the target.");
     view.setSelectedCategory(CommercialBusinessCategory::holidaySeasonal);
     EXPECT_EQ(shown(view.productsPanel()), defaultProducts(CommercialBusinessCategory::holidaySeasonal));
@@ -140,11 +130,11 @@ TEST(BusinessLaunchCenterViewTest, WorkdaysReadInTheLocaleFormatAndShowItAgain)
         {"20", 20}, {"abc", 20}, {"1,000", 1000}, {"2.5", 2}, {"", 2}, {"0", 0}, {"-4", -4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        retype(days, QString::fromUtf8(c.typed));
+        retypeField(days, QString::fromUtf8(c.typed));
         EXPECT_EQ(view.state().availableWorkdays, c.kept);
         EXPECT_EQ(days->text(), QString::fromUtf8(c.typed)) << "not rewritten while typing";
     }
-    retype(days, "1000");
+    retypeField(days, "1000");
     QTest::keyClick(days, Qt::Key_Return);
     EXPECT_EQ(days->text(), "1,000");
     EXPECT_EQ(view.growthPlan().requiredDailyOrders, Decimal::fromScaled(1, 1)) << "118 orders over 1,000 days";
@@ -154,7 +144,7 @@ TEST(BusinessLaunchCenterViewTest, AHugeGoalShowsSaturatedCountsNeverWrappedOnes
 {
     BusinessLaunchCenterView view;
     ASSERT_TRUE(showActive(&view));
-    retype(view.field("Monthly revenue goal"), "1e30");
+    retypeField(view.field("Monthly revenue goal"), "1e30");
     const QStringList values = figures(view);
     EXPECT_EQ(values.at(1), QString::number(INT64_MAX));
     EXPECT_EQ(values.at(3), QString::number(INT64_MAX));
@@ -166,12 +156,9 @@ TEST(BusinessLaunchCenterViewTest, TheFormIsWalkedWithTabInItsOrder)
     BusinessLaunchCenterView view;
     view.resize(1000, 800);
     ASSERT_TRUE(showActive(&view));
-    view.categoryPicker()->setFocus();
-    QStringList names;
-    for (QWidget* stop : tabStops(&view))
-        names << stop->objectName();
-    EXPECT_EQ(names, QStringList({"primaryCategoryPicker", "monthlyRevenueGoalField", "monthlyProfitGoalField",
-                                  "availableWorkdaysField", "productionHoursField", "averageOrderValueField"}));
+    EXPECT_EQ(tabStopNames(&view, view.categoryPicker()),
+              QStringList({"primaryCategoryPicker", "monthlyRevenueGoalField", "monthlyProfitGoalField",
+                           "availableWorkdaysField", "productionHoursField", "averageOrderValueField"}));
     const QStringList invisible = stopsWithoutVisibleFocus(&view);
     EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
 }

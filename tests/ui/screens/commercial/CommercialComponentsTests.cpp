@@ -18,15 +18,6 @@
 
 namespace {
 
-// Types into the field as the owner does, replacing what it held, and stays in it.
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 struct BoundPage {
     QWidget window;
     Decimal cell = Decimal(85);
@@ -174,7 +165,7 @@ TEST(CommercialComponentsTest, EachEditStoresTheLeadingNumberOrKeepsTheValue)
         SCOPED_TRACE(c.typed);
         BoundPage page;
         ASSERT_TRUE(showActive(&page.window));
-        retype(page.field, QString::fromUtf8(c.typed));
+        retypeField(page.field, QString::fromUtf8(c.typed));
         EXPECT_EQ(page.cell, c.stored);
         EXPECT_GT(page.edits, 0) << "every edit asks the page to recompute";
     }
@@ -184,7 +175,7 @@ TEST(CommercialComponentsTest, TheTypedTextStaysWhileEditingAndTakesThePointForm
 {
     BoundPage page;
     ASSERT_TRUE(showActive(&page.window));
-    retype(page.field, "1.");
+    retypeField(page.field, "1.");
     EXPECT_EQ(page.field->text(), "1.") << "not undone under the cursor";
     EXPECT_EQ(page.cell, Decimal(1));
     QTest::keyClicks(page.field, "5");
@@ -195,7 +186,7 @@ TEST(CommercialComponentsTest, TheTypedTextStaysWhileEditingAndTakesThePointForm
     page.other->setFocus();
     EXPECT_EQ(page.field->text(), "1.5") << "editing ended";
 
-    retype(page.field, "x");
+    retypeField(page.field, "x");
     QTest::keyClick(page.field, Qt::Key_Return);
     EXPECT_EQ(page.field->text(), "1.5") << "unreadable text gives way to the kept value";
     EXPECT_EQ(page.cell, Decimal::fromScaled(150, 2));

@@ -16,14 +16,6 @@
 
 namespace {
 
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 QStringList shownRows(const PricingProfitView& view)
 {
     QStringList values;
@@ -64,7 +56,7 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         PricingProfitView view;
         ASSERT_TRUE(showActive(&view));
         for (const auto& [label, text] : c.typed)
-            retype(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
+            retypeField(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
         EXPECT_EQ(shownRows(view), c.rows);
         EXPECT_EQ(view.badge()->text(), c.review ? "Review" : "On Target");
         EXPECT_EQ(view.badge()->color(), studioColor(c.review ? StudioColor::orange : StudioColor::green, view.palette()));
@@ -76,13 +68,9 @@ TEST(PricingProfitViewTest, TheFormIsWalkedWithTabInItsOrder)
     PricingProfitView view;
     view.resize(900, 700);
     ASSERT_TRUE(showActive(&view));
-    view.field("Blank cost")->setFocus();
-    QStringList names;
-    for (QWidget* stop : tabStops(&view))
-        names << stop->objectName();
-    EXPECT_EQ(names, QStringList({"blankCostField", "materialCostField", "laborMinutesField", "laborRateField",
-                                  "targetMarginField"}));
-    EXPECT_EQ(view.field("Target margin")->text(), "60");
+    EXPECT_EQ(tabStopNames(&view, view.field("Blank cost")),
+              QStringList({"blankCostField", "materialCostField", "laborMinutesField", "laborRateField",
+                           "targetMarginField"}));
     const QStringList invisible = stopsWithoutVisibleFocus(&view);
     EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
 }

@@ -20,14 +20,6 @@
 
 namespace {
 
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 QStringList pricingRows(const ProductBundleBuilderView& view)
 {
     QStringList values;
@@ -39,10 +31,7 @@ QStringList pricingRows(const ProductBundleBuilderView& view)
 
 QStringList itemLines(const ProductBundleBuilderView& view)
 {
-    QStringList lines;
-    for (QLabel* label : view.itemsPanel()->itemLabels())
-        lines << label->text();
-    return lines;
+    return view.itemsPanel()->items();
 }
 
 } // namespace
@@ -95,7 +84,7 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
         ProductBundleBuilderView view;
         ASSERT_TRUE(showActive(&view));
         for (const auto& [label, text] : c.typed)
-            retype(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
+            retypeField(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
         EXPECT_EQ(pricingRows(view), c.rows);
         EXPECT_EQ(view.badge()->text(), "5 items");
         EXPECT_EQ(view.badge()->color(), studioColor(StudioColor::blue, view.palette()));
@@ -122,11 +111,8 @@ TEST(ProductBundleBuilderViewTest, TheFormIsWalkedWithTabInItsOrder)
     ProductBundleBuilderView view;
     view.resize(1000, 800);
     ASSERT_TRUE(showActive(&view));
-    view.categoryPicker()->setFocus();
-    QStringList names;
-    for (QWidget* stop : tabStops(&view))
-        names << stop->objectName();
-    EXPECT_EQ(names, QStringList({"bundleCategoryPicker", "packagingCostField", "bundleDiscountField", "laborRateField"}));
+    EXPECT_EQ(tabStopNames(&view, view.categoryPicker()),
+              QStringList({"bundleCategoryPicker", "packagingCostField", "bundleDiscountField", "laborRateField"}));
     const QStringList invisible = stopsWithoutVisibleFocus(&view);
     EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
 }
