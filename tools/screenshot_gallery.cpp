@@ -11,6 +11,7 @@
 // palette), so one run shows whether every screen holds up in each.
 
 #include "GalleryAIBuilder.h"
+#include "GalleryCommercial.h"
 #include "GalleryDeals.h"
 #include "GalleryDashboard.h"
 #include "GalleryDesignOutputs.h"
@@ -382,6 +383,10 @@ int main(int argc, char** argv)
 
     // The dashboard over half a year of orders.
     if (!GalleryDashboard::shootMonthsOfOrders(window, studio.environment().store, save))
+        return 1;
+
+    // The commercial planning pages after some entries, the launch center also narrow.
+    if (!GalleryCommercial::shoot(window, save))
         return 1;
 
     out.flush();

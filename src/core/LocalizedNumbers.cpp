@@ -364,3 +364,21 @@ std::optional<Decimal> parseLocalizedCurrency(const QString& text)
         return std::nullopt;
     return negative ? -*value : *value;
 }
+
+QString localizedIntegerText(std::int64_t value)
+{
+    return localizedNumberText(Decimal(value));
+}
+
+std::optional<std::int64_t> parseLocalizedInteger(const QString& text)
+{
+    const std::optional<Decimal> value = parseLocalizedNumber(text);
+    if (!value || value->rounded(0, Decimal::RoundingMode::down) != *value)
+        return std::nullopt;
+    // The canonical text of a whole number is its digits, so it reads exactly or not at all.
+    bool fits = false;
+    const qlonglong whole = value->toString().toLongLong(&fits);
+    if (!fits)
+        return std::nullopt;
+    return std::int64_t(whole);
+}

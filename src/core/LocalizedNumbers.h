@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // The exact value with the locale's digits, decimal point and grouping, all its digits
@@ -26,3 +27,11 @@ std::optional<Decimal> parseLocalizedNumber(const QString& text);
 // "USD" before or after the number; a minus sign or parentheses make it negative.
 // Spaces and format marks are ignored as for plain numbers. None for anything else.
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
+
+// A whole number with the locale's digits and grouping ("1,234").
+QString localizedIntegerText(std::int64_t value);
+
+// A whole number typed in the locale's plain format, read as parseLocalizedNumber
+// reads it; none when it has a fraction other than zeros ("2.5") or does not fit a
+// signed 64-bit integer, so the field keeps its number.
+std::optional<std::int64_t> parseLocalizedInteger(const QString& text);

@@ -2,6 +2,10 @@
 
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
+#include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/PricingProfitView.h"
+#include "ui/screens/commercial/ProductBundleBuilderView.h"
+#include "ui/screens/commercial/ProductOpportunityFinderView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -65,6 +69,18 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::settings:
         screen = new SettingsView(environment);
+        break;
+    case AppSection::businessLaunchCenter:
+        screen = new BusinessLaunchCenterView;
+        break;
+    case AppSection::productBundles:
+        screen = new ProductBundleBuilderView;
+        break;
+    case AppSection::pricingProfit:
+        screen = new PricingProfitView;
+        break;
+    case AppSection::productOpportunityFinder:
+        screen = new ProductOpportunityFinderView;
         break;
     default:
         screen = new SectionPlaceholderView(shown);

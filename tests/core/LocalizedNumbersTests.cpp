@@ -208,3 +208,34 @@ TEST(LocalizedNumbers, EveryLocaleReadsBackWhatItsFieldsShow)
             EXPECT_EQ(parseLocalizedCurrency(typed), Decimal(75)) << visible(typed) << " in " << where;
     }
 }
+
+TEST(LocalizedNumbers, WholeNumbersReadInTheLocaleFormatOrNotAtAll)
+{
+    const LocaleSwitch restore;
+    const struct {
+        const char* locale;
+        const char* typed;
+        std::optional<std::int64_t> read;
+    } cases[] = {
+        {"en_US", "22", 22},
+        {"en_US", "1,234", 1234},
+        {"en_US", " -3 ", -3},
+        {"en_US", "22.0", 22},
+        {"en_US", "2.5", std::nullopt},
+        {"en_US", "abc", std::nullopt},
+        {"en_US", "", std::nullopt},
+        {"en_US", "9223372036854775807", INT64_MAX},
+        {"en_US", "9223372036854775808", std::nullopt},
+        {"en_US", "1e3", std::nullopt},
+        {"de_DE", "1.234", 1234},
+        {"de_DE", "2,5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        LocaleSwitch::set(c.locale);
+        EXPECT_EQ(parseLocalizedInteger(QString::fromUtf8(c.typed)), c.read);
+    }
+    LocaleSwitch::set("de_DE");
+    EXPECT_EQ(localizedIntegerText(12345), "12.345");
+    EXPECT_EQ(parseLocalizedInteger(localizedIntegerText(INT64_MIN)), INT64_MIN);
+}

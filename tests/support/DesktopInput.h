@@ -3,6 +3,7 @@
 // Input as the window system delivers it, for tests of application-wide behaviour.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -27,4 +28,14 @@ inline bool showActive(QWidget* window)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
+}
+
+// Types `text` into the field as the owner does, over what it held: the field takes the
+// focus, its text is selected and erased, then each key is typed; the field keeps the focus.
+inline void retypeField(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
 }

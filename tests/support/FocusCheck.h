@@ -28,6 +28,16 @@ inline QList<QWidget*> tabStops(QWidget* window)
     return stops;
 }
 
+// The object names of `window`'s Tab stops, in order, starting from `first`.
+inline QStringList tabStopNames(QWidget* window, QWidget* first)
+{
+    first->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (QWidget* stop : tabStops(window))
+        names << stop->objectName();
+    return names;
+}
+
 // The stops that look the same with and without the focus, named by object name and class.
 inline QStringList stopsWithoutVisibleFocus(QWidget* window)
 {

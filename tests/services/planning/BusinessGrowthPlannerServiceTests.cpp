@@ -140,9 +140,34 @@ TEST(BusinessGrowthPlanner, LeadCountChangesNothing)
 
 TEST(BusinessGrowthPlanner, CountsBeyondRangeStopAtTheTop)
 {
-    BusinessGrowthInput input = launchCenterStart();
-    input.monthlyRevenueGoal = *Decimal::fromCanonicalText("1e30");
-    const BusinessGrowthPlan plan = BusinessGrowthPlannerService().plan(input);
-    EXPECT_EQ(plan.requiredMonthlyOrders, std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(plan.requiredLeads, std::numeric_limits<std::int64_t>::max());
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* revenueGoal;
+        const char* orderValue;
+        const char* conversion;
+        std::int64_t orders;
+        std::int64_t leads;
+    };
+    const Case cases[] = {
+        {"1e30", "85", "25", top, top},
+        {"1e6000", "85", "25", top, top},
+        {"9223372036854775808", "1", "25", top, top},
+        {"144115188075855872", "1", "1", std::int64_t(1) << 57, top}, // only the leads leave the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.revenueGoal);
+        BusinessGrowthInput input = launchCenterStart();
+        input.monthlyRevenueGoal = dec(c.revenueGoal);
+        input.monthlyProfitGoal = dec(c.revenueGoal);
+        input.averageOrderValue = dec(c.orderValue);
+        input.currentConversionRatePercentage = dec(c.conversion);
+        const BusinessGrowthPlan plan = BusinessGrowthPlannerService().plan(input);
+        EXPECT_EQ(plan.requiredMonthlyOrders, c.orders);
+        EXPECT_EQ(plan.requiredLeads, c.leads);
+        EXPECT_GT(plan.requiredWeeklyOrders, Decimal(0));
+        EXPECT_GT(plan.requiredDailyOrders, Decimal(0));
+        EXPECT_GT(plan.capacityGapHours, Decimal(0));
+        EXPECT_GT(plan.requiredGrossProfitPerOrder, Decimal(0));
+        EXPECT_EQ(plan.actionPlan.size(), 4);
+    }
 }

@@ -1,0 +1,120 @@
+#include "ui/screens/commercial/BusinessLaunchCenterView.h"
+
+#include "core/LocalizedNumbers.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/screens/commercial/CommercialComponents.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* badge = new StatusBadge(QStringLiteral("Phase 1 Architecture"), studioColor(StudioColor::blue, palette()));
+    badge->setObjectName(QStringLiteral("phaseBadge"));
+    auto* header = new PageHeader(QStringLiteral("Business Launch Center"),
+                                  QStringLiteral("Build a practical 30-day path from product focus to sales targets."),
+                                  badge);
+    QVBoxLayout* column = commercialPageColumn(this, header, QStringLiteral("launchCenterScrollArea"));
+
+    m_form = new FormSection(QStringLiteral("Launch Focus"));
+    m_form->setMinimumWidth(formMinimumWidth);
+    m_form->setMaximumWidth(formMaximumWidth);
+    m_categoryPicker = rawValuePicker<CommercialBusinessCategory>(QStringLiteral("primaryCategoryPicker"));
+    pickCase(m_categoryPicker, m_state.selectedCategory);
+    connect(m_categoryPicker, &QComboBox::currentIndexChanged, this, [this] {
+        m_state.selectedCategory = pickedCase<CommercialBusinessCategory>(m_categoryPicker);
+        refresh();
+    });
+    m_form->addRow(QStringLiteral("Primary category"), m_categoryPicker);
+    auto decimalRow = [this](const char* label, const char* name, Decimal& cell) {
+        DecimalField* field = decimalBinding(cell, QString::fromLatin1(name), this, [this] { refresh(); });
+        m_form->addRow(QString::fromLatin1(label), field);
+        m_fields.append(field);
+    };
+    decimalRow("Monthly revenue goal", "monthlyRevenueGoalField", m_state.monthlyRevenueGoal);
+    decimalRow("Monthly profit goal", "monthlyProfitGoalField", m_state.monthlyProfitGoal);
+    QLineEdit* workdays = workdaysField();
+    m_form->addRow(QStringLiteral("Available workdays"), workdays);
+    m_fields.append(workdays);
+    decimalRow("Production hours", "productionHoursField", m_state.availableHours);
+    decimalRow("Average order value", "averageOrderValueField", m_state.averageOrderValue);
+
+    const BusinessGrowthPlan plan = growthPlan();
+    m_grid = new CommercialMetricGrid(plan);
+    m_products = new CommercialListPanel(QStringLiteral("First Five Launch Products"),
+                                         defaultProducts(m_state.selectedCategory));
+    m_products->setObjectName(QStringLiteral("launchProductsPanel"));
+    m_questions = new CommercialListPanel(QStringLiteral("Category Questions"),
+                                          clarifyingQuestions(m_state.selectedCategory));
+    m_questions->setObjectName(QStringLiteral("categoryQuestionsPanel"));
+    m_actions = new CommercialListPanel(QStringLiteral("30-Day Actions"), plan.actionPlan);
+    m_actions->setObjectName(QStringLiteral("actionsPanel"));
+
+    auto* results = new QVBoxLayout;
+    results->setSpacing(14);
+    results->addWidget(m_grid);
+    results->addWidget(m_products);
+    results->addWidget(m_questions);
+    results->addWidget(m_actions);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(m_form, 0, Qt::AlignTop);
+    row->addLayout(results, 1);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+QLineEdit* BusinessLaunchCenterView::workdaysField()
+{
+    // A whole number in the locale's format: each readable edit counts at once, other
+    // text keeps the last number, and leaving the field shows that number again.
+    QLineEdit* field = textField(localizedIntegerText(m_state.availableWorkdays), QStringLiteral("availableWorkdaysField"));
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<std::int64_t> days = parseLocalizedInteger(text.trimmed())) {
+            m_state.availableWorkdays = *days;
+            refresh();
+        }
+    });
+    connect(field, &QLineEdit::editingFinished, this,
+            [this, field] { field->setText(localizedIntegerText(m_state.availableWorkdays)); });
+    return field;
+}
+
+BusinessGrowthPlan BusinessLaunchCenterView::growthPlan() const
+{
+    BusinessGrowthInput input;
+    input.monthlyRevenueGoal = m_state.monthlyRevenueGoal;
+    input.monthlyProfitGoal = m_state.monthlyProfitGoal;
+    input.availableWorkdays = m_state.availableWorkdays;
+    input.availableProductionHours = m_state.availableHours;
+    input.averageOrderValue = m_state.averageOrderValue;
+    return BusinessGrowthPlannerService().plan(input);
+}
+
+void BusinessLaunchCenterView::setSelectedCategory(CommercialBusinessCategory category)
+{
+    pickCase(m_categoryPicker, category);
+}
+
+QLineEdit* BusinessLaunchCenterView::field(const QString& label) const
+{
+    return widgetWithText(m_fields, &QWidget::accessibleName, label);
+}
+
+void BusinessLaunchCenterView::refresh()
+{
+    const BusinessGrowthPlan plan = growthPlan();
+    m_grid->setPlan(plan);
+    m_products->setItems(defaultProducts(m_state.selectedCategory));
+    m_questions->setItems(clarifyingQuestions(m_state.selectedCategory));
+    m_actions->setItems(plan.actionPlan);
+}

@@ -1,0 +1,90 @@
+#include "ui/screens/commercial/PricingProfitView.h"
+
+#include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormSection.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/PageHeader.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/screens/commercial/CommercialComponents.h"
+
+#include <QVBoxLayout>
+
+PricingProfitView::PricingProfitView(QWidget* parent)
+    : QWidget(parent)
+{
+    m_badge = new StatusBadge(QString(), studioColor(StudioColor::green, palette()));
+    m_badge->setObjectName(QStringLiteral("targetBadge"));
+    auto* header = new PageHeader(QStringLiteral("Pricing and Profit"),
+                                  QStringLiteral("Use Decimal-based pricing rules to protect margin before quoting."),
+                                  m_badge);
+    QVBoxLayout* column = commercialPageColumn(this, header, QStringLiteral("pricingProfitScrollArea"));
+
+    // Shown blank first, although the material cost is the first input.
+    auto* inputs = new FormSection(QStringLiteral("Inputs"));
+    const struct {
+        const char* label;
+        const char* name;
+        Decimal State::*cell;
+    } fields[] = {
+        {"Blank cost", "blankCostField", &State::blankCost},
+        {"Material cost", "materialCostField", &State::materialCost},
+        {"Labor minutes", "laborMinutesField", &State::laborMinutes},
+        {"Labor rate", "laborRateField", &State::laborRate},
+        {"Target margin", "targetMarginField", &State::targetMargin},
+    };
+    for (const auto& spec : fields) {
+        DecimalField* field = decimalBinding(m_state.*spec.cell, QString::fromLatin1(spec.name), this,
+                                             [this] { refresh(); });
+        inputs->addRow(QString::fromLatin1(spec.label), field);
+        m_fields.append(field);
+    }
+
+    auto* pricing = new FormSection(QStringLiteral("Recommended Pricing"));
+    for (const char* label : {"Total cost", "Suggested retail", "Suggested wholesale", "Gross profit", "Gross margin"}) {
+        auto* row = new InfoRow(QString::fromLatin1(label), QString());
+        pricing->addWideRow(row);
+        m_rows.append(row);
+    }
+    m_sections = {inputs, pricing};
+    FormSection::alignLabelColumns(m_sections);
+    column->addWidget(inputs);
+    column->addWidget(pricing);
+    column->addStretch(1);
+    refresh();
+}
+
+PricingResult PricingProfitView::result() const
+{
+    PricingInput input;
+    input.blankProductCost = m_state.blankCost;
+    input.materialCost = m_state.materialCost;
+    input.productionTimeMinutes = m_state.laborMinutes;
+    input.laborHourlyRate = m_state.laborRate;
+    input.desiredGrossProfitMarginPercentage = m_state.targetMargin;
+    return PricingCalculator().calculate(input);
+}
+
+DecimalField* PricingProfitView::field(const QString& label) const
+{
+    return widgetWithText(m_fields, &QWidget::accessibleName, label);
+}
+
+InfoRow* PricingProfitView::row(const QString& label) const
+{
+    return widgetWithText(m_rows, &InfoRow::label, label);
+}
+
+void PricingProfitView::refresh()
+{
+    const PricingResult priced = result();
+    if (priced.isBelowTargetMargin)
+        m_badge->setStatus(QStringLiteral("Review"), studioColor(StudioColor::orange, palette()));
+    else
+        m_badge->setStatus(QStringLiteral("On Target"), studioColor(StudioColor::green, palette()));
+    const QStringList values{priced.totalCost.currencyString(), priced.suggestedRetailPrice.currencyString(),
+                             priced.suggestedWholesalePrice.currencyString(), priced.grossProfit.currencyString(),
+                             priced.grossMarginPercentage.svgNumber() + QStringLiteral("%")};
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.at(i)->setValue(values.at(i));
+}

@@ -1,0 +1,164 @@
+// The business launch center: the plan and lists it shows for the owner's entries,
+// what each kind of edit changes and keeps, typed text that reads as no number, and
+// walking its form with Tab.
+
+#include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
+
+#include "ui/components/MetricCard.h"
+#include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/CommercialComponents.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The lines a panel shows (its labels show exactly its items).
+QStringList shown(const CommercialListPanel* panel)
+{
+    return panel->items();
+}
+
+QStringList figures(const BusinessLaunchCenterView& view)
+{
+    QStringList values;
+    for (MetricCard* card : view.metricGrid()->cards())
+        values << card->value();
+    return values;
+}
+
+struct Shown {
+    QStringList figures;
+    QStringList products;
+    QStringList questions;
+    QStringList actions;
+
+    explicit Shown(const BusinessLaunchCenterView& view)
+        : figures(::figures(view))
+        , products(shown(view.productsPanel()))
+        , questions(shown(view.questionsPanel()))
+        , actions(shown(view.actionsPanel()))
+    {
+    }
+};
+
+} // namespace
+
+TEST(BusinessLaunchCenterViewTest, OpensWithTheDefaultPlanAndTheRealtorLists)
+{
+    BusinessLaunchCenterView view;
+    const Shown page(view);
+    EXPECT_EQ(page.figures, QStringList({"$10,000.00", "118", "27.2", "472"}));
+    EXPECT_EQ(page.products, defaultProducts(CommercialBusinessCategory::realtorGifts));
+    EXPECT_EQ(page.questions, clarifyingQuestions(CommercialBusinessCategory::realtorGifts));
+    ASSERT_EQ(page.actions.size(), 4);
+    EXPECT_EQ(page.actions.at(3), "Reduce production time or add 67.5 capacity hours this month.");
+    EXPECT_EQ(view.categoryPicker()->currentText(), "Realtor Closing Gifts");
+    QStringList texts;
+    for (const char* label : {"Monthly revenue goal", "Monthly profit goal", "Available workdays", "Production hours",
+                              "Average order value"})
+        texts << view.field(QString::fromLatin1(label))->text();
+    EXPECT_EQ(texts, QStringList({"10000", "5000", "22", "80", "85"}));
+    QStringList options;
+    for (int i = 0; i < view.categoryPicker()->count(); ++i)
+        options << view.categoryPicker()->itemText(i);
+    EXPECT_EQ(options.first(), "Weddings and Events");
+    EXPECT_EQ(options.last(), "Dealership and Promotional");
+    EXPECT_EQ(options.size(), 10);
+}
+
+TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
+{
+    enum Part { figures = 1, products = 2, questions = 4, actions = 8 };
+    struct Case {
+        const char* what;
+        std::function<void(BusinessLaunchCenterView&)> edit;
+        int changes;
+    };
+    const Case cases[] = {
+        {"a category change alters only the two lists",
+         [](BusinessLaunchCenterView& v) { v.categoryPicker()->setCurrentIndex(0); }, products | questions},
+        {"the order value alters the grid and the actions",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), "120"); }, figures | actions},
+        {"a non-number goal keeps the plan",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Monthly revenue goal"), "lots"); }, 0},
+        {"a lone comma keeps the plan",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), ","); }, 0},
+        {"unreadable workdays keep the last number",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); }, 0},
+        {"more production hours close the gap",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Production hours"), "150"); }, actions},
+        {"the revenue goal alters the grid and the hours line",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Monthly revenue goal"), "5000"); }, figures | actions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BusinessLaunchCenterView view;
+        ASSERT_TRUE(showActive(&view));
+        const Shown before(view);
+        c.edit(view);
+        const Shown after(view);
+        EXPECT_EQ(before.figures != after.figures, bool(c.changes & figures));
+        EXPECT_EQ(before.products != after.products, bool(c.changes & products));
+        EXPECT_EQ(before.questions != after.questions, bool(c.changes & questions));
+        EXPECT_EQ(before.actions != after.actions, bool(c.changes & actions));
+        EXPECT_EQ(after.figures, ::figures(view)) << "the grid shows the plan of the entries";
+        EXPECT_EQ(after.actions, view.growthPlan().actionPlan);
+    }
+    BusinessLaunchCenterView view;
+    ASSERT_TRUE(showActive(&view));
+    retypeField(view.field("Production hours"), "150");
+    EXPECT_EQ(shown(view.actionsPanel()).at(3), "Current production capacity can support the target.");
+    view.setSelectedCategory(CommercialBusinessCategory::holidaySeasonal);
+    EXPECT_EQ(shown(view.productsPanel()), defaultProducts(CommercialBusinessCategory::holidaySeasonal));
+}
+
+TEST(BusinessLaunchCenterViewTest, WorkdaysReadInTheLocaleFormatAndShowItAgain)
+{
+    BusinessLaunchCenterView view;
+    ASSERT_TRUE(showActive(&view));
+    QLineEdit* days = view.field("Available workdays");
+    const struct {
+        const char* typed;
+        std::int64_t kept;
+    } cases[] = { // typed one key at a time: "2.5" reads 2 after its first key
+        {"20", 20}, {"abc", 20}, {"1,000", 1000}, {"2.5", 2}, {"", 2}, {"0", 0}, {"-4", -4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retypeField(days, QString::fromUtf8(c.typed));
+        EXPECT_EQ(view.state().availableWorkdays, c.kept);
+        EXPECT_EQ(days->text(), QString::fromUtf8(c.typed)) << "not rewritten while typing";
+    }
+    retypeField(days, "1000");
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(days->text(), "1,000");
+    EXPECT_EQ(view.growthPlan().requiredDailyOrders, Decimal::fromScaled(1, 1)) << "118 orders over 1,000 days";
+}
+
+TEST(BusinessLaunchCenterViewTest, AHugeGoalShowsSaturatedCountsNeverWrappedOnes)
+{
+    BusinessLaunchCenterView view;
+    ASSERT_TRUE(showActive(&view));
+    retypeField(view.field("Monthly revenue goal"), "1e30");
+    const QStringList values = figures(view);
+    EXPECT_EQ(values.at(1), QString::number(INT64_MAX));
+    EXPECT_EQ(values.at(3), QString::number(INT64_MAX));
+    EXPECT_FALSE(values.join(' ').contains('-'));
+}
+
+TEST(BusinessLaunchCenterViewTest, TheFormIsWalkedWithTabInItsOrder)
+{
+    BusinessLaunchCenterView view;
+    view.resize(1000, 800);
+    ASSERT_TRUE(showActive(&view));
+    EXPECT_EQ(tabStopNames(&view, view.categoryPicker()),
+              QStringList({"primaryCategoryPicker", "monthlyRevenueGoalField", "monthlyProfitGoalField",
+                           "availableWorkdaysField", "productionHoursField", "averageOrderValueField"}));
+    const QStringList invisible = stopsWithoutVisibleFocus(&view);
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
+}

@@ -1,0 +1,76 @@
+// The pricing and profit page: its figures for typed inputs, the target badge, and
+// walking its form with Tab.
+
+#include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
+
+#include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/screens/commercial/PricingProfitView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList shownRows(const PricingProfitView& view)
+{
+    QStringList values;
+    for (const char* label : {"Total cost", "Suggested retail", "Suggested wholesale", "Gross profit", "Gross margin"})
+        values << view.row(QString::fromLatin1(label))->value();
+    return values;
+}
+
+} // namespace
+
+TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, const char*>> typed; // field, text, in order
+        QStringList rows;
+        bool review;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
+        {"labour minutes 0", {{"Labor minutes", "0"}}, {"$22.00", "$55.00", "$40.00", "$33.00", "60%"}, false},
+        {"wholesale capped at 45 %", {{"Target margin", "80"}}, {"$52.00", "$260.00", "$94.55", "$208.00", "80%"}, false},
+        {"wholesale at 45 % from 45 on", {{"Target margin", "45"}},
+         {"$52.00", "$94.55", "$94.55", "$42.55", "45%"}, false},
+        {"target above the 95 % ceiling", {{"Target margin", "100"}},
+         {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
+        {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
+        {"letters keep the value", {{"Target margin", "abc"}}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
+        {"a comma ends the number", {{"Target margin", "1,5"}}, {"$52.00", "$52.53", "$52.53", "$0.53", "1%"}, false},
+        {"spaces are trimmed", {{"Target margin", " 40 "}}, {"$52.00", "$86.67", "$86.67", "$34.67", "40%"}, false},
+        {"unreadable text keeps the review", {{"Target margin", "99"}, {"Target margin", "abc"}},
+         {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
+        {"blank, material and rate", {{"Blank cost", "4.5"}, {"Material cost", "3"}, {"Labor rate", "15"}},
+         {"$22.50", "$56.25", "$40.91", "$33.75", "60%"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PricingProfitView view;
+        ASSERT_TRUE(showActive(&view));
+        for (const auto& [label, text] : c.typed)
+            retypeField(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
+        EXPECT_EQ(shownRows(view), c.rows);
+        EXPECT_EQ(view.badge()->text(), c.review ? "Review" : "On Target");
+        EXPECT_EQ(view.badge()->color(), studioColor(c.review ? StudioColor::orange : StudioColor::green, view.palette()));
+    }
+}
+
+TEST(PricingProfitViewTest, TheFormIsWalkedWithTabInItsOrder)
+{
+    PricingProfitView view;
+    view.resize(900, 700);
+    ASSERT_TRUE(showActive(&view));
+    EXPECT_EQ(tabStopNames(&view, view.field("Blank cost")),
+              QStringList({"blankCostField", "materialCostField", "laborMinutesField", "laborRateField",
+                           "targetMarginField"}));
+    const QStringList invisible = stopsWithoutVisibleFocus(&view);
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join(", ").toStdString();
+}
