@@ -206,8 +206,9 @@ TEST_F(EditorSheetTest, ANarrowSheetStandsLongLabelsAboveTheFieldsAndNothingIsCu
             const QRect shown = span(widget);
             EXPECT_GE(shown.left(), 0) << widget->metaObject()->className();
             EXPECT_LE(shown.right(), viewport->width() - 1) << widget->metaObject()->className();
-            if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->wordWrap())
+            if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->wordWrap()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
         }
 
         resize(designed);
