@@ -15,6 +15,7 @@
 #include "GalleryDashboard.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryTemplateLibrary.h"
 #include "GalleryTemplates.h"
 #include "GalleryOrderEditor.h"
 #include "GalleryIdeas.h"
@@ -382,6 +383,10 @@ int main(int argc, char** argv)
 
     // The dashboard over half a year of orders.
     if (!GalleryDashboard::shootMonthsOfOrders(window, studio.environment().store, save))
+        return 1;
+
+    // The template library before and after it is installed.
+    if (!GalleryTemplateLibrary::shoot(window, studio.environment().store, save))
         return 1;
 
     out.flush();

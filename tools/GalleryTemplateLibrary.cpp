@@ -1,0 +1,52 @@
+#include "GalleryTemplateLibrary.h"
+
+#include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "store/StoreContext.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/screens/templatelibrary/TemplateLibraryView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace GalleryTemplateLibrary {
+
+namespace {
+
+TemplateLibraryView* openScreen(MainWindow& window)
+{
+    window.rootView()->selectSection(AppSection::templateLibrary);
+    QApplication::processEvents();
+    return qobject_cast<TemplateLibraryView*>(window.rootView()->currentScreen());
+}
+
+} // namespace
+
+bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(const QString&)>& save)
+{
+    TemplateLibraryView* library = openScreen(window);
+    if (!library || !save(QStringLiteral("30-template-library-empty")))
+        return false;
+
+    library->seedLibrary();
+    store.save();
+    QApplication::processEvents();
+    // A favourite among the first cards, so the filled star shows.
+    if (library->filteredMasters().size() > 2)
+        library->toggleFavorite(*library->filteredMasters().at(1));
+    QApplication::processEvents();
+    if (!save(QStringLiteral("30-template-library-grid")))
+        return false;
+
+    library->setDisplayMode(TemplateLibraryDisplayMode::list);
+    library->setSelectedCategoryRawValue(QStringLiteral("Weddings and Events"));
+    if (library->filteredMasters().size() > 3)
+        library->selectMaster(library->filteredMasters().at(3)->id());
+    QApplication::processEvents();
+    if (!save(QStringLiteral("30-template-library-list")))
+        return false;
+    return true;
+}
+
+} // namespace GalleryTemplateLibrary
