@@ -168,6 +168,12 @@ void TemplateLibraryView::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+void TemplateLibraryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
+}
+
 void TemplateLibraryView::fitColumns()
 {
     const int handles = 2 * m_splitter->handleWidth();

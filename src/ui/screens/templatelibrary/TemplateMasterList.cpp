@@ -558,6 +558,17 @@ void TemplateMasterListView::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
+void TemplateMasterListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QListView::mouseMoveEvent(event);
+    // The card's button shows the pointer over it.
+    if (m_grid) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            viewport()->update(visualRect(index));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // TemplateMasterList
 
