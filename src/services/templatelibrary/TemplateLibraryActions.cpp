@@ -48,12 +48,22 @@ TemplateLibraryActions::TemplateLibraryActions(StoreContext& store, StudioClock 
 {
 }
 
+StudioClock TemplateLibraryActions::clock() const
+{
+    return [this] { return m_clock(); };
+}
+
+UuidSource TemplateLibraryActions::uuids() const
+{
+    return [this] { return m_uuids(); };
+}
+
 TemplateLibraryActionOutcome TemplateLibraryActions::seedLibrary(const QList<TemplateCategoryRecord*>& categories,
                                                                  const QList<TemplateMasterRecord*>& masters,
                                                                  const QList<CraftTemplate*>& detailedTemplates) const
 {
     try {
-        TemplateLibrarySeeder(m_clock, m_uuids).seedIfNeeded(m_store, categories, masters, detailedTemplates);
+        TemplateLibrarySeeder(clock(), uuids()).seedIfNeeded(m_store, categories, masters, detailedTemplates);
     } catch (const StoreError& error) {
         return said(error.message());
     }
@@ -64,7 +74,7 @@ TemplateLibraryActionOutcome
 TemplateLibraryActions::generateNextBatch(const QList<TemplateGenerationJob*>& jobs,
                                           const QList<TemplateMasterRecord*>& masters) const
 {
-    const TemplateBatchGenerationService batches(m_clock, m_uuids);
+    const TemplateBatchGenerationService batches(clock(), uuids());
     const std::optional<std::int64_t> number = TemplateBatchGenerationService::nextBatchNumber(jobs);
     std::unique_ptr<TemplateGenerationJob> job = number ? batches.makeCompletedBatchJob(*number, masters) : nullptr;
     if (!job)
@@ -107,7 +117,7 @@ TemplateLibraryActionOutcome TemplateLibraryActions::runDuplicateReview(const QL
     for (const DuplicateReviewFlag* flag : flags)
         flaggedPairs.insert({flag->templateId(), flag->comparedTemplateId()});
 
-    const TemplateDuplicateDetector detector(m_clock, m_uuids);
+    const TemplateDuplicateDetector detector(clock(), uuids());
     int added = 0;
     for (qsizetype i = 0; i + 1 < ordered.size() && added < maximumNewFlagsPerReview; ++i) {
         std::unique_ptr<DuplicateReviewFlag> flag = detector.compare(*ordered[i], *ordered[i + 1]);
@@ -152,7 +162,7 @@ TemplateLibraryActions::createDetailedTemplate(const TemplateMasterRecord& maste
         return said(QStringLiteral("Detailed template already exists for ") + master.templateId() +
                     QLatin1Char('.'));
     try {
-        m_store.insert(TemplateLibrarySeeder(m_clock, m_uuids).generateDetailedTemplate(master));
+        m_store.insert(TemplateLibrarySeeder(clock(), uuids()).generateDetailedTemplate(master));
     } catch (const StoreError& error) {
         return said(error.message());
     }
@@ -179,7 +189,7 @@ TemplateLibraryActionOutcome TemplateLibraryActions::customize(const CraftTempla
     const QStringList copies = m_store.uniqueTextsStartingWith(
         CraftTemplate::staticEntityInfo(), QStringLiteral("templateId"), templateRecord.templateId() + "-USER-");
     const QSet<QString> idsInUse(copies.cbegin(), copies.cend());
-    const TemplateCustomizationService customization(m_clock, m_uuids);
+    const TemplateCustomizationService customization(clock(), uuids());
     std::unique_ptr<CraftTemplate> copy =
         customization.makeUserCopy(templateRecord, QStringLiteral("Customized"), idsInUse);
     const QString message = QStringLiteral("Created user-owned copy ") + copy->templateId() + QLatin1Char('.');

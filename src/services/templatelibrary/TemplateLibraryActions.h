@@ -120,6 +120,11 @@ public:
                                            const QList<CraftTemplate*>& detailedTemplates);
 
 private:
+    // The clock and the identifier source as the services take them: each service reads
+    // through to ours, so a counting source goes on counting from one action to the next.
+    StudioClock clock() const;
+    UuidSource uuids() const;
+
     StoreContext& m_store;
     StudioClock m_clock;
     UuidSource m_uuids;
