@@ -156,9 +156,9 @@ TemplateLibraryActionOutcome TemplateLibraryActions::importCompactJSON(const QSt
 
 TemplateLibraryActionOutcome
 TemplateLibraryActions::createDetailedTemplate(const TemplateMasterRecord& master,
-                                               const QList<CraftTemplate*>& detailedTemplates) const
+                                               const CraftTemplate* existingDetail) const
 {
-    if (detailedTemplate(master, detailedTemplates))
+    if (existingDetail)
         return said(QStringLiteral("Detailed template already exists for ") + master.templateId() +
                     QLatin1Char('.'));
     try {
@@ -248,19 +248,4 @@ QString TemplateLibraryActions::promptText(const CraftTemplate& templateRecord)
            QStringLiteral("\nFile output: ") + fileTypes.join(listSeparator) +
            QStringLiteral("\nEditable text: ") + prompt.editableTextRequirements +
            QStringLiteral("\nGrouped layers: ") + prompt.groupedLayerRequirements;
-}
-
-CraftTemplate* TemplateLibraryActions::detailedTemplate(const TemplateMasterRecord& master,
-                                                        const QList<CraftTemplate*>& detailedTemplates)
-{
-    // The first of the highest version is what a stable sort by descending version
-    // would put first.
-    CraftTemplate* found = nullptr;
-    for (CraftTemplate* candidate : detailedTemplates) {
-        if (!candidate->isMasterTemplate() || candidate->masterTemplateId() != master.templateId())
-            continue;
-        if (!found || candidate->version() > found->version())
-            found = candidate;
-    }
-    return found;
 }

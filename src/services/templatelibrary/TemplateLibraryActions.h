@@ -88,9 +88,10 @@ public:
     static TemplateLibraryActionOutcome importCompactJSON(const QString& importJSON);
 
     // "Generate Local Detail": inserts the generated detailed template of the master,
-    // unless `detailedTemplate` already finds one among the given templates.
+    // unless the page already finds one for it (`existingDetail`, the page's lookup of the
+    // master's detailed template; none when it has none).
     TemplateLibraryActionOutcome createDetailedTemplate(const TemplateMasterRecord& master,
-                                                        const QList<CraftTemplate*>& detailedTemplates) const;
+                                                        const CraftTemplate* existingDetail) const;
 
     // "Export JSON": the template's compact record; the status line stays as it was.
     static TemplateLibraryActionOutcome exportJSON(const CraftTemplate& templateRecord);
@@ -111,13 +112,6 @@ public:
     // The template's editable design prompt as one text of labelled lines, no line feed
     // at the end; an unreadable document gives the labels with empty values.
     static QString promptText(const CraftTemplate& templateRecord);
-
-    // The master's detailed template among `detailedTemplates` (given in template-number
-    // order): the master templates naming it as their master (user copies never count),
-    // the highest version first, and of equal versions the earliest in the list; none
-    // when there is no such template.
-    static CraftTemplate* detailedTemplate(const TemplateMasterRecord& master,
-                                           const QList<CraftTemplate*>& detailedTemplates);
 
 private:
     // The clock and the identifier source as the services take them: each service reads

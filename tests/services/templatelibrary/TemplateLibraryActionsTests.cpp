@@ -337,24 +337,19 @@ TEST_F(LibraryActions, CreatingTwiceInsertsOneDetailedTemplate)
 {
     auto generated = fixedSeeder().generateMasterRecords();
     TemplateMasterRecord* master = store->insert(std::move(generated.front()));
-    // The owner's copy of the master's template is no detailed template of the master.
-    auto copy = fixedSeeder(900).generateDetailedTemplate(*master);
-    copy->setTemplateId("KWLX-001-USER-1");
-    copy->setIsMasterTemplate(false);
-    copy->setIsUserOwnedCopy(true);
-    store->insert(std::move(copy));
 
-    EXPECT_EQ(actions->createDetailedTemplate(*master, templates()),
-              says("Created detailed template for KWLX-001."));
-    ASSERT_EQ(templates().size(), 2);
-    CraftTemplate* created = TemplateLibraryActions::detailedTemplate(*master, templates());
-    ASSERT_TRUE(created);
+    EXPECT_EQ(actions->createDetailedTemplate(*master, nullptr), says("Created detailed template for KWLX-001."));
+    ASSERT_EQ(templates().size(), 1);
+    CraftTemplate* created = templates().front();
     EXPECT_EQ(created->templateId(), "KWLX-001");
+    EXPECT_EQ(created->masterTemplateId(), "KWLX-001");
+    EXPECT_TRUE(created->isMasterTemplate());
     EXPECT_EQ(created->source(), "seed");
 
-    EXPECT_EQ(actions->createDetailedTemplate(*master, templates()),
+    // The page now finds it as the master's detailed template.
+    EXPECT_EQ(actions->createDetailedTemplate(*master, created),
               says("Detailed template already exists for KWLX-001."));
-    EXPECT_EQ(templates().size(), 2);
+    EXPECT_EQ(templates().size(), 1);
     reopen();
 }
 
@@ -367,55 +362,18 @@ TEST_F(LibraryActions, AnInsertTheStoreRefusesComesBackAsTheStoresMessage)
     other->setMasterTemplateId("KWLX-999");
     store->insert(std::move(other));
 
-    const TemplateLibraryActionOutcome outcome = actions->createDetailedTemplate(*master, templates());
+    const TemplateLibraryActionOutcome outcome = actions->createDetailedTemplate(*master, nullptr);
     EXPECT_EQ(outcome.message.toStdString(),
               "Another detailed template already has the template identifier \u201cKWLX-001\u201d.");
     EXPECT_FALSE(outcome.exportRequest);
     EXPECT_EQ(templates().size(), 1);
+
+    // Installing trusts the lists it is given: a master left out of them is refused too.
+    EXPECT_EQ(actions->seedLibrary(store->fetch<TemplateCategoryRecord>(), {}, templates()).message.toStdString(),
+              "Another master template already has the template identifier \u201cKWLX-001\u201d.");
+    EXPECT_EQ(masters().size(), 1);
     reopen();
 }
-
-namespace {
-
-struct VersionCase {
-    const char* what;
-    // Per template in list order: the master it names, whether it is a master template, its version.
-    std::vector<std::tuple<const char*, bool, int>> templates;
-    int expected; // index into the list, -1 for none
-};
-
-void PrintTo(const VersionCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
-
-class MastersDetailedTemplate : public ::testing::TestWithParam<VersionCase> { };
-
-} // namespace
-
-TEST_P(MastersDetailedTemplate, IsTheHighestVersionOfItsMasterTemplates)
-{
-    const auto master = makeMaster(1, "Home D\u00e9cor", "Laser");
-    std::vector<std::unique_ptr<CraftTemplate>> records;
-    for (const auto& [masterId, isMaster, version] : GetParam().templates) {
-        auto record = makeDetailedTemplate({}, "T" + QString::number(records.size()), masterId);
-        record->setIsMasterTemplate(isMaster);
-        record->setVersion(version);
-        records.push_back(std::move(record));
-    }
-    const QList<CraftTemplate*> list = pointersTo(records);
-    CraftTemplate* expected = GetParam().expected < 0 ? nullptr : list[GetParam().expected];
-    EXPECT_EQ(TemplateLibraryActions::detailedTemplate(*master, list), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    TemplateLibrary, MastersDetailedTemplate,
-    ::testing::Values(VersionCase{"none", {}, -1},
-                      VersionCase{"versions 1 and 2", {{"KWLX-001", true, 1}, {"KWLX-001", true, 2}}, 1},
-                      VersionCase{"versions 2 and 1", {{"KWLX-001", true, 2}, {"KWLX-001", true, 1}}, 0},
-                      VersionCase{"equal versions: the first", {{"KWLX-001", true, 1}, {"KWLX-001", true, 1}}, 0},
-                      VersionCase{"a user copy never counts", {{"KWLX-001", false, 3}, {"KWLX-001", true, 1}}, 1},
-                      VersionCase{"another master's", {{"KWLX-002", true, 1}, {"kwlx-001", true, 1}}, -1}));
 
 // ---- Exports ---------------------------------------------------------------------------------
 
@@ -497,7 +455,6 @@ TEST_F(LibraryActions, TwoCopiesWithinOneSecondEachGetAnIdOfTheirOwn)
         EXPECT_FALSE(copy->isMasterTemplate());
         EXPECT_EQ(copy->statusRawValue(), "draft");
     }
-    EXPECT_EQ(TemplateLibraryActions::detailedTemplate(*master, all), source) << "the copies are not master templates";
     reopen();
     EXPECT_EQ(templates().size(), 4);
 }
