@@ -458,6 +458,11 @@ QWidget* TemplateDetailView::tabView(TemplateDetailTab tab) const
     return found == m_tabs.end() ? nullptr : found->second;
 }
 
+FactsGrid* TemplateDetailView::pricingFacts() const
+{
+    return qobject_cast<FactsGrid*>(m_pricingFacts);
+}
+
 void TemplateDetailView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -30,6 +30,7 @@
 class AdaptiveGridLayout;
 class CraftTemplate;
 class DuplicateReviewFlag;
+class FactsGrid;
 class PlatformServices;
 class QLabel;
 class QLineEdit;
@@ -135,6 +136,8 @@ public:
     SegmentedPicker* tabPicker() const { return m_picker; }
     // The master summary; none while a detailed template is shown.
     QWidget* masterSummary() const { return m_masterSummary; }
+    // The Pricing tab's figures; none until the tab has been shown.
+    FactsGrid* pricingFacts() const;
     // The tab's view once it has been built, else none.
     QWidget* tabView(TemplateDetailTab tab) const;
 
