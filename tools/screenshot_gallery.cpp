@@ -16,6 +16,7 @@
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
 #include "GalleryTemplates.h"
+#include "GalleryTemplateDetail.h"
 #include "GalleryOrderEditor.h"
 #include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
@@ -382,6 +383,11 @@ int main(int argc, char** argv)
 
     // The dashboard over half a year of orders.
     if (!GalleryDashboard::shootMonthsOfOrders(window, studio.environment().store, save))
+        return 1;
+
+    // The template library's detail pane on its own, at about the width of its column.
+    if (!GalleryTemplateDetail::shoot(studio.environment(), variant.minimum || !variant.scale.isEmpty() ? 500 : 640,
+                                      saveSheet))
         return 1;
 
     out.flush();

@@ -22,6 +22,7 @@
 #include "ui/components/TextLabels.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -199,7 +200,11 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
 
     m_actionRow = new QWidget;
     m_actionRow->setObjectName(QStringLiteral("templateActionRow"));
-    m_actionGrid = new AdaptiveGridLayout(170, 8, m_actionRow);
+    // The row rearranges its buttons to the pane's width, so its one-row width is no minimum.
+    m_actionRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_actionGrid = new QGridLayout(m_actionRow);
+    m_actionGrid->setContentsMargins(0, 0, 0, 0);
+    m_actionGrid->setSpacing(8);
     column->addWidget(m_actionRow);
 
     QStringList titles;
@@ -277,7 +282,7 @@ void TemplateDetailView::showActions()
         QPushButton* button = symbolButton(text, symbol, objectName);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, std::move(action));
-        m_actionGrid->addWidget(button);
+        button->setParent(m_actionRow);
         m_actions.append(button);
     };
     // Each press hands over the template shown at that moment.
@@ -303,6 +308,44 @@ void TemplateDetailView::showActions()
                     m_callbacks.onCreateDetail();
             });
     }
+    m_actionColumns = 0;
+    arrangeActions();
+}
+
+void TemplateDetailView::arrangeActions()
+{
+    // One row when every button fits at its own width, else two a row (four as 2 + 2),
+    // else one a row.
+    const QMargins margins = layout()->contentsMargins();
+    const int available = width() - margins.left() - margins.right();
+    int widest = 0;
+    int together = 0;
+    for (const QPushButton* button : std::as_const(m_actions)) {
+        widest = std::max(widest, button->sizeHint().width());
+        together += button->sizeHint().width() + m_actionGrid->horizontalSpacing();
+    }
+    const int columns = together - m_actionGrid->horizontalSpacing() <= available ? int(m_actions.size())
+        : 2 * widest + m_actionGrid->horizontalSpacing() <= available                ? 2
+                                                                                     : 1;
+    if (columns == m_actionColumns)
+        return;
+    m_actionColumns = columns;
+    for (QPushButton* button : std::as_const(m_actions))
+        m_actionGrid->removeWidget(button);
+    for (int column = 0; column <= int(m_actions.size()); ++column)
+        m_actionGrid->setColumnStretch(column, 0);
+    for (qsizetype i = 0; i < m_actions.size(); ++i) {
+        m_actionGrid->addWidget(m_actions.at(i), int(i) / columns, int(i) % columns);
+        m_actions.at(i)->show();
+    }
+    // Buttons keep their own width on one row; the space left goes after them.
+    m_actionGrid->setColumnStretch(columns, 1);
+}
+
+void TemplateDetailView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeActions();
 }
 
 void TemplateDetailView::setRecords(TemplateMasterRecord& master, CraftTemplate* detailedTemplate,

@@ -27,11 +27,11 @@
 #include <functional>
 #include <map>
 
-class AdaptiveGridLayout;
 class CraftTemplate;
 class DuplicateReviewFlag;
 class FactsGrid;
 class PlatformServices;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -144,11 +144,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader();
     void showHeader();
     void showActions();
+    void arrangeActions();
     void showContent();
     void setPricingMessage(const QString& message);
     // Drops the built tabs (the Pricing tab only with `pricingToo`); each is built
@@ -185,7 +187,8 @@ private:
     QLabel* m_subtitle = nullptr;
     QPushButton* m_favorite = nullptr;
     QWidget* m_actionRow = nullptr;
-    AdaptiveGridLayout* m_actionGrid = nullptr;
+    QGridLayout* m_actionGrid = nullptr;
+    int m_actionColumns = 0;
     QList<QPushButton*> m_actions;
     bool m_actionsForTemplate = false;
     SegmentedPicker* m_picker = nullptr;
