@@ -517,8 +517,12 @@ void TemplateDetailView::showEvent(QShowEvent* event)
 void TemplateDetailView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_favorite)
+    // The tabs draw their colours for the palette they were built in.
+    if (event->type() == QEvent::PaletteChange && m_content) {
         showHeader();
+        discardTabs(true);
+        showContent();
+    }
 }
 
 void TemplateDetailView::discardTabs(bool pricingToo)
