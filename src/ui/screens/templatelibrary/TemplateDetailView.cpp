@@ -31,6 +31,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -378,6 +379,8 @@ void TemplateDetailView::setSelectedTab(TemplateDetailTab tab)
     const auto found = std::find(cases.begin(), cases.end(), tab);
     m_picker->setCurrentIndex(int(found - cases.begin()));
     showContent();
+    // Another tab starts at its top.
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void TemplateDetailView::setMaterialCostOverride(const QString& text)
