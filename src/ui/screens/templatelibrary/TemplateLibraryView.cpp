@@ -1,7 +1,6 @@
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 
 #include "platform/FileExport.h"
-#include "services/templatelibrary/TemplateLibrarySeeder.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -11,6 +10,7 @@
 #include "ui/components/SearchFieldKeys.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibrarySidebar.h"
 #include "ui/screens/templatelibrary/TemplateMasterList.h"
 
@@ -44,8 +44,10 @@ QList<Record*> fetchAll(StoreContext& store, SortDescriptor<Record> sort)
 
 TemplateLibraryView::TemplateLibraryView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
+    , m_environment(environment)
     , m_store(environment.store)
     , m_platform(environment.platform)
+    , m_actions(environment.store, [this] { return now(); })
 {
     buildLayout();
     for (const EntityInfo* entity :
@@ -297,13 +299,25 @@ void TemplateLibraryView::showDetail(bool recordsChanged)
     }
 }
 
-QWidget* TemplateLibraryView::buildDetail(TemplateMasterRecord&)
+TemplateDetailView* TemplateLibraryView::buildDetail(TemplateMasterRecord& master)
 {
-    return nullptr;
+    TemplateDetailCallbacks callbacks;
+    // The pane is made again for another master, so it asks for its own.
+    callbacks.onCreateDetail = [this, &master] { createDetailedTemplate(master); };
+    callbacks.onExportJSON = [this](const CraftTemplate& t) { exportJSON(t); };
+    callbacks.onExportPacket = [this](const CraftTemplate& t) { exportProjectPacket(t); };
+    callbacks.onCustomize = [this](const CraftTemplate& t) { customize(t); };
+    callbacks.onSendToPromptBuilder = [this](const CraftTemplate& t) { sendDesignPromptToPromptBuilder(t); };
+    auto* view = new TemplateDetailView(m_environment, master, detailedTemplate(master), duplicateFlags(master),
+                                        std::move(callbacks));
+    view->now = [this] { return now(); };
+    return view;
 }
 
-void TemplateLibraryView::updateDetail(TemplateMasterRecord&)
+void TemplateLibraryView::updateDetail(TemplateMasterRecord& master)
 {
+    if (m_detailView)
+        m_detailView->setRecords(master, detailedTemplate(master), duplicateFlags(master));
 }
 
 // ---------------------------------------------------------------------------
@@ -456,28 +470,75 @@ void TemplateLibraryView::toggleFavorite(TemplateMasterRecord& master)
 // ---------------------------------------------------------------------------
 // Actions
 
-void TemplateLibraryView::seedLibrary()
+void TemplateLibraryView::report(const TemplateLibraryActionOutcome& outcome)
 {
-    TemplateLibrarySeeder().seedIfNeeded(m_store, m_categories, m_masters, m_detailedTemplates);
-    setValidationMessage(QStringLiteral("Template library records are ready."));
+    if (!outcome.message.isEmpty())
+        setValidationMessage(outcome.message);
+    if (outcome.exportRequest) {
+        const TemplateLibraryExportRequest& request = *outcome.exportRequest;
+        runExport(request.document(), request.contentType, request.suggestedFilename);
+    }
 }
 
-void TemplateLibraryView::generateNextBatch() {}
-void TemplateLibraryView::validateMasterList() {}
-void TemplateLibraryView::runDuplicateReview() {}
-void TemplateLibraryView::exportMasterCSV() {}
-void TemplateLibraryView::importCompactJSON() {}
+void TemplateLibraryView::seedLibrary()
+{
+    report(m_actions.seedLibrary(m_categories, m_masters, m_detailedTemplates));
+}
+
+void TemplateLibraryView::generateNextBatch()
+{
+    report(m_actions.generateNextBatch(m_jobs, m_masters));
+}
+
+void TemplateLibraryView::validateMasterList()
+{
+    report(TemplateLibraryActions::validateMasterList(m_masters));
+}
+
+void TemplateLibraryView::runDuplicateReview()
+{
+    report(m_actions.runDuplicateReview(m_masters, m_flags));
+}
+
+void TemplateLibraryView::exportMasterCSV()
+{
+    report(TemplateLibraryActions::exportMasterCSV(m_masters));
+}
+
+void TemplateLibraryView::importCompactJSON()
+{
+    report(TemplateLibraryActions::importCompactJSON(m_importJSON));
+}
 
 void TemplateLibraryView::clearImportJSON()
 {
     setImportJSON(QString());
 }
 
-void TemplateLibraryView::createDetailedTemplate(TemplateMasterRecord&) {}
-void TemplateLibraryView::exportJSON(CraftTemplate&) {}
-void TemplateLibraryView::exportProjectPacket(CraftTemplate&) {}
-void TemplateLibraryView::customize(CraftTemplate&) {}
-void TemplateLibraryView::sendDesignPromptToPromptBuilder(CraftTemplate&) {}
+void TemplateLibraryView::createDetailedTemplate(const TemplateMasterRecord& master)
+{
+    report(m_actions.createDetailedTemplate(master, detailedTemplate(master)));
+}
+
+void TemplateLibraryView::exportJSON(const CraftTemplate& detailedTemplate)
+{
+    report(TemplateLibraryActions::exportJSON(detailedTemplate));
+}
+
+void TemplateLibraryView::exportProjectPacket(const CraftTemplate& detailedTemplate)
+{
+    report(TemplateLibraryActions::exportProjectPacket(detailedTemplate));
+}
+
+void TemplateLibraryView::customize(const CraftTemplate& detailedTemplate)
+{
+    report(m_actions.customize(detailedTemplate));
+}
+
+void TemplateLibraryView::sendDesignPromptToPromptBuilder(const CraftTemplate& detailedTemplate)
+{
+    report(m_actions.sendDesignPromptToPromptBuilder(detailedTemplate));
+}
 
 void TemplateLibraryView::runExport(const PlainTextExportDocument& document, ExportContentType type,
                                     const QString& suggestedName)

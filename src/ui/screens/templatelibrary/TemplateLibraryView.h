@@ -18,6 +18,7 @@
 #include "models/templatelibrary/TemplateGenerationJob.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "services/shell/PlainTextExportDocument.h"
+#include "services/templatelibrary/TemplateLibraryActions.h"
 #include "services/templatelibrary/TemplateLibraryListing.h"
 #include "services/templatelibrary/TemplateLibraryMetricsService.h"
 #include "services/templatelibrary/TemplateLibrarySearchService.h"
@@ -40,6 +41,7 @@ class QSplitter;
 class QStackedWidget;
 class StatusBadge;
 class StoreContext;
+class TemplateDetailView;
 class TemplateLibrarySidebar;
 class TemplateMasterList;
 struct StudioEnvironment;
@@ -50,7 +52,8 @@ public:
     explicit TemplateLibraryView(StudioEnvironment& environment, QWidget* parent = nullptr);
     ~TemplateLibraryView() override;
 
-    // Where the stamps of a favourite and of an opened template come from.
+    // Where the stamps of a favourite, of an opened template and of the records the
+    // actions make come from.
     StudioClock now = systemNow;
 
     // ----- The five queries, as last fetched.
@@ -112,7 +115,8 @@ public:
     // The star: flips the favourite and stamps the change.
     void toggleFavorite(TemplateMasterRecord& master);
 
-    // ----- The page's actions.
+    // ----- The page's actions, on the whole queries (never the filtered list). Each
+    // shows its message in the status line; an export opens the exporter.
     void seedLibrary();
     void generateNextBatch();
     void validateMasterList();
@@ -121,11 +125,11 @@ public:
     void importCompactJSON();
     // "Clear": empties the import text and nothing else.
     void clearImportJSON();
-    void createDetailedTemplate(TemplateMasterRecord& master);
-    void exportJSON(CraftTemplate& detailedTemplate);
-    void exportProjectPacket(CraftTemplate& detailedTemplate);
-    void customize(CraftTemplate& detailedTemplate);
-    void sendDesignPromptToPromptBuilder(CraftTemplate& detailedTemplate);
+    void createDetailedTemplate(const TemplateMasterRecord& master);
+    void exportJSON(const CraftTemplate& detailedTemplate);
+    void exportProjectPacket(const CraftTemplate& detailedTemplate);
+    void customize(const CraftTemplate& detailedTemplate);
+    void sendDesignPromptToPromptBuilder(const CraftTemplate& detailedTemplate);
 
     // The page's one file exporter: offers the document under the suggested name and
     // reports "Exported <file>." or "Export failed: <reason>"; a cancel says nothing.
@@ -145,7 +149,7 @@ public:
     // "Select a template": in the detail pane while no master is in focus.
     EmptyStateView* noSelectionState() const { return m_noSelection; }
     // The pane showing selectedMaster(); none while the empty state shows.
-    QWidget* detailView() const { return m_detailView; }
+    TemplateDetailView* detailView() const { return m_detailView; }
     QLabel* statusLabel() const { return m_statusLabel; }
 
     // The column widths of the three columns: minimum and (sidebar) ideal.
@@ -174,13 +178,17 @@ private:
     // Builds a fresh pane when another master comes into focus; brings the pane up to
     // date in place when only the records changed.
     void showDetail(bool recordsChanged);
-    QWidget* buildDetail(TemplateMasterRecord& master);
+    TemplateDetailView* buildDetail(TemplateMasterRecord& master);
     void updateDetail(TemplateMasterRecord& master);
+    // Shows an action's message (when it has one) and offers its file (when it has one).
+    void report(const TemplateLibraryActionOutcome& outcome);
     void buildLayout();
     void fitColumns();
 
+    StudioEnvironment& m_environment;
     StoreContext& m_store;
     PlatformServices& m_platform;
+    TemplateLibraryActions m_actions;
     TemplateLibrarySearchService m_searchService;
     TemplateLibraryMetricsService m_metricsService;
 
@@ -218,7 +226,7 @@ private:
     TemplateMasterList* m_masterList = nullptr;
     QStackedWidget* m_detailStack = nullptr;
     EmptyStateView* m_noSelection = nullptr;
-    QWidget* m_detailView = nullptr;
+    TemplateDetailView* m_detailView = nullptr;
     TemplateMasterRecord* m_shownMaster = nullptr;
     bool m_detailBuilt = false;
     bool m_columnsPlaced = false;

@@ -1,12 +1,15 @@
 // The template library page: its counts, filters, selection and fallback, the sidebar's
 // figures, the cards' two buttons, the list mode and the page's one exporter.
 
+#include "models/AIProjectIdea.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "services/templatelibrary/TemplateLibraryImportExportService.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibrarySidebar.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templatelibrary/TemplateMasterList.h"
@@ -17,6 +20,7 @@
 #include "support/TestPlatform.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -285,12 +289,14 @@ TEST_F(TemplateLibraryViewTest, ListModeHighlightsOnlyTheChosenRow)
     EXPECT_FALSE(list->selectionModel()->hasSelection());
     EXPECT_EQ(view->selectedMaster()->templateNumber(), 1);
 
-    // Choosing a row writes the id and nothing else.
+    // Choosing a row writes the id; the master's record is stamped by its new detail pane alone.
+    const QDateTime updated = second->updatedAt();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(view->masterList()->model()->index(1)).center());
     settle();
     EXPECT_EQ(view->selectedMasterID(), second->id());
-    EXPECT_EQ(second->lastViewedAt(), std::nullopt);
+    EXPECT_EQ(&view->detailView()->master(), second);
+    EXPECT_EQ(second->updatedAt(), updated);
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
 
     // The filter hides it: no row selected, the id kept.
@@ -356,6 +362,197 @@ TEST_F(TemplateLibraryViewTest, ColumnsKeepTheirMinimumsOnAWidePage)
     EXPECT_LE(sizes[0], TemplateLibraryView::sidebarMaximumWidth);
     EXPECT_GE(sizes[1], TemplateLibraryView::listMinimumWidth);
     EXPECT_GE(sizes[2], TemplateLibraryView::detailMinimumWidth);
+}
+
+// ---------------------------------------------------------------------------
+// The buttons through the page
+
+class TemplateLibraryActionsThroughPageTest : public TemplateLibraryViewTest {
+protected:
+    // The library installed by its button; the view open on it.
+    std::unique_ptr<TemplateLibraryView> installedView()
+    {
+        auto view = makeView();
+        QTest::mouseClick(view->installButton(), Qt::LeftButton);
+        settle();
+        return view;
+    }
+
+    static QPushButton* actionButton(TemplateLibraryView& view, const QString& text)
+    {
+        for (QPushButton* button : view.detailView()->actionButtons()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TemplateLibraryActionsThroughPageTest, InstallFillsTheCountsTheListAndTheDetailPane)
+{
+    const auto view = installedView();
+    EXPECT_EQ(view->validationMessage(), "Template library records are ready.");
+    EXPECT_TRUE(view->statusLabel()->isVisible());
+    EXPECT_EQ(view->masterBadge()->text(), "500/500 master");
+    EXPECT_EQ(view->masterBadge()->color(), studioColor(StudioColor::green));
+    EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
+    EXPECT_EQ(view->installButton()->text(), "Refresh Library");
+    EXPECT_EQ(view->masterList()->countLabel()->text(), "500 shown");
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_EQ(view->detailView()->master().templateNumber(), 1);
+    EXPECT_EQ(view->detailView()->actionButtons().size(), 4);
+
+    // Refreshing adds nothing and says the same.
+    QTest::mouseClick(view->installButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->count<TemplateMasterRecord>(), 500);
+    EXPECT_EQ(view->validationMessage(), "Template library records are ready.");
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, DashboardButtonsReportInTheStatusLineAndTheFiguresFollow)
+{
+    auto view = makeView();
+    QTest::mouseClick(view->sidebar()->generateBatchButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(), "No generation batch is available.");
+    QTest::mouseClick(view->sidebar()->findDuplicatesButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(), "Duplicate review found no new high-risk adjacent concepts.");
+
+    view = installedView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    for (int batch = 1; batch <= 3; ++batch) {
+        QTest::mouseClick(sidebar->generateBatchButton(), Qt::LeftButton);
+        settle();
+    }
+    EXPECT_EQ(view->validationMessage(), "Batch 3 recorded: templates 21-30.");
+    EXPECT_EQ(sidebar->dashboardRow("Last batch")->value(), "3 completed");
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "4");
+    EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "31-40");
+
+    QTest::mouseClick(sidebar->validateButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->validationMessage().startsWith("Master list passed validation. "));
+
+    QTest::mouseClick(sidebar->findDuplicatesButton(), Qt::LeftButton);
+    settle();
+    const QString flags = sidebar->metricRow("Duplicate flags")->value();
+    EXPECT_EQ(view->validationMessage(), "Added " + flags + " duplicate-review flags.");
+    EXPECT_EQ(qsizetype(flags.toInt()), store->count<DuplicateReviewFlag>());
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, ExportsGoThroughTheOneExporter)
+{
+    const auto view = installedView();
+    const QString csv = folder.filePath("masters.csv");
+    platform.fileDialogs().setNextFileName(csv);
+    QTest::mouseClick(view->sidebar()->exportCSVButton(), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "master-template-library.csv");
+    EXPECT_EQ(view->validationMessage(), "Exported masters.csv.");
+    EXPECT_EQ(PlainTextExportDocument::read(csv).text,
+              TemplateLibraryImportExportService::exportMasterCSV(view->masterRecords()));
+
+    // The detail pane's two exports, named after the template.
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    ASSERT_NE(shown, nullptr);
+    platform.fileDialogs().setNextFileName(std::nullopt);
+    QTest::mouseClick(actionButton(*view, "Export JSON"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, shown->templateId() + "-compact.json");
+    EXPECT_EQ(view->exportType(), ExportContentType::json);
+    EXPECT_EQ(view->validationMessage(), "Exported masters.csv."); // cancelled: nothing new
+    QTest::mouseClick(actionButton(*view, "Print Instructions"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, shown->templateId() + "-project-packet.txt");
+    EXPECT_EQ(view->exportType(), ExportContentType::plainText);
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, PastedJsonIsCheckedAndClearKeepsTheMessage)
+{
+    const auto view = installedView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    QTest::mouseClick(sidebar->validateJSONButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->validationMessage().startsWith("Import validation failed: "));
+
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    sidebar->importEditor()->setPlainText(TemplateLibraryImportExportService::exportCompactJSON(*shown));
+    QTest::mouseClick(sidebar->validateJSONButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(),
+              "Valid compact JSON for " + shown->templateId() + ": " + shown->title() + ".");
+
+    QTest::mouseClick(sidebar->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(view->importJSON(), "");
+    EXPECT_EQ(sidebar->importEditor()->toPlainText(), "");
+    EXPECT_TRUE(view->validationMessage().startsWith("Valid compact JSON for "));
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, GenerateLocalDetailFillsTheSamePaneAndRefusesASecondTime)
+{
+    const auto view = installedView();
+    TemplateMasterRecord* master = view->masterRecords().at(1); // no sample detail
+    view->selectMaster(master->id());
+    settle();
+    TemplateDetailView* pane = view->detailView();
+    ASSERT_EQ(&pane->master(), master);
+    ASSERT_EQ(pane->actionButtons().size(), 1);
+
+    QTest::mouseClick(pane->actionButtons().front(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Created detailed template for " + master->templateId() + ".");
+    EXPECT_EQ(view->detailView(), pane);
+    EXPECT_EQ(pane->actionButtons().size(), 4);
+    EXPECT_EQ(view->detailedBadge()->text(), "11 detailed");
+
+    view->createDetailedTemplate(*master);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Detailed template already exists for " + master->templateId() + ".");
+    EXPECT_EQ(view->detailedBadge()->text(), "11 detailed");
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, CustomizeTwiceWithinASecondMakesTwoCopiesTheBadgeDoesNotCount)
+{
+    const auto view = installedView();
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    const QString first = view->validationMessage();
+    QTest::mouseClick(actionButton(*view, "Duplicate Template"), Qt::LeftButton);
+    settle();
+    const QString seconds = QString::number(clock.toSecsSinceEpoch());
+    EXPECT_EQ(first, "Created user-owned copy " + shown->templateId() + "-USER-" + seconds + ".");
+    EXPECT_EQ(view->validationMessage(), "Created user-owned copy " + shown->templateId() + "-USER-" + seconds + "-2.");
+    EXPECT_EQ(store->count<CraftTemplate>(), 12);
+    EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
+    EXPECT_EQ(view->detailView()->detailedTemplate(), shown);
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, DesignPromptBecomesAnIdea)
+{
+    const auto view = installedView();
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    view->sendDesignPromptToPromptBuilder(*shown);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Saved editable design prompt to Ideas.");
+    const QList<AIProjectIdea*> ideas = store->fetch<AIProjectIdea>();
+    ASSERT_EQ(ideas.size(), 1);
+    EXPECT_EQ(ideas.front()->title(), "Design Prompt - " + shown->title());
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterGetsAFreshPaneAndAChangeKeepsIt)
+{
+    const auto view = installedView();
+    TemplateDetailView* first = view->detailView();
+    first->setSelectedTab(TemplateDetailTab::pricing);
+    // The store changes the shown master: the same pane, its tab kept.
+    view->toggleFavorite(first->master());
+    settle();
+    EXPECT_EQ(view->detailView(), first);
+    EXPECT_EQ(first->selectedTab(), TemplateDetailTab::pricing);
+
+    TemplateMasterRecord* other = view->masterRecords().at(50);
+    clock = clock.addSecs(60);
+    view->selectMaster(other->id());
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_NE(view->detailView(), first);
+    EXPECT_EQ(&view->detailView()->master(), other);
+    EXPECT_EQ(view->detailView()->selectedTab(), TemplateDetailTab::overview);
+    EXPECT_EQ(other->lastViewedAt(), clock);
 }
 
 } // namespace
