@@ -4,6 +4,7 @@
 #include "store/StoreContext.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 
 #include <QApplication>
@@ -46,6 +47,26 @@ bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(con
     QApplication::processEvents();
     if (!save(QStringLiteral("30-template-library-list")))
         return false;
+
+    // The first master, which has its detailed template, in the page's detail pane.
+    library->setDisplayMode(TemplateLibraryDisplayMode::grid);
+    library->setSelectedCategoryRawValue(QStringLiteral("All"));
+    library->selectMaster(library->masterRecords().front()->id());
+    QApplication::processEvents();
+    TemplateDetailView* detail = library->detailView();
+    if (!detail)
+        return false;
+    const std::pair<TemplateDetailTab, const char*> tabs[] = {
+        {TemplateDetailTab::overview, "30-template-library-overview"},
+        {TemplateDetailTab::pricing, "30-template-library-pricing"},
+        {TemplateDetailTab::aiPrompts, "30-template-library-ai-prompts"},
+    };
+    for (const auto& [tab, name] : tabs) {
+        detail->setSelectedTab(tab);
+        QApplication::processEvents();
+        if (!save(QString::fromLatin1(name)))
+            return false;
+    }
     return true;
 }
 
