@@ -308,16 +308,56 @@ TemplateDetailView* TemplateLibraryView::buildDetail(TemplateMasterRecord& maste
     callbacks.onExportPacket = [this](const CraftTemplate& t) { exportProjectPacket(t); };
     callbacks.onCustomize = [this](const CraftTemplate& t) { customize(t); };
     callbacks.onSendToPromptBuilder = [this](const CraftTemplate& t) { sendDesignPromptToPromptBuilder(t); };
-    auto* view = new TemplateDetailView(m_environment, master, detailedTemplate(master), duplicateFlags(master),
-                                        std::move(callbacks));
+    CraftTemplate* detail = detailedTemplate(master);
+    const QList<DuplicateReviewFlag*> flags = duplicateFlags(master);
+    m_detailInputs = DetailInputs::of(master, detail, flags);
+    auto* view = new TemplateDetailView(m_environment, master, detail, flags, std::move(callbacks));
     view->now = [this] { return now(); };
     return view;
 }
 
 void TemplateLibraryView::updateDetail(TemplateMasterRecord& master)
 {
-    if (m_detailView)
-        m_detailView->setRecords(master, detailedTemplate(master), duplicateFlags(master));
+    if (!m_detailView)
+        return;
+    CraftTemplate* detail = detailedTemplate(master);
+    const QList<DuplicateReviewFlag*> flags = duplicateFlags(master);
+    DetailInputs inputs = DetailInputs::of(master, detail, flags);
+    if (inputs == m_detailInputs)
+        return;
+    m_detailInputs = std::move(inputs);
+    m_detailView->setRecords(master, detail, flags);
+}
+
+TemplateLibraryView::DetailInputs TemplateLibraryView::DetailInputs::of(const TemplateMasterRecord& master,
+                                                                        const CraftTemplate* detailedTemplate,
+                                                                        const QList<DuplicateReviewFlag*>& flags)
+{
+    DetailInputs inputs;
+    inputs.masterTexts = {master.displayNumber(),        master.title(),
+                          master.categoryRawValue(),     master.subcategory(),
+                          master.recommendedMachineOrMethod(), master.oneSentenceDescription(),
+                          master.templateId(),           master.statusRawValue(),
+                          master.primaryMaterial(),      master.intendedCustomer(),
+                          master.similarityWarning()};
+    inputs.favorite = master.isFavorite();
+    inputs.detailedTemplate = detailedTemplate;
+    if (detailedTemplate) {
+        inputs.content = detailedTemplate->contentData();
+        inputs.templateUpdatedAt = detailedTemplate->updatedAt();
+        inputs.templateTexts = {detailedTemplate->templateId(),
+                                detailedTemplate->title(),
+                                detailedTemplate->skillLevelRawValue(),
+                                detailedTemplate->commercialPotentialRawValue(),
+                                QString::number(detailedTemplate->estimatedCompletionMinutes()),
+                                detailedTemplate->estimatedMaterialCost().toString(),
+                                detailedTemplate->suggestedRetailPrice().toString(),
+                                detailedTemplate->estimatedGrossProfit().toString()};
+    }
+    inputs.flags = flags;
+    for (const DuplicateReviewFlag* flag : flags)
+        inputs.flagsResolved.append(flag->isResolved());
+    return inputs;
 }
 
 // ---------------------------------------------------------------------------

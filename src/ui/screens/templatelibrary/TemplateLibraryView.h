@@ -227,6 +227,23 @@ private:
     QStackedWidget* m_detailStack = nullptr;
     EmptyStateView* m_noSelection = nullptr;
     TemplateDetailView* m_detailView = nullptr;
+    // What the pane was last given: a store change that leaves all of it as it was (a
+    // master's lastViewedAt, say) does not make the pane build its tab again.
+    struct DetailInputs {
+        QStringList masterTexts;
+        bool favorite = false;
+        const CraftTemplate* detailedTemplate = nullptr;
+        QByteArray content;
+        QDateTime templateUpdatedAt;
+        QStringList templateTexts;
+        QList<DuplicateReviewFlag*> flags;
+        QList<bool> flagsResolved;
+
+        static DetailInputs of(const TemplateMasterRecord& master, const CraftTemplate* detailedTemplate,
+                               const QList<DuplicateReviewFlag*>& flags);
+        bool operator==(const DetailInputs&) const = default;
+    };
+    DetailInputs m_detailInputs;
     TemplateMasterRecord* m_shownMaster = nullptr;
     bool m_detailBuilt = false;
     bool m_columnsPlaced = false;

@@ -538,11 +538,12 @@ TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterGetsAFreshPaneAn
     const auto view = installedView();
     TemplateDetailView* first = view->detailView();
     first->setSelectedTab(TemplateDetailTab::pricing);
-    // The store changes the shown master: the same pane, its tab kept.
+    // The store changes the shown master: the same pane, its tab kept, the star shown.
     view->toggleFavorite(first->master());
     settle();
     EXPECT_EQ(view->detailView(), first);
     EXPECT_EQ(first->selectedTab(), TemplateDetailTab::pricing);
+    EXPECT_EQ(first->favoriteButton()->text(), "Favorited");
 
     TemplateMasterRecord* other = view->masterRecords().at(50);
     clock = clock.addSecs(60);
