@@ -8,6 +8,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/SegmentedPicker.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibrarySidebar.h"
@@ -239,6 +240,47 @@ TEST_F(TemplateLibraryViewTest, LastBatchIsTheHighestBatchNumber)
     EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "6");
     EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "-");
     EXPECT_EQ(sidebar->progressBars().at(2)->value(), 5);
+}
+
+TEST_F(TemplateLibraryViewTest, FiftyCompletedBatchesShowTheGreenBadgeInsteadOfTheNextBatch)
+{
+    for (int number = 1; number <= 20; ++number)
+        addMaster(number);
+    for (int batch = 1; batch <= 50; ++batch) {
+        store->insert(std::make_unique<TemplateGenerationJob>(
+            QUuid::createUuid(), batch, batch * 10 - 9, batch * 10, CraftTemplateCategory::homeDecor,
+            batch == 50 ? TemplateGenerationJobStatus::failed : TemplateGenerationJobStatus::completed, 10, 0, "",
+            Decimal(0), std::nullopt, std::nullopt, at("2026-01-01T00:00:00Z"), at("2026-01-01T00:00:00Z")));
+    }
+    const auto view = makeView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "50"); // a failed job is no completed one
+    EXPECT_EQ(sidebar->dashboardRow("Last batch")->value(), "50 failed");
+
+    view->generateNextBatch(); // batch 50 has no masters among twenty
+    EXPECT_EQ(view->validationMessage(), "No generation batch is available.");
+    store->fetch<TemplateGenerationJob>().back()->setStatusRawValue("completed");
+    settle();
+    EXPECT_TRUE(sidebar->allBatchesBadge()->isVisible());
+    EXPECT_EQ(sidebar->allBatchesBadge()->text(), "All 50 batches tracked");
+    EXPECT_EQ(sidebar->allBatchesBadge()->color(), studioColor(StudioColor::green));
+    EXPECT_FALSE(sidebar->generateBatchButton()->isVisible());
+}
+
+TEST_F(TemplateLibraryViewTest, TheViewPickerSwitchesToRowsKeepingFiltersAndSort)
+{
+    addMaster(1, "Laser");
+    addMaster(2, "Cricut");
+    addMaster(3, "Laser");
+    const auto view = makeView();
+    view->setSelectedMachine("Laser");
+    view->setSortOption(TemplateLibrarySortOption::newest);
+    QTest::mouseClick(view->sidebar()->viewPicker()->buttons().at(1), Qt::LeftButton);
+    EXPECT_EQ(view->displayMode(), TemplateLibraryDisplayMode::list);
+    EXPECT_EQ(view->masterList()->listView()->itemDelegate(), view->masterList()->rowDelegate());
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{1, 3}));
+    EXPECT_EQ(view->sortOption(), TemplateLibrarySortOption::newest);
+    EXPECT_EQ(view->sidebar()->sortPicker()->currentText(), "Newest");
 }
 
 TEST_F(TemplateLibraryViewTest, StarFlipsTheFavouriteAndOpenTemplateSelectsAndStampsTheView)
