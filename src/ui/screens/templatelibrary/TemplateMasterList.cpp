@@ -441,7 +441,7 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     , m_numberFont(studioFont(TextStyle::body))
     , m_titleFont(studioFont(TextStyle::body, QFont::DemiBold))
     , m_lineFont(studioFont(TextStyle::callout))
-    , m_amountFont(studioFont(TextStyle::body))
+    , m_amountFont(studioFont(TextStyle::callout))
     , m_titleHeight(lineHeight(m_titleFont))
     , m_lineHeight(lineHeight(m_lineFont))
 {
@@ -469,13 +469,15 @@ void TemplateListRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QSize badge = StatusBadge::sizeFor(facts.potentialBadge, StatusBadge::badgeFont());
     const QRect badgeRect = paintBadge(painter, content, End::trailing, facts.potentialBadge,
                                        studioColor(StudioColor::purple, option.palette), colors, badge.width());
+    // The amounts sit closer together than the columns, so narrow rows keep room for the title.
     int right = badgeRect.left() - spacing;
     for (const QString& amount : {facts.price, facts.material}) {
         const int width = int(std::ceil(amountMetrics.horizontalAdvance(amount))) + 1;
         drawLine(painter, option, QRect(right - width + 1, content.top(), width, content.height()), amount,
                  m_amountFont, colors.primary, Qt::AlignTrailing);
-        right -= width + spacing;
+        right -= width + spacing / 2;
     }
+    right -= spacing / 2;
 
     drawLine(painter, option, QRect(content.left(), content.top(), numberWidth, content.height()),
              master->displayNumber(), m_numberFont, colors.secondary);
