@@ -4,7 +4,6 @@
 #include "models/AIProjectIdea.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "services/templatelibrary/TemplateLibraryImportExportService.h"
-#include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/InfoRow.h"
@@ -16,9 +15,8 @@
 #include "ui/screens/templatelibrary/TemplateMasterList.h"
 
 #include "support/DesktopInput.h"
-#include "support/StoreFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TemplateLibraryFixture.h"
-#include "support/TestPlatform.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -32,30 +30,9 @@
 
 namespace {
 
-class TemplateLibraryViewTest : public StoreFixture {
+class TemplateLibraryViewTest : public ScreenFixture {
 protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
-    }
-
-    std::unique_ptr<TemplateLibraryView> makeView()
-    {
-        auto view = std::make_unique<TemplateLibraryView>(*environment);
-        view->now = [this] { return clock; };
-        view->resize(1400, 900);
-        view->show();
-        settle();
-        return view;
-    }
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    std::unique_ptr<TemplateLibraryView> makeView() { return makeScreen<TemplateLibraryView>(QSize(1400, 900)); }
 
     TemplateMasterRecord* addMaster(std::int64_t number, const QString& method = "Cricut",
                                     const QString& title = "Welcome Sign")
@@ -88,9 +65,6 @@ protected:
         return result;
     }
 
-    TestPlatform platform;
-    std::unique_ptr<StudioEnvironment> environment;
-    QDateTime clock = at("2026-05-04T12:00:00Z");
 };
 
 TEST_F(TemplateLibraryViewTest, EmptyStoreShowsZeroCountsTheInstallButtonAndBothEmptyStates)
@@ -131,8 +105,7 @@ TEST_F(TemplateLibraryViewTest, MasterBadgeIsGreenOnlyAtExactlyFiveHundred)
         StudioColor color;
     };
     for (const Case& c : {Case{499, StudioColor::orange}, Case{500, StudioColor::green}, Case{501, StudioColor::orange}}) {
-        open();
-        environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+        reopenEmpty();
         for (int number = 1; number <= c.masters; ++number)
             addMaster(number);
         const auto view = makeView();
