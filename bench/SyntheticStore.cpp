@@ -11,6 +11,10 @@
 #include "models/Product.h"
 #include "models/ShoppingModels.h"
 #include "models/WendlebrookSchema.h"
+#include "models/templatelibrary/DuplicateReviewFlag.h"
+#include "services/templatelibrary/TemplateBatchGenerationService.h"
+#include "services/templatelibrary/TemplateCustomizationService.h"
+#include "services/templatelibrary/TemplateLibrarySeeder.h"
 #include "store/StoreContext.h"
 
 #include <QFileInfo>
@@ -703,5 +707,53 @@ std::unique_ptr<StoreContext> SyntheticStore::writeCatalogue(const QString& path
         std::fprintf(stderr, "The synthetic store does not hold what it was written with.\n");
         return nullptr;
     }
+    return store;
+}
+
+std::unique_ptr<StoreContext> SyntheticStore::writeTemplateLibrary(const QString& path, TemplateLibrarySize size)
+{
+    Sizes sizes = Sizes().scaled(0.001);
+    std::unique_ptr<StoreContext> store = writeAndOpen(path, sizes);
+    store->loadEverything();
+    const QDateTime now = catalogueNow();
+    const StudioClock clock = [now] { return now; };
+    const TemplateLibrarySeeder seeder(clock, countingUuids(700000));
+    seeder.seedIfNeeded(*store, {}, {}, {});
+    if (size == TemplateLibrarySize::everyMasterDetailed) {
+        const QList<TemplateMasterRecord*> masters = store->fetch<TemplateMasterRecord>();
+        QSet<QString> detailed;
+        for (const CraftTemplate* existing : store->fetch<CraftTemplate>())
+            detailed.insert(existing->masterTemplateId());
+        QList<CraftTemplate*> templates;
+        for (const TemplateMasterRecord* master : masters) {
+            if (!detailed.contains(master->templateId()))
+                templates.append(store->insert(seeder.generateDetailedTemplate(*master)));
+        }
+        templates = store->fetch<CraftTemplate>();
+        const TemplateCustomizationService copies(clock, countingUuids(800000));
+        QSet<QString> idsInUse;
+        for (int i = 0; i < 100; ++i) {
+            CraftTemplate* copy = store->insert(
+                copies.makeUserCopy(*templates.at(i % templates.size()), QStringLiteral("Customized"), idsInUse));
+            idsInUse.insert(copy->templateId());
+        }
+        for (int i = 0; i < 181; ++i) {
+            const TemplateMasterRecord* first = masters.at(i % masters.size());
+            const TemplateMasterRecord* second = masters.at((i + 1) % masters.size());
+            store->insert(std::make_unique<DuplicateReviewFlag>(
+                QUuid::createUuid(), first->templateId(), second->templateId(), 60 + i % 40,
+                QStringLiteral("Review recommended"), QStringLiteral("Similar title."), i % 3 == 0,
+                now.addSecs(-i * 60)));
+        }
+        const TemplateBatchGenerationService batches(clock, countingUuids(900000));
+        for (int batch = 1; batch <= 50; ++batch)
+            store->insert(batches.makeCompletedBatchJob(batch, masters));
+    }
+    store->save();
+    std::printf("Template library: %lld masters, %lld detailed templates, %lld flags, %lld jobs.\n",
+                static_cast<long long>(store->count<TemplateMasterRecord>()),
+                static_cast<long long>(store->count<CraftTemplate>()),
+                static_cast<long long>(store->count<DuplicateReviewFlag>()),
+                static_cast<long long>(store->count<TemplateGenerationJob>()));
     return store;
 }

@@ -55,4 +55,11 @@ std::unique_ptr<StoreContext> writeAndOpen(const QString& path, const Sizes& siz
 // reason on standard error, when it does not read back what was written.
 std::unique_ptr<StoreContext> writeCatalogue(const QString& path);
 
+// A store holding the template library (the other record types kept small), written,
+// opened and read whole. `Installed` is the library as installed: 500 masters and ten
+// detailed templates; `EveryMasterDetailed` adds a detailed template for every master,
+// 100 user-owned copies, 181 duplicate flags and the 50 generation jobs.
+enum class TemplateLibrarySize { installed, everyMasterDetailed };
+std::unique_ptr<StoreContext> writeTemplateLibrary(const QString& path, TemplateLibrarySize size);
+
 } // namespace SyntheticStore

@@ -16,7 +16,9 @@
 #include "GalleryDashboard.h"
 #include "GalleryDesignOutputs.h"
 #include "GalleryFixture.h"
+#include "GalleryTemplateLibrary.h"
 #include "GalleryTemplates.h"
+#include "GalleryTemplateDetail.h"
 #include "GalleryOrderEditor.h"
 #include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
@@ -387,6 +389,15 @@ int main(int argc, char** argv)
 
     // The commercial planning pages after some entries, the launch center also narrow.
     if (!GalleryCommercial::shoot(window, save))
+        return 1;
+
+    // The template library before and after it is installed.
+    if (!GalleryTemplateLibrary::shoot(window, studio.environment().store, save))
+        return 1;
+
+    // The template library's detail pane on its own, at about the width of its column.
+    if (!GalleryTemplateDetail::shoot(studio.environment(), variant.minimum || !variant.scale.isEmpty() ? 500 : 640,
+                                      saveSheet))
         return 1;
 
     out.flush();

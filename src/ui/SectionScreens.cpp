@@ -19,6 +19,7 @@
 #include "ui/screens/proofs/ProofsProductionView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
+#include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templates/TemplatesView.h"
 
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment)
@@ -48,6 +49,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::templates:
         screen = new TemplatesView(environment);
+        break;
+    case AppSection::templateLibrary:
+        screen = new TemplateLibraryView(environment);
         break;
     case AppSection::ideas:
         screen = new IdeasView(environment);

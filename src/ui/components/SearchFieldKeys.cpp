@@ -1,5 +1,6 @@
 #include "ui/components/SearchFieldKeys.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,7 +34,41 @@ private:
     QLineEdit* m_field;
 };
 
+class ArrowsIntoList : public QObject {
+public:
+    ArrowsIntoList(QLineEdit* field, QAbstractItemView* list)
+        : QObject(field)
+        , m_field(field)
+        , m_list(list)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) || key->modifiers() != Qt::NoModifier
+            || !m_list->isVisible() || !m_list->model() || m_list->model()->rowCount() == 0)
+            return QObject::eventFilter(watched, event);
+        m_list->setFocus(Qt::TabFocusReason);
+        if (!m_list->currentIndex().isValid())
+            m_list->setCurrentIndex(m_list->model()->index(0, 0));
+        return true;
+    }
+
+private:
+    QLineEdit* m_field;
+    QAbstractItemView* m_list;
+};
+
 } // namespace
+
+void installSearchFieldArrowKeys(QLineEdit* field, QAbstractItemView* list)
+{
+    field->installEventFilter(new ArrowsIntoList(field, list));
+}
 
 void installSearchFieldKeys(QLineEdit* field, QWidget* screen)
 {

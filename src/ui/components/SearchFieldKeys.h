@@ -11,3 +11,10 @@ void installSearchFieldKeys(QLineEdit* field, QWidget* screen);
 
 // What Find does: the field takes the keyboard focus with its text selected.
 void focusSearchField(QLineEdit* field);
+
+class QAbstractItemView;
+
+// The arrow keys of a search field over a list: Down or Up moves the keyboard focus
+// into the list, onto its first item when none is current yet (a list that selects
+// rows then selects it, as a click would).
+void installSearchFieldArrowKeys(QLineEdit* field, QAbstractItemView* list);

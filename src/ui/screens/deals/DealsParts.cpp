@@ -1,13 +1,10 @@
 #include "ui/screens/deals/DealsParts.h"
 
 #include "ui/StudioStyle.h"
-#include "ui/SymbolIcons.h"
 #include "ui/components/Materials.h"
 #include "ui/components/TextLabels.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
-#include <QLabel>
 
 namespace {
 
@@ -29,23 +26,6 @@ QWidget* group(const QList<QWidget*>& controls, bool trailing)
 }
 
 } // namespace
-
-QWidget* symbolTextLine(const QString& text, const QString& systemImage, const QFont& font)
-{
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* icon = new QLabel;
-    const int size = QFontMetrics(font).height();
-    icon->setPixmap(symbolIcon(systemImage, secondaryTextColor(line->palette())).pixmap(size, size));
-    icon->setFixedSize(size, size);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* label = wrappingLabel(text, font, false);
-    makeSecondary(label);
-    row->addWidget(label, 1);
-    return line;
-}
 
 DealsCard makeCard(const QString& objectName, int spacing)
 {

@@ -2,6 +2,8 @@
 
 // Pieces the deals screen's panels and tabs share.
 
+#include "ui/components/SymbolTextLine.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -10,10 +12,6 @@
 class QBoxLayout;
 class QVBoxLayout;
 class ThinMaterialPanel;
-
-// A note of the deals screen: one of our symbols before a wrapping text, both in the
-// secondary colour.
-QWidget* symbolTextLine(const QString& text, const QString& systemImage, const QFont& font);
 
 // A card of a tab: rows on the thin material, inset 16, `spacing` apart.
 struct DealsCard {

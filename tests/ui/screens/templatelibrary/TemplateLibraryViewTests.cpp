@@ -1,0 +1,574 @@
+// The template library page: its counts, filters, selection and fallback, the sidebar's
+// figures, the cards' two buttons, the list mode and the page's one exporter.
+
+#include "models/AIProjectIdea.h"
+#include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "services/templatelibrary/TemplateLibraryImportExportService.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/SegmentedPicker.h"
+#include "ui/components/StatusBadge.h"
+#include "ui/screens/templatelibrary/TemplateDetailView.h"
+#include "ui/screens/templatelibrary/TemplateLibrarySidebar.h"
+#include "ui/screens/templatelibrary/TemplateLibraryView.h"
+#include "ui/screens/templatelibrary/TemplateMasterList.h"
+
+#include "support/DesktopInput.h"
+#include "support/ScreenFixture.h"
+#include "support/TemplateLibraryFixture.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+class TemplateLibraryViewTest : public ScreenFixture {
+protected:
+    std::unique_ptr<TemplateLibraryView> makeView() { return makeScreen<TemplateLibraryView>(QSize(1400, 900)); }
+
+    TemplateMasterRecord* addMaster(std::int64_t number, const QString& method = "Cricut",
+                                    const QString& title = "Welcome Sign")
+    {
+        return store->insert(makeMaster(number, "Home D\u00e9cor", method, "wood blank", title));
+    }
+
+    CraftTemplate* addDetail(const TemplateMasterRecord& master, bool isMasterTemplate = true)
+    {
+        auto detail = makeDetailedTemplate(DetailedCraftTemplateContent::empty(),
+                                           master.templateId() + (isMasterTemplate ? "-D" : "-USER"),
+                                           master.templateId(), master.title());
+        detail->setIsMasterTemplate(isMasterTemplate);
+        return store->insert(std::move(detail));
+    }
+
+    DuplicateReviewFlag* addFlag(const QString& first, const QString& second, const QDateTime& createdAt,
+                                 bool resolved = false)
+    {
+        return store->insert(std::make_unique<DuplicateReviewFlag>(QUuid::createUuid(), first, second, 70,
+                                                                   "Review recommended", "Similar.", resolved,
+                                                                   createdAt));
+    }
+
+    static QList<std::int64_t> numbers(const QList<TemplateMasterRecord*>& masters)
+    {
+        QList<std::int64_t> result;
+        for (const TemplateMasterRecord* master : masters)
+            result.append(master->templateNumber());
+        return result;
+    }
+
+};
+
+TEST_F(TemplateLibraryViewTest, EmptyStoreShowsZeroCountsTheInstallButtonAndBothEmptyStates)
+{
+    const auto view = makeView();
+    EXPECT_EQ(view->masterBadge()->text(), "0/500 master");
+    EXPECT_EQ(view->masterBadge()->color(), studioColor(StudioColor::orange));
+    EXPECT_EQ(view->detailedBadge()->text(), "0 detailed");
+    EXPECT_EQ(view->detailedBadge()->color(), studioColor(StudioColor::blue));
+    EXPECT_EQ(view->installButton()->text(), "Install Library");
+    EXPECT_EQ(view->masterList()->currentContent(), view->masterList()->noLibraryState());
+    EXPECT_EQ(view->masterList()->countLabel()->text(), "0 shown");
+    EXPECT_EQ(view->detailPanel()->currentWidget(), view->noSelectionState());
+    EXPECT_EQ(view->noSelectionState()->title(), "Select a template");
+    EXPECT_FALSE(view->statusLabel()->isVisible());
+
+    // The figures of an empty library.
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    const QStringList expected = {"0", "0", "0", "0", "0", "$0.00", "$0.00", "0%"};
+    ASSERT_EQ(sidebar->metricRows().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(sidebar->metricRows().at(i)->value(), expected.at(i)) << sidebar->metricRows().at(i)->label().toStdString();
+    for (const QProgressBar* bar : sidebar->progressBars())
+        EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "1");
+    EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "-");
+    EXPECT_EQ(sidebar->dashboardRow("Completed before")->value(), "0");
+    EXPECT_EQ(sidebar->dashboardRow("Remaining after")->value(), "0");
+    EXPECT_TRUE(sidebar->generateBatchButton()->isVisible());
+    EXPECT_FALSE(sidebar->allBatchesBadge()->isVisible());
+    EXPECT_FALSE(sidebar->lastBatchBlock()->isVisible());
+}
+
+TEST_F(TemplateLibraryViewTest, MasterBadgeIsGreenOnlyAtExactlyFiveHundred)
+{
+    struct Case {
+        int masters;
+        StudioColor color;
+    };
+    for (const Case& c : {Case{499, StudioColor::orange}, Case{500, StudioColor::green}, Case{501, StudioColor::orange}}) {
+        reopenEmpty();
+        for (int number = 1; number <= c.masters; ++number)
+            addMaster(number);
+        const auto view = makeView();
+        EXPECT_EQ(view->masterBadge()->text(), QString::number(c.masters) + "/500 master");
+        EXPECT_EQ(view->masterBadge()->color(), studioColor(c.color)) << c.masters;
+        EXPECT_EQ(view->installButton()->text(), "Refresh Library");
+    }
+}
+
+TEST_F(TemplateLibraryViewTest, DetailedBadgeAndDetailIgnoreUserCopiesAndFollowTheStore)
+{
+    TemplateMasterRecord* master = addMaster(1);
+    addDetail(*master, false);
+    const auto view = makeView();
+    EXPECT_EQ(view->detailedBadge()->text(), "0 detailed");
+    EXPECT_EQ(view->detailedTemplate(*master), nullptr);
+
+    // Another screen's insert shows without a reload.
+    CraftTemplate* detail = addDetail(*master);
+    settle();
+    EXPECT_EQ(view->detailedBadge()->text(), "1 detailed");
+    EXPECT_EQ(view->detailedTemplate(*master), detail);
+    EXPECT_EQ(view->sidebar()->metricRow("Detailed templates")->value(), "2");
+}
+
+TEST_F(TemplateLibraryViewTest, FiltersPassTheirTextsUntrimmedAndAllMeansEveryCategory)
+{
+    addMaster(1, "Cricut");
+    addMaster(2, "Laser engraver");
+    TemplateMasterRecord* third = addMaster(3, "Sewing");
+    third->setCategoryRawValue("Kids and Babies");
+    const auto view = makeView();
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{1, 2, 3}));
+
+    view->setSelectedMachine(" ");
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{2}));
+    view->setSelectedMachine("");
+    view->setSelectedCategoryRawValue("Kids and Babies");
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{3}));
+    EXPECT_EQ(view->sidebar()->categoryPicker()->currentText(), "Kids and Babies");
+    view->setSelectedCategoryRawValue("All");
+    EXPECT_EQ(view->filteredMasters().size(), 3);
+    view->setSearchText("laser");
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{2}));
+    EXPECT_EQ(view->searchField()->text(), "laser");
+    EXPECT_EQ(view->masterList()->countLabel()->text(), "1 shown");
+
+    view->setSearchText("no such thing");
+    EXPECT_EQ(view->masterList()->currentContent(), view->masterList()->noMatchesState());
+}
+
+TEST_F(TemplateLibraryViewTest, SelectionFallsBackWithoutBeingWrittenBack)
+{
+    addMaster(1, "Cricut");
+    TemplateMasterRecord* second = addMaster(2, "Laser engraver");
+    addMaster(3, "Laser engraver");
+    const auto view = makeView();
+    EXPECT_EQ(view->selectedMaster()->templateNumber(), 1);
+
+    // A filter that hides the chosen master keeps it in the detail pane.
+    view->selectMaster(second->id());
+    view->setSelectedMachine("Cricut");
+    EXPECT_EQ(view->selectedMaster(), second);
+    EXPECT_EQ(view->masterList()->model()->highlightedID(), second->id()); // not listed: no card shows it
+    EXPECT_EQ(view->masterList()->model()->rowOf(second->id()), -1);
+
+    // Its record gone: the first listed master, the id kept.
+    const QUuid secondID = second->id();
+    store->remove(second);
+    settle();
+    EXPECT_EQ(view->selectedMaster()->templateNumber(), 1);
+    EXPECT_EQ(view->selectedMasterID(), secondID);
+    // Nothing listed: nothing shown.
+    view->setSelectedMachine("Nothing");
+    EXPECT_EQ(view->selectedMaster(), nullptr);
+    EXPECT_EQ(view->detailPanel()->currentWidget(), view->noSelectionState());
+}
+
+TEST_F(TemplateLibraryViewTest, DuplicateFlagsOfAMasterNameItOnEitherSideNewestFirst)
+{
+    TemplateMasterRecord* master = addMaster(2);
+    DuplicateReviewFlag* older = addFlag("KWLX-001", "KWLX-002", at("2026-01-01T00:00:00Z"), true);
+    DuplicateReviewFlag* newer = addFlag("KWLX-002", "KWLX-003", at("2026-02-01T00:00:00Z"));
+    addFlag("KWLX-003", "KWLX-004", at("2026-03-01T00:00:00Z"));
+    const auto view = makeView();
+    EXPECT_EQ(view->duplicateFlags(*master), (QList<DuplicateReviewFlag*>{newer, older}));
+    EXPECT_EQ(view->sidebar()->metricRow("Duplicate flags")->value(), "2");
+}
+
+TEST_F(TemplateLibraryViewTest, LastBatchIsTheHighestBatchNumber)
+{
+    for (int number = 1; number <= 20; ++number)
+        addMaster(number);
+    for (int batch : {3, 5, 1, 4, 2}) {
+        store->insert(std::make_unique<TemplateGenerationJob>(
+            QUuid::createUuid(), batch, batch * 10 - 9, batch * 10, CraftTemplateCategory::homeDecor,
+            TemplateGenerationJobStatus::completed, 10, 0, "", Decimal(0), std::nullopt, std::nullopt,
+            at("2026-01-01T00:00:00Z"), at("2026-01-01T00:00:00Z")));
+    }
+    const auto view = makeView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    EXPECT_EQ(sidebar->dashboardRow("Last batch")->value(), "5 completed");
+    EXPECT_EQ(sidebar->dashboardRow("Batch templates")->value(), "41-50");
+    // Batch 6 has no masters among twenty.
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "6");
+    EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "-");
+    EXPECT_EQ(sidebar->progressBars().at(2)->value(), 5);
+}
+
+TEST_F(TemplateLibraryViewTest, FiftyCompletedBatchesShowTheGreenBadgeInsteadOfTheNextBatch)
+{
+    for (int number = 1; number <= 20; ++number)
+        addMaster(number);
+    for (int batch = 1; batch <= 50; ++batch) {
+        store->insert(std::make_unique<TemplateGenerationJob>(
+            QUuid::createUuid(), batch, batch * 10 - 9, batch * 10, CraftTemplateCategory::homeDecor,
+            batch == 50 ? TemplateGenerationJobStatus::failed : TemplateGenerationJobStatus::completed, 10, 0, "",
+            Decimal(0), std::nullopt, std::nullopt, at("2026-01-01T00:00:00Z"), at("2026-01-01T00:00:00Z")));
+    }
+    const auto view = makeView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "50"); // a failed job is no completed one
+    EXPECT_EQ(sidebar->dashboardRow("Last batch")->value(), "50 failed");
+
+    view->generateNextBatch(); // batch 50 has no masters among twenty
+    EXPECT_EQ(view->validationMessage(), "No generation batch is available.");
+    store->fetch<TemplateGenerationJob>().back()->setStatusRawValue("completed");
+    settle();
+    EXPECT_TRUE(sidebar->allBatchesBadge()->isVisible());
+    EXPECT_EQ(sidebar->allBatchesBadge()->text(), "All 50 batches tracked");
+    EXPECT_EQ(sidebar->allBatchesBadge()->color(), studioColor(StudioColor::green));
+    EXPECT_FALSE(sidebar->generateBatchButton()->isVisible());
+}
+
+TEST_F(TemplateLibraryViewTest, TheViewPickerSwitchesToRowsKeepingFiltersAndSort)
+{
+    addMaster(1, "Laser");
+    addMaster(2, "Cricut");
+    addMaster(3, "Laser");
+    const auto view = makeView();
+    view->setSelectedMachine("Laser");
+    view->setSortOption(TemplateLibrarySortOption::newest);
+    QTest::mouseClick(view->sidebar()->viewPicker()->buttons().at(1), Qt::LeftButton);
+    EXPECT_EQ(view->displayMode(), TemplateLibraryDisplayMode::list);
+    EXPECT_EQ(view->masterList()->listView()->itemDelegate(), view->masterList()->rowDelegate());
+    EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{1, 3}));
+    EXPECT_EQ(view->sortOption(), TemplateLibrarySortOption::newest);
+    EXPECT_EQ(view->sidebar()->sortPicker()->currentText(), "Newest");
+}
+
+TEST_F(TemplateLibraryViewTest, StarFlipsTheFavouriteAndOpenTemplateSelectsAndStampsTheView)
+{
+    TemplateMasterRecord* first = addMaster(1);
+    TemplateMasterRecord* second = addMaster(2);
+    addDetail(*second);
+    const QDateTime before = first->updatedAt();
+    const auto view = makeView();
+    TemplateMasterListView* list = view->masterList()->listView();
+    TemplateCardDelegate* cards = view->masterList()->cardDelegate();
+    const QRect secondCell = list->visualRect(view->masterList()->model()->index(1));
+    ASSERT_TRUE(secondCell.isValid());
+    EXPECT_EQ(view->masterList()->model()->highlightedID(), first->id()); // nothing chosen: the first card
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cards->starRect(secondCell).center());
+    settle();
+    EXPECT_TRUE(second->isFavorite());
+    EXPECT_EQ(second->updatedAt(), clock);
+    EXPECT_EQ(second->lastViewedAt(), std::nullopt);
+    EXPECT_EQ(view->selectedMasterID(), std::nullopt);
+
+    clock = clock.addSecs(30);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cards->openButtonRect(secondCell).center());
+    settle();
+    EXPECT_EQ(view->selectedMasterID(), second->id());
+    EXPECT_EQ(second->lastViewedAt(), clock);
+    EXPECT_EQ(second->updatedAt(), clock.addSecs(-30));
+    EXPECT_EQ(view->masterList()->model()->highlightedID(), second->id());
+
+    // Elsewhere on the card nothing happens.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cards->cardRect(list->visualRect(
+                                                                 view->masterList()->model()->index(0)))
+                                                                 .center());
+    settle();
+    EXPECT_EQ(view->selectedMasterID(), second->id());
+    EXPECT_FALSE(first->isFavorite());
+    EXPECT_EQ(first->updatedAt(), before);
+}
+
+TEST_F(TemplateLibraryViewTest, ListModeHighlightsOnlyTheChosenRow)
+{
+    addMaster(1);
+    TemplateMasterRecord* second = addMaster(2);
+    const auto view = makeView();
+    view->setDisplayMode(TemplateLibraryDisplayMode::list);
+    TemplateMasterListView* list = view->masterList()->listView();
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_EQ(view->selectedMaster()->templateNumber(), 1);
+
+    // Choosing a row writes the id; the master's record is stamped by its new detail pane alone.
+    const QDateTime updated = second->updatedAt();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(view->masterList()->model()->index(1)).center());
+    settle();
+    EXPECT_EQ(view->selectedMasterID(), second->id());
+    EXPECT_EQ(&view->detailView()->master(), second);
+    EXPECT_EQ(second->updatedAt(), updated);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+
+    // The filter hides it: no row selected, the id kept.
+    view->setSearchText("nothing matches this");
+    view->setSearchText("");
+    view->setSelectedMachine("Laser");
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_EQ(view->selectedMasterID(), second->id());
+}
+
+TEST_F(TemplateLibraryViewTest, SearchFieldTakesFindAndItsArrowsLeadIntoTheList)
+{
+    addMaster(1);
+    addMaster(2);
+    const auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(view->searchField()->hasFocus());
+    QTest::keyClick(view->searchField(), Qt::Key_Down);
+    TemplateMasterListView* list = view->masterList()->listView();
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    // In the grid the next card is one column on; Return opens it.
+    QTest::keyClick(list, Qt::Key_Right);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(view->selectedMaster()->templateNumber(), 2);
+    EXPECT_TRUE(view->selectedMaster()->lastViewedAt().has_value());
+}
+
+TEST_F(TemplateLibraryViewTest, ExporterReportsTheWrittenFileOrTheFailureAndNothingOnCancel)
+{
+    const auto view = makeView();
+    const QString path = folder.filePath("master-template-library.csv");
+    platform.fileDialogs().setNextFileName(path);
+    view->runExport(PlainTextExportDocument{"a,b"}, ExportContentType::commaSeparatedText,
+                    "master-template-library.csv");
+    EXPECT_EQ(view->validationMessage(), "Exported master-template-library.csv.");
+    EXPECT_TRUE(view->statusLabel()->isVisible());
+    EXPECT_EQ(PlainTextExportDocument::read(path).text, "a,b");
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "master-template-library.csv");
+    EXPECT_FALSE(view->isExporting());
+
+    platform.fileDialogs().setNextFileName(std::nullopt);
+    view->runExport(PlainTextExportDocument{"{}"}, ExportContentType::json, "KWLX-001-compact.json");
+    EXPECT_EQ(view->validationMessage(), "Exported master-template-library.csv.");
+    EXPECT_EQ(view->exportFilename(), "KWLX-001-compact.json");
+
+    platform.fileDialogs().setNextFileName(folder.filePath("missing/folder/out.json"));
+    view->runExport(PlainTextExportDocument{"{}"}, ExportContentType::json, "out.json");
+    EXPECT_TRUE(view->validationMessage().startsWith("Export failed: "));
+    EXPECT_GT(view->validationMessage().size(), QString("Export failed: ").size());
+    EXPECT_FALSE(view->validationMessage().endsWith(".."));
+}
+
+TEST_F(TemplateLibraryViewTest, ColumnsKeepTheirMinimumsOnAWidePage)
+{
+    const auto view = makeView();
+    view->resize(1600, 900);
+    settle();
+    const QList<int> sizes = view->splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_GE(sizes[0], TemplateLibraryView::sidebarMinimumWidth);
+    EXPECT_LE(sizes[0], TemplateLibraryView::sidebarMaximumWidth);
+    EXPECT_GE(sizes[1], TemplateLibraryView::listMinimumWidth);
+    EXPECT_GE(sizes[2], TemplateLibraryView::detailMinimumWidth);
+}
+
+// ---------------------------------------------------------------------------
+// The buttons through the page
+
+class TemplateLibraryActionsThroughPageTest : public TemplateLibraryViewTest {
+protected:
+    // The library installed by its button; the view open on it.
+    std::unique_ptr<TemplateLibraryView> installedView()
+    {
+        auto view = makeView();
+        QTest::mouseClick(view->installButton(), Qt::LeftButton);
+        settle();
+        return view;
+    }
+
+    static QPushButton* actionButton(TemplateLibraryView& view, const QString& text)
+    {
+        for (QPushButton* button : view.detailView()->actionButtons()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TemplateLibraryActionsThroughPageTest, InstallFillsTheCountsTheListAndTheDetailPane)
+{
+    const auto view = installedView();
+    EXPECT_EQ(view->validationMessage(), "Template library records are ready.");
+    EXPECT_TRUE(view->statusLabel()->isVisible());
+    EXPECT_EQ(view->masterBadge()->text(), "500/500 master");
+    EXPECT_EQ(view->masterBadge()->color(), studioColor(StudioColor::green));
+    EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
+    EXPECT_EQ(view->installButton()->text(), "Refresh Library");
+    EXPECT_EQ(view->masterList()->countLabel()->text(), "500 shown");
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_EQ(view->detailView()->master().templateNumber(), 1);
+    EXPECT_EQ(view->detailView()->actionButtons().size(), 4);
+
+    // Refreshing adds nothing and says the same.
+    QTest::mouseClick(view->installButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->count<TemplateMasterRecord>(), 500);
+    EXPECT_EQ(view->validationMessage(), "Template library records are ready.");
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, DashboardButtonsReportInTheStatusLineAndTheFiguresFollow)
+{
+    auto view = makeView();
+    QTest::mouseClick(view->sidebar()->generateBatchButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(), "No generation batch is available.");
+    QTest::mouseClick(view->sidebar()->findDuplicatesButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(), "Duplicate review found no new high-risk adjacent concepts.");
+
+    view = installedView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    for (int batch = 1; batch <= 3; ++batch) {
+        QTest::mouseClick(sidebar->generateBatchButton(), Qt::LeftButton);
+        settle();
+    }
+    EXPECT_EQ(view->validationMessage(), "Batch 3 recorded: templates 21-30.");
+    EXPECT_EQ(sidebar->dashboardRow("Last batch")->value(), "3 completed");
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "4");
+    EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "31-40");
+
+    QTest::mouseClick(sidebar->validateButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->validationMessage().startsWith("Master list passed validation. "));
+
+    QTest::mouseClick(sidebar->findDuplicatesButton(), Qt::LeftButton);
+    settle();
+    const QString flags = sidebar->metricRow("Duplicate flags")->value();
+    EXPECT_EQ(view->validationMessage(), "Added " + flags + " duplicate-review flags.");
+    EXPECT_EQ(qsizetype(flags.toInt()), store->count<DuplicateReviewFlag>());
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, ExportsGoThroughTheOneExporter)
+{
+    const auto view = installedView();
+    const QString csv = folder.filePath("masters.csv");
+    platform.fileDialogs().setNextFileName(csv);
+    QTest::mouseClick(view->sidebar()->exportCSVButton(), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "master-template-library.csv");
+    EXPECT_EQ(view->validationMessage(), "Exported masters.csv.");
+    EXPECT_EQ(PlainTextExportDocument::read(csv).text,
+              TemplateLibraryImportExportService::exportMasterCSV(view->masterRecords()));
+
+    // The detail pane's two exports, named after the template.
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    ASSERT_NE(shown, nullptr);
+    platform.fileDialogs().setNextFileName(std::nullopt);
+    QTest::mouseClick(actionButton(*view, "Export JSON"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, shown->templateId() + "-compact.json");
+    EXPECT_EQ(view->exportType(), ExportContentType::json);
+    EXPECT_EQ(view->validationMessage(), "Exported masters.csv."); // cancelled: nothing new
+    QTest::mouseClick(actionButton(*view, "Print Instructions"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, shown->templateId() + "-project-packet.txt");
+    EXPECT_EQ(view->exportType(), ExportContentType::plainText);
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, PastedJsonIsCheckedAndClearKeepsTheMessage)
+{
+    const auto view = installedView();
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    QTest::mouseClick(sidebar->validateJSONButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->validationMessage().startsWith("Import validation failed: "));
+
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    sidebar->importEditor()->setPlainText(TemplateLibraryImportExportService::exportCompactJSON(*shown));
+    QTest::mouseClick(sidebar->validateJSONButton(), Qt::LeftButton);
+    EXPECT_EQ(view->validationMessage(),
+              "Valid compact JSON for " + shown->templateId() + ": " + shown->title() + ".");
+
+    QTest::mouseClick(sidebar->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(view->importJSON(), "");
+    EXPECT_EQ(sidebar->importEditor()->toPlainText(), "");
+    EXPECT_TRUE(view->validationMessage().startsWith("Valid compact JSON for "));
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, GenerateLocalDetailFillsTheSamePaneAndRefusesASecondTime)
+{
+    const auto view = installedView();
+    TemplateMasterRecord* master = view->masterRecords().at(1); // no sample detail
+    view->selectMaster(master->id());
+    settle();
+    TemplateDetailView* pane = view->detailView();
+    ASSERT_EQ(&pane->master(), master);
+    ASSERT_EQ(pane->actionButtons().size(), 1);
+
+    QTest::mouseClick(pane->actionButtons().front(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Created detailed template for " + master->templateId() + ".");
+    EXPECT_EQ(view->detailView(), pane);
+    EXPECT_EQ(pane->actionButtons().size(), 4);
+    EXPECT_EQ(view->detailedBadge()->text(), "11 detailed");
+
+    view->createDetailedTemplate(*master);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Detailed template already exists for " + master->templateId() + ".");
+    EXPECT_EQ(view->detailedBadge()->text(), "11 detailed");
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, CustomizeTwiceWithinASecondMakesTwoCopiesTheBadgeDoesNotCount)
+{
+    const auto view = installedView();
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    const QString first = view->validationMessage();
+    QTest::mouseClick(actionButton(*view, "Duplicate Template"), Qt::LeftButton);
+    settle();
+    const QString seconds = QString::number(clock.toSecsSinceEpoch());
+    EXPECT_EQ(first, "Created user-owned copy " + shown->templateId() + "-USER-" + seconds + ".");
+    EXPECT_EQ(view->validationMessage(), "Created user-owned copy " + shown->templateId() + "-USER-" + seconds + "-2.");
+    EXPECT_EQ(store->count<CraftTemplate>(), 12);
+    EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
+    EXPECT_EQ(view->detailView()->detailedTemplate(), shown);
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, DesignPromptBecomesAnIdea)
+{
+    const auto view = installedView();
+    const CraftTemplate* shown = view->detailView()->detailedTemplate();
+    view->sendDesignPromptToPromptBuilder(*shown);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Saved editable design prompt to Ideas.");
+    const QList<AIProjectIdea*> ideas = store->fetch<AIProjectIdea>();
+    ASSERT_EQ(ideas.size(), 1);
+    EXPECT_EQ(ideas.front()->title(), "Design Prompt - " + shown->title());
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterGetsAFreshPaneAndAChangeKeepsIt)
+{
+    const auto view = installedView();
+    TemplateDetailView* first = view->detailView();
+    first->setSelectedTab(TemplateDetailTab::pricing);
+    // The store changes the shown master: the same pane, its tab kept, the star shown.
+    view->toggleFavorite(first->master());
+    settle();
+    EXPECT_EQ(view->detailView(), first);
+    EXPECT_EQ(first->selectedTab(), TemplateDetailTab::pricing);
+    EXPECT_EQ(first->favoriteButton()->text(), "Favorited");
+
+    TemplateMasterRecord* other = view->masterRecords().at(50);
+    clock = clock.addSecs(60);
+    view->selectMaster(other->id());
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_NE(view->detailView(), first);
+    EXPECT_EQ(&view->detailView()->master(), other);
+    EXPECT_EQ(view->detailView()->selectedTab(), TemplateDetailTab::overview);
+    EXPECT_EQ(other->lastViewedAt(), clock);
+}
+
+} // namespace

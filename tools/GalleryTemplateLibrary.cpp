@@ -1,0 +1,73 @@
+#include "GalleryTemplateLibrary.h"
+
+#include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "store/StoreContext.h"
+#include "ui/MainWindow.h"
+#include "ui/RootView.h"
+#include "ui/screens/templatelibrary/TemplateDetailView.h"
+#include "ui/screens/templatelibrary/TemplateLibraryView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace GalleryTemplateLibrary {
+
+namespace {
+
+TemplateLibraryView* openScreen(MainWindow& window)
+{
+    window.rootView()->selectSection(AppSection::templateLibrary);
+    QApplication::processEvents();
+    return qobject_cast<TemplateLibraryView*>(window.rootView()->currentScreen());
+}
+
+} // namespace
+
+bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(const QString&)>& save)
+{
+    TemplateLibraryView* library = openScreen(window);
+    if (!library || !save(QStringLiteral("30-template-library-empty")))
+        return false;
+
+    library->seedLibrary();
+    store.save();
+    QApplication::processEvents();
+    // A favourite among the first cards, so the filled star shows.
+    if (library->filteredMasters().size() > 2)
+        library->toggleFavorite(*library->filteredMasters().at(1));
+    QApplication::processEvents();
+    if (!save(QStringLiteral("30-template-library-grid")))
+        return false;
+
+    library->setDisplayMode(TemplateLibraryDisplayMode::list);
+    library->setSelectedCategoryRawValue(QStringLiteral("Weddings and Events"));
+    if (library->filteredMasters().size() > 3)
+        library->selectMaster(library->filteredMasters().at(3)->id());
+    QApplication::processEvents();
+    if (!save(QStringLiteral("30-template-library-list")))
+        return false;
+
+    // The first master, which has its detailed template, in the page's detail pane.
+    library->setDisplayMode(TemplateLibraryDisplayMode::grid);
+    library->setSelectedCategoryRawValue(QStringLiteral("All"));
+    library->selectMaster(library->masterRecords().front()->id());
+    QApplication::processEvents();
+    TemplateDetailView* detail = library->detailView();
+    if (!detail)
+        return false;
+    const std::pair<TemplateDetailTab, const char*> tabs[] = {
+        {TemplateDetailTab::overview, "30-template-library-overview"},
+        {TemplateDetailTab::pricing, "30-template-library-pricing"},
+        {TemplateDetailTab::aiPrompts, "30-template-library-ai-prompts"},
+    };
+    for (const auto& [tab, name] : tabs) {
+        detail->setSelectedTab(tab);
+        QApplication::processEvents();
+        if (!save(QString::fromLatin1(name)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace GalleryTemplateLibrary
