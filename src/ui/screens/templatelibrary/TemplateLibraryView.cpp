@@ -283,6 +283,16 @@ void TemplateLibraryView::showDetail(bool recordsChanged)
     }
     m_detailBuilt = true;
     m_shownMaster = target;
+    if (m_detailView && target) {
+        // Another master in the pane that is already there: it starts afresh for that
+        // master (first tab, its own cost text, its visit stamped) without building
+        // its frame again, so a sort or a click answers sooner.
+        CraftTemplate* detail = detailedTemplate(*target);
+        const QList<DuplicateReviewFlag*> flags = duplicateFlags(*target);
+        m_detailInputs = DetailInputs::of(*target, detail, flags);
+        m_detailView->setRecords(*target, detail, flags);
+        return;
+    }
     if (m_detailView) {
         m_detailStack->removeWidget(m_detailView);
         // It may hold the button whose press led here.
@@ -302,8 +312,11 @@ void TemplateLibraryView::showDetail(bool recordsChanged)
 TemplateDetailView* TemplateLibraryView::buildDetail(TemplateMasterRecord& master)
 {
     TemplateDetailCallbacks callbacks;
-    // The pane is made again for another master, so it asks for its own.
-    callbacks.onCreateDetail = [this, &master] { createDetailedTemplate(master); };
+    // The pane shows one master after another: it asks for the one it shows now.
+    callbacks.onCreateDetail = [this] {
+        if (m_shownMaster)
+            createDetailedTemplate(*m_shownMaster);
+    };
     callbacks.onExportJSON = [this](const CraftTemplate& t) { exportJSON(t); };
     callbacks.onExportPacket = [this](const CraftTemplate& t) { exportProjectPacket(t); };
     callbacks.onCustomize = [this](const CraftTemplate& t) { customize(t); };

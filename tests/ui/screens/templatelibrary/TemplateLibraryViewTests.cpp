@@ -548,11 +548,12 @@ TEST_F(TemplateLibraryActionsThroughPageTest, DesignPromptBecomesAnIdea)
     EXPECT_EQ(ideas.front()->title(), "Design Prompt - " + shown->title());
 }
 
-TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterGetsAFreshPaneAndAChangeKeepsIt)
+TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterStartsThePaneAfreshAndAChangeKeepsIt)
 {
     const auto view = installedView();
     TemplateDetailView* first = view->detailView();
     first->setSelectedTab(TemplateDetailTab::pricing);
+    first->setMaterialCostOverride(QStringLiteral("7"));
     // The store changes the shown master: the same pane, its tab kept, the star shown.
     view->toggleFavorite(first->master());
     settle();
@@ -565,9 +566,10 @@ TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterGetsAFreshPaneAn
     view->selectMaster(other->id());
     settle();
     ASSERT_NE(view->detailView(), nullptr);
-    EXPECT_NE(view->detailView(), first);
     EXPECT_EQ(&view->detailView()->master(), other);
     EXPECT_EQ(view->detailView()->selectedTab(), TemplateDetailTab::overview);
+    EXPECT_EQ(view->detailView()->materialCostOverride(), QString());
+    EXPECT_EQ(view->detailView()->favoriteButton()->text(), "Favorite");
     EXPECT_EQ(other->lastViewedAt(), clock);
 }
 
