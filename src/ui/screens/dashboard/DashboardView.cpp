@@ -523,34 +523,6 @@ void DashboardView::showEvent(QShowEvent* event)
     refitPage();
 }
 
-void DashboardView::fillPanel(std::function<bool()> stillWanted, std::function<void()> fill)
-{
-    if (!isVisible()) {
-        fill();
-        return;
-    }
-    // On an open page (the records arriving after start-up, say), one panel per turn of
-    // the event loop, so the window keeps answering meanwhile. A panel whose figures
-    // changed again before its turn is left to the newer filling.
-    m_pendingPanels.append([stillWanted = std::move(stillWanted), fill = std::move(fill)] {
-        if (stillWanted())
-            fill();
-    });
-    if (m_pendingPanels.size() == 1)
-        QTimer::singleShot(0, this, &DashboardView::fillNextPanel);
-}
-
-void DashboardView::fillNextPanel()
-{
-    if (m_pendingPanels.isEmpty())
-        return;
-    const std::function<void()> fill = m_pendingPanels.takeFirst();
-    fill();
-    refitPage();
-    if (!m_pendingPanels.isEmpty())
-        QTimer::singleShot(0, this, &DashboardView::fillNextPanel);
-}
-
 void DashboardView::showCharts(const DashboardSummary& s)
 {
     const auto show = [&](DashboardPanel* panel, std::optional<QList<DashboardChartValue>>& shown,
@@ -558,18 +530,39 @@ void DashboardView::showCharts(const DashboardSummary& s)
         if (shown == values)
             return;
         shown = values;
+        if (!hasNonZeroAmount(values)) {
+            panel->setBody(chartEmptyState());
+            return;
+        }
         const QColor bars = studioColor(color, palette());
-        fillPanel([&shown, values] { return shown == values; },
-                  [this, panel, values, bars] {
-                      if (!hasNonZeroAmount(values))
-                          panel->setBody(chartEmptyState());
-                      else
-                          panel->setBody(barChart(panel->title(), values, bars, palette()));
-                  });
+        if (!isVisible()) {
+            panel->setBody(barChart(panel->title(), values, bars, palette()));
+            return;
+        }
+        // On an open page (the records of a large store arriving after start-up, say),
+        // one chart per turn of the event loop, so the window keeps answering meanwhile.
+        // A chart whose figures changed again before its turn is left to the newer one.
+        m_pendingCharts.append([this, panel, &shown, values, bars] {
+            if (shown == values)
+                panel->setBody(barChart(panel->title(), values, bars, palette()));
+        });
+        if (m_pendingCharts.size() == 1)
+            QTimer::singleShot(0, this, &DashboardView::drawNextChart);
     };
     show(m_revenueByMonth, m_shown->revenueByMonth, s.revenueByMonth(), StudioColor::teal);
     show(m_profitByMonth, m_shown->profitByMonth, s.profitByMonth(), StudioColor::green);
     show(m_revenueByCategory, m_shown->revenueByCategory, s.revenueByCategory(), StudioColor::indigo);
+}
+
+void DashboardView::drawNextChart()
+{
+    if (m_pendingCharts.isEmpty())
+        return;
+    const std::function<void()> draw = m_pendingCharts.takeFirst();
+    draw();
+    refitPage();
+    if (!m_pendingCharts.isEmpty())
+        QTimer::singleShot(0, this, &DashboardView::drawNextChart);
 }
 
 void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
@@ -577,17 +570,13 @@ void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
     if (m_shown->statuses == statuses)
         return;
     m_shown->statuses = statuses;
-    fillPanel([this, statuses] { return m_shown->statuses == statuses; },
-              [this, statuses] {
-                  if (statuses.isEmpty()) {
-                      m_status->setBody(new EmptyStateView(
-                          QStringLiteral("No active orders"),
-                          QStringLiteral("Order counts will appear here after orders are added."),
-                          QStringLiteral("tray")));
-                  } else {
-                      m_status->setBody(infoRows(statuses, plainNumber));
-                  }
-              });
+    if (statuses.isEmpty()) {
+        m_status->setBody(new EmptyStateView(QStringLiteral("No active orders"),
+                                             QStringLiteral("Order counts will appear here after orders are added."),
+                                             QStringLiteral("tray")));
+    } else {
+        m_status->setBody(infoRows(statuses, plainNumber));
+    }
 }
 
 void DashboardView::showLowStock(const QList<InventoryMaterial*>& materials)
@@ -600,20 +589,17 @@ void DashboardView::showLowStock(const QList<InventoryMaterial*>& materials)
         return;
     m_shown->lowStock = materials;
     m_shown->lowStockRows = rows;
-    fillPanel([this, rows] { return m_shown->lowStockRows == rows; },
-              [this, rows] {
-                  if (rows.isEmpty()) {
-                      m_lowStock->setBody(new EmptyStateView(
-                          QStringLiteral("Stock looks clear"),
-                          QStringLiteral("Low-stock warnings will appear when inventory is below its reorder point."),
-                          QStringLiteral("checkmark.circle")));
-                      return;
-                  }
-                  QList<QWidget*> rowWidgets;
-                  for (const auto& [name, quantity] : rows)
-                      rowWidgets.append(new InfoRow(name, quantity));
-                  m_lowStock->setBody(column(rowWidgets, 12));
-              });
+    if (rows.isEmpty()) {
+        m_lowStock->setBody(new EmptyStateView(
+            QStringLiteral("Stock looks clear"),
+            QStringLiteral("Low-stock warnings will appear when inventory is below its reorder point."),
+            QStringLiteral("checkmark.circle")));
+        return;
+    }
+    QList<QWidget*> rowWidgets;
+    for (const auto& [name, quantity] : rows)
+        rowWidgets.append(new InfoRow(name, quantity));
+    m_lowStock->setBody(column(rowWidgets, 12));
 }
 
 void DashboardView::showGoals(double revenue, double profit, const QStringList& lines)
@@ -622,14 +608,11 @@ void DashboardView::showGoals(double revenue, double profit, const QStringList& 
     if (m_shown->goals == goals)
         return;
     m_shown->goals = goals;
-    fillPanel([this, goals] { return m_shown->goals == goals; },
-              [this, revenue, profit, lines] {
-                  QList<QWidget*> items{goalBlock(QStringLiteral("Revenue Goal"), revenue),
-                                        goalBlock(QStringLiteral("Profit Goal"), profit)};
-                  for (const QString& line : lines)
-                      items.append(goalLine(line, palette()));
-                  m_goal->setBody(column(items, 16));
-              });
+    QList<QWidget*> items{goalBlock(QStringLiteral("Revenue Goal"), revenue),
+                          goalBlock(QStringLiteral("Profit Goal"), profit)};
+    for (const QString& line : lines)
+        items.append(goalLine(line, palette()));
+    m_goal->setBody(column(items, 16));
 }
 
 void DashboardView::showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least)
@@ -638,21 +621,17 @@ void DashboardView::showProductProfit(const QList<DashboardChartValue>& most, co
     if (m_shown->productProfit == rows)
         return;
     m_shown->productProfit = rows;
-    fillPanel([this, rows] { return m_shown->productProfit == rows; },
-              [this, most, least] {
-                  if (most.isEmpty()) {
-                      m_productProfit->setBody(new EmptyStateView(
-                          QStringLiteral("No product profit yet"),
-                          QStringLiteral("Profitability appears after orders with line-item costs are added."),
-                          QStringLiteral("chart.line.uptrend.xyaxis")));
-                      return;
-                  }
-                  m_productProfit->setBody(column({subheading(QStringLiteral("Most Profitable")),
-                                                   infoRows(most, currency), divider(),
-                                                   subheading(QStringLiteral("Least Profitable")),
-                                                   infoRows(least, currency)},
-                                                  12));
-              });
+    if (most.isEmpty()) {
+        m_productProfit->setBody(new EmptyStateView(
+            QStringLiteral("No product profit yet"),
+            QStringLiteral("Profitability appears after orders with line-item costs are added."),
+            QStringLiteral("chart.line.uptrend.xyaxis")));
+        return;
+    }
+    m_productProfit->setBody(column({subheading(QStringLiteral("Most Profitable")), infoRows(most, currency),
+                                     divider(), subheading(QStringLiteral("Least Profitable")),
+                                     infoRows(least, currency)},
+                                    12));
 }
 
 void DashboardView::changeEvent(QEvent* event)
@@ -660,7 +639,7 @@ void DashboardView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         // The charts and the goal symbols are drawn in the palette's colours.
-        *m_shown = Shown(); // in place: panels waiting for their turn refer to it
+        *m_shown = Shown(); // in place: charts waiting for their turn refer to it
         refresh();
     }
 }

@@ -117,11 +117,8 @@ private:
     void onObjectsChanged(const QString& entityName);
     void refitPage();
     bool recordsRead() const;
-    // Fills a panel now on a hidden page, else in a turn of its own; `stillWanted` tells
-    // at that turn whether the figures are still the ones to show.
-    void fillPanel(std::function<bool()> stillWanted, std::function<void()> fill);
-    void fillNextPanel();
     void showCharts(const DashboardSummary& summary);
+    void drawNextChart();
     void showStatus(const QList<DashboardChartValue>& statuses);
     void showLowStock(const QList<InventoryMaterial*>& materials);
     void showGoals(double revenue, double profit, const QStringList& lines);
@@ -138,7 +135,7 @@ private:
     bool m_refreshQueued = false;
     bool m_waiting = false;
     bool m_readAnyway = false;
-    QList<std::function<void()>> m_pendingPanels;
+    QList<std::function<void()>> m_pendingCharts;
     std::unique_ptr<Shown> m_shown;
 
     QScrollArea* m_scroll = nullptr;
