@@ -81,6 +81,15 @@ bool hasNonZeroAmount(const QList<DashboardChartValue>& values)
 
 // One bar per value in the series' order, every bar in `color`; the axes read in the
 // palette's secondary text colour on the panel's own material.
+// The chart draws its axis labels as rich text and cuts a line that is wider than its
+// bar: a label of several words gets a centred line per word, so "Realtor Closing
+// Gifts" stays readable under a narrow bar.
+QString axisLabel(const QString& text)
+{
+    return QStringLiteral("<p align=\"center\">") + text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("<br>"))
+        + QStringLiteral("</p>");
+}
+
 QWidget* barChart(const QString& title, const QList<DashboardChartValue>& values, const QColor& color,
                   const QPalette& palette)
 {
@@ -94,7 +103,7 @@ QWidget* barChart(const QString& title, const QList<DashboardChartValue>& values
     for (const DashboardChartValue& value : values) {
         const double amount = value.amount.doubleValue();
         set->append(amount);
-        categories.append(value.label);
+        categories.append(axisLabel(value.label));
         low = std::min(low, amount);
         high = std::max(high, amount);
         spoken.append(QStringLiteral("Month: %1, %2: %3").arg(value.label, title, value.amount.svgNumber()));
