@@ -103,6 +103,20 @@ QColor studioColor(StudioColor color, const QPalette& palette)
     return QColor::fromRgb(isDarkPalette(palette) ? pair.dark : pair.light);
 }
 
+QColor studioColorFollowing(const QColor& shown, const QPalette& palette)
+{
+    const QRgb rgb = shown.rgb() & RGB_MASK;
+    for (StudioColor color : {StudioColor::green, StudioColor::orange, StudioColor::red, StudioColor::blue,
+                              StudioColor::purple, StudioColor::teal, StudioColor::pink, StudioColor::yellow,
+                              StudioColor::indigo, StudioColor::mint, StudioColor::brown, StudioColor::cyan,
+                              StudioColor::gray}) {
+        const ColorPair pair = colorPair(color);
+        if (shown.alpha() == 255 && (rgb == pair.light || rgb == pair.dark))
+            return studioColor(color, palette);
+    }
+    return shown;
+}
+
 QColor studioColor(StudioColor color)
 {
     return studioColor(color, QApplication::palette());

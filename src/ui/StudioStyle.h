@@ -32,6 +32,11 @@ bool isDarkPalette(const QPalette& palette);
 QColor studioColor(StudioColor color, const QPalette& palette);
 QColor studioColor(StudioColor color);
 
+// `shown` again for `palette`: a studio colour in either shade becomes its shade on that
+// palette, any other colour stays as it is. A widget that was handed a resolved colour
+// follows a change between light and dark through this.
+QColor studioColorFollowing(const QColor& shown, const QPalette& palette);
+
 // The fill of the one prominent button of a screen (white text on it), and its hover and
 // pressed shades; the same in light and dark palettes.
 QColor prominentFillColor();

@@ -1,6 +1,7 @@
 #include "core/EnumSupport.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FormSection.h"
+#include "ui/components/StatusBadge.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,9 +83,10 @@ TEST(StudioStyleTests, FormLabelsAreAsLargeAsTheControlsBesideThem)
     section.addRow("Business name", field);
     section.addRow("Measurement unit", picker);
     for (QLabel* label : section.findChildren<QLabel*>()) {
-        if (label->buddy())
+        if (label->buddy()) {
             EXPECT_EQ(QFontInfo(label->font()).pixelSize(), QFontInfo(label->buddy()->font()).pixelSize())
                 << label->text().toStdString();
+        }
     }
 }
 
@@ -97,6 +99,24 @@ TEST(StudioStyleTests, ThePaletteChoosesTheLightOrDarkShadeOfEveryColour)
         const QColor dark = studioColor(color, referencePalette(true));
         EXPECT_LT(light.lightnessF(), dark.lightnessF());
     }
+}
+
+TEST(StudioStyleTests, AShownColourFollowsTheSwitchBetweenLightAndDark)
+{
+    for (StudioColor color : allColors) {
+        const QColor light = studioColor(color, referencePalette(false));
+        const QColor dark = studioColor(color, referencePalette(true));
+        EXPECT_EQ(studioColorFollowing(light, referencePalette(true)), dark);
+        EXPECT_EQ(studioColorFollowing(dark, referencePalette(false)), light);
+        EXPECT_EQ(studioColorFollowing(light, referencePalette(false)), light);
+    }
+    // Colours of the studio's own that are not studio colours stay as they are.
+    EXPECT_EQ(studioColorFollowing(prominentFillColor(), referencePalette(true)), prominentFillColor());
+
+    // A badge handed the light shade shows the dark one once its palette turns dark.
+    StatusBadge badge(QStringLiteral("Paid"), studioColor(StudioColor::green, referencePalette(false)));
+    badge.setPalette(referencePalette(true));
+    EXPECT_EQ(badge.color(), studioColor(StudioColor::green, referencePalette(true)));
 }
 
 // Every text and background pair the screens draw: coloured text and badges on the

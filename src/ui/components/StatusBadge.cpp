@@ -2,11 +2,12 @@
 
 #include "ui/StudioStyle.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
-
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 StatusBadge::StatusBadge(const QString& text, const QColor& color, QWidget* parent)
     : QWidget(parent)
@@ -14,6 +15,15 @@ StatusBadge::StatusBadge(const QString& text, const QColor& color, QWidget* pare
     setFont(badgeFont());
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setStatus(text, color);
+}
+
+void StatusBadge::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_color = studioColorFollowing(m_color, palette());
+        update();
+    }
 }
 
 void StatusBadge::setStatus(const QString& text, const QColor& color)

@@ -33,6 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A studio colour takes its shade for the new palette (light or dark).
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;

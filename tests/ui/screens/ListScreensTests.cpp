@@ -127,8 +127,9 @@ void expectNothingCut(const QWidget* root)
             EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
     }
     for (const QPushButton* button : root->findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(root) && !button->text().isEmpty())
+        if (button->isVisibleTo(root) && !button->text().isEmpty()) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
     }
     for (const InfoRow* row : root->findChildren<InfoRow*>()) {
         if (!row->isVisibleTo(root))

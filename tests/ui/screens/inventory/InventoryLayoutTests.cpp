@@ -70,8 +70,9 @@ TEST_F(InventoryScreenTest, AtTheWindowsMinimumSizeThePartsStackWithoutOverlapOr
     for (qsizetype i = 0; i < stack.size(); ++i) {
         const QRect part = inScreen(stack.at(i), view);
         EXPECT_TRUE(view->rect().contains(part)) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(part.top(), inScreen(stack.at(i - 1), view).bottom()) << i;
+        }
     }
     // At least one whole row of the list shows.
     EXPECT_GE(view->listView()->viewport()->height(), view->listView()->sizeHintForRow(0));

@@ -68,8 +68,9 @@ TEST_F(TemplatesScreenTest, AtTheWindowsMinimumSizeThePartsStackWithoutOverlapOr
     for (qsizetype i = 0; i < stack.size(); ++i) {
         const QRect part = inScreen(stack.at(i), view);
         EXPECT_TRUE(view->rect().contains(part)) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(part.top(), inScreen(stack.at(i - 1), view).bottom()) << i;
+        }
     }
     EXPECT_GE(view->listView()->viewport()->height(), 2 * view->listView()->sizeHintForRow(0));
     // The layers pane fits its column: no sideways scrolling.
