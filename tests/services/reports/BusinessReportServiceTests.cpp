@@ -3,6 +3,7 @@
 
 #include "services/reports/BusinessReportService.h"
 
+#include "support/LocaleSwitch.h"
 #include "support/ReportFixture.h"
 
 #include <map>
@@ -125,6 +126,21 @@ TEST_F(BusinessReportServiceTest, BuildsEveryKindFromTheFixture)
         EXPECT_EQ(report.summary, expected.at(kind).first);
         EXPECT_EQ(report.rows, expected.at(kind).second) << describe(report.rows);
     }
+}
+
+TEST_F(BusinessReportServiceTest, WeeksStartOnTheLocalesFirstDay)
+{
+    fillBusiness();
+    LocaleSwitch locale;
+    LocaleSwitch::set("en_GB"); // weeks start on Monday
+    QStringList weeks;
+    QStringList counts;
+    for (const BusinessReportRow& row : reportOf(ReportKind::weeklySales).rows) {
+        weeks.append(row.label);
+        counts.append(row.detail);
+    }
+    EXPECT_EQ(weeks, QStringList({"Week of Apr 13, 2026", "Week of Mar 30, 2026", "Week of Mar 9, 2026"}));
+    EXPECT_EQ(counts, QStringList({"1 orders", "1 orders", "3 orders"}));
 }
 
 TEST_F(BusinessReportServiceTest, CountsOrdersExactlyAtEitherBoundAndNoneASecondOutside)
