@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -207,9 +208,15 @@ void TemplateLibraryView::fitColumns()
 
 void TemplateLibraryView::onObjectsChanged(const QString& entityName)
 {
-    if (!fetch(entityName))
+    if (!fetch(entityName) || m_refreshQueued)
         return;
-    refreshAll();
+    // An action changes several types in one turn (installing adds categories, masters
+    // and detailed templates): the page is worked out once for all of them.
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refreshAll();
+    });
 }
 
 bool TemplateLibraryView::fetch(const QString& entityName)

@@ -168,6 +168,7 @@ private:
     void onObjectsChanged(const QString& entityName);
     // Fetches the query of that record type again; false for a type the page does not list.
     bool fetch(const QString& entityName);
+    bool m_refreshQueued = false;
     // The list after a change of the records or of a filter: searched, sorted, shown.
     void refreshList(bool recordsChanged);
     // Everything that shows the records: header, panels, list, detail pane.
