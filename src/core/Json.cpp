@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <charconv>
 #include <numeric>
 #include <string>
@@ -24,6 +26,21 @@ JsonValue JsonValue::fromDecimal(const Decimal& value)
     JsonValue result;
     result.m_type = Type::number;
     result.m_number = value.toString().toLatin1();
+    return result;
+}
+
+JsonValue JsonValue::fromDouble(double value)
+{
+    JsonValue result;
+    if (!std::isfinite(value))
+        return result;
+    // Plain notation of the largest double needs 309 digits; the shortest form of any
+    // other has at most 17 significant digits after its leading zeros.
+    std::array<char, 400> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value == 0 ? 0.0 : value,
+                                       std::chars_format::fixed);
+    result.m_type = Type::number;
+    result.m_number = QByteArray(buffer.data(), qsizetype(written.ptr - buffer.data()));
     return result;
 }
 

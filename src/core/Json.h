@@ -28,6 +28,10 @@ public:
     static JsonValue fromBool(bool value);
     static JsonValue fromDecimal(const Decimal& value); // the decimal's canonical text
     static JsonValue fromInteger(std::int64_t value);
+    // The shortest text that reads back as the same double, in plain notation: a whole
+    // value has no fraction ("787000000"), others as many digits as they need. A value
+    // that is not finite has no JSON form and gives null.
+    static JsonValue fromDouble(double value);
     static JsonValue fromString(const QString& value);
     // The 36-character 8-4-4-4-12 form with upper-case letters.
     static JsonValue fromUuid(const QUuid& value);

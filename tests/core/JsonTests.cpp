@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 JsonValue parsed(const char* text)
@@ -36,6 +39,25 @@ TEST(JsonNumbers, DecimalsAreWrittenInCanonicalText)
         .append(JsonValue::fromDecimal(*Decimal::fromCanonicalText("0.0001")))
         .append(JsonValue::fromInteger(-42));
     EXPECT_EQ(Json::writeCompact(list), "[2.5,-3,0.0001,-42]");
+}
+
+TEST(JsonNumbers, DoublesAreWrittenInTheirShortestPlainText)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {818848800.0, "818848800"},     {818848800.25, "818848800.25"}, {0.1, "0.1"},
+        {-2.5, "-2.5"},                 {-0.0, "0"},                    {1e21, "1000000000000000000000"},
+        {1.0 / 3.0, "0.3333333333333333"}, {5e-7, "0.0000005"},
+    };
+    for (const auto& c : cases) {
+        const JsonValue value = JsonValue::fromDouble(c.value);
+        EXPECT_EQ(value.numberText(), QByteArray(c.text)) << c.text;
+        EXPECT_EQ(std::stod(c.text), c.value == 0 ? 0.0 : c.value) << "reads back as the same double";
+    }
+    EXPECT_TRUE(JsonValue::fromDouble(std::numeric_limits<double>::quiet_NaN()).isNull());
+    EXPECT_TRUE(JsonValue::fromDouble(std::numeric_limits<double>::infinity()).isNull());
 }
 
 TEST(JsonNumbers, WholeNumbersReadAsIntegersOnlyWhenTheyFit)
