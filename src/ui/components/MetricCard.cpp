@@ -10,14 +10,21 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int symbolSize = 22;
+
+} // namespace
+
 MetricCard::MetricCard(const QString& title, const QString& value, const QString& systemImage, const QColor& tint,
                        QWidget* parent)
     : QWidget(parent)
+    , m_systemImage(systemImage)
+    , m_tint(tint)
     , m_symbol(new QLabel)
     , m_value(new FittingLabel(value))
     , m_title(new QLabel(title))
 {
-    const int symbolSize = 22;
     m_symbol->setPixmap(symbolPixmap(systemImage, symbolSize, tint, devicePixelRatioF()));
     m_symbol->setFixedSize(symbolSize, symbolSize);
 
@@ -51,6 +58,14 @@ void MetricCard::setValue(const QString& value)
 {
     m_value->setText(value);
     updateAccessibleName();
+}
+
+void MetricCard::setTint(const QColor& tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    m_symbol->setPixmap(symbolPixmap(m_systemImage, symbolSize, tint, devicePixelRatioF()));
 }
 
 void MetricCard::updateAccessibleName()

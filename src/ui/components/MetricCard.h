@@ -15,6 +15,9 @@ public:
     QString title() const;
     QString value() const;
     void setValue(const QString& value);
+    // The colour of the symbol, for a figure whose colour tells whether it is as it should be.
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor& tint);
     FittingLabel* valueLabel() const { return m_value; }
 
 protected:
@@ -23,6 +26,8 @@ protected:
 private:
     void updateAccessibleName();
 
+    QString m_systemImage;
+    QColor m_tint;
     QLabel* m_symbol;
     FittingLabel* m_value;
     QLabel* m_title;
