@@ -19,6 +19,7 @@
 #include "ui/screens/proofs/ProofsProductionView.h"
 #include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
+#include "ui/screens/studiotools/StudioToolsView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templates/TemplatesView.h"
 
@@ -85,6 +86,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::productOpportunityFinder:
         screen = new ProductOpportunityFinderView;
+        break;
+    case AppSection::studioTools:
+        screen = new StudioToolsView(environment);
         break;
     default:
         screen = new SectionPlaceholderView(shown);
