@@ -23,6 +23,7 @@
 #include "GalleryIdeas.h"
 #include "GalleryPromptLibrary.h"
 #include "GalleryReports.h"
+#include "GalleryStudioTools.h"
 #include "GalleryProofs.h"
 
 #include "models/Customer.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv)
         return 1;
     window.rootView()->selectSection(AppSection::orders);
     if (!save(QStringLiteral("00-orders-new-store")))
+        return 1;
+    if (!GalleryStudioTools::shootEmpty(window, save))
         return 1;
 
     GalleryFixture::fill(studio.environment().store);
@@ -398,6 +401,10 @@ int main(int argc, char** argv)
     // The template library's detail pane on its own, at about the width of its column.
     if (!GalleryTemplateDetail::shoot(studio.environment(), variant.minimum || !variant.scale.isEmpty() ? 500 : 640,
                                       saveSheet))
+        return 1;
+
+    // The studio tools page once the library is installed.
+    if (!GalleryStudioTools::shootInstalled(window, save))
         return 1;
 
     out.flush();
