@@ -757,3 +757,13 @@ std::unique_ptr<StoreContext> SyntheticStore::writeTemplateLibrary(const QString
                 static_cast<long long>(store->count<TemplateGenerationJob>()));
     return store;
 }
+
+std::unique_ptr<StoreContext> SyntheticStore::writeWithTemplateLibrary(const QString& path, const Sizes& sizes)
+{
+    std::unique_ptr<StoreContext> store = writeAndOpen(path, sizes);
+    store->loadEverything();
+    const QDateTime now = catalogueNow();
+    TemplateLibrarySeeder([now] { return now; }, countingUuids(700000)).seedIfNeeded(*store, {}, {}, {});
+    store->save();
+    return store;
+}

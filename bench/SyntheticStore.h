@@ -62,4 +62,8 @@ std::unique_ptr<StoreContext> writeCatalogue(const QString& path);
 enum class TemplateLibrarySize { installed, everyMasterDetailed };
 std::unique_ptr<StoreContext> writeTemplateLibrary(const QString& path, TemplateLibrarySize size);
 
+// The store of `sizes` (every record type at full size by default) with the template
+// library installed as the studio installs it, written, opened and read whole.
+std::unique_ptr<StoreContext> writeWithTemplateLibrary(const QString& path, const Sizes& sizes = {});
+
 } // namespace SyntheticStore
