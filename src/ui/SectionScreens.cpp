@@ -3,6 +3,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/MarketingStudioView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
@@ -85,6 +86,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::productOpportunityFinder:
         screen = new ProductOpportunityFinderView;
+        break;
+    case AppSection::marketingStudio:
+        screen = new MarketingStudioView;
         break;
     default:
         screen = new SectionPlaceholderView(shown);
