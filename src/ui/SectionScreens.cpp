@@ -7,6 +7,7 @@
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
+#include "ui/screens/commercial/SuppliersView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -86,6 +87,9 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::productOpportunityFinder:
         screen = new ProductOpportunityFinderView;
+        break;
+    case AppSection::suppliers:
+        screen = new SuppliersView(environment);
         break;
     case AppSection::marketingStudio:
         screen = new MarketingStudioView;
