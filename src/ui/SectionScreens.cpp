@@ -3,10 +3,12 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/HelpTrainingView.h"
 #include "ui/screens/commercial/MarketingStudioView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
+#include "ui/screens/commercial/SVGExportCenterView.h"
 #include "ui/screens/commercial/SuppliersView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
@@ -87,6 +89,12 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::productOpportunityFinder:
         screen = new ProductOpportunityFinderView;
+        break;
+    case AppSection::svgExportCenter:
+        screen = new SVGExportCenterView;
+        break;
+    case AppSection::helpTraining:
+        screen = new HelpTrainingView(HelpTrainingView::defaultTutorials());
         break;
     case AppSection::suppliers:
         screen = new SuppliersView(environment);
