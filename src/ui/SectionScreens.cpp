@@ -3,9 +3,13 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/HelpTrainingView.h"
+#include "ui/screens/commercial/MarketingStudioView.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
+#include "ui/screens/commercial/SVGExportCenterView.h"
+#include "ui/screens/commercial/SuppliersView.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/dashboard/DashboardView.h"
@@ -89,6 +93,18 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::studioTools:
         screen = new StudioToolsView(environment);
+        break;
+    case AppSection::svgExportCenter:
+        screen = new SVGExportCenterView;
+        break;
+    case AppSection::helpTraining:
+        screen = new HelpTrainingView(HelpTrainingView::defaultTutorials());
+        break;
+    case AppSection::suppliers:
+        screen = new SuppliersView(environment);
+        break;
+    case AppSection::marketingStudio:
+        screen = new MarketingStudioView;
         break;
     default:
         screen = new SectionPlaceholderView(shown);
