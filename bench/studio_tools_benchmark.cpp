@@ -77,6 +77,9 @@ void measureBackup(StoreContext& store, const QString& folder, int runs)
     std::printf("\nBackup JSON\n");
     const StudioBackupService service;
     std::optional<StudioBackupDocument> backup;
+    // The first sort makes a collation key per name; later ones find the same names.
+    report("the nine lists in their order (first)", timed([&] { (void)StudioBackupLists::read(store); }),
+           kBackupTarget);
     const Timing read = medianOf(runs, [&] { (void)StudioBackupLists::read(store); });
     report("the nine lists in their order", read, kBackupTarget);
     const StudioBackupLists lists = StudioBackupLists::read(store);
