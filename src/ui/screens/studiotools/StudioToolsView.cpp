@@ -202,7 +202,7 @@ QWidget* StudioToolsView::libraryHealthPanel()
     m_libraryProgress->setObjectName(QStringLiteral("libraryProgress"));
     m_libraryProgress->setRange(0, libraryTarget);
     m_libraryProgress->setTextVisible(false);
-    m_libraryProgress->setMaximumHeight(8);
+    m_libraryProgress->setFixedHeight(6);
     m_libraryProgress->setAccessibleName(progressLabel->text());
     auto* progress = new QVBoxLayout;
     progress->setSpacing(4);
