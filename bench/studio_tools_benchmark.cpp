@@ -139,10 +139,13 @@ int main(int argc, char** argv)
     measureChange(prepared, "a material's quantity changed", runs,
                   [&](bool flip) { material->setQuantityOnHand(flip ? onHand + Decimal(1) : onHand); });
     if (tools)
-        std::printf("  (the page shows %lld customers, %lld orders, %lld master templates)\n",
+        std::printf("  (the page shows %lld customers, %lld orders, %lld master templates; balances %s)\n",
                     static_cast<long long>(tools->figures().customerCount),
                     static_cast<long long>(tools->figures().orderCount),
-                    static_cast<long long>(tools->figures().libraryMetrics.masterTemplateCount));
+                    static_cast<long long>(tools->figures().libraryMetrics.masterTemplateCount),
+                    tools->figures().outstandingBalances == outstandingBalances(store->fetch<CustomerOrder>())
+                        ? "up to date"
+                        : "NOT up to date");
 
     measureVisit(prepared, AppSection::suppliers, runs);
     const QString supplier = material->supplier();
