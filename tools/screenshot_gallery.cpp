@@ -24,6 +24,7 @@
 #include "GalleryPromptLibrary.h"
 #include "GalleryReports.h"
 #include "GalleryStudioTools.h"
+#include "GalleryStudioPages.h"
 #include "GalleryProofs.h"
 
 #include "models/Customer.h"
@@ -401,6 +402,11 @@ int main(int argc, char** argv)
     // The template library's detail pane on its own, at about the width of its column.
     if (!GalleryTemplateDetail::shoot(studio.environment(), variant.minimum || !variant.scale.isEmpty() ? 500 : 640,
                                       saveSheet))
+        return 1;
+
+    // Suppliers (also of an empty store), the SVG guide, the marketing studio and the
+    // training topics.
+    if (!GalleryStudioPages::shoot(window, studio.environment(), save, saveSheet))
         return 1;
 
     // The studio tools page once the library is installed.

@@ -64,6 +64,8 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
     results->addWidget(m_products);
     results->addWidget(m_questions);
     results->addWidget(m_actions);
+    // Beside a taller form the panels stay as tall as their lines.
+    results->addStretch(1);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(16);

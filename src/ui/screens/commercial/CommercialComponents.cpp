@@ -95,11 +95,13 @@ CommercialListPanel::CommercialListPanel(const QString& title, const QStringList
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(10);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     m_title = plainLabel(title, studioFont(TextStyle::headline));
     m_title->setObjectName(QStringLiteral("listTitle"));
     m_column->addWidget(m_title);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as its lines need at its width: neither a layout alignment nor a Maximum
+    // policy, which would both hold it at the height it asks for unwrapped and cut off
+    // the lines a narrow panel wraps. Its callers keep it at the top of the space.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setItems(items);
 }
 
@@ -157,4 +159,15 @@ QVBoxLayout* commercialPageColumn(QWidget* page, PageHeader* header, const QStri
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(area);
     return column;
+}
+
+void letKeyboardScroll(QWidget* page)
+{
+    constexpr int ringRoom = 3;
+    auto* area = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    area->setFocusPolicy(Qt::StrongFocus);
+    page->layout()->setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
+    // The content keeps its 24-point inset from the page's edges.
+    QLayout* column = area->widget()->layout();
+    column->setContentsMargins(column->contentsMargins() - QMargins(ringRoom, ringRoom, ringRoom, ringRoom));
 }

@@ -88,3 +88,7 @@ Widget* widgetWithText(const QList<Widget*>& widgets, QString (Owner::*text)() c
 // over a column inset 24 points all round with 16 between its parts, `header` first.
 // Returns the column for the rest of the page.
 QVBoxLayout* commercialPageColumn(QWidget* page, PageHeader* header, const QString& scrollName);
+
+// For a commercial page with nothing to focus: its scroll area takes the focus instead,
+// so the keyboard scrolls the page, with room around the area for the focus ring.
+void letKeyboardScroll(QWidget* page);

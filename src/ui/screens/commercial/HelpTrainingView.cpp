@@ -34,7 +34,8 @@ QWidget* topicTile(const QString& title)
     QLabel* text = wrappingLabel(title, font, false);
     text->setObjectName(QStringLiteral("topicTitle"));
     line->addWidget(symbol, 0, Qt::AlignTop);
-    line->addWidget(text, 1);
+    // Beside a taller tile of its row the title stays level with its symbol.
+    line->addWidget(text, 1, Qt::AlignTop);
     return tile;
 }
 
@@ -52,6 +53,7 @@ HelpTrainingView::HelpTrainingView(const QStringList& tutorials, QWidget* parent
                                   QStringLiteral("Built-in training topics for operating and growing a craft business."),
                                   m_badge);
     QVBoxLayout* column = commercialPageColumn(this, header, QStringLiteral("helpTrainingScrollArea"));
+    letKeyboardScroll(this);
 
     m_gridWidget = new QWidget;
     m_gridWidget->setObjectName(QStringLiteral("topicGrid"));

@@ -16,6 +16,7 @@ SVGExportCenterView::SVGExportCenterView(QWidget* parent)
                                   QStringLiteral("Prepare Cricut-ready files, handoff folders, and cut-safe validation notes."),
                                   m_badge);
     QVBoxLayout* column = commercialPageColumn(this, header, QStringLiteral("svgExportCenterScrollArea"));
+    letKeyboardScroll(this);
 
     auto* workflow = new CommercialListPanel(
         QStringLiteral("Supported Export Workflow"),

@@ -52,7 +52,8 @@ SuppliersView::SuppliersView(StudioEnvironment& environment, QWidget* parent)
     m_cardColumn->setSpacing(10);
     m_cardColumn->addStretch(1);
     m_scroll = pageScrollArea(content, QStringLiteral("suppliersScrollArea"));
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    // The cards take no focus: the list does, so the keyboard scrolls it.
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
     column->addWidget(m_scroll, 1);
 
     connect(&m_store, &StoreContext::objectsChanged, this, &SuppliersView::onObjectsChanged);
@@ -111,11 +112,11 @@ QWidget* SuppliersView::makeCard()
 {
     auto* card = new ThinMaterialPanel(8);
     card->setObjectName(QStringLiteral("supplierCard"));
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as a wrapped name needs (a Maximum policy would hold it at its unwrapped height).
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(14, 14, 14, 14);
     rows->setSpacing(8);
-    rows->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     QLabel* name = wrappingLabel(QString(), studioFont(TextStyle::headline), false);
     name->setObjectName(QStringLiteral("supplierName"));
     rows->addWidget(name);

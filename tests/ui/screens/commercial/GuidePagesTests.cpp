@@ -84,7 +84,8 @@ TEST(SVGExportCenterViewTest, ANarrowPageWrapsThePanelsTextsAndScrolls)
     auto* area = view.findChild<QScrollArea*>("svgExportCenterScrollArea");
     ASSERT_TRUE(area);
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-    const int columnWidth = area->viewport()->width() - 48;
+    const int columnWidth = area->viewport()->width() - 42; // the inset less the focus ring's room
+    EXPECT_EQ(view.panels().at(0)->mapTo(&view, QPoint(0, 0)).x(), 24);
     for (CommercialListPanel* panel : view.panels()) {
         EXPECT_EQ(panel->width(), columnWidth) << "full width";
         for (QLabel* label : panel->itemLabels()) {
@@ -181,4 +182,28 @@ TEST(GuidePagesTest, TheSidebarOpensTheGuidesSuppliersAndMarketingPages)
     EXPECT_TRUE(qobject_cast<SuppliersView*>(root.currentScreen()));
     root.selectSection(AppSection::marketingStudio);
     EXPECT_TRUE(qobject_cast<MarketingStudioView*>(root.currentScreen()));
+}
+
+TEST(GuidePagesTest, TheKeyboardScrollsPagesWithoutFields)
+{
+    SVGExportCenterView svg;
+    HelpTrainingView help;
+    for (QWidget* page : {static_cast<QWidget*>(&svg), static_cast<QWidget*>(&help)}) {
+        SCOPED_TRACE(page->metaObject()->className());
+        page->resize(360, 300);
+        page->show();
+        page->activateWindow();
+        QApplication::setActiveWindow(page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        auto* area = page->findChild<QScrollArea*>();
+        ASSERT_TRUE(area);
+        area->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(area->hasFocus());
+        QTest::keyClick(area, Qt::Key_PageDown);
+        EXPECT_GT(area->verticalScrollBar()->value(), 0);
+        const QImage focused = page->grab().toImage();
+        area->clearFocus();
+        QApplication::processEvents();
+        EXPECT_NE(page->grab().toImage(), focused) << "the focus shows";
+    }
 }

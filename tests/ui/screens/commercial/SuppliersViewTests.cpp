@@ -1,6 +1,7 @@
 // The suppliers page: materials grouped by their supplier text, counted and valued at
 // average cost, ordered by name ignoring case, and following the store as it changes.
 
+#include "support/DesktopInput.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,7 @@ TEST_F(SuppliersViewTest, FollowsTheStoreAsMaterialsChange)
     view.show();
     EXPECT_EQ(shownCards(view), QStringList({"Craft Co | 1 | $18.00", "Vinyl Hub | 1 | $10.00"}));
     EXPECT_EQ(view.badge()->text(), "2 suppliers");
+    EXPECT_EQ(view.scrollArea()->focusPolicy(), Qt::StrongFocus) << "the list scrolls by keyboard";
     QWidget* firstCard = view.cards().first();
 
     vinyl->setSupplier(QStringLiteral("craft co"));
@@ -158,4 +162,24 @@ TEST_F(SuppliersViewTest, FollowsTheStoreAsMaterialsChange)
     EXPECT_TRUE(view.cards().isEmpty());
     EXPECT_EQ(view.badge()->text(), "0 suppliers");
     EXPECT_TRUE(view.emptyState()->isVisible());
+}
+
+TEST_F(SuppliersViewTest, TheKeyboardScrollsTheListAndShowsItsFocus)
+{
+    for (int i = 0; i < 12; ++i)
+        addMaterial({QStringLiteral("Supplier %1").arg(i).toUtf8().constData(), "1", "1"});
+    settle();
+    StudioEnvironment environment{*store, platform};
+    SuppliersView view(environment);
+    view.resize(700, 400);
+    ASSERT_TRUE(showActive(&view));
+    QScrollArea* area = view.scrollArea();
+    area->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(area->hasFocus());
+    QTest::keyClick(area, Qt::Key_PageDown);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    const QImage focused = view.grab().toImage();
+    area->clearFocus();
+    QApplication::processEvents();
+    EXPECT_NE(view.grab().toImage(), focused) << "the focus shows";
 }
