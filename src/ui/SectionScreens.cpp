@@ -21,7 +21,6 @@
 #include "ui/screens/promptlibrary/PromptLibraryView.h"
 #include "ui/screens/reports/ReportsView.h"
 #include "ui/screens/proofs/ProofsProductionView.h"
-#include "ui/screens/shell/SectionPlaceholderView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/screens/studiotools/StudioToolsView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
@@ -105,9 +104,6 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::marketingStudio:
         screen = new MarketingStudioView;
-        break;
-    default:
-        screen = new SectionPlaceholderView(shown);
         break;
     }
     screen->setObjectName(screenName(shown));
