@@ -179,6 +179,8 @@ void expectLaidOutWithoutFaults(QWidget* screen)
 
     QScrollArea* detail = scaffold->detailScrollArea();
     ASSERT_TRUE(detail->isVisible());
+    // The panes too: a pane pushed past the split view's edge is cut, its scroll bar first.
+    EXPECT_TRUE(inScreen(scaffold->splitter(), screen).contains(inScreen(detail, screen)));
     EXPECT_GT(detail->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(detail->widget()->width(), detail->viewport()->width());

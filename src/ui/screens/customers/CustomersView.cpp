@@ -415,8 +415,10 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
                        QStringLiteral("magnifyingglass")};
     setup.noSelection = {tr("Select a customer"), tr("Choose a customer to view details and order history."),
                          QStringLiteral("person.crop.circle")};
+    // List and detail together fit the page of the smallest window; wider, the
+    // split view would push the detail pane and its scroll bar past the page's edge.
     setup.listWidths = {260, 360, 420};
-    setup.detailMinimumWidth = 380;
+    setup.detailMinimumWidth = 368;
     setup.objectNamePrefix = QStringLiteral("customer");
     m_scaffold = new ListDetailScaffold(setup);
 

@@ -213,8 +213,10 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     setup.noSelection = {QStringLiteral("Select a product"),
                          QStringLiteral("Choose a product to view pricing and supplier details."),
                          QStringLiteral("shippingbox")};
+    // List and detail together fit the page of the smallest window; wider, the
+    // split view would push the detail pane and its scroll bar past the page's edge.
     setup.listWidths = {260, 390, 470};
-    setup.detailMinimumWidth = 380;
+    setup.detailMinimumWidth = 368;
     setup.objectNamePrefix = QStringLiteral("product");
     m_scaffold = new ListDetailScaffold(setup);
 
