@@ -79,6 +79,21 @@ public:
     {
     }
 
+    // A narrow pane's forms stack their labels and grow taller: the least height is that
+    // of the tallest pane at the width it has now, so that the scroll area around the
+    // panes reaches their ends and a pane is never squeezed until its parts overlap.
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QSplitter::minimumSizeHint();
+        const int frame = height() - contentsRect().height();
+        for (int i = 0; i < count(); ++i) {
+            const QWidget* pane = widget(i);
+            if (const QLayout* layout = pane->layout(); layout && layout->hasHeightForWidth())
+                hint.setHeight(std::max(hint.height(), layout->totalMinimumHeightForWidth(pane->width()) + frame));
+        }
+        return hint;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -87,6 +102,7 @@ protected:
             return;
         const std::array<int, 3> widths = m_widths(contentsRect().width() - 2 * handleWidth());
         setSizes({widths[0], widths[1], widths[2]});
+        updateGeometry();
     }
 
 private:

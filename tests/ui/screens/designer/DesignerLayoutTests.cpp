@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -160,4 +161,7 @@ TEST_F(DesignerLayoutTest, AtTheWindowsMinimumOnlyThePanesScrollAndTheHeaderStay
     EXPECT_EQ(widths.at(2), DesignerView::sidePaneFloor);
     EXPECT_GT(view->paneScrollArea()->horizontalScrollBar()->maximum(), 0);
     expectUncutControls(view, nullptr);
+    // Down the left pane, the layer list ends above its buttons.
+    const QRect list = inScreen(view->layerList(), view);
+    EXPECT_LT(list.bottom(), inScreen(view->upButton(), view).top()) << list.bottom();
 }
