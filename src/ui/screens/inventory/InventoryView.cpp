@@ -285,8 +285,10 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
     setup.noSelection = {QStringLiteral("Select a material"),
                          QStringLiteral("Choose a material to see its stock, costs, and supplier."),
                          QStringLiteral("cabinet")};
+    // The list's and the detail's least widths and the splitter handle fit the page of
+    // the smallest window (632 points inside its margins), so no pane runs past its edge.
     setup.listWidths = {280, 400, 480};
-    setup.detailMinimumWidth = 360;
+    setup.detailMinimumWidth = 348;
     setup.objectNamePrefix = QStringLiteral("material");
     m_scaffold = new ListDetailScaffold(setup);
     // The list keeps the query's order: there is nothing to choose.

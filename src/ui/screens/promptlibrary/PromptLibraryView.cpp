@@ -43,6 +43,8 @@ QWidget* cardSection(const QString& heading, const QString& objectName, QLabel*&
     headingLabel = plainLabel(heading, studioFont(TextStyle::title2, QFont::Bold));
     auto* cards = new QWidget;
     grid = new AdaptiveGridLayout(minimumCardWidth, cardGap, cards);
+    // Cards side by side share their row's top and bottom edges, whatever their text.
+    grid->setItemsFillRowHeight(true);
     column->addWidget(headingLabel);
     column->addWidget(cards);
     return section;

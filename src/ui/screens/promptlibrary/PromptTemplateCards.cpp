@@ -127,6 +127,8 @@ SavedPromptTemplateCard::SavedPromptTemplateCard(AIPromptTemplate& promptTemplat
     column()->addWidget(m_category, 0, Qt::AlignLeading);
     column()->addWidget(m_purpose);
     column()->addWidget(m_instructions);
+    // A card stretched to its row's height keeps its buttons at the bottom edge.
+    column()->addStretch(1);
     column()->addLayout(actions);
     refresh();
 }
@@ -185,5 +187,6 @@ StarterPromptTemplateCard::StarterPromptTemplateCard(const PromptTemplateSeed& s
     column()->addWidget(m_category, 0, Qt::AlignLeading);
     column()->addWidget(m_purpose);
     column()->addWidget(m_output);
+    column()->addStretch(1);
     column()->addLayout(actions);
 }

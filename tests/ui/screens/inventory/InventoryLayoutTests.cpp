@@ -74,6 +74,10 @@ TEST_F(InventoryScreenTest, AtTheWindowsMinimumSizeThePartsStackWithoutOverlapOr
             EXPECT_GT(part.top(), inScreen(stack.at(i - 1), view).bottom()) << i;
         }
     }
+    // The list and the detail, with its scroll bar, whole inside the split view.
+    const QSplitter* split = view->scaffold()->splitter();
+    for (int i = 0; i < split->count(); ++i)
+        EXPECT_TRUE(inScreen(split, view).contains(inScreen(split->widget(i), view))) << "pane " << i;
     // At least one whole row of the list shows.
     EXPECT_GE(view->listView()->viewport()->height(), view->listView()->sizeHintForRow(0));
     // Large figures shrink or end with the ellipsis, never clipped.

@@ -358,8 +358,12 @@ TEST_F(PromptLibraryTest, CardsFillAsManyColumnsOf260PointsAsFit)
     for (const auto& [width, columns] : widths)
         EXPECT_EQ(grid.columnCount(width), columns) << width;
 
+    // One card with more to say than the others is taller by nature.
     for (int i = 0; i < 5; ++i)
-        addTemplate(QStringLiteral("Template %1").arg(i));
+        addTemplate(QStringLiteral("Template %1").arg(i), "Pricing",
+                    i == 1 ? QStringLiteral("A purpose long enough to wrap over several lines of its card, "
+                                            "so the card is taller than its neighbours in the row.")
+                           : QString());
     auto view = makeView();
     for (const int width : {1100, 700, 400}) {
         view->resize(width, 800);
@@ -374,8 +378,13 @@ TEST_F(PromptLibraryTest, CardsFillAsManyColumnsOf260PointsAsFit)
             EXPECT_LE(cards[i]->geometry().right(), area->width()) << "no card reaches past the viewport";
             if (i % columns != 0) {
                 EXPECT_EQ(cards[i]->y(), cards[i - 1]->y()) << width << " card " << i;
+                EXPECT_EQ(cards[i]->height(), cards[i - 1]->height()) << width << " card " << i;
                 EXPECT_EQ(cards[i]->x(), cards[i - 1]->geometry().right() + 1 + 14) << width << " card " << i;
             }
         }
+        const QList<StarterPromptTemplateCard*> starters = view->shownStarterCards();
+        for (int i = 1; i < std::min<int>(columns, starters.size()); ++i)
+            EXPECT_EQ(starters[i]->geometry(), starters[0]->geometry().translated(i * (starters[0]->width() + 14), 0))
+                << width << " starter " << i << " shares the first card's row edges";
     }
 }
