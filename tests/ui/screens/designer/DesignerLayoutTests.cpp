@@ -67,9 +67,10 @@ void expectUncutControls(DesignerView* view, const QWidget* within)
             continue;
         const QLabel* label = qobject_cast<QLabel*>(control);
         const bool elides = label && label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
-        if (!elides && !(label && label->wordWrap()))
+        if (!elides && !(label && label->wordWrap())) {
             EXPECT_GE(control->width(), control->minimumSizeHint().width())
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
         if (within) {
             const QRect box = inScreen(control, view);
             const QRect room = inScreen(within, view);
