@@ -1067,6 +1067,8 @@ void StoreContext::processPendingChanges()
         if (touched.contains(table->entity->name()))
             emit objectsChanged(table->entity->name());
     }
+    if (!touched.isEmpty())
+        emit objectTypesChanged(touched);
     if (m_autosave && hasChanges())
         save();
 }

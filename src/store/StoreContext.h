@@ -158,6 +158,9 @@ signals:
     // One record type's records were inserted, changed or deleted, or were read in
     // the background and are there to be shown.
     void objectsChanged(const QString& entityName);
+    // Once per turn, after objectsChanged for each of them: every record type announced
+    // in that turn. A screen that shows several types works its page out once from it.
+    void objectTypesChanged(const QSet<QString>& entityNames);
     void saveFailed(const QString& message);
     // Records read on first use could not be read; the program should stop.
     void readFailed(const QString& message);

@@ -236,6 +236,27 @@ TEST_F(StoreQueries, ChangesAreAnnouncedOncePerTypeAtTheEndOfTheTurn)
     EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(StoreQueries, ATurnsChangedTypesAreAnnouncedTogetherAfterEachOnItsOwn)
+{
+    QStringList order;
+    QList<QSet<QString>> turns;
+    QObject::connect(store.get(), &StoreContext::objectsChanged, [&](const QString& name) { order.append(name); });
+    QObject::connect(store.get(), &StoreContext::objectTypesChanged, [&](const QSet<QString>& names) {
+        order.append(QStringLiteral("turn"));
+        turns.append(names);
+    });
+    addCustomer("Ada");
+    addProduct("Mug");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(turns.size(), 1);
+    EXPECT_EQ(turns.front(), (QSet<QString>{"Customer", "Product"}));
+    EXPECT_EQ(order.size(), 3);
+    EXPECT_EQ(order.last(), "turn");
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(turns.size(), 1) << "a turn without changes announces nothing";
+}
+
 TEST_F(StoreQueries, AutosaveWritesAtTheEndOfTheTurn)
 {
     store->setAutosaveEnabled(true);

@@ -387,7 +387,7 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, St
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_scroll);
 
-    connect(&m_store, &StoreContext::objectsChanged, this, &DashboardView::onObjectsChanged);
+    connect(&m_store, &StoreContext::objectTypesChanged, this, &DashboardView::onObjectTypesChanged);
     refresh();
     if (m_waiting) {
         // Should the records not arrive on their own, read them here after a while.
@@ -425,24 +425,18 @@ QString DashboardView::wholePercentage(double progress)
     return QString::number(int(progress * 100)) + QStringLiteral("%");
 }
 
-void DashboardView::onObjectsChanged(const QString& entityName)
+void DashboardView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    static const QStringList shownTypes{
+    static const QSet<QString> shownTypes{
         CustomerOrder::staticEntityInfo().name(), OrderLineItem::staticEntityInfo().name(),
         Product::staticEntityInfo().name(), InventoryMaterial::staticEntityInfo().name(),
         BusinessSettings::staticEntityInfo().name()};
-    if (!shownTypes.contains(entityName))
+    // Several types change in one turn (an order with its lines): one refresh for all.
+    if (!entityNames.intersects(shownTypes))
         return;
     // A pass in progress may hold a record that is gone now: the refresh starts afresh.
     m_scanning.reset();
-    if (m_refreshQueued)
-        return;
-    // Several types change in one turn (an order with its lines): one refresh for all.
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    refresh();
 }
 
 bool DashboardView::recordsRead() const

@@ -11,6 +11,7 @@
 #include "core/StudioClock.h"
 #include "services/dashboard/DashboardSummary.h"
 
+#include <QSet>
 #include <QBoxLayout>
 #include <QList>
 #include <QStringList>
@@ -114,7 +115,7 @@ protected:
 private:
     struct Shown; // what the panels show now, to leave unchanged ones alone
 
-    void onObjectsChanged(const QString& entityName);
+    void onObjectTypesChanged(const QSet<QString>& entityNames);
     void refitPage();
     bool recordsRead() const;
     void showCharts(const DashboardSummary& summary);
@@ -132,7 +133,6 @@ private:
 
     // A large store's pass in progress on an open page; dropped when any record it reads changes.
     std::unique_ptr<DashboardSummary> m_scanning;
-    bool m_refreshQueued = false;
     bool m_waiting = false;
     bool m_readAnyway = false;
     QList<std::function<void()>> m_pendingCharts;

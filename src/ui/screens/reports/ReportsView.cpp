@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -280,7 +279,7 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(pageScrollArea(content, QStringLiteral("reportsScrollArea")));
 
-    connect(&m_store, &StoreContext::objectsChanged, this, &ReportsView::onObjectsChanged);
+    connect(&m_store, &StoreContext::objectTypesChanged, this, &ReportsView::onObjectTypesChanged);
     reloadOrders();
     reloadInventory();
     refresh();
@@ -376,21 +375,15 @@ void ReportsView::setExportMessage(const QString& message)
     m_statusLabel->setVisible(!message.isEmpty());
 }
 
-void ReportsView::onObjectsChanged(const QString& entityName)
+void ReportsView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    if (entityName == CustomerOrder::staticEntityInfo().name())
+    if (entityNames.contains(CustomerOrder::staticEntityInfo().name()))
         reloadOrders();
-    else if (entityName == InventoryMaterial::staticEntityInfo().name())
+    if (entityNames.contains(InventoryMaterial::staticEntityInfo().name()))
         reloadInventory();
     // Any record a report reads (lines, reservations, customers, products, the
     // settings) may have changed a figure: one refresh for the turn's changes.
-    if (!m_refreshQueued) {
-        m_refreshQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshQueued = false;
-            refresh();
-        });
-    }
+    refresh();
 }
 
 void ReportsView::reloadOrders()

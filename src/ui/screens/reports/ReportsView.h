@@ -12,6 +12,7 @@
 #include "services/reports/BusinessReport.h"
 #include "services/reports/BusinessReportService.h"
 
+#include <QSet>
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QList>
@@ -109,7 +110,7 @@ public:
     QLabel* statusLabel() const { return m_statusLabel; }
 
 private:
-    void onObjectsChanged(const QString& entityName);
+    void onObjectTypesChanged(const QSet<QString>& entityNames);
     void reloadOrders();
     void reloadInventory();
     // Shows the figures, the report and the badge for the current choice and records.
@@ -130,7 +131,6 @@ private:
     QString m_exportFilename = QStringLiteral("craft-report.csv");
     bool m_isExporting = false;
     QString m_exportMessage;
-    bool m_refreshQueued = false;
 
     PageHeader* m_header = nullptr;
     QPushButton* m_exportButton = nullptr;

@@ -28,7 +28,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,7 +151,7 @@ StudioToolsView::StudioToolsView(StudioEnvironment& environment, QWidget* parent
     column->addWidget(m_statusLabel);
     column->addStretch(1);
 
-    connect(&m_store, &StoreContext::objectsChanged, this, &StudioToolsView::onObjectsChanged);
+    connect(&m_store, &StoreContext::objectTypesChanged, this, &StudioToolsView::onObjectTypesChanged);
     showFigures();
 }
 
@@ -297,20 +296,14 @@ QStringList StudioToolsView::verdictLines() const
     return lines;
 }
 
-void StudioToolsView::onObjectsChanged(const QString& entityName)
+void StudioToolsView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    if (!StudioToolsFigures::shownTypes().contains(entityName))
-        return;
-    const bool queued = !m_changedTypes.isEmpty();
-    m_changedTypes.insert(entityName);
-    if (queued)
-        return;
     // An installation announces several types in one turn: one refresh for them all.
-    QTimer::singleShot(0, this, [this] {
-        const QSet<QString> changed = std::exchange(m_changedTypes, {});
-        m_figures.update(changed);
-        showFigures();
-    });
+    const QSet<QString> shown = entityNames & StudioToolsFigures::shownTypes();
+    if (shown.isEmpty())
+        return;
+    m_figures.update(shown);
+    showFigures();
 }
 
 void StudioToolsView::showFigures()

@@ -72,7 +72,7 @@ private:
     QWidget* libraryHealthPanel();
     QWidget* releasePanel();
     QWidget* dataSummaryPanel();
-    void onObjectsChanged(const QString& entityName);
+    void onObjectTypesChanged(const QSet<QString>& entityNames);
     // Shows the figures as they are now.
     void showFigures();
     void setStatusMessage(const QString& message);
@@ -80,7 +80,6 @@ private:
     StoreContext& m_store;
     PlatformServices& m_platform;
     StudioToolsFigures m_figures;
-    QSet<QString> m_changedTypes;
 
     QString m_statusMessage;
     QString m_exportFilename = QStringLiteral("thistlemarch-pro-backup.json");
