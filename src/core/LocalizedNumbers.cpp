@@ -376,9 +376,5 @@ std::optional<std::int64_t> parseLocalizedInteger(const QString& text)
     if (!value || value->rounded(0, Decimal::RoundingMode::down) != *value)
         return std::nullopt;
     // The canonical text of a whole number is its digits, so it reads exactly or not at all.
-    bool fits = false;
-    const qlonglong whole = value->toString().toLongLong(&fits);
-    if (!fits)
-        return std::nullopt;
-    return std::int64_t(whole);
+    return parseWholeInt64(value->toString());
 }

@@ -88,29 +88,6 @@ constexpr std::array<std::pair<CommercialBusinessCategory, std::array<const char
       "Are purchase-order or delivery instructions needed?"}},
 }};
 
-const std::vector<std::pair<CommercialBusinessCategory, std::vector<const char*>>> keywordTable{
-    {CommercialBusinessCategory::weddingsEvents,
-     {"wedding", "bride", "groom", "event", "seating chart", "venue"}},
-    {CommercialBusinessCategory::realtorGifts,
-     {"realtor", "closing", "home buyer", "first home", "brokerage", "property"}},
-    {CommercialBusinessCategory::corporateGifts,
-     {"corporate", "employee", "company", "new hire", "retirement", "award"}},
-    {CommercialBusinessCategory::childrensApparel,
-     {"child", "kids", "birthday shirt", "bodysuit", "school shirt", "sibling"}},
-    {CommercialBusinessCategory::homeOrganization,
-     {"pantry", "label", "organization", "spice", "laundry", "storage"}},
-    {CommercialBusinessCategory::smallBusinessBranding,
-     {"small business", "storefront", "window", "qr", "logo decal", "packaging"}},
-    {CommercialBusinessCategory::teacherClassroom,
-     {"teacher", "classroom", "school", "grade", "student"}},
-    {CommercialBusinessCategory::holidaySeasonal,
-     {"holiday", "christmas", "ornament", "seasonal", "stocking", "porch sign"}},
-    {CommercialBusinessCategory::subscriptionBoxes,
-     {"subscription", "box", "subscriber", "renewal", "curated"}},
-    {CommercialBusinessCategory::dealershipPromotional,
-     {"dealership", "automotive", "sales event", "desk nameplate", "promotional"}},
-};
-
 template <typename Table>
 QStringList textsFor(const Table& table, CommercialBusinessCategory category)
 {
@@ -138,11 +115,27 @@ QStringList clarifyingQuestions(CommercialBusinessCategory category)
 
 const std::vector<CategoryKeywords>& categoryDetectionKeywords()
 {
-    static const std::vector<CategoryKeywords> table = [] {
-        std::vector<CategoryKeywords> result;
-        for (const auto& row : keywordTable)
-            result.push_back({row.first, textsFor(keywordTable, row.first)});
-        return result;
-    }();
+    static const std::vector<CategoryKeywords> table{
+        {CommercialBusinessCategory::weddingsEvents,
+         {"wedding", "bride", "groom", "event", "seating chart", "venue"}},
+        {CommercialBusinessCategory::realtorGifts,
+         {"realtor", "closing", "home buyer", "first home", "brokerage", "property"}},
+        {CommercialBusinessCategory::corporateGifts,
+         {"corporate", "employee", "company", "new hire", "retirement", "award"}},
+        {CommercialBusinessCategory::childrensApparel,
+         {"child", "kids", "birthday shirt", "bodysuit", "school shirt", "sibling"}},
+        {CommercialBusinessCategory::homeOrganization,
+         {"pantry", "label", "organization", "spice", "laundry", "storage"}},
+        {CommercialBusinessCategory::smallBusinessBranding,
+         {"small business", "storefront", "window", "qr", "logo decal", "packaging"}},
+        {CommercialBusinessCategory::teacherClassroom,
+         {"teacher", "classroom", "school", "grade", "student"}},
+        {CommercialBusinessCategory::holidaySeasonal,
+         {"holiday", "christmas", "ornament", "seasonal", "stocking", "porch sign"}},
+        {CommercialBusinessCategory::subscriptionBoxes,
+         {"subscription", "box", "subscriber", "renewal", "curated"}},
+        {CommercialBusinessCategory::dealershipPromotional,
+         {"dealership", "automotive", "sales event", "desk nameplate", "promotional"}},
+    };
     return table;
 }

@@ -85,11 +85,8 @@ QString OpportunityCard::scoreText() const { return m_score->text(); }
 
 QString OpportunityCard::rowValue(const QString& label) const
 {
-    for (InfoRow* row : m_rows) {
-        if (row->label() == label)
-            return row->value();
-    }
-    return QString();
+    const InfoRow* row = widgetWithText(m_rows, &InfoRow::label, label);
+    return row ? row->value() : QString();
 }
 
 ProductOpportunityFinderView::ProductOpportunityFinderView(QWidget* parent)

@@ -13,6 +13,7 @@
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
+#include "ui/screens/commercial/CommercialComponents.h"
 
 #include <QHash>
 #include <QLabel>
@@ -94,11 +95,7 @@ QLabel* SuppliersView::cardName(QWidget* card)
 
 InfoRow* SuppliersView::cardRow(QWidget* card, const QString& label)
 {
-    for (InfoRow* row : card->findChildren<InfoRow*>()) {
-        if (row->label() == label)
-            return row;
-    }
-    return nullptr;
+    return widgetWithText(card->findChildren<InfoRow*>(), &InfoRow::label, label);
 }
 
 void SuppliersView::onObjectsChanged(const QString& entityName)
