@@ -362,8 +362,7 @@ void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawPixmap(QRect(star.center().x() - starIcon / 2 + 1, star.center().y() - starIcon / 2 + 1, starIcon,
                               starIcon),
                         symbolPixmap(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"), starIcon,
-                                     favorite ? studioColor(StudioColor::yellow, palette) : secondary,
-                                     painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
+                                     favorite ? studioColor(StudioColor::yellow, palette) : secondary, ratio));
     y += 2 * m_titleLineHeight + itemSpacing;
 
     drawLine(painter, option, QRect(content.left(), y, content.width(), m_bodyHeight), rawValue(category), m_bodyFont,
