@@ -5,6 +5,7 @@
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "platform/PlatformServices.h"
+#include "services/reports/BusinessReportService.h"
 #include "services/templatelibrary/TemplatePricingService.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -818,9 +819,7 @@ void TemplateDetailView::showPricing()
     facts->add(QStringLiteral("Total cost"), pricing.totalProductionCost.currencyString());
     facts->add(QStringLiteral("Retail"), pricing.suggestedRetailPrice.currencyString());
     facts->add(QStringLiteral("Gross profit"), pricing.estimatedGrossProfit.currencyString());
-    facts->add(QStringLiteral("Margin"),
-               pricing.estimatedGrossMargin.rounded(1, Decimal::RoundingMode::bankers).svgNumber()
-                   + QLatin1Char('%'));
+    facts->add(QStringLiteral("Margin"), BusinessReportService::percentageText(pricing.estimatedGrossMargin));
     facts->add(QStringLiteral("Wholesale"), pricing.wholesalePrice.currencyString());
     facts->add(QStringLiteral("Premium"), pricing.premiumPersonalizedPrice.currencyString());
     replaceInLayout(m_pricingFacts, facts);

@@ -1,5 +1,6 @@
 #include "ui/screens/templatelibrary/TemplateLibrarySidebar.h"
 
+#include "services/reports/BusinessReportService.h"
 #include "services/templatelibrary/TemplateBatchGenerationService.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/CardPanel.h"
@@ -321,11 +322,6 @@ void TemplateLibrarySidebar::showImportText(const QString& text)
     }
 }
 
-QString TemplateLibrarySidebar::marginText(const Decimal& averageMargin)
-{
-    return averageMargin.rounded(1, Decimal::RoundingMode::bankers).svgNumber() + QLatin1Char('%');
-}
-
 void TemplateLibrarySidebar::showFigures(const TemplateLibraryMetrics& metrics,
                                          const QList<TemplateGenerationJob*>& jobs,
                                          const QList<TemplateMasterRecord*>& masters)
@@ -338,7 +334,7 @@ void TemplateLibrarySidebar::showFigures(const TemplateLibraryMetrics& metrics,
         plain(metrics.unresolvedDuplicateFlagCount),
         metrics.averageMaterialCost.currencyString(),
         metrics.averageRetailPrice.currencyString(),
-        marginText(metrics.averageGrossMargin),
+        BusinessReportService::percentageText(metrics.averageGrossMargin),
     };
     for (qsizetype i = 0; i < m_metricRows.size(); ++i)
         m_metricRows.at(i)->setValue(values.at(i));

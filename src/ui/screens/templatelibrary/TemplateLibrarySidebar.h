@@ -53,9 +53,6 @@ public:
     void showFigures(const TemplateLibraryMetrics& metrics, const QList<TemplateGenerationJob*>& jobs,
                      const QList<TemplateMasterRecord*>& masters);
 
-    // "$0.00", "42.2%" and the like: what the metrics rows show.
-    static QString marginText(const Decimal& averageMargin);
-
     QComboBox* categoryPicker() const { return m_category; }
     QLineEdit* machineField() const { return m_machine; }
     QLineEdit* materialField() const { return m_material; }

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString allCategories = QStringLiteral("All");
-
 // Below the three columns' minimums the page would have to scroll sideways even in
 // the window's opening size; there the columns give up part of their minimums, and
 // only below these narrower ones does the page scroll sideways.

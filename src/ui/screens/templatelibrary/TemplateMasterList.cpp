@@ -32,11 +32,6 @@ QString capitalized(const QString& text)
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
-int lineHeight(const QFont& font)
-{
-    return int(std::ceil(QFontMetricsF(font).height()));
-}
-
 // The text in at most `lines` lines of the rectangle's width, the last one cut with an
 // ellipsis when the text goes on.
 void drawWrapped(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color,
@@ -208,12 +203,12 @@ TemplateCardDelegate::TemplateCardDelegate(TemplateMasterListModel& model, QObje
     , m_titleFont(studioFont(TextStyle::headline))
     , m_bodyFont(studioFont(TextStyle::body))
     , m_rowFont(studioFont(TextStyle::callout))
-    , m_numberHeight(lineHeight(m_numberFont))
+    , m_numberHeight(textLineHeight(m_numberFont))
     , m_symbolSize(int(std::round(QFontMetricsF(studioFont(TextStyle::title2)).height())))
-    , m_titleLineHeight(lineHeight(m_titleFont))
-    , m_bodyHeight(lineHeight(m_bodyFont))
+    , m_titleLineHeight(textLineHeight(m_titleFont))
+    , m_bodyHeight(textLineHeight(m_bodyFont))
     , m_badgeHeight(badgeLineHeight(m_bodyFont))
-    , m_rowHeight(lineHeight(m_rowFont))
+    , m_rowHeight(textLineHeight(m_rowFont))
 {
     QStyleOptionViewItem option;
     option.fontMetrics = QFontMetrics(QApplication::font());
@@ -367,8 +362,7 @@ void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawPixmap(QRect(star.center().x() - starIcon / 2 + 1, star.center().y() - starIcon / 2 + 1, starIcon,
                               starIcon),
                         symbolPixmap(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"), starIcon,
-                                     favorite ? studioColor(StudioColor::yellow, palette) : secondary,
-                                     painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
+                                     favorite ? studioColor(StudioColor::yellow, palette) : secondary, ratio));
     y += 2 * m_titleLineHeight + itemSpacing;
 
     drawLine(painter, option, QRect(content.left(), y, content.width(), m_bodyHeight), rawValue(category), m_bodyFont,
@@ -442,8 +436,8 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     , m_titleFont(studioFont(TextStyle::body, QFont::DemiBold))
     , m_lineFont(studioFont(TextStyle::callout))
     , m_amountFont(studioFont(TextStyle::callout))
-    , m_titleHeight(lineHeight(m_titleFont))
-    , m_lineHeight(lineHeight(m_lineFont))
+    , m_titleHeight(textLineHeight(m_titleFont))
+    , m_lineHeight(textLineHeight(m_lineFont))
 {
     m_numberFont.setStyleHint(QFont::Monospace);
     m_height = 2 * (verticalPadding + 5) + std::max(m_titleHeight + 2 + m_lineHeight, badgeLineHeight(m_amountFont));
