@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -54,7 +53,7 @@ TemplateLibraryView::TemplateLibraryView(StudioEnvironment& environment, QWidget
           &CraftTemplate::staticEntityInfo(), &TemplateGenerationJob::staticEntityInfo(),
           &DuplicateReviewFlag::staticEntityInfo()})
         fetch(entity->name());
-    connect(&m_store, &StoreContext::objectsChanged, this, &TemplateLibraryView::onObjectsChanged);
+    connect(&m_store, &StoreContext::objectTypesChanged, this, &TemplateLibraryView::onObjectTypesChanged);
     refreshAll();
 }
 
@@ -204,17 +203,15 @@ void TemplateLibraryView::fitColumns()
 // ---------------------------------------------------------------------------
 // Following the store
 
-void TemplateLibraryView::onObjectsChanged(const QString& entityName)
+void TemplateLibraryView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    if (!fetch(entityName) || m_refreshQueued)
-        return;
     // An action changes several types in one turn (installing adds categories, masters
     // and detailed templates): the page is worked out once for all of them.
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
+    bool shown = false;
+    for (const QString& entityName : entityNames)
+        shown = fetch(entityName) || shown;
+    if (shown)
         refreshAll();
-    });
 }
 
 bool TemplateLibraryView::fetch(const QString& entityName)

@@ -24,6 +24,7 @@
 #include "services/templatelibrary/TemplateLibrarySearchService.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -165,10 +166,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void onObjectsChanged(const QString& entityName);
+    void onObjectTypesChanged(const QSet<QString>& entityNames);
     // Fetches the query of that record type again; false for a type the page does not list.
     bool fetch(const QString& entityName);
-    bool m_refreshQueued = false;
     // The list after a change of the records or of a filter: searched, sorted, shown.
     void refreshList(bool recordsChanged);
     // Everything that shows the records: header, panels, list, detail pane.
