@@ -33,7 +33,7 @@ public:
     bool confirmDestructive(QWidget*, const QString&, const QString&, const QString&) override { return false; }
     void setText(const QString&) override { }
     std::optional<QString> plainText() const override { return std::nullopt; }
-    bool confirmPrint(QWidget*, QPrinter&) override { return false; }
+    bool printWithPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
     bool openWebAddress(const QUrl&) override { return false; }
     bool openMailDraft(const QString&, const QString&, const QString&) override { return false; }
     void reveal(const QString&) override { }

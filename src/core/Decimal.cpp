@@ -445,6 +445,23 @@ QString Decimal::svgNumber() const
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+std::string moneyLocaleName()
+{
+    const char* defaultLocale = uloc_getDefault();
+    char language[ULOC_LANG_CAPACITY] = {};
+    char variant[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLanguage(defaultLocale, language, sizeof language, &status);
+    status = U_ZERO_ERROR;
+    uloc_getVariant(defaultLocale, variant, sizeof variant, &status);
+    const std::string lang(language);
+    // LANG unset, "C" and "POSIX" reach ICU as en_US_POSIX; the bare names and the
+    // root locale are taken the same way should they ever arrive.
+    if (lang.empty() || lang == "c" || lang == "posix" || lang == "und" || std::string(variant) == "POSIX")
+        return "en_US";
+    return defaultLocale;
+}
+
 namespace {
 
 // Opening an ICU formatter costs far more than formatting one amount, and lists
@@ -452,18 +469,18 @@ namespace {
 UNumberFormat* dollarFormatter()
 {
     struct Cached {
-        std::string locale;
+        std::string defaultLocale;
         std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter{nullptr, &unum_close};
     };
     thread_local Cached cached;
-    const char* locale = uloc_getDefault();
-    if (cached.formatter && cached.locale == locale)
+    const char* defaultLocale = uloc_getDefault();
+    if (cached.formatter && cached.defaultLocale == defaultLocale)
         return cached.formatter.get();
 
     cached.formatter.reset();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter(
-        unum_open(UNUM_CURRENCY, nullptr, 0, locale, nullptr, &status), &unum_close);
+        unum_open(UNUM_CURRENCY, nullptr, 0, moneyLocaleName().c_str(), nullptr, &status), &unum_close);
     if (U_FAILURE(status) || !formatter)
         return nullptr;
     static const UChar usd[] = {u'U', u'S', u'D', 0};
@@ -471,7 +488,7 @@ UNumberFormat* dollarFormatter()
     if (U_FAILURE(status))
         return nullptr;
     unum_setAttribute(formatter.get(), UNUM_MAX_FRACTION_DIGITS, 2);
-    cached.locale = locale;
+    cached.defaultLocale = defaultLocale;
     cached.formatter = std::move(formatter);
     return cached.formatter.get();
 }

@@ -75,6 +75,8 @@ public:
     QString svgNumber() const;
 
     // The current locale's currency format in US dollars, at most two fraction digits.
+    // Without a named locale (LANG unset, "C" or "POSIX") amounts read as in United
+    // States English, "$1,234.50", which spreadsheets take for a number.
     QString currencyString() const;
 
     // Raw decimal128 words, for hashing and tests.
@@ -100,3 +102,8 @@ struct std::hash<Decimal> {
 };
 
 Q_DECLARE_METATYPE(Decimal)
+
+// The ICU locale amounts of money are written and read in: the default locale, or
+// United States English in place of the POSIX locale (whose "$ 1234.50", with a
+// no-break space and no grouping, spreadsheets read as text).
+std::string moneyLocaleName();

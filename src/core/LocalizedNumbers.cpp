@@ -161,7 +161,7 @@ const LocaleNumberForms& currentForms()
     const QLocale locale;
     const char* icuLocale = uloc_getDefault();
     if (!cached.forms || cached.locale != locale || cached.icuLocale != icuLocale) {
-        cached.forms = std::make_unique<LocaleNumberForms>(formsFor(locale, icuLocale));
+        cached.forms = std::make_unique<LocaleNumberForms>(formsFor(locale, moneyLocaleName().c_str()));
         cached.locale = locale;
         cached.icuLocale = icuLocale;
     }

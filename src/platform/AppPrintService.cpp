@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -106,6 +107,77 @@ QSizeF AppPrintService::viewSize(const QString& text, const QPageLayout& pageLay
     return {view.width / view.unitsPerPoint, view.height / view.unitsPerPoint};
 }
 
+namespace {
+
+// The slices of the view, top to bottom, that go on one page each: a page of the
+// printable height (in view units), its break moved up so no line is cut in two.
+std::vector<std::pair<qreal, qreal>> pageSlices(const PrintView& view, qreal pageHeight)
+{
+    const auto lines = view.lineExtents();
+    std::vector<std::pair<qreal, qreal>> slices;
+    for (qreal top = 0; view.height - top > 0.5;) {
+        qreal bottom = std::min(view.height, top + pageHeight);
+        if (bottom < view.height)
+            bottom = adjustedBreak(lines, top, bottom);
+        if (bottom <= top) // never stand still: a line taller than a page is cut
+            bottom = std::min(view.height, top + pageHeight);
+        slices.emplace_back(top, bottom);
+        top = bottom;
+    }
+    return slices;
+}
+
+// Lays the text out for `printer` and draws it page by page, with a progress panel
+// while that takes a moment; cancelling it stops and prints nothing.
+void paintText(QPrinter& printer, const QString& text, qreal widthPoints, QWidget* parent)
+{
+    const PrintView view(text, &printer, widthPoints);
+    // The painter's origin is the top left of the printable area.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    if (page.width() <= 0 || page.height() <= 0)
+        return; // margins as large as the paper leave nowhere to print
+    const qreal scale = page.width() / view.width;
+    const auto slices = pageSlices(view, page.height() / scale);
+
+    QProgressDialog progress(QStringLiteral("Laying out pages…"), QStringLiteral("Cancel"), 0, int(slices.size()),
+                             parent);
+    progress.setWindowTitle(printer.docName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        progress.setLabelText(QStringLiteral("Laying out page %1 of %2…").arg(i + 1).arg(slices.size()));
+        progress.setValue(int(i));
+        if (progress.wasCanceled()) {
+            printer.abort();
+            return;
+        }
+        if (i > 0)
+            printer.newPage();
+        const auto [top, bottom] = slices[i];
+        const QRectF slice(0, top, view.width, bottom - top);
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(0, -top);
+        painter.setClipRect(slice);
+        painter.fillRect(slice, Qt::white);
+        context.clip = slice;
+        view.document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+    progress.setValue(int(slices.size()));
+}
+
+} // namespace
+
 void AppPrintService::printText(PlatformServices& services, QWidget* parent, const QString& text,
                                 const QString& jobTitle)
 {
@@ -117,50 +189,6 @@ void AppPrintService::printText(PlatformServices& services, QWidget* parent, con
     // in the dialog scales the view rather than re-wrapping it.
     const qreal widthPoints = printableWidth(printer.pageLayout());
 
-    if (!services.printDialogs().confirmPrint(parent, printer))
-        return;
-
-    const PrintView view(text, &printer, widthPoints);
-    const auto lines = view.lineExtents();
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-
-    // The painter's origin is the top left of the printable area.
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    if (page.width() <= 0 || page.height() <= 0) {
-        // Margins as large as the paper leave nowhere to print.
-        painter.end();
-        return;
-    }
-    const qreal scale = page.width() / view.width;
-    const qreal pageHeight = page.height() / scale; // in view units
-
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-
-    bool firstPage = true;
-    for (qreal top = 0; view.height - top > 0.5;) {
-        qreal bottom = std::min(view.height, top + pageHeight);
-        if (bottom < view.height)
-            bottom = adjustedBreak(lines, top, bottom);
-        if (bottom <= top) // never stand still: a line taller than a page is cut
-            bottom = std::min(view.height, top + pageHeight);
-        if (!firstPage)
-            printer.newPage();
-        firstPage = false;
-
-        const QRectF slice(0, top, view.width, bottom - top);
-        painter.save();
-        painter.scale(scale, scale);
-        painter.translate(0, -top);
-        painter.setClipRect(slice);
-        painter.fillRect(slice, Qt::white);
-        context.clip = slice;
-        view.document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        top = bottom;
-    }
-    painter.end();
+    services.printDialogs().printWithPreview(
+        parent, printer, [&](QPrinter& target) { paintText(target, text, widthPoints, parent); });
 }

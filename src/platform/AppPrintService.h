@@ -1,8 +1,9 @@
 #pragma once
 
-// Prints a text in a fixed monospaced layout through the print dialog: the text is
-// laid out as one tall view at the printable width and printed top to bottom,
-// scaled to the page width, on as many pages as it needs.
+// Prints a text in a fixed monospaced layout through the print dialog with its
+// preview: the text is laid out as one tall view at the printable width and printed
+// top to bottom, scaled to the page width, on as many pages as it needs. A progress
+// panel shows while a long text's pages are laid out.
 
 #include <QSizeF>
 #include <QString>

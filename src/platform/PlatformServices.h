@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -53,8 +54,11 @@ public:
 class PrintDialogs {
 public:
     virtual ~PrintDialogs() = default;
-    // Shows the print dialog for the printer; true when the owner chose to print.
-    virtual bool confirmPrint(QWidget* parent, QPrinter& printer) = 0;
+    // Shows the print dialog with its preview: `paint` draws the pages on the printer it
+    // is handed, for the preview and, once the owner prints, for the printer they chose.
+    // True when the owner printed; false when they cancelled, and nothing was printed.
+    virtual bool printWithPreview(QWidget* parent, QPrinter& printer,
+                                  const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 class UrlOpener {

@@ -14,7 +14,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -154,9 +155,16 @@ std::optional<QString> SystemClipboard::plainText() const
     return data->text();
 }
 
-bool SystemPrintDialogs::confirmPrint(QWidget* parent, QPrinter& printer)
+bool SystemPrintDialogs::printWithPreview(QWidget* parent, QPrinter& printer,
+                                          const std::function<void(QPrinter&)>& paint)
 {
-    QPrintDialog dialog(&printer, parent);
+    // The preview's Print button opens the print dialog; the preview is accepted only
+    // once the pages went to the printer chosen there.
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(printer.docName().isEmpty() ? QStringLiteral("Print")
+                                                      : QStringLiteral("Print ") + printer.docName());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
     return dialog.exec() == QDialog::Accepted;
 }
 

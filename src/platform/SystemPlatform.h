@@ -46,7 +46,8 @@ public:
 
 class SystemPrintDialogs : public PrintDialogs {
 public:
-    bool confirmPrint(QWidget* parent, QPrinter& printer) override;
+    bool printWithPreview(QWidget* parent, QPrinter& printer,
+                          const std::function<void(QPrinter&)>& paint) override;
 };
 
 class SystemUrlOpener : public UrlOpener {

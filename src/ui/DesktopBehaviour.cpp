@@ -21,6 +21,23 @@ namespace {
 
 const char* const filterName = "studioDesktopBehaviour";
 
+// Set on a value control when the owner gave it the focus, cleared when the program
+// did; the wheel reads it only while the control has the focus.
+const char* const chosenByOwnerProperty = "studioChosenByOwner";
+
+bool isOwnersChoice(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason;
+}
+
+// Focus that comes back after a moment away (another window was active, the picker's
+// own list was open) comes back as the owner left it.
+bool isReturningFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 // The value control a widget belongs to: the control itself, or the control whose
 // line edit it is (an editable picker, a spin box).
 QWidget* valueControlOf(QWidget* widget)
@@ -71,6 +88,13 @@ public:
         case QEvent::Wheel:
             return redirectWheel(widget, static_cast<QWheelEvent*>(event));
         case QEvent::FocusIn:
+            if (QWidget* control = valueControlOf(widget)) {
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (isOwnersChoice(reason))
+                    control->setProperty(chosenByOwnerProperty, true);
+                else if (!isReturningFocus(reason))
+                    control->setProperty(chosenByOwnerProperty, false);
+            }
             // Not in pop-ups: a picker's open list shows its current row instead.
             if (needsFocusRing(widget) && !widget->isWindow() && widget->window()->windowType() != Qt::Popup) {
                 // The ring lives beside the control, so it goes when the control's parent does.
@@ -92,7 +116,7 @@ private:
     static bool redirectWheel(QWidget* widget, QWheelEvent* wheel)
     {
         QWidget* control = valueControlOf(widget);
-        if (!control || control->hasFocus())
+        if (!control || wheelMayChange(control))
             return false;
         if (QAbstractScrollArea* area = enclosingScrollArea(control)) {
             QWidget* viewport = area->viewport();
@@ -128,6 +152,11 @@ bool isWheelValueControl(const QWidget* widget)
         return true;
     // Scroll bars are sliders too, but scrolling is what they are for.
     return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
+bool wheelMayChange(const QWidget* control)
+{
+    return control->hasFocus() && control->property(chosenByOwnerProperty).toBool();
 }
 
 bool needsFocusRing(const QWidget* widget)

@@ -2,9 +2,11 @@
 
 // Behaviour every screen keeps, set once for the whole application rather than
 // widget by widget:
-// - the mouse wheel changes a picker, spin box or slider only while it has the
-//   keyboard focus; over one without focus the wheel scrolls the page around it, so
-//   scrolling a long form never changes a stored value on the way;
+// - the mouse wheel changes a picker, spin box, date field or slider only once the
+//   owner has chosen it (clicked into it, or reached it with Tab) and while it keeps
+//   the keyboard focus; over any other the wheel scrolls the page around it, so
+//   scrolling a long form never changes a stored value on the way, also not one that
+//   a sheet focused on its own when it opened;
 // - the wheel no longer gives those controls the focus;
 // - labels line up with the paragraph direction of the interface, not of their text:
 //   a right-to-left name in a left-to-right window starts at the left like the lines
@@ -26,6 +28,10 @@ void installDesktopBehaviour(QApplication& application);
 
 // Whether `widget` is one of the controls whose value the wheel changes.
 bool isWheelValueControl(const QWidget* widget);
+
+// Whether the wheel may change `control` now: it has the focus, and the owner gave it
+// that focus (a click, Tab or a shortcut), not the program.
+bool wheelMayChange(const QWidget* control);
 
 // The scroll area a wheel turned over `widget` scrolls instead: the nearest one
 // around it; none when the widget is not inside one.

@@ -41,7 +41,7 @@ MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     closeWindow->setShortcut(QKeySequence::Close);
     connect(closeWindow, &QAction::triggered, this, &QWidget::close);
     QAction* quit = fileMenu->addAction(QStringLiteral("Quit Thistlemarch Pro"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcuts(quitShortcuts(QKeySequence::keyBindings(QKeySequence::Quit)));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
 
@@ -60,6 +60,15 @@ MainWindow* MainWindow::openWindow(StudioEnvironment& environment)
     if (QScreen* screen = window->screen())
         window->fitInto(screen->availableGeometry());
     return window;
+}
+
+QList<QKeySequence> MainWindow::quitShortcuts(const QList<QKeySequence>& desktopBinding)
+{
+    QList<QKeySequence> keys = desktopBinding;
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    if (!keys.contains(ctrlQ))
+        keys.append(ctrlQ);
+    return keys;
 }
 
 QSize MainWindow::layoutMinimumSize() const

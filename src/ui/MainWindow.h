@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
@@ -22,6 +24,10 @@ public:
     static QList<MainWindow*> allWindows();
 
     RootView* rootView() const { return m_root; }
+
+    // Quit's keys: the desktop's own binding, and Ctrl+Q always, also where the key
+    // theme gives Quit none.
+    static QList<QKeySequence> quitShortcuts(const QList<QKeySequence>& desktopBinding);
 
     // The size a window opens at when the screen has room for it.
     static constexpr QSize preferredSize{1280, 800};

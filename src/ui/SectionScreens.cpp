@@ -41,10 +41,15 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         screen = new ProductsView(environment);
         break;
     case AppSection::orders:
-    case AppSection::productionBoard:
-        // Both sections open the same screen in its table presentation.
         screen = new OrdersView(environment);
         break;
+    case AppSection::productionBoard: {
+        // The same screen as Orders, opened on its board; the switch still leads back to the table.
+        auto* orders = new OrdersView(environment);
+        orders->setPresentationMode(OrdersPresentationMode::board);
+        screen = orders;
+        break;
+    }
     case AppSection::inventory:
         screen = new InventoryView(environment);
         break;

@@ -1,5 +1,7 @@
 #include "core/Decimal.h"
 
+#include <unicode/locid.h>
+
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -415,4 +417,31 @@ TEST(DecimalCurrency, UnitedStatesDollars)
     };
     for (const Case& c : cases)
         EXPECT_EQ(dec(c.value).currencyString(), QString::fromUtf8(c.expected)) << c.value;
+}
+
+// LANG unset, "C" and "POSIX" give ICU the POSIX locale, whose own currency form
+// ("$ 1234.50" with a no-break space) spreadsheets read as text.
+TEST(DecimalCurrency, WithoutANamedLocaleAmountsReadAsInUnitedStatesEnglish)
+{
+    const icu::Locale previous = icu::Locale::getDefault();
+    struct Case {
+        const char* icuDefault;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en_US_POSIX", "$1,234.50"}, // what LANG unset, LANG=C and LANG=POSIX become
+        {"C", "$1,234.50"},
+        {"POSIX", "$1,234.50"},
+        {"", "$1,234.50"},
+        {"de_DE", "1.234,50\u00a0$"}, // named locales keep their own form
+        {"en_GB", "US$1,234.50"},
+    };
+    for (const Case& c : cases) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(c.icuDefault), status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c.icuDefault;
+        EXPECT_EQ(dec("1234.5").currencyString(), QString::fromUtf8(c.expected)) << c.icuDefault;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(previous, status);
 }

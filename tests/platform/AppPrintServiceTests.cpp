@@ -76,13 +76,14 @@ TEST_F(AppPrintServiceTests, PrintsAsManyPagesAsTheTextNeeds)
     EXPECT_EQ(platform.printDialogs().lastJobTitle, "Monthly Report");
 }
 
-TEST_F(AppPrintServiceTests, CancellingTheDialogPrintsNothing)
+TEST_F(AppPrintServiceTests, ThePreviewShowsThePagesAndCancellingItPrintsNothing)
 {
     platform.printDialogs().setAccept(false);
 
     AppPrintService::printText(platform, nullptr, numberedLines(20), QStringLiteral("Packet"));
 
     EXPECT_EQ(platform.printDialogs().dialogCount, 1);
+    EXPECT_EQ(platform.printDialogs().previewCount, 1);
     EXPECT_FALSE(QFile::exists(pdfPath()));
 }
 

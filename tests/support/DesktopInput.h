@@ -7,14 +7,15 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <optional>
 #include <qtestspontaneevent.h>
 
 // One or more notches of a mouse wheel over the middle of `widget` (negative: towards
-// the owner, scrolling down), delivered as a spontaneous event so that Qt hands out
-// wheel focus and propagates it exactly as with a real mouse.
-inline void turnWheel(QWidget* widget, int notches)
+// the owner, scrolling down), or over `at`, delivered as a spontaneous event so that
+// Qt hands out wheel focus and propagates it exactly as with a real mouse.
+inline void turnWheel(QWidget* widget, int notches, std::optional<QPointF> at = std::nullopt)
 {
-    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF local = at.value_or(QRectF(widget->rect()).center());
     QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);

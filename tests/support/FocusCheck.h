@@ -5,6 +5,7 @@
 // stop whose two pictures are the same shows nothing.
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QImage>
 #include <QSet>
 #include <QStringList>
@@ -44,6 +45,13 @@ inline QStringList stopsWithoutVisibleFocus(QWidget* window)
     const QList<QWidget*> stops = tabStops(window);
     QStringList invisible;
     for (QWidget* stop : stops) {
+        // Scrolled into view first, as Tab does, wherever the walk left the form.
+        for (QWidget* parent = stop->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(parent); area && area->widget()->isAncestorOf(stop)) {
+                area->ensureWidgetVisible(stop);
+                break;
+            }
+        }
         // Another stop takes the focus, so this one is drawn without it.
         QWidget* other = stops.first() == stop ? stops.last() : stops.first();
         other->setFocus(Qt::TabFocusReason);

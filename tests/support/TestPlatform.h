@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -104,18 +105,33 @@ public:
     // Sends what is printed to a PDF file at that path (empty: leave the printer as it is).
     void setPdfOutput(const QString& path) { m_pdfPath = path; }
 
-    bool confirmPrint(QWidget*, QPrinter& printer) override
+    // Draws the preview (into a file of its own, counted), then prints when the owner
+    // chooses to.
+    bool printWithPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
     {
         ++dialogCount;
         lastJobTitle = printer.docName();
-        if (m_accept && !m_pdfPath.isEmpty()) {
+        {
+            QTemporaryDir previewFolder;
+            QPrinter preview(QPrinter::HighResolution);
+            preview.setPageLayout(printer.pageLayout());
+            preview.setOutputFormat(QPrinter::PdfFormat);
+            preview.setOutputFileName(previewFolder.filePath(QStringLiteral("preview.pdf")));
+            paint(preview);
+            ++previewCount;
+        }
+        if (!m_accept)
+            return false;
+        if (!m_pdfPath.isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(m_pdfPath);
         }
-        return m_accept;
+        paint(printer);
+        return true;
     }
 
     int dialogCount = 0;
+    int previewCount = 0;
     QString lastJobTitle;
 
 private:

@@ -3,6 +3,9 @@
 #include "models/AIConfiguration.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
+#include "ui/components/QuantityStepper.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
 
@@ -11,6 +14,7 @@
 #include "support/TestPlatform.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +78,7 @@ TEST_F(DesktopBehaviourTest, CustomerTypeChangesByWheelOnlyOnceThePickerHasFocus
 
     CustomerEditorView again(*store, customer);
     ASSERT_TRUE(showActive(&again));
-    again.customerTypePicker()->setFocus();
+    again.customerTypePicker()->setFocus(Qt::MouseFocusReason); // the owner clicked into it
     turnWheel(again.customerTypePicker(), -1);
     EXPECT_NE(again.customerTypePicker()->currentText(), "Realtor");
 }
@@ -111,9 +115,64 @@ TEST_F(DesktopBehaviourTest, SpinBoxesAndSlidersAreGuardedLikePickers)
     turnWheel(area.verticalScrollBar(), -1);
     EXPECT_GT(area.verticalScrollBar()->value(), scrolled);
 
-    spin->setFocus();
+    spin->setFocus(Qt::TabFocusReason);
     turnWheel(spin, 1);
     EXPECT_EQ(spin->value(), 6);
+}
+
+// A sheet gives its first field the focus on its own; a picker, spin box or date field
+// the owner has not chosen keeps its value under the wheel, focused or not.
+TEST_F(DesktopBehaviourTest, SheetsOpenOnATextFieldAndTheWheelChangesOnlyWhatTheOwnerChose)
+{
+    addCustomer("Ava");
+    addCustomer("Bea");
+    addProduct("Mug");
+    OrderEditorView order(*store, nullptr, store->fetch<Customer>(), store->fetch<Product>(), nullptr);
+    ASSERT_TRUE(showActive(&order));
+    EXPECT_EQ(order.focusWidget(), order.trackingNumberField());
+
+    QComboBox* customer = order.customerPicker();
+    QDateEdit* due = order.dueDateField();
+    QSpinBox* quantity = order.lineRows().first()->quantityStepper();
+    ProductEditorView product(*store, nullptr);
+    ASSERT_TRUE(showActive(&product));
+    QSpinBox* onHand = product.currentQuantityStepper();
+
+    struct Case {
+        const char* name;
+        QWidget* control;
+        int notches; // a turn that changes the value from where it starts
+        std::function<QString()> value;
+    };
+    const Case cases[] = {
+        {"New Order's customer", customer, -1, [&] { return customer->currentText(); }},
+        {"New Order's due date", due, -1, [&] { return due->date().toString(Qt::ISODate); }},
+        {"a line's quantity", quantity, 1, [&] { return quantity->text(); }},
+        {"a product's quantity on hand", onHand, 1, [&] { return onHand->text(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Over the start of the text: a date field steps the part under the pointer.
+        const QPointF overText(8, c.control->height() / 2.0);
+        QWidget* window = c.control->window();
+        ASSERT_TRUE(showActive(window));
+        const QString before = c.value();
+        turnWheel(c.control, c.notches, overText);
+        EXPECT_EQ(c.value(), before);
+        // Focused by the program (a sheet's own choice, a failed Save): still the page's.
+        c.control->setFocus(Qt::OtherFocusReason);
+        turnWheel(c.control, c.notches, overText);
+        EXPECT_EQ(c.value(), before);
+        // Chosen by the owner (clicked into, at the start of its text): now the wheel
+        // is meant for it.
+        c.control->clearFocus();
+        QTest::mouseClick(c.control, Qt::LeftButton, {}, QPoint(8, c.control->height() / 2));
+        if (auto* picker = qobject_cast<QComboBox*>(c.control))
+            picker->hidePopup(); // the owner closes its list again
+        ASSERT_TRUE(c.control->hasFocus());
+        turnWheel(c.control, c.notches, overText);
+        EXPECT_NE(c.value(), before);
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QAction>
 #include <QListView>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,4 +108,30 @@ TEST_F(MainWindowTest, SidebarTitlesAreNotClippedAtTheMinimumSize)
         const QString text = index.data().toString();
         EXPECT_GE(list->visualRect(index).width(), chrome + metrics.horizontalAdvance(text)) << text.toStdString();
     }
+}
+
+TEST_F(MainWindowTest, QuitAnswersCtrlQWhateverTheDesktopBindsToIt)
+{
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    const QKeySequence other(Qt::CTRL | Qt::ALT | Qt::Key_X);
+    struct Case {
+        const char* name;
+        QList<QKeySequence> desktop;
+        QList<QKeySequence> expected;
+    };
+    for (const Case& c : {Case{"no binding (qt6ct's key theme)", {}, {ctrlQ}},
+                          Case{"Ctrl+Q already", {ctrlQ}, {ctrlQ}},
+                          Case{"another key", {other}, {other, ctrlQ}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MainWindow::quitShortcuts(c.desktop), c.expected);
+    }
+
+    MainWindow window(*environment);
+    QAction* quit = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == "Quit Thistlemarch Pro")
+            quit = action;
+    }
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->shortcuts().contains(ctrlQ));
 }

@@ -2,10 +2,13 @@
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/ProductionBoardView.h"
 
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
@@ -121,6 +124,37 @@ TEST_F(RootViewTest, SwitchingSectionsDiscardsTheScreenAndBuildsAFreshOne)
     settle();
     EXPECT_TRUE(settings.isNull());
     EXPECT_NE(root.currentScreen(), nullptr);
+}
+
+TEST_F(RootViewTest, OrdersOpensOnTheTableAndProductionBoardOnTheBoard)
+{
+    struct Case {
+        AppSection section;
+        OrdersPresentationMode opensOn;
+        OrdersPresentationMode other;
+    };
+    store->insert(makeOrder("QDV-1", addCustomer("Ava"), {})); // with no order both show "No orders yet"
+    store->processPendingChanges();
+    for (const Case& c : {Case{AppSection::orders, OrdersPresentationMode::table, OrdersPresentationMode::board},
+                          Case{AppSection::productionBoard, OrdersPresentationMode::board, OrdersPresentationMode::table}}) {
+        SCOPED_TRACE(rawValue(c.section).toStdString());
+        RootView root(environment());
+        root.resize(1280, 800);
+        root.show();
+        root.selectSection(c.section);
+        settle();
+        auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
+        ASSERT_NE(orders, nullptr);
+        EXPECT_EQ(orders->presentationMode(), c.opensOn);
+        EXPECT_TRUE(orders->presentationButton(c.opensOn)->isChecked());
+        const bool boardShown = c.opensOn == OrdersPresentationMode::board;
+        EXPECT_EQ(orders->findChild<ProductionBoardView*>()->isVisible(), boardShown);
+
+        // The switch still leads to the other presentation.
+        orders->presentationButton(c.other)->click();
+        EXPECT_EQ(orders->presentationMode(), c.other);
+        EXPECT_EQ(orders->findChild<ProductionBoardView*>()->isVisible(), !boardShown);
+    }
 }
 
 TEST_F(RootViewTest, EachWindowKeepsItsOwnSelection)

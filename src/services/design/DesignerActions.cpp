@@ -50,7 +50,7 @@ DesignTemplate& saveTemplate(StoreContext& store, const DesignerState& state, co
     const QString name =
         state.designName.trimmed().isEmpty() ? QStringLiteral("Untitled Design") : state.designName;
     return *store.insert(std::make_unique<DesignTemplate>(
-        id, name, TemplateCategory::custom, QStringList{QStringLiteral("designer"), QStringLiteral("phase-3")}, false,
+        id, name, TemplateCategory::custom, QStringList{QStringLiteral("designer")}, false,
         false, state.width, state.height, state.unit, state.elements, now, now));
 }
 

@@ -284,7 +284,7 @@ QString CricutHandoffPackageService::uploadInstructions(const QString& title, co
         QStringLiteral("Project: ") + title,
         QString(),
         QStringLiteral("Supported handoff workflow:"),
-        QStringLiteral("1. Cricut Design Space should open automatically if it is installed on this Mac."),
+        QStringLiteral("1. Cricut Design Space should open automatically if it is installed on this computer."),
         QStringLiteral("2. In Design Space, choose New Project."),
         QStringLiteral("3. Choose Upload, then Upload Image."),
         QStringLiteral("4. Choose Browse and select:"),

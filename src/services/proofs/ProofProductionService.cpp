@@ -163,10 +163,10 @@ QList<ProductionChecklistItem> checklist(const UuidSource& newID)
 {
     return itemsFrom(
         {
-            {"Build succeeds", "Run Xcode build-for-testing on My Mac.", true},
-            {"Automated tests pass", "Run the XCTest suite before each release.", true},
+            {"Build succeeds", "Run scripts/build.sh on this computer.", true},
+            {"Automated tests pass", "Run scripts/test.sh before each release.", true},
             {"No API keys bundled",
-             "Confirm AI credentials are not in source, bundle, UserDefaults, logs, or fixtures.", true},
+             "Confirm AI credentials are not in source, the package, the settings file, logs, or fixtures.", true},
             {"Bundle-ID migration reviewed",
              "Confirm old local data is backed up or migrated from com.local.FallowmeadowsStudio before distributing "
              "com.wendlebrook.studio.",
@@ -177,7 +177,7 @@ QList<ProductionChecklistItem> checklist(const UuidSource& newID)
              true},
             {"Proof approval wording reviewed", "Approval terms are visible before production.", true},
             {"Distribution signing pending",
-             "Developer ID signing and notarization require Apple credentials outside this workspace.", false},
+             "Signing the release package requires a signing key kept outside this workspace.", false},
         },
         newID);
 }

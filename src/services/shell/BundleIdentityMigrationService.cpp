@@ -286,7 +286,7 @@ BundleIdentityMigrationReport BundleIdentityMigrationService::runMigration(QList
         // Looked at again for each folder: an earlier legacy folder may have just filled it.
         if (!storeFiles(m_currentSupportURL).isEmpty()) {
             for (const QString& file : legacyFiles)
-                skippedItems << file + QStringLiteral(" -> current SwiftData store already exists");
+                skippedItems << file + QStringLiteral(" -> current store already exists");
             legacyDataFound = true;
             continue;
         }

@@ -36,7 +36,7 @@ public:
     const QString& validationMessage() const { return m_validationMessage; }
     QLabel* validationLabel() const { return m_validationLabel; }
 
-    // The field that has the focus when the sheet opens.
+    // The field that has the focus when the sheet opens: its first text field.
     QWidget* firstField() const { return m_firstField; }
 
 protected:

@@ -223,7 +223,7 @@ TEST_F(DesignerTemplateSave, StoresTheDesignAsEnteredUnderANewRecordEachTime)
     EXPECT_EQ(saved.last()->id(), uuid(101));
     EXPECT_EQ(record.name(), " Sign ");
     EXPECT_EQ(record.categoryRawValue(), "Custom");
-    EXPECT_EQ(record.tagsRawValue(), "designer,phase-3");
+    EXPECT_EQ(record.tagsRawValue(), "designer");
     EXPECT_FALSE(record.isFavorite());
     EXPECT_FALSE(record.isArchived());
     EXPECT_EQ(record.finishedWidth(), dec("0.5")); // not raised to 1 as drawn

@@ -68,7 +68,7 @@ QString alreadyExists(const QString& source, const QString& destination)
 
 QString currentStoreExists(const QString& legacyFile)
 {
-    return legacyFile + " -> current SwiftData store already exists";
+    return legacyFile + " -> current store already exists";
 }
 
 std::vector<std::string> texts(const QStringList& list)

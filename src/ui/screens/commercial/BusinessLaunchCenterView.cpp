@@ -6,7 +6,6 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/PageHeader.h"
-#include "ui/components/StatusBadge.h"
 #include "ui/screens/commercial/CommercialComponents.h"
 
 #include <QComboBox>
@@ -17,11 +16,8 @@
 BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
     : QWidget(parent)
 {
-    auto* badge = new StatusBadge(QStringLiteral("Phase 1 Architecture"), studioColor(StudioColor::blue, palette()));
-    badge->setObjectName(QStringLiteral("phaseBadge"));
     auto* header = new PageHeader(QStringLiteral("Business Launch Center"),
-                                  QStringLiteral("Build a practical 30-day path from product focus to sales targets."),
-                                  badge);
+                                  QStringLiteral("Build a practical 30-day path from product focus to sales targets."));
     QVBoxLayout* column = commercialPageColumn(this, header, QStringLiteral("launchCenterScrollArea"));
 
     m_form = new FormSection(QStringLiteral("Launch Focus"));

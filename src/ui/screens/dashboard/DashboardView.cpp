@@ -317,7 +317,7 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, St
 
     m_header = new PageHeader(
         QStringLiteral("Thistlemarch Pro"),
-        QStringLiteral("The complete Mac business system for turning personalized-product ideas into profitable, "
+        QStringLiteral("The complete business system on this computer for turning personalized-product ideas into profitable, "
                        "production-ready orders."),
         m_newOrder);
 

@@ -226,7 +226,9 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         });
     }
 
-    setFirstField(m_customer ? static_cast<QWidget*>(m_customer) : m_dueDate);
+    // The first text field, never a picker: one the owner has not chosen must not take
+    // a wheel turn meant for the page.
+    setFirstField(m_trackingNumber);
 }
 
 OrderTotalsResult OrderEditorView::totals() const

@@ -11,11 +11,15 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "core/LocalizedNumbers.h"
+#include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FadingNotice.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/TextLabels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +77,14 @@ void selectStoredText(QComboBox* picker, const QString& stored)
         picker->setCurrentIndex(index);
 }
 
+// Selects the option that stands for the stored text; none when no option does.
+void selectStoredData(QComboBox* picker, const QString& stored)
+{
+    const int index = picker->findData(stored, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (picker->currentIndex() != index)
+        picker->setCurrentIndex(index);
+}
+
 void setVisibleIfChanged(QWidget* widget, bool visible)
 {
     if (widget->isHidden() == visible)
@@ -106,6 +118,86 @@ void LiveEditors::show(QLineEdit* editor, const QString& text) const
 {
     if (!isEditing(editor) && editor->text() != text)
         editor->setText(text);
+}
+
+// ---------------------------------------------------------------------------
+// SettingsNumberRow
+
+SettingsNumberRow::SettingsNumberRow(BusinessSettings& settings, Kind kind, Getter getter, Setter setter,
+                                     const QString& objectName, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_kind(kind)
+    , m_getter(getter)
+    , m_setter(setter)
+{
+    const auto format = kind == Kind::money ? DecimalField::Format::currency : DecimalField::Format::plain;
+    m_field = decimalField((settings.*getter)(), format, objectName);
+    m_field->setMaximumWidth(160);
+    connect(m_field, &QLineEdit::textEdited, this, &SettingsNumberRow::edited);
+    // Once the owner is done, the field shows what is stored, as currency for money.
+    connect(m_field, &QLineEdit::editingFinished, this, [this] { m_field->setValue((m_settings.*m_getter)()); });
+
+    m_message = new WrappedTextLabel;
+    m_message->setObjectName(objectName + QStringLiteral("Message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setFont(studioFont(TextStyle::caption));
+    QPalette red = m_message->palette();
+    red.setColor(QPalette::WindowText, studioColor(StudioColor::red, palette()));
+    m_message->setPalette(red);
+    m_message->hide();
+
+    auto* fieldLine = new QHBoxLayout;
+    fieldLine->setContentsMargins(0, 0, 0, 0);
+    fieldLine->setSpacing(6);
+    fieldLine->addWidget(m_field, 1);
+    if (kind != Kind::money)
+        fieldLine->addWidget(plainLabel(QStringLiteral("%"), font()));
+    fieldLine->addStretch(0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(fieldLine);
+    column->addWidget(m_message);
+    setFocusProxy(m_field);
+}
+
+QString SettingsNumberRow::message() const
+{
+    return m_message->isHidden() ? QString() : m_message->text();
+}
+
+void SettingsNumberRow::refresh()
+{
+    m_field->showValue((m_settings.*m_getter)());
+}
+
+QString SettingsNumberRow::refusal(Kind kind, const QString& text, Decimal* value)
+{
+    const std::optional<Decimal> read = kind == Kind::money ? parseLocalizedCurrency(text) : parseLocalizedNumber(text);
+    if (!read) {
+        return kind == Kind::money
+            ? QStringLiteral("Enter an amount, such as %1.").arg(Decimal(1250).currencyString())
+            : QStringLiteral("Enter a percentage, such as %1.").arg(localizedNumberText(Decimal::fromScaled(825, 2)));
+    }
+    if (value)
+        *value = *read;
+    if (*read < Decimal(0))
+        return kind == Kind::money ? QStringLiteral("Enter an amount of zero or more.")
+                                   : QStringLiteral("Enter a percentage of zero or more.");
+    if (kind == Kind::margin && *read >= Decimal(100))
+        return QStringLiteral("A profit margin must be less than 100%.");
+    return {};
+}
+
+void SettingsNumberRow::edited(const QString& text)
+{
+    Decimal value;
+    const QString why = refusal(m_kind, text, &value);
+    if (why.isEmpty())
+        (m_settings.*m_setter)(value);
+    m_message->setText(why);
+    m_message->setVisible(!why.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -151,12 +243,30 @@ SettingsSummaryView::SettingsSummaryView(BusinessSettings& settings, QWidget* pa
     });
     defaults->addRow(QStringLiteral("Measurement unit"), m_measurementUnit);
 
-    m_revenueGoal = new InfoRow(QStringLiteral("Monthly revenue goal"), QString());
-    m_profitGoal = new InfoRow(QStringLiteral("Monthly profit goal"), QString());
-    m_laborRate = new InfoRow(QStringLiteral("Default labor rate"), QString());
-    m_profitMargin = new InfoRow(QStringLiteral("Default profit margin"), QString());
-    for (InfoRow* row : {m_revenueGoal, m_profitGoal, m_laborRate, m_profitMargin})
-        defaults->addWideRow(row);
+    using Kind = SettingsNumberRow::Kind;
+    const auto numberRow = [this, defaults](const QString& label, Kind kind, SettingsNumberRow::Getter getter,
+                                            SettingsNumberRow::Setter setter, const QString& objectName) {
+        auto* row = new SettingsNumberRow(m_settings, kind, getter, setter, objectName);
+        defaults->addRow(label, row);
+        return row;
+    };
+    m_revenueGoal = numberRow(QStringLiteral("Monthly revenue goal"), Kind::money, &BusinessSettings::monthlyRevenueGoal,
+                              &BusinessSettings::setMonthlyRevenueGoal, QStringLiteral("revenueGoalField"));
+    m_profitGoal = numberRow(QStringLiteral("Monthly profit goal"), Kind::money, &BusinessSettings::monthlyProfitGoal,
+                             &BusinessSettings::setMonthlyProfitGoal, QStringLiteral("profitGoalField"));
+    m_laborRate = numberRow(QStringLiteral("Default labor rate"), Kind::money, &BusinessSettings::defaultLaborRate,
+                            &BusinessSettings::setDefaultLaborRate, QStringLiteral("laborRateField"));
+    m_profitMargin = numberRow(QStringLiteral("Default profit margin"), Kind::margin,
+                               &BusinessSettings::defaultProfitMarginPercentage,
+                               &BusinessSettings::setDefaultProfitMarginPercentage, QStringLiteral("profitMarginField"));
+    m_salesTax = numberRow(QStringLiteral("Sales tax rate"), Kind::percentage, &BusinessSettings::salesTaxRate,
+                           &BusinessSettings::setSalesTaxRate, QStringLiteral("salesTaxField"));
+    m_overhead = numberRow(QStringLiteral("Default overhead"), Kind::percentage,
+                           &BusinessSettings::defaultOverheadPercentage,
+                           &BusinessSettings::setDefaultOverheadPercentage, QStringLiteral("overheadField"));
+    m_deposit = numberRow(QStringLiteral("Default deposit"), Kind::percentage,
+                          &BusinessSettings::defaultDepositPercentage, &BusinessSettings::setDefaultDepositPercentage,
+                          QStringLiteral("depositField"));
 
     auto* backups = new FormSection(QStringLiteral("Backups"));
     m_automaticBackups = toggle(QStringLiteral("Automatic local backups"), QStringLiteral("automaticBackupsToggle"));
@@ -186,10 +296,9 @@ void SettingsSummaryView::refresh()
     m_editors.show(m_website, m_settings.website());
     m_editors.show(m_orderPrefix, m_settings.orderNumberPrefix());
     selectStoredText(m_measurementUnit, m_settings.measurementUnitRawValue());
-    m_revenueGoal->setValue(m_settings.monthlyRevenueGoal().currencyString());
-    m_profitGoal->setValue(m_settings.monthlyProfitGoal().currencyString());
-    m_laborRate->setValue(m_settings.defaultLaborRate().currencyString());
-    m_profitMargin->setValue(m_settings.defaultProfitMarginPercentage().svgNumber() + QStringLiteral("%"));
+    for (SettingsNumberRow* row : {m_revenueGoal, m_profitGoal, m_laborRate, m_profitMargin, m_salesTax, m_overhead,
+                                   m_deposit})
+        row->refresh();
     m_automaticBackups->setChecked(m_settings.automaticBackupsEnabled());
 }
 
@@ -209,11 +318,15 @@ AISettingsSummaryView::AISettingsSummaryView(AIConfiguration& configuration, QWi
     });
     builder->addWideRow(m_enabled);
 
-    m_connectionMode = rawValuePicker<AIEndpointMode>(QStringLiteral("connectionModePicker"));
+    // Each mode is stored as its raw text and shown by what it means on this desktop.
+    m_connectionMode = new QComboBox;
+    m_connectionMode->setObjectName(QStringLiteral("connectionModePicker"));
+    for (AIEndpointMode mode : allCases<AIEndpointMode>())
+        m_connectionMode->addItem(endpointModeLabel(mode), rawValue(mode));
     connect(m_connectionMode, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
-        m_configuration.setEndpointModeRawValue(m_connectionMode->itemText(index));
+        m_configuration.setEndpointModeRawValue(m_connectionMode->itemData(index).toString());
         refresh(); // the URL field and the single-owner toggle follow the mode
     });
     builder->addRow(QStringLiteral("Connection mode"), m_connectionMode);
@@ -235,15 +348,15 @@ AISettingsSummaryView::AISettingsSummaryView(AIConfiguration& configuration, QWi
     connect(m_backendURL, &QLineEdit::editingFinished, this, [this] { m_editors.endEditing(m_backendURL); });
     builder->addRow(QStringLiteral("Backend service URL"), m_backendURL);
 
-    m_singleOwner = toggle(QStringLiteral("Single-owner Keychain mode"), QStringLiteral("singleOwnerToggle"));
+    m_singleOwner = toggle(QStringLiteral("Single-owner keyring mode"), QStringLiteral("singleOwnerToggle"));
     connect(m_singleOwner, &QCheckBox::clicked, this, [this](bool checked) {
         m_configuration.setSingleOwnerModeEnabled(checked);
         refresh();
     });
     builder->addWideRow(m_singleOwner);
     builder->addWideRow(secondaryText(QStringLiteral(
-        "Production AI requests should go through an owner-controlled backend. Single-owner Keychain mode is "
-        "reserved for private builds and does not store keys in UserDefaults or source files.")));
+        "Production AI requests should go through an owner-controlled backend. Single-owner keyring mode is "
+        "reserved for private builds and does not store keys in the settings file or source files.")));
 
     // Section "Budgets and Limits": the number fields stamp updatedAt with each value they store.
     auto* budgets = new FormSection(QStringLiteral("Budgets and Limits"));
@@ -370,11 +483,22 @@ QLineEdit* AISettingsSummaryView::integerField(IntegerGetter getter, IntegerSett
     return edit;
 }
 
+QString AISettingsSummaryView::endpointModeLabel(AIEndpointMode mode)
+{
+    switch (mode) {
+    case AIEndpointMode::ownerBackend:
+        return QStringLiteral("Owner-Controlled Backend");
+    case AIEndpointMode::singleOwnerKeychain:
+        return QStringLiteral("Single-Owner Keyring");
+    }
+    return rawValue(mode);
+}
+
 void AISettingsSummaryView::refresh()
 {
     const AIConfiguration& c = m_configuration;
     m_enabled->setChecked(c.isEnabled());
-    selectStoredText(m_connectionMode, c.endpointModeRawValue());
+    selectStoredData(m_connectionMode, c.endpointModeRawValue());
     selectStoredText(m_model, c.selectedModel());
     m_editors.show(m_backendURL, c.backendServiceURL());
     // A mode text that names no mode counts as the owner-controlled backend.
@@ -468,9 +592,17 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
     makeProminent(m_action, QStringLiteral("checkmark"));
     connect(m_action, &QPushButton::clicked, this, &SettingsView::createDefaults);
 
+    m_savedNotice = new FadingNotice;
+    m_savedNotice->setObjectName(QStringLiteral("settingsSavedNotice"));
+    auto* trailing = new QWidget;
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
+    trailingRow->setSpacing(12);
+    trailingRow->addWidget(m_savedNotice);
+    trailingRow->addWidget(m_action);
     m_header = new PageHeader(QStringLiteral("Settings"),
                               QStringLiteral("Business defaults, pricing assumptions, goals, and local backup choices."),
-                              m_action);
+                              trailing);
 
     auto* content = new QWidget;
     m_blocks = new QVBoxLayout(content);
@@ -516,10 +648,14 @@ void SettingsView::ensureAIConfigurationExists()
 
 void SettingsView::createDefaults()
 {
+    const bool bothExisted = m_store.first<BusinessSettings>() && m_store.first<AIConfiguration>();
     ensureSettingsExist();
     ensureAIConfigurationExists();
     // Show the new records now rather than at the end of the turn.
     reload();
+    // Every edit is already in the records; Save writes them now so "Saved" is true.
+    if (bothExisted && m_store.save())
+        m_savedNotice->flash(QStringLiteral("Saved"));
 }
 
 QString SettingsView::actionTitle() const
@@ -531,7 +667,7 @@ QString SettingsView::actionTitle() const
 QString SettingsView::actionHelp() const
 {
     const bool both = m_store.first<BusinessSettings>() && m_store.first<AIConfiguration>();
-    return both ? QStringLiteral("SwiftData saves setting changes automatically.")
+    return both ? QStringLiteral("Setting changes are saved to the store on this computer automatically.")
                 : QStringLiteral("Create default local settings.");
 }
 

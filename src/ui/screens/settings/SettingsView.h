@@ -18,8 +18,11 @@
 #include <vector>
 
 class AIConfiguration;
+enum class AIEndpointMode;
 class BusinessSettings;
 class Decimal;
+class DecimalField;
+class FadingNotice;
 class EmptyStateView;
 class InfoRow;
 class PageHeader;
@@ -47,6 +50,43 @@ private:
     QPointer<QLineEdit> m_active;
 };
 
+// One number of the business settings as the owner edits it: the field (money shown as
+// currency while the owner is not in it, percentages with a "%" beside them) and a red
+// message under it while the text typed is refused. A refused text never reaches the
+// record: it keeps the value it had.
+class SettingsNumberRow : public QWidget {
+    Q_OBJECT
+public:
+    using Getter = const Decimal& (BusinessSettings::*)() const;
+    using Setter = void (BusinessSettings::*)(const Decimal&);
+    enum class Kind { money, percentage, margin };
+
+    SettingsNumberRow(BusinessSettings& settings, Kind kind, Getter getter, Setter setter, const QString& objectName,
+                      QWidget* parent = nullptr);
+
+    DecimalField* field() const { return m_field; }
+    QLabel* messageLabel() const { return m_message; }
+    // The message shown now; empty while the text reads as the stored value.
+    QString message() const;
+
+    // Shows the stored value unless the owner is in the field.
+    void refresh();
+
+    // Why `text` cannot be stored, in the current locale's words; empty when it can.
+    // `value` receives what it reads as.
+    static QString refusal(Kind kind, const QString& text, Decimal* value = nullptr);
+
+private:
+    void edited(const QString& text);
+
+    BusinessSettings& m_settings;
+    Kind m_kind;
+    Getter m_getter;
+    Setter m_setter;
+    DecimalField* m_field = nullptr;
+    QLabel* m_message = nullptr;
+};
+
 // The business form: three sections over one BusinessSettings record. No control
 // here stamps updatedAt.
 class SettingsSummaryView : public QWidget {
@@ -66,10 +106,13 @@ public:
     QLineEdit* websiteField() const { return m_website; }
     QLineEdit* orderPrefixField() const { return m_orderPrefix; }
     QComboBox* measurementUnitPicker() const { return m_measurementUnit; }
-    InfoRow* revenueGoalRow() const { return m_revenueGoal; }
-    InfoRow* profitGoalRow() const { return m_profitGoal; }
-    InfoRow* laborRateRow() const { return m_laborRate; }
-    InfoRow* profitMarginRow() const { return m_profitMargin; }
+    SettingsNumberRow* revenueGoalRow() const { return m_revenueGoal; }
+    SettingsNumberRow* profitGoalRow() const { return m_profitGoal; }
+    SettingsNumberRow* laborRateRow() const { return m_laborRate; }
+    SettingsNumberRow* profitMarginRow() const { return m_profitMargin; }
+    SettingsNumberRow* salesTaxRow() const { return m_salesTax; }
+    SettingsNumberRow* overheadRow() const { return m_overhead; }
+    SettingsNumberRow* depositRow() const { return m_deposit; }
     QCheckBox* automaticBackupsToggle() const { return m_automaticBackups; }
 
 private:
@@ -82,10 +125,13 @@ private:
     QLineEdit* m_website = nullptr;
     QLineEdit* m_orderPrefix = nullptr;
     QComboBox* m_measurementUnit = nullptr;
-    InfoRow* m_revenueGoal = nullptr;
-    InfoRow* m_profitGoal = nullptr;
-    InfoRow* m_laborRate = nullptr;
-    InfoRow* m_profitMargin = nullptr;
+    SettingsNumberRow* m_revenueGoal = nullptr;
+    SettingsNumberRow* m_profitGoal = nullptr;
+    SettingsNumberRow* m_laborRate = nullptr;
+    SettingsNumberRow* m_profitMargin = nullptr;
+    SettingsNumberRow* m_salesTax = nullptr;
+    SettingsNumberRow* m_overhead = nullptr;
+    SettingsNumberRow* m_deposit = nullptr;
     QCheckBox* m_automaticBackups = nullptr;
 };
 
@@ -111,6 +157,10 @@ public:
 
     // Shows the record's current values, leaving a field being edited as it is.
     void refresh();
+
+    // How a connection mode is shown: its stored raw text names a platform service this
+    // desktop calls the keyring.
+    static QString endpointModeLabel(AIEndpointMode mode);
 
     // The "Last tested" text: abbreviated date and the locale's short time, local time.
     static QString lastTestedText(const QDateTime& moment);
@@ -183,7 +233,9 @@ public:
     void ensureSettingsExist();
     void ensureAIConfigurationExists();
 
-    // The header button, whatever its label: creates whichever record is missing.
+    // The header button, whatever its label: creates whichever record is missing. As
+    // "Save" (both records there) it also writes the store at once and says "Saved"
+    // once that worked; a failed write is reported as every failed save is.
     void createDefaults();
 
     // "Save" once both records exist, "Create Defaults" before; the tooltip likewise.
@@ -196,6 +248,8 @@ public:
 
     PageHeader* header() const { return m_header; }
     QPushButton* actionButton() const { return m_action; }
+    // "Saved" beside the button after a press that wrote the settings; it fades.
+    FadingNotice* savedNotice() const { return m_savedNotice; }
     SettingsSummaryView* settingsForm() const { return m_settingsForm; }     // none while empty
     AISettingsSummaryView* aiPanel() const { return m_aiPanel; }             // none while empty
     EmptyStateView* settingsEmptyState() const { return m_settingsEmpty; }   // none once the record exists
@@ -211,6 +265,7 @@ private:
     StoreContext& m_store;
     PageHeader* m_header = nullptr;
     QPushButton* m_action = nullptr;
+    FadingNotice* m_savedNotice = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_blocks = nullptr;
     QWidget* m_settingsBlock = nullptr; // the form or its empty state

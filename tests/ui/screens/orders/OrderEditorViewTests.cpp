@@ -80,7 +80,7 @@ TEST_F(OrderEditorViewTest, TheTotalsFollowEveryEditOfALineTheDiscountAndTheDepo
     addTaxSettings();  // 10 % sales tax
     OrderEditorView* sheet = open();
     EXPECT_EQ(sheet->title(), "New Order");
-    EXPECT_EQ(sheet->focusWidget(), sheet->customerPicker());
+    EXPECT_EQ(sheet->focusWidget(), sheet->trackingNumberField());
     ASSERT_EQ(sheet->lineRows().size(), 1);
     OrderLineItemEditorRow* row = sheet->lineRows().first();
     EXPECT_EQ(row->nameLabel()->text(), "Mug");
@@ -136,7 +136,7 @@ TEST_F(OrderEditorViewTest, AFailedSaveShowsWhyKeepsTheEntriesAndFocusesTheField
     EXPECT_EQ(sheet->customerPicker(), nullptr);
     ASSERT_NE(sheet->noCustomerHint(), nullptr);
     EXPECT_EQ(sheet->noCustomerHint()->text(), "Add a customer before saving an order.");
-    EXPECT_EQ(sheet->focusWidget(), static_cast<QWidget*>(sheet->dueDateField()));
+    EXPECT_EQ(sheet->focusWidget(), sheet->trackingNumberField());
     QTest::keyClick(sheet, Qt::Key_Return); // the default button
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(sheet->validationMessage(), "Select a customer before saving.");

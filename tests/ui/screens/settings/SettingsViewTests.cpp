@@ -3,10 +3,13 @@
 #include "models/AIConfiguration.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FadingNotice.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
+#include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
 
 #include "support/StoreFixture.h"
@@ -18,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <unicode/locid.h>
 
 #include <set>
 
@@ -176,7 +181,7 @@ TEST_F(SettingsViewTest, AnEmptyStoreShowsBothEmptyStatesAndOnePressCreatesOneRe
     EXPECT_EQ(&view->settingsForm()->settings(), &s);
     EXPECT_EQ(&view->aiPanel()->configuration(), &c);
     EXPECT_EQ(view->actionButton()->text(), "Save");
-    EXPECT_EQ(view->actionButton()->toolTip(), "SwiftData saves setting changes automatically.");
+    EXPECT_EQ(view->actionButton()->toolTip(), "Setting changes are saved to the store on this computer automatically.");
 
     // The records persist through the autosave, with no explicit save.
     EXPECT_TRUE(store->hasChanges());
@@ -255,12 +260,144 @@ TEST_F(SettingsViewTest, TheDefaultRecordShowsItsGoalsAsCurrencyAndTheMarginAsPe
     for (int i = 0; i < form->measurementUnitPicker()->count(); ++i)
         units << form->measurementUnitPicker()->itemText(i);
     EXPECT_EQ(units, (QStringList{"Inches", "Millimeters", "Centimeters"}));
-    EXPECT_EQ(form->revenueGoalRow()->label(), "Monthly revenue goal");
-    EXPECT_EQ(form->revenueGoalRow()->value(), "$12,000.00");
-    EXPECT_EQ(form->profitGoalRow()->value(), "$6,000.00");
-    EXPECT_EQ(form->laborRateRow()->value(), "$25.00");
-    EXPECT_EQ(form->profitMarginRow()->value(), "60%");
+    EXPECT_EQ(form->revenueGoalRow()->field()->text(), "$12,000.00");
+    EXPECT_EQ(form->profitGoalRow()->field()->text(), "$6,000.00");
+    EXPECT_EQ(form->laborRateRow()->field()->text(), "$25.00");
+    EXPECT_EQ(form->profitMarginRow()->field()->text(), "60");
+    EXPECT_EQ(form->salesTaxRow()->field()->text(), "0");
+    EXPECT_EQ(form->overheadRow()->field()->text(), "10");
+    EXPECT_EQ(form->depositRow()->field()->text(), "50");
     EXPECT_FALSE(form->automaticBackupsToggle()->isChecked());
+}
+
+// Each number of the Defaults section as the owner types it: stored as read, or
+// refused with a message beside the field while the record keeps its value.
+TEST_F(SettingsViewTest, DefaultNumbersAreStoredAsTypedOrRefusedWithAMessage)
+{
+    using Row = SettingsNumberRow* (SettingsSummaryView::*)() const;
+    using Field = const Decimal& (BusinessSettings::*)() const;
+    struct FieldCase {
+        const char* name;
+        Row row;
+        Field stored;
+        bool money;
+        bool margin;
+    };
+    const FieldCase fields[] = {
+        {"Monthly revenue goal", &SettingsSummaryView::revenueGoalRow, &BusinessSettings::monthlyRevenueGoal, true, false},
+        {"Monthly profit goal", &SettingsSummaryView::profitGoalRow, &BusinessSettings::monthlyProfitGoal, true, false},
+        {"Default labor rate", &SettingsSummaryView::laborRateRow, &BusinessSettings::defaultLaborRate, true, false},
+        {"Default profit margin", &SettingsSummaryView::profitMarginRow,
+         &BusinessSettings::defaultProfitMarginPercentage, false, true},
+        {"Sales tax rate", &SettingsSummaryView::salesTaxRow, &BusinessSettings::salesTaxRate, false, false},
+        {"Default overhead", &SettingsSummaryView::overheadRow, &BusinessSettings::defaultOverheadPercentage, false,
+         false},
+        {"Default deposit", &SettingsSummaryView::depositRow, &BusinessSettings::defaultDepositPercentage, false,
+         false},
+    };
+    struct TextCase {
+        const char* locale; // Qt and ICU
+        const char* typed;
+        const char* stores;  // none: refused
+        const char* message; // for percentages; money fields say the same of an amount
+    };
+    const TextCase texts[] = {
+        {"en_US", "8.25", "8.25", ""},
+        {"en_US", "0", "0", ""},
+        {"en_US", "-3", nullptr, "Enter a percentage of zero or more."},
+        {"en_US", "eight", nullptr, "Enter a percentage, such as 8.25."},
+        {"en_US", "", nullptr, "Enter a percentage, such as 8.25."},
+        {"en_US", "100", "100", ""}, // a margin of 100 % is refused, see below
+        {"de_DE", "8,25", "8.25", ""},
+        {"de_DE", "-1,5", nullptr, "Enter a percentage of zero or more."},
+        {"de_DE", "acht", nullptr, "Enter a percentage, such as 8,25."},
+    };
+    auto view = makeViewWithDefaults();
+    SettingsSummaryView* form = view->settingsForm();
+    const QLocale previous;
+    const icu::Locale previousICU = icu::Locale::getDefault();
+    for (const FieldCase& f : fields) {
+        for (const TextCase& t : texts) {
+            SCOPED_TRACE(std::string(f.name) + " / " + t.locale + " / \"" + t.typed + "\"");
+            QLocale::setDefault(QLocale(QString::fromLatin1(t.locale)));
+            UErrorCode status = U_ZERO_ERROR;
+            icu::Locale::setDefault(icu::Locale(t.locale), status);
+            SettingsNumberRow* row = (form->*f.row)();
+            const Decimal before = (settings().*f.stored)();
+            const bool refusedMargin = f.margin && std::string(t.typed) == "100";
+            row->field()->setFocus();
+            typeOver(row->field(), QString::fromUtf8(t.typed));
+            if (t.stores && !refusedMargin) {
+                EXPECT_EQ((settings().*f.stored)(), *Decimal::fromCanonicalText(QString::fromLatin1(t.stores)));
+                EXPECT_EQ(row->message(), "");
+            } else {
+                EXPECT_EQ((settings().*f.stored)(), before);
+                QString expected = refusedMargin ? QStringLiteral("A profit margin must be less than 100%.")
+                                                 : QString::fromUtf8(t.message);
+                if (f.money && !refusedMargin) {
+                    expected.replace("a percentage", "an amount");
+                    if (expected.contains("such as"))
+                        expected = "Enter an amount, such as " + Decimal(1250).currencyString() + ".";
+                }
+                EXPECT_EQ(row->message(), expected);
+                EXPECT_TRUE(row->messageLabel()->isVisibleTo(form));
+            }
+            // Leaving the field shows what is stored (money as currency); the field
+            // never shows a refused text without its message.
+            QTest::keyClick(row->field(), Qt::Key_Return);
+            const Decimal stored = (settings().*f.stored)();
+            EXPECT_EQ(row->field()->text(), DecimalField::formatted(stored, f.money ? DecimalField::Format::currency
+                                                                                    : DecimalField::Format::plain));
+        }
+    }
+    QLocale::setDefault(previous);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(previousICU, status);
+}
+
+// Orders priced after a change of the tax rate use it; orders priced before keep theirs.
+TEST_F(SettingsViewTest, AnOrderPricedAfterATaxChangeUsesTheNewRateAndEarlierOrdersKeepTheirs)
+{
+    auto view = makeViewWithDefaults();
+    addCustomer("Ava");
+    addProduct("Mug"); // 12.00
+    const auto priceOrder = [this] {
+        OrderEditorView editor(*store, nullptr, store->fetch<Customer>(), store->fetch<Product>(),
+                               store->first<BusinessSettings>());
+        editor.save();
+        settle();
+        return store->fetch<CustomerOrder>().last();
+    };
+    CustomerOrder* before = priceOrder();
+    EXPECT_EQ(before->salesTaxAmount().toString(), "0");
+
+    SettingsNumberRow* tax = view->settingsForm()->salesTaxRow();
+    tax->field()->setFocus();
+    typeOver(tax->field(), "8.25");
+    QTest::keyClick(tax->field(), Qt::Key_Return);
+    CustomerOrder* after = priceOrder();
+
+    EXPECT_EQ(after->salesTaxAmount().toString(), "0.99"); // 8.25 % of 12.00, to the even cent
+    EXPECT_EQ(after->totalSale().toString(), "12.99");
+    EXPECT_EQ(before->salesTaxAmount().toString(), "0");
+    EXPECT_EQ(before->totalSale().toString(), "12");
+}
+
+TEST_F(SettingsViewTest, SaveWritesTheStoreAndSaysSoThenTheNoticeFades)
+{
+    auto view = makeView();
+    view->createDefaults(); // creating says nothing: the autosave writes the records
+    EXPECT_FALSE(view->savedNotice()->isShowing());
+    settle();
+    settings().setBusinessName("Acme");
+    ASSERT_TRUE(store->hasChanges());
+
+    view->actionButton()->click();
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_TRUE(view->savedNotice()->isShowing());
+    EXPECT_EQ(view->savedNotice()->text(), "Saved");
+    QTest::qWait(FadingNotice::holdMilliseconds + FadingNotice::fadeMilliseconds + 200);
+    EXPECT_FALSE(view->savedNotice()->isShowing());
 }
 
 TEST_F(SettingsViewTest, AnUnknownUnitSelectsNothingAndChoosingAUnitStoresItsRawText)
@@ -325,7 +462,7 @@ TEST_F(SettingsViewTest, OtherWritersRefreshTheFormWithoutDisturbingTheFieldBein
     EXPECT_EQ(form->ownerNameField(), owner);
     EXPECT_EQ(owner->text(), "Al");
     EXPECT_EQ(form->businessNameField()->text(), "Renamed elsewhere");
-    EXPECT_EQ(form->revenueGoalRow()->value(), "$20,000.00");
+    EXPECT_EQ(form->revenueGoalRow()->field()->text(), "$20,000.00");
 
     // Once the owner is done, later changes show again.
     QTest::keyClick(owner, Qt::Key_Return);
@@ -365,7 +502,7 @@ TEST_F(SettingsViewTest, TheAIPanelShowsTheDefaultRecord)
     AISettingsSummaryView* panel = view->aiPanel();
     EXPECT_FALSE(panel->enableToggle()->isChecked());
     EXPECT_EQ(panel->connectionModePicker()->currentText(), "Owner-Controlled Backend");
-    EXPECT_EQ(panel->connectionModePicker()->itemText(1), "Single-Owner Keychain");
+    EXPECT_EQ(panel->connectionModePicker()->itemText(1), "Single-Owner Keyring");
     EXPECT_EQ(panel->modelPicker()->currentText(), "gpt-5.6");
     QStringList models;
     for (int i = 0; i < panel->modelPicker()->count(); ++i)
@@ -598,7 +735,7 @@ TEST_F(SettingsViewTest, TheConnectionModeDecidesWhichControlIsEnabled)
     const QDateTime created = clock;
     clock = at("2026-03-20T10:00:00Z");
 
-    choose(panel->connectionModePicker(), "Single-Owner Keychain");
+    choose(panel->connectionModePicker(), "Single-Owner Keyring");
     EXPECT_EQ(configuration().endpointModeRawValue(), "Single-Owner Keychain");
     EXPECT_FALSE(panel->backendURLField()->isEnabled());
     EXPECT_TRUE(panel->singleOwnerToggle()->isEnabled());

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+
+// A short confirmation ("Saved") that appears at full strength, stays a moment and then
+// fades away, keeping its room so nothing around it moves.
+class FadingNotice : public QLabel {
+    Q_OBJECT
+public:
+    explicit FadingNotice(QWidget* parent = nullptr);
+
+    // Shows `text` afresh, also when the previous one is still fading.
+    void flash(const QString& text);
+
+    // Whether the notice can be seen now (shown and not yet faded out).
+    bool isShowing() const;
+
+    static constexpr int holdMilliseconds = 1500;
+    static constexpr int fadeMilliseconds = 700;
+
+private:
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    QPropertyAnimation* m_fade = nullptr;
+};
