@@ -5,6 +5,7 @@
 #include "services/design/LowercasedMarkup.h"
 #include "services/design/SVGDocumentBuilder.h"
 #include "services/design/SVGValidator.h"
+#include "services/shell/ExportFilenames.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -184,8 +185,7 @@ QString CricutHandoffPackageService::filenameWords(const QString& text)
 
 QString CricutHandoffPackageService::safeFilename(const QString& text)
 {
-    const QString words = filenameWords(text);
-    return words.isEmpty() ? QStringLiteral("Cricut-Project") : words;
+    return fittedFilenameBase(filenameWords(text), QStringLiteral("Cricut-Project"));
 }
 
 int CricutHandoffPackageService::vectorObjectCount(const QString& text)

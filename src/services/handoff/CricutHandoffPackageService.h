@@ -41,7 +41,8 @@ public:
     static QList<CricutHandoffLayer> visibleLayers(const SVGCanvas& canvas);
 
     // Letters, combining marks and digits of any script kept; every run of anything
-    // else becomes one "-"; "Cricut-Project" when nothing is left.
+    // else becomes one "-"; cut to fit the file system (fittedFilenameBase);
+    // "Cricut-Project" when nothing is left.
     static QString safeFilename(const QString& text);
     // The same without the stand-in: empty when nothing is left.
     static QString filenameWords(const QString& text);
