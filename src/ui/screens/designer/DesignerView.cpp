@@ -1,8 +1,10 @@
 #include "ui/screens/designer/DesignerView.h"
 
+#include "models/BusinessSettings.h"
 #include "platform/AppCricutHandoffService.h"
 #include "platform/FileExport.h"
 #include "services/design/DesignExportService.h"
+#include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
@@ -431,6 +433,13 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     column->addWidget(m_paneScroll, 1);
     column->addWidget(m_statusLabel);
 
+    // The inspector tells lengths in the business's unit too, which may change in
+    // another window.
+    connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+        if (m_inspector && entityName == BusinessSettings::staticEntityInfo().name())
+            m_inspector->setMeasurementUnit(businessUnit());
+    });
+
     refresh();
 }
 
@@ -847,10 +856,17 @@ void DesignerView::showInspector()
     }
     m_inspectorFor = shownFor;
     if (selected) {
-        m_inspector = new ElementInspector(SelectedElementBinding(m_state), [this] { refresh(); });
+        m_inspector = new ElementInspector(SelectedElementBinding(m_state), businessUnit(), [this] { refresh(); });
         m_inspectorSlot->addWidget(m_inspector);
     }
     m_selectLayer->setVisible(!selected);
+}
+
+MeasurementUnit DesignerView::businessUnit() const
+{
+    const BusinessSettings* settings = m_store.first<BusinessSettings>();
+    return settings ? enumValueOr(settings->measurementUnitRawValue(), MeasurementUnit::inches)
+                    : MeasurementUnit::inches;
 }
 
 void DesignerView::showCheck()

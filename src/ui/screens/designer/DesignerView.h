@@ -202,6 +202,8 @@ private:
     void showInspector();
     void showCheck();
     void setStatusMessage(const QString& message);
+    // The business settings' measurement unit; inches while there are none.
+    MeasurementUnit businessUnit() const;
 
     StoreContext& m_store;
     PlatformServices& m_platform;
