@@ -343,6 +343,18 @@ int main(int argc, char** argv)
     designer->inspector()->lockedToggle()->click();
     if (!save(QStringLiteral("09-designer-selected")))
         return 1;
+    if (designer->isRightPaneBelowCanvas()) {
+        // A narrow window: the inspector and the check below the canvas, scrolled to.
+        QApplication::processEvents();
+        QScrollBar* bar = designer->paneScrollArea()->verticalScrollBar();
+        bar->setValue(designer->rightPaneContent()->mapTo(designer->paneScrollArea()->widget(), QPoint()).y());
+        if (!save(QStringLiteral("09-designer-selected-inspector")))
+            return 1;
+        bar->setValue(bar->maximum());
+        if (!save(QStringLiteral("09-designer-selected-end")))
+            return 1;
+        bar->setValue(0);
+    }
 
     // The templates screen with a few templates, and the template editor sheet.
     if (!GalleryTemplates::shoot(window, studio.environment().store, save, saveSheet))

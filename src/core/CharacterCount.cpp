@@ -13,3 +13,23 @@ QString leadingCharacters(const QString& text, int count)
         end = graphemes.toNextBoundary();
     return end < 0 ? text : text.left(end);
 }
+
+QString leadingCharacters(const QString& text, int count, qsizetype utf8Bytes)
+{
+    // A UTF-16 unit takes at most three bytes of UTF-8 (a surrogate pair four for two).
+    if (text.size() <= count && 3 * text.size() <= utf8Bytes)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    for (int taken = 0; taken < count && end < text.size(); ++taken) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            break;
+        bytes += QStringView(text).mid(end, next - end).toUtf8().size();
+        if (bytes > utf8Bytes)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}

@@ -8,3 +8,7 @@
 // The first `count` user-perceived characters of the text; the whole text when it has
 // no more than that.
 QString leadingCharacters(const QString& text, int count);
+
+// The same, keeping also within `utf8Bytes` bytes of UTF-8 (a file name's limit is
+// counted in bytes).
+QString leadingCharacters(const QString& text, int count, qsizetype utf8Bytes);

@@ -9,6 +9,7 @@
 #include "services/ai/PastePromptProjectBuilderService.h"
 #include "services/ai/ProjectRecommendationService.h"
 #include "services/ai/PromptBuilderService.h"
+#include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
 
 #include <memory>
@@ -208,16 +209,12 @@ DesignTemplate* AIProjectBuilderState::saveBuiltTemplate(StoreContext& store)
 
 QString AIProjectBuilderState::safeFilename(const QString& title)
 {
-    QString name = title;
-    name.replace(u'/', u'-');
-    name.replace(u':', u'-');
-    name.replace(u' ', u'-');
-    return name;
+    return hyphenatedFilename(title);
 }
 
 QString AIProjectBuilderState::svgFilename(const PastePromptBuildResult& build)
 {
-    return safeFilename(build.title) + QStringLiteral(".svg");
+    return fittedFilenameBase(safeFilename(build.title), QStringLiteral("cricut-project")) + QStringLiteral(".svg");
 }
 
 QString AIProjectBuilderState::dimensionsText(const PastePromptBuildResult& build)

@@ -115,7 +115,8 @@ struct AIProjectBuilderState {
 
     // "/", ":" and spaces become "-"; nothing else changes.
     static QString safeFilename(const QString& title);
-    // The SVG's suggested file name: the safe title and ".svg".
+    // The SVG's suggested file name: the safe title fitted to the file system
+    // (fittedFilenameBase; "cricut-project" when nothing usable is left) and ".svg".
     static QString svgFilename(const PastePromptBuildResult& build);
     // "24 x 18 inches".
     static QString dimensionsText(const PastePromptBuildResult& build);

@@ -44,3 +44,27 @@ std::optional<DesignSize> DesignSize::fromJson(const JsonValue& value)
         return std::nullopt;
     return DesignSize{*width, *height, *unit};
 }
+
+QString unitAbbreviation(MeasurementUnit unit)
+{
+    switch (unit) {
+    case MeasurementUnit::inches:
+        return QStringLiteral("in");
+    case MeasurementUnit::millimeters:
+        return QStringLiteral("mm");
+    case MeasurementUnit::centimeters:
+        return QStringLiteral("cm");
+    }
+    return QString();
+}
+
+QString pointsInUnitText(const Decimal& points, MeasurementUnit unit)
+{
+    // Multiplied before the one division, so that whole inches come out exact.
+    Decimal length = points;
+    if (unit == MeasurementUnit::millimeters)
+        length = length * Decimal::fromScaled(254, 1);
+    else if (unit == MeasurementUnit::centimeters)
+        length = length * Decimal::fromScaled(254, 2);
+    return (length / 72).svgNumber() + u' ' + unitAbbreviation(unit);
+}

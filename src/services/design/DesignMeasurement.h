@@ -43,3 +43,9 @@ struct DesignSize {
     // All three keys required, the measures numbers, the unit a known raw text.
     static std::optional<DesignSize> fromJson(const JsonValue& value);
 };
+
+// The short name of a unit: "in", "mm", "cm".
+QString unitAbbreviation(MeasurementUnit unit);
+// A length given in points (72 per inch) told in the unit, in svgNumber form with the
+// unit's short name: 864 points are "12 in", "304.8 mm" or "30.48 cm".
+QString pointsInUnitText(const Decimal& points, MeasurementUnit unit);

@@ -47,6 +47,22 @@ QPen strokePen(const QString& color, const Decimal& width, double scale)
     return pen;
 }
 
+QString svgLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        const bool space = c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+        if (!space)
+            line += c;
+        else if (!line.isEmpty() && !line.endsWith(u' '))
+            line += u' ';
+    }
+    if (line.endsWith(u' '))
+        line.chop(1);
+    return line;
+}
+
 class ProofPainter {
 public:
     ProofPainter(QPainter& painter, const Mapping& mapping)
@@ -78,19 +94,31 @@ public:
         m_painter.strokePath(path, strokePen(l.strokeColor, l.strokeWidth, m_map.scale));
     }
 
-    // Unrotated, centred on the anchor whatever the alignment.
+    // Where the SVG puts it, so that the proof shows what will be cut: the baseline
+    // through the anchor point, the anchor at the start, middle or end of the line as
+    // its text-anchor says, and the line turned about the anchor (positive degrees turn
+    // clockwise, y growing downwards in both). The text is the one line SVG renderers
+    // show of it: line breaks and tabs are spaces, runs of spaces one space, and none
+    // at either end.
     void operator()(const SVGTextElement& t)
     {
+        const QString line = svgLine(t.text);
         QFont font = familyExists(t.fontFamily) ? QFont(t.fontFamily)
                                                 : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setPointSizeF(std::max(8.0, value(t.fontSize) * m_map.scale));
+        // Unhinted, the line is as long as the font's design says, as in SVG renderers.
+        font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(font, m_painter.device());
-        const QPointF anchor = m_map.point(value(t.x), value(t.y));
-        const QPointF origin(anchor.x() - metrics.horizontalAdvance(t.text) / 2,
-                             anchor.y() - metrics.height() / 2 + metrics.ascent());
+        const double advance = metrics.horizontalAdvance(line);
+        const QString anchor = t.alignment.trimmed();
+        const double start = anchor == u"middle" ? -advance / 2 : anchor == u"end" ? -advance : 0;
+        m_painter.save();
+        m_painter.translate(m_map.point(value(t.x), value(t.y)));
+        m_painter.rotate(value(t.rotationDegrees));
         m_painter.setFont(font);
         m_painter.setPen(DesignProofExporter::color(t.fillColor));
-        m_painter.drawText(origin, t.text);
+        m_painter.drawText(QPointF(start, 0), line);
+        m_painter.restore();
     }
 
 private:

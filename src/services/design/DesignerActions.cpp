@@ -4,6 +4,7 @@
 #include "services/design/DesignExportService.h"
 #include "services/design/DesignProofExporter.h"
 #include "services/handoff/CricutHandoffPackageService.h"
+#include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
 
 #include <QSizeF>
@@ -78,10 +79,8 @@ QByteArray exportContents(const DesignerState& state, DesignerExportKind kind)
 
 QString safeFilename(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("Thistlemarch-Pro-Design");
-    return CricutHandoffPackageService::filenameWords(trimmed);
+    return fittedFilenameBase(CricutHandoffPackageService::filenameWords(name),
+                              QString::fromLatin1(defaultFilenameBase));
 }
 
 QString exportFilename(const QString& designName, DesignerExportKind kind)

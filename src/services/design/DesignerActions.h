@@ -52,9 +52,11 @@ constexpr double jpegCompression = 0.9;
 // The file contents of an export of the design: the SVG document's UTF-8 bytes or a
 // proof image; empty when a proof could not be encoded.
 QByteArray exportContents(const DesignerState& state, DesignerExportKind kind);
-// The name's letters, marks and digits joined by "-"; a blank name gives
-// "Thistlemarch-Pro-Design", and a name of only punctuation gives nothing.
+// The name's letters, marks and digits joined by "-", cut to fit the file system
+// (fittedFilenameBase); a name without any of them (blank, punctuation or emoji only)
+// gives "Thistlemarch-Pro-Design", so a suggested name is never just an extension.
 QString safeFilename(const QString& name);
+constexpr const char* defaultFilenameBase = "Thistlemarch-Pro-Design";
 // safeFilename of the design name, a point and the kind's extension.
 QString exportFilename(const QString& designName, DesignerExportKind kind);
 

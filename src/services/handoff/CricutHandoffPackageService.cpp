@@ -5,6 +5,7 @@
 #include "services/design/LowercasedMarkup.h"
 #include "services/design/SVGDocumentBuilder.h"
 #include "services/design/SVGValidator.h"
+#include "services/shell/ExportFilenames.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -19,14 +20,13 @@ namespace {
 const QLatin1StringView readMePath("00-READ-ME-FIRST.txt");
 const QLatin1StringView readinessPath("04-Validation/cricut-readiness.txt");
 const QLatin1StringView packetPath("00-Project-Packet.txt");
+const QLatin1StringView layerFolder("02-Layers/");
 const QLatin1StringView handoffDataSource("Thistlemarch Pro Cricut handoff");
 const QLatin1StringView layerMetadata("Single-layer Cricut handoff file exported by Thistlemarch Pro.");
 const QLatin1StringView trademarkLine(
     "Cricut is a trademark of Cricut, Inc. Thistlemarch Pro is not affiliated with, sponsored by, authorized by, "
     "or endorsed by Cricut, Inc.");
-const QLatin1StringView matWarning(
-    "Finished design is larger than a single cutting mat. Use layer files, tiled panel files, and printed "
-    "registration guidance for assembly.");
+const QLatin1StringView matWarningStart("Finished design is larger than a single cutting mat.");
 const QLatin1StringView textWarning(
     "SVG contains editable text. If Design Space changes fonts or sizing, convert text to shapes/paths before "
     "final cutting.");
@@ -58,7 +58,23 @@ std::optional<QString> rootViewBox(const QString& svg)
     return match.captured(1);
 }
 
+// "a", "a and b", "a, b, and c".
+QString spokenList(const QStringList& items)
+{
+    if (items.size() <= 2)
+        return items.join(QStringLiteral(" and "));
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", and ") + items.last();
+}
+
 } // namespace
+
+// What the folder holds that helps with a design larger than a mat; the read-me and
+// the warnings name only these.
+struct CricutHandoffPackageService::AssemblyAids {
+    bool layerFiles = false;
+    bool panelFiles = false;
+    bool registrationGroup = false;
+};
 
 // What the package says about a master, worked out once per package.
 struct CricutHandoffPackageService::MasterFacts {
@@ -184,8 +200,7 @@ QString CricutHandoffPackageService::filenameWords(const QString& text)
 
 QString CricutHandoffPackageService::safeFilename(const QString& text)
 {
-    const QString words = filenameWords(text);
-    return words.isEmpty() ? QStringLiteral("Cricut-Project") : words;
+    return fittedFilenameBase(filenameWords(text), QStringLiteral("Cricut-Project"));
 }
 
 int CricutHandoffPackageService::vectorObjectCount(const QString& text)
@@ -208,7 +223,7 @@ QList<CricutHandoffLayer> CricutHandoffPackageService::visibleLayers(const SVGCa
 
 QString CricutHandoffPackageService::numberedFilename(qsizetype index, const QString& name)
 {
-    return QStringLiteral("02-Layers/%1-%2.svg").arg(index, 2, 10, QChar(u'0')).arg(safeFilename(name));
+    return layerFolder + QStringLiteral("%1-%2.svg").arg(index, 2, 10, QChar(u'0')).arg(safeFilename(name));
 }
 
 QString CricutHandoffPackageService::wrappedSVG(const QString& title, const Decimal& width, const Decimal& height,
@@ -227,8 +242,22 @@ QString CricutHandoffPackageService::wrappedSVG(const QString& title, const Deci
     return lines.join(u'\n');
 }
 
+QString CricutHandoffPackageService::matWarning(const AssemblyAids& aids)
+{
+    QStringList named;
+    if (aids.layerFiles)
+        named.append(QStringLiteral("layer files"));
+    if (aids.panelFiles)
+        named.append(QStringLiteral("tiled panel files"));
+    if (aids.registrationGroup)
+        named.append(QStringLiteral("printed registration guidance"));
+    if (named.isEmpty())
+        return matWarningStart;
+    return matWarningStart + QStringLiteral(" Use ") + spokenList(named) + QStringLiteral(" for assembly.");
+}
+
 QStringList CricutHandoffPackageService::warnings(const MasterFacts& facts, const DesignSize& size,
-                                                  qsizetype panelCount)
+                                                  qsizetype panelCount, const AssemblyAids& aids)
 {
     QStringList result = facts.report.unsupportedContent;
     if (facts.vectorObjects > vectorObjectLimit) {
@@ -240,7 +269,7 @@ QStringList CricutHandoffPackageService::warnings(const MasterFacts& facts, cons
         result.append(textWarning);
     const Decimal matSide = Decimal::fromScaled(115, 1);
     if (size.widthInches() > matSide || size.heightInches() > matSide || panelCount >= 2)
-        result.append(matWarning);
+        result.append(matWarning(aids));
     if (facts.hasImage)
         result.append(imageWarning);
     std::sort(result.begin(), result.end()); // by UTF-16 code unit: capitals first
@@ -277,7 +306,7 @@ QString CricutHandoffPackageService::validationText(const MasterFacts& facts, co
 
 QString CricutHandoffPackageService::uploadInstructions(const QString& title, const QString& primarySVGPath,
                                                         const QList<CricutHandoffFile>& files,
-                                                        const QStringList& warnings)
+                                                        const QStringList& warnings, const AssemblyAids& aids)
 {
     QStringList lines{
         QStringLiteral("Cricut Handoff"),
@@ -290,11 +319,17 @@ QString CricutHandoffPackageService::uploadInstructions(const QString& title, co
         QStringLiteral("4. Choose Browse and select:"),
         QStringLiteral("   ") + primarySVGPath,
         QStringLiteral("5. Save the upload, add it to Canvas, then review layer colors before Make It."),
-        QStringLiteral("6. For large wall displays, use the layer files and tiled panel files when the full design "
-                       "is larger than your mat."),
-        QString(),
-        QStringLiteral("Files in this package:"),
     };
+    QStringList aidFiles;
+    if (aids.layerFiles)
+        aidFiles.append(QStringLiteral("layer files"));
+    if (aids.panelFiles)
+        aidFiles.append(QStringLiteral("tiled panel files"));
+    if (!aidFiles.isEmpty()) {
+        lines.append(QStringLiteral("6. For large wall displays, use the ") + aidFiles.join(QStringLiteral(" and "))
+                     + QStringLiteral(" when the full design is larger than your mat."));
+    }
+    lines << QString() << QStringLiteral("Files in this package:");
     for (const CricutHandoffFile& file : files)
         lines.append(QStringLiteral("- ") + file.relativePath);
     lines << QString() << QStringLiteral("Cricut readiness notes:");
@@ -315,17 +350,12 @@ CricutHandoffPackage CricutHandoffPackageService::designPackage(const QString& t
                                                                 const DesignSize& size,
                                                                 const QList<CricutHandoffLayer>& layers,
                                                                 const QString& printableNotes, const MasterFacts& facts,
-                                                                const MasterIndex& index)
+                                                                const MasterIndex& index, bool panelFiles)
 {
     const QString safe = safeFilename(title);
     const QString primaryPath = QStringLiteral("01-Master-SVG/") + safe + QStringLiteral(".svg");
-    const QStringList warningList = warnings(facts, size, 0);
 
-    QList<CricutHandoffFile> files{{primaryPath, svgString},
-                                   {readinessPath, validationText(facts, size, warningList)}};
-    if (!printableNotes.trimmed().isEmpty())
-        files.append({packetPath, printableNotes});
-
+    QList<CricutHandoffFile> layerFiles;
     const QString viewBox = rootViewBox(svgString).value_or(size.viewBox().attributeValue());
     const std::optional<QString> registration = index.groupNamed(QString::fromLatin1(registrationGroupName));
     for (qsizetype n = 0; n < layers.size(); ++n) {
@@ -338,16 +368,24 @@ CricutHandoffPackage CricutHandoffPackageService::designPackage(const QString& t
         if (registration)
             groups.append(*registration);
         groups.append(*group);
-        files.append({numberedFilename(n + 1, layer.name),
-                      wrappedSVG(title + QStringLiteral(" - ") + layer.name, size.widthInches(), size.heightInches(),
-                                 viewBox, layerMetadata, groups)});
+        layerFiles.append({numberedFilename(n + 1, layer.name),
+                           wrappedSVG(title + QStringLiteral(" - ") + layer.name, size.widthInches(),
+                                      size.heightInches(), viewBox, layerMetadata, groups)});
     }
+
+    const AssemblyAids aids{!layerFiles.isEmpty(), panelFiles, registration.has_value()};
+    const QStringList warningList = warnings(facts, size, 0, aids);
+    QList<CricutHandoffFile> files{{primaryPath, svgString},
+                                   {readinessPath, validationText(facts, size, warningList)}};
+    if (!printableNotes.trimmed().isEmpty())
+        files.append({packetPath, printableNotes});
+    files += layerFiles;
 
     CricutHandoffPackage package;
     package.title = title;
     package.folderName = safe + QStringLiteral("-Cricut-Handoff");
     package.primarySVGPath = primaryPath;
-    package.uploadInstructions = uploadInstructions(title, primaryPath, files, warningList);
+    package.uploadInstructions = uploadInstructions(title, primaryPath, files, warningList, aids);
     package.warnings = warningList;
     package.files = QList<CricutHandoffFile>{{readMePath, package.uploadInstructions}} + files;
     return package;
@@ -359,7 +397,7 @@ CricutHandoffPackage CricutHandoffPackageService::package(const QString& title, 
                                                           const QString& printableNotes)
 {
     return designPackage(title, svgString, size, layers, printableNotes, MasterFacts(svgString, size),
-                         MasterIndex(svgString));
+                         MasterIndex(svgString), false);
 }
 
 QList<CricutHandoffFile> CricutHandoffPackageService::panelSVGFiles(const PastePromptBuildResult& build,
@@ -397,15 +435,22 @@ CricutHandoffPackage CricutHandoffPackageService::package(const PastePromptBuild
         layers.append({QString(), layer.name}); // no id: build layers are found by name
     const MasterFacts facts(build.svgString, size);
     const MasterIndex index(build.svgString);
-    const CricutHandoffPackage base =
-        designPackage(build.title, build.svgString, size, layers, build.printablePacket(), facts, index);
+    const QList<CricutHandoffFile> panelFiles = panelSVGFiles(build, index);
+    const CricutHandoffPackage base = designPackage(build.title, build.svgString, size, layers,
+                                                    build.printablePacket(), facts, index, !panelFiles.isEmpty());
 
     QList<CricutHandoffFile> files = base.files.mid(1); // without the read-me
-    files += panelSVGFiles(build, index);
-    const QStringList warningList = warnings(facts, size, build.panels.size());
+    files += panelFiles;
+    const AssemblyAids aids{std::any_of(files.cbegin(), files.cend(),
+                                        [](const CricutHandoffFile& file) {
+                                            return file.relativePath.startsWith(layerFolder);
+                                        }),
+                            !panelFiles.isEmpty(),
+                            index.groupNamed(QString::fromLatin1(registrationGroupName)).has_value()};
+    const QStringList warningList = warnings(facts, size, build.panels.size(), aids);
 
     CricutHandoffPackage package = base;
-    package.uploadInstructions = uploadInstructions(build.title, base.primarySVGPath, files, warningList);
+    package.uploadInstructions = uploadInstructions(build.title, base.primarySVGPath, files, warningList, aids);
     package.warnings = warningList;
     package.files = QList<CricutHandoffFile>{{readMePath, package.uploadInstructions}} + files;
     return package;

@@ -41,7 +41,8 @@ public:
     static QList<CricutHandoffLayer> visibleLayers(const SVGCanvas& canvas);
 
     // Letters, combining marks and digits of any script kept; every run of anything
-    // else becomes one "-"; "Cricut-Project" when nothing is left.
+    // else becomes one "-"; cut to fit the file system (fittedFilenameBase);
+    // "Cricut-Project" when nothing is left.
     static QString safeFilename(const QString& text);
     // The same without the stand-in: empty when nothing is left.
     static QString filenameWords(const QString& text);
@@ -54,16 +55,25 @@ public:
     static constexpr int vectorObjectLimit = 5000;
 
 private:
+    struct AssemblyAids;
     struct MasterFacts;
     class MasterIndex;
 
+    // `panelFiles`: the package will also hold tiled panel files.
     static CricutHandoffPackage designPackage(const QString& title, const QString& svgString, const DesignSize& size,
                                               const QList<CricutHandoffLayer>& layers, const QString& printableNotes,
-                                              const MasterFacts& facts, const MasterIndex& index);
-    static QStringList warnings(const MasterFacts& facts, const DesignSize& size, qsizetype panelCount);
+                                              const MasterFacts& facts, const MasterIndex& index, bool panelFiles);
+    // The warning for a design larger than a mat names, as its help, only the aids the
+    // folder holds.
+    static QString matWarning(const AssemblyAids& aids);
+    static QStringList warnings(const MasterFacts& facts, const DesignSize& size, qsizetype panelCount,
+                                const AssemblyAids& aids);
     static QString validationText(const MasterFacts& facts, const DesignSize& size, const QStringList& warnings);
+    // Its step for large displays names only the layer and panel files the folder holds,
+    // and is left out when it holds neither.
     static QString uploadInstructions(const QString& title, const QString& primarySVGPath,
-                                      const QList<CricutHandoffFile>& files, const QStringList& warnings);
+                                      const QList<CricutHandoffFile>& files, const QStringList& warnings,
+                                      const AssemblyAids& aids);
     static QString wrappedSVG(const QString& title, const Decimal& width, const Decimal& height,
                               const QString& viewBox, const QString& metadata, const QStringList& groups);
     static QString numberedFilename(qsizetype index, const QString& name);

@@ -84,7 +84,8 @@ QString safeFilename(const QString& name)
 
 QString exportFilename(const DesignTemplate& designTemplate)
 {
-    return safeFilename(designTemplate.name()) + QStringLiteral(".svg");
+    return fittedFilenameBase(safeFilename(designTemplate.name()), QStringLiteral("design-template"))
+        + QStringLiteral(".svg");
 }
 
 QString svgText(const DesignTemplate& designTemplate)

@@ -59,7 +59,8 @@ QString symbol(DesignElementKind kind);
 
 // The export's file name stem: every "/", ":" and blank becomes "-"; nothing else changes.
 QString safeFilename(const QString& name);
-// The suggested file name of a template's SVG export.
+// The suggested file name of a template's SVG export: the stem fitted to the file
+// system (fittedFilenameBase; "design-template" when nothing usable is left) and ".svg".
 QString exportFilename(const DesignTemplate& designTemplate);
 // The template's elements at its finished size as an SVG document.
 QString svgText(const DesignTemplate& designTemplate);

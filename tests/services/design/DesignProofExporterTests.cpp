@@ -1,10 +1,13 @@
-// Proof images drawn from the canvas model: fitting, hiding, colours, fonts, encodings.
+// Proof images drawn from the canvas model: fitting, hiding, colours, fonts, text placed
+// as the SVG places it, encodings.
 
 #include "services/design/DesignProofExporter.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,46 @@ QImage decoded(const QByteArray& data, const char* format)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     return QImageReader(&buffer, format).read();
+}
+
+// The canvas's SVG document drawn by Qt's SVG renderer at the size, on white, at the
+// proof's 72 dots per inch.
+QImage svgRendering(const SVGCanvas& canvas, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(SVGDocumentBuilder::buildSVG(canvas).toUtf8());
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+}
+
+// The dark pixels of `image` that have no dark pixel of `other` within `reach`.
+int strayInk(const QImage& image, const QImage& other, int reach, int* total)
+{
+    int stray = 0;
+    *total = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(image, x, y))
+                continue;
+            ++*total;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy) {
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                    near = inked(other, x + dx, y + dy);
+            }
+            stray += !near;
+        }
+    }
+    return stray;
 }
 
 const QSizeF proofSize(1600, 1200);
@@ -155,7 +198,35 @@ TEST(DesignProofExporter, AnUnknownFontFamilyFallsBackToTheSystemFont)
     };
     const QImage fallback = render("No Such Family 4711");
     EXPECT_FALSE(allWhite(fallback));
-    EXPECT_EQ(fallback, render(system)) << "the same size in the system font, unrotated and centred";
+    EXPECT_EQ(fallback, render(system)) << "the same size in the system font";
+}
+
+TEST(DesignProofExporter, DrawsEachTextWhereTheSvgPutsIt)
+{
+    // Baseline through the anchor, the anchor at the start, middle or end, and the turn
+    // about the anchor: drawn at the same size, the proof and the SVG differ only at
+    // glyph edges.
+    const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    const DesignSize size{4, 2, MeasurementUnit::inches}; // 288 by 144, drawn twice as large
+    const std::pair<const char*, SVGTextElement> cases[] = {
+        {"rotated", {"t", "Welcome Home", 144, 80, 30, family, "#000000", dec("-12"), "middle"}},
+        {"right-aligned", {"t", "Smith & Co", 276, 110, 34, family, "#000000", 0, "end"}},
+        {"started, turned clockwise", {"t", "Wedding", 20, 30, 28, family, "#000000", dec("25"), "start"}},
+        {"broken and spaced", {"t", " Smith  &\nJones\t", 276, 60, 30, family, "#000000", 0, "end"}}, // one line
+    };
+    for (const auto& [label, text] : cases) {
+        const SVGCanvas canvas{size, {layer("t", text)}};
+        const QImage proof = DesignProofExporter::renderImage(canvas, QSizeF(576, 288));
+        const QImage svg = svgRendering(canvas, QSize(576, 288));
+        int proofInk = 0;
+        int svgInk = 0;
+        const int strayInProof = strayInk(proof, svg, 2, &proofInk);
+        const int strayInSvg = strayInk(svg, proof, 2, &svgInk);
+        ASSERT_GT(proofInk, 500) << label;
+        ASSERT_GT(svgInk, 500) << label;
+        EXPECT_LT(strayInProof, proofInk / 50) << label << ": proof ink away from the SVG's";
+        EXPECT_LT(strayInSvg, svgInk / 50) << label << ": SVG ink the proof lacks";
+    }
 }
 
 TEST(DesignProofExporter, EncodesPngJpegAndAOnePagePdf)

@@ -250,7 +250,7 @@ TEST(DesignerExports, SuggestedNamesComeFromTheDesignName)
         {"Untitled Design", DesignerExportKind::pdf, "Untitled-Design.pdf"},
         {"Spring Sale: 20% Off!", DesignerExportKind::svg, "Spring-Sale-20-Off.svg"},
         {"Café Niño 2", DesignerExportKind::png, "Café-Niño-2.png"},
-        {"?!", DesignerExportKind::png, ".png"},
+        {"?!", DesignerExportKind::png, "Thistlemarch-Pro-Design.png"}, // never just the extension
         {"  ", DesignerExportKind::svg, "Thistlemarch-Pro-Design.svg"},
         {"", DesignerExportKind::pdf, "Thistlemarch-Pro-Design.pdf"},
     };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,8 +247,7 @@ TEST(CricutHandoffWarnings, AreListedOnceInCodeUnitOrder)
         "Noisy", noisy, DesignSize{dec("300"), dec("10"), MeasurementUnit::millimeters}, {}, "");
     EXPECT_EQ(package.warnings,
               QStringList({"Embedded scripts are not supported.", "External file references are not supported.",
-                           "Finished design is larger than a single cutting mat. Use layer files, tiled panel "
-                           "files, and printed registration guidance for assembly.",
+                           "Finished design is larger than a single cutting mat.", // no layer files to name
                            "SVG contains editable text. If Design Space changes fonts or sizing, convert text to "
                            "shapes/paths before final cutting.",
                            "SVG contains image content. For cutting, use vector paths instead of raster artwork.",
@@ -336,8 +336,57 @@ TEST(CricutHandoffBuildPackage, TheMatWarningComesFromThePanelsButTheReportGoesB
     EXPECT_TRUE(package.uploadInstructions.contains("- " + mat));
     EXPECT_FALSE(file(package, "04-Validation/cricut-readiness.txt")->contents.contains(mat));
 
-    const CricutHandoffPackage large = CricutHandoffPackageService::package(build({}, "24", "12"));
+    const CricutHandoffPackage large = CricutHandoffPackageService::package(
+        build({panel("a", "Cut Layer - Project", "0", "0", "11.5", "11.5")}, "24", "12"));
     EXPECT_TRUE(file(large, "04-Validation/cricut-readiness.txt")->contents.contains("- " + mat));
+}
+
+TEST(CricutHandoffReadMe, NamesOnlyTheAssemblyFilesTheFolderHolds)
+{
+    // A large piece with and without tiled panel files, layer files and a registration
+    // group: the step for large displays and the mat warning name what is there.
+    const QString step = R"(\n6\. For large wall displays, use the (.*) when the full design is larger than your mat\.\n)";
+    const QString matStart = "Finished design is larger than a single cutting mat.";
+    struct Case {
+        const char* label;
+        CricutHandoffPackage package;
+        const char* stepNames; // none: no such step
+        const char* matHelp;
+    };
+    using K = DesignElementKind;
+    const DesignSize poster{24, 18, MeasurementUnit::inches};
+    const Case cases[] = {
+        {"build with panels", CricutHandoffPackageService::package(build({panel("a", "Cut Layer - Project", "0", "0",
+                                                                               "11.5", "11.5")})),
+         "layer files and tiled panel files", " Use layer files, tiled panel files, and printed registration guidance "
+                                              "for assembly."},
+        {"build without panels", CricutHandoffPackageService::package(build({})), "layer files",
+         " Use layer files and printed registration guidance for assembly."},
+        {"design", designPackage("Poster", {element(1, K::rectangle, "Panel", "0", "0", "100", "100")}, "", poster),
+         "layer files", " Use layer files for assembly."},
+        {"design with registration marks",
+         designPackage("Poster", {element(1, K::rectangle, "Registration Marks", "0", "0", "9", "9"),
+                                  element(2, K::rectangle, "Panel", "20", "20", "100", "100")},
+                       "", poster),
+         "layer files", " Use layer files and printed registration guidance for assembly."},
+        {"empty design", designPackage("Poster", {}, "", poster), nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const QRegularExpressionMatch match = QRegularExpression(step).match(c.package.uploadInstructions);
+        if (c.stepNames) {
+            EXPECT_EQ(match.captured(1), c.stepNames) << c.label;
+        } else {
+            EXPECT_FALSE(match.hasMatch()) << c.label;
+        }
+        const QString mat = matStart + c.matHelp;
+        EXPECT_TRUE(c.package.warnings.contains(mat)) << c.label;
+        EXPECT_TRUE(c.package.uploadInstructions.contains("\n- " + mat + "\n")) << c.label;
+        EXPECT_TRUE(file(c.package, "04-Validation/cricut-readiness.txt")->contents.contains("\n- " + mat + "\n"))
+            << c.label;
+        if (!QString::fromLatin1(c.label).startsWith("build")) {
+            EXPECT_FALSE(c.package.uploadInstructions.contains("tiled panel")) << c.label;
+        }
+    }
 }
 
 TEST(CricutHandoffBuildPackage, IsWrittenFileForFileByTheHandoffWriter)
@@ -359,6 +408,27 @@ TEST(CricutHandoffBuildPackage, IsWrittenFileForFileByTheHandoffWriter)
     QStringList listed = paths(package);
     listed.sort();
     EXPECT_EQ(written, listed) << "both panels are in the folder, as the read-me lists them";
+}
+
+TEST(CricutHandoffDesignPackage, ATitleOrLayerNameOfThreeHundredCharactersStillWrites)
+{
+    // Cut to names the file system takes: 100 letters, or fewer when each takes three
+    // bytes, before the suffixes.
+    using K = DesignElementKind;
+    for (const QString& letter : {QStringLiteral("a"), QString::fromUcs4(U"\u5B57")}) {
+        const QString longName = letter.repeated(300);
+        const CricutHandoffPackage package =
+            designPackage(longName, {element(1, K::rectangle, longName, "10", "10", "50", "50")});
+        QTemporaryDir parent;
+        TestPlatform platform;
+        platform.fileDialogs().setNextFolder(parent.path());
+        const CricutHandoffResult result = AppCricutHandoffService::exportPackage(platform, nullptr, package);
+        EXPECT_TRUE(QFileInfo(result.folderURL).isDir());
+        EXPECT_TRUE(QFileInfo(result.folderURL).fileName().endsWith("-Cricut-Handoff"));
+        for (const QString& path : paths(package))
+            EXPECT_TRUE(QFileInfo::exists(QDir(result.folderURL).filePath(path))) << path.left(30).toStdString();
+        EXPECT_TRUE(package.uploadInstructions.contains("Project: " + longName + "\n")) << "the title as given";
+    }
 }
 
 TEST(PastePromptBuildResult, PrintablePacketJoinsTheBuildTexts)

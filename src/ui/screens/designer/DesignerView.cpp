@@ -1,8 +1,10 @@
 #include "ui/screens/designer/DesignerView.h"
 
+#include "models/BusinessSettings.h"
 #include "platform/AppCricutHandoffService.h"
 #include "platform/FileExport.h"
 #include "services/design/DesignExportService.h"
+#include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -94,15 +97,20 @@ public:
         return hint;
     }
 
+    // Lays the panes out afresh for the width they have now.
+    void arrange()
+    {
+        const std::array<int, 3> widths = m_widths(contentsRect().width());
+        setSizes({widths[0], widths[1], widths[2]});
+        updateGeometry();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QSplitter::resizeEvent(event);
-        if (event->size().width() == event->oldSize().width())
-            return;
-        const std::array<int, 3> widths = m_widths(contentsRect().width() - 2 * handleWidth());
-        setSizes({widths[0], widths[1], widths[2]});
-        updateGeometry();
+        if (event->size().width() != event->oldSize().width())
+            arrange();
     }
 
 private:
@@ -392,7 +400,13 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
                                              "and proof exports."),
                               trailing);
 
-    m_splitter = new PaneSplitter([this](int available) { return paneWidths(available, m_sideWidths); });
+    m_splitter = new PaneSplitter([this](int width) {
+        if (m_rightPaneBelowCanvas) {
+            const std::array<int, 2> widths = stackedPaneWidths(width - paneGap, m_sideWidths.first);
+            return std::array<int, 3>{widths[0], widths[1], 0};
+        }
+        return paneWidths(width - 2 * paneGap, m_sideWidths);
+    });
     m_splitter->setObjectName(QStringLiteral("designerPanes"));
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(paneGap);
@@ -406,7 +420,9 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     // A side pane the owner drags keeps its width through later window resizes.
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = m_splitter->sizes();
-        m_sideWidths = {sizes.at(0), sizes.at(2)};
+        m_sideWidths.first = sizes.at(0);
+        if (!m_rightPaneBelowCanvas)
+            m_sideWidths.second = sizes.at(2);
     });
 
     m_statusLabel = plainLabel(QString(), studioFont(TextStyle::callout));
@@ -431,10 +447,57 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     column->addWidget(m_paneScroll, 1);
     column->addWidget(m_statusLabel);
 
+    // The inspector tells lengths in the business's unit too, which may change in
+    // another window.
+    connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+        if (m_inspector && entityName == BusinessSettings::staticEntityInfo().name())
+            m_inspector->setMeasurementUnit(businessUnit());
+    });
+
     refresh();
 }
 
 DesignerView::~DesignerView() = default;
+
+bool DesignerView::rightPaneBelowCanvas(int available)
+{
+    return available < 2 * sidePaneFloor + canvasPaneMinimum + 2 * paneGap;
+}
+
+std::array<int, 2> DesignerView::stackedPaneWidths(int available, int left)
+{
+    left = std::clamp(std::min(left, available - canvasPaneMinimum), sidePaneFloor, sidePaneMaximum);
+    return {left, std::max(available - left, canvasPaneFloor)};
+}
+
+void DesignerView::placeRightPane(bool belowCanvas)
+{
+    if (belowCanvas == m_rightPaneBelowCanvas)
+        return;
+    m_rightPaneBelowCanvas = belowCanvas;
+    if (belowCanvas) {
+        QWidget* content = m_rightPane->takeWidget();
+        m_rightPane->hide();
+        m_belowCanvas->addWidget(content);
+        content->show();
+    } else {
+        m_belowCanvas->removeWidget(m_rightContent);
+        m_rightPane->setWidget(m_rightContent);
+        m_rightContent->show();
+        m_rightPane->show();
+    }
+    static_cast<PaneSplitter*>(m_splitter)->arrange();
+}
+
+void DesignerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The room the panes can count on: inside the page's margins and beside the panes'
+    // scroll bar, which a short window shows.
+    const QMargins margins = layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_paneScroll);
+    placeRightPane(rightPaneBelowCanvas(contentsRect().width() - margins.left() - margins.right() - scrollBar));
+}
 
 std::array<int, 3> DesignerView::paneWidths(int available, std::pair<int, int> sides)
 {
@@ -604,12 +667,18 @@ QWidget* DesignerView::buildCanvasPane()
     column->addLayout(titleRow);
     column->addWidget(area, 1);
     column->addWidget(m_finishedSize);
+    // Where the right pane goes when the window is too narrow for three panes.
+    m_belowCanvas = new QVBoxLayout;
+    m_belowCanvas->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_belowCanvas);
     return pane;
 }
 
 QWidget* DesignerView::buildRightPane()
 {
     auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("rightPanelContent"));
+    m_rightContent = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -654,6 +723,7 @@ QWidget* DesignerView::buildRightPane()
     scroll->setWidget(content);
     scroll->setMinimumWidth(sidePaneFloor);
     scroll->setMaximumWidth(sidePaneMaximum);
+    m_rightPane = scroll;
     return scroll;
 }
 
@@ -847,10 +917,17 @@ void DesignerView::showInspector()
     }
     m_inspectorFor = shownFor;
     if (selected) {
-        m_inspector = new ElementInspector(SelectedElementBinding(m_state), [this] { refresh(); });
+        m_inspector = new ElementInspector(SelectedElementBinding(m_state), businessUnit(), [this] { refresh(); });
         m_inspectorSlot->addWidget(m_inspector);
     }
     m_selectLayer->setVisible(!selected);
+}
+
+MeasurementUnit DesignerView::businessUnit() const
+{
+    const BusinessSettings* settings = m_store.first<BusinessSettings>();
+    return settings ? enumValueOr(settings->measurementUnitRawValue(), MeasurementUnit::inches)
+                    : MeasurementUnit::inches;
 }
 
 void DesignerView::showCheck()

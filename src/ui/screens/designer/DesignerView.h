@@ -174,8 +174,10 @@ public:
     QLabel* statusLabel() const { return m_statusLabel; }
 
     // The split's panes: their least, usual and largest widths. In a narrow window the
-    // panes give way below their least widths down to a floor; only below the floors
-    // do the panes scroll.
+    // side panes give way below their least widths down to a floor; when even then the
+    // canvas would not have its least width, the right pane moves below the canvas, and
+    // the two panes left side by side give way down to their floors; only below those
+    // do the panes scroll sideways.
     static constexpr int sidePaneMinimum = 290;
     static constexpr int sidePaneIdeal = 330;
     static constexpr int sidePaneMaximum = 390;
@@ -187,10 +189,20 @@ public:
     // would be `sides` wide: the sides narrow (to their floor) before the canvas goes
     // below its least width.
     static std::array<int, 3> paneWidths(int available, std::pair<int, int> sides);
+    // Whether `available` points (the page's width inside its margins, less a scroll
+    // bar) are too few for three panes side by side.
+    static bool rightPaneBelowCanvas(int available);
+    // The left and canvas widths for `available` points when the right pane is below
+    // the canvas and the left pane would be `left` wide.
+    static std::array<int, 2> stackedPaneWidths(int available, int left);
+    bool isRightPaneBelowCanvas() const { return m_rightPaneBelowCanvas; }
     QScrollArea* paneScrollArea() const { return m_paneScroll; }
+    // The inspector and the SVG check: in the right pane, or below the canvas.
+    QWidget* rightPaneContent() const { return m_rightContent; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildLeftPane();
@@ -198,10 +210,13 @@ private:
     QWidget* buildRightPane();
     // Shows the state: derived values, artboard, layer rows, inspector, check, status.
     void refresh();
+    void placeRightPane(bool belowCanvas);
     void showSelectionInList();
     void showInspector();
     void showCheck();
     void setStatusMessage(const QString& message);
+    // The business settings' measurement unit; inches while there are none.
+    MeasurementUnit businessUnit() const;
 
     StoreContext& m_store;
     PlatformServices& m_platform;
@@ -226,6 +241,10 @@ private:
     QMenu* m_exportMenu = nullptr;
     QSplitter* m_splitter = nullptr;
     QScrollArea* m_paneScroll = nullptr;
+    QScrollArea* m_rightPane = nullptr;
+    QWidget* m_rightContent = nullptr;
+    QVBoxLayout* m_belowCanvas = nullptr;
+    bool m_rightPaneBelowCanvas = false;
     // The side panes' widths while the window has room: the usual ones until the owner
     // drags a divider.
     std::pair<int, int> m_sideWidths{sidePaneIdeal, sidePaneIdeal};

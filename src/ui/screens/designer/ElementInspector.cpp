@@ -1,9 +1,11 @@
 #include "ui/screens/designer/ElementInspector.h"
 
+#include "services/design/DesignMeasurement.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/TextLabels.h"
 #include "ui/screens/designer/DesignArtboard.h"
 
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ColorSwatch::ColorSwatch(QWidget* parent)
     : QWidget(parent)
@@ -63,10 +67,12 @@ QCheckBox* toggle(const QString& objectName, const QString& accessibleName)
 
 } // namespace
 
-ElementInspector::ElementInspector(SelectedElementBinding element, std::function<void()> edited, QWidget* parent)
+ElementInspector::ElementInspector(SelectedElementBinding element, MeasurementUnit unit, std::function<void()> edited,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_element(element)
     , m_edited(std::move(edited))
+    , m_unit(unit)
 {
     setObjectName(QStringLiteral("elementInspector"));
     const std::optional<DesignElementDTO> start = m_element.element();
@@ -92,11 +98,11 @@ ElementInspector::ElementInspector(SelectedElementBinding element, std::function
     m_width = geometryField(&DesignElementDTO::width, QStringLiteral("widthField"));
     m_height = geometryField(&DesignElementDTO::height, QStringLiteral("heightField"));
     m_rotation = geometryField(&DesignElementDTO::rotationDegrees, QStringLiteral("rotationField"));
-    geometry->addRow(QStringLiteral("X"), m_x);
-    geometry->addRow(QStringLiteral("Y"), m_y);
-    geometry->addRow(QStringLiteral("Width"), m_width);
-    geometry->addRow(QStringLiteral("Height"), m_height);
-    geometry->addRow(QStringLiteral("Rotation"), m_rotation);
+    geometry->addRow(QStringLiteral("X"), geometryRow(m_x, QStringLiteral("X"), true));
+    geometry->addRow(QStringLiteral("Y"), geometryRow(m_y, QStringLiteral("Y"), true));
+    geometry->addRow(QStringLiteral("Width"), geometryRow(m_width, QStringLiteral("Width"), true));
+    geometry->addRow(QStringLiteral("Height"), geometryRow(m_height, QStringLiteral("Height"), true));
+    geometry->addRow(QStringLiteral("Rotation"), geometryRow(m_rotation, QStringLiteral("Rotation"), false));
 
     auto* appearance = new FormSection(QStringLiteral("Appearance"));
     if (kind == DesignElementKind::text || kind == DesignElementKind::uploadedArtwork) {
@@ -149,6 +155,52 @@ DecimalField* ElementInspector::geometryField(Decimal DesignElementDTO::*field, 
     return edit;
 }
 
+QWidget* ElementInspector::geometryRow(DecimalField* field, const QString& name, bool isLength)
+{
+    field->setAccessibleName(name);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    line->addWidget(field, 1);
+    QLabel* unit = secondaryLabel(isLength ? QStringLiteral("pt") : QStringLiteral("°"));
+    unit->setObjectName(field->objectName() + QStringLiteral("Unit"));
+    unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance(QStringLiteral("pt")));
+    line->addWidget(unit);
+    // The rotation keeps an empty measure, so that the five fields end in one column.
+    QLabel* measure = secondaryLabel(QString());
+    measure->setObjectName(field->objectName() + QStringLiteral("Measure"));
+    line->addWidget(measure);
+    m_geometryLabels.append({field, unit, isLength ? measure : nullptr, measure});
+    return row;
+}
+
+QLabel* ElementInspector::unitLabel(const DecimalField* field) const
+{
+    for (const GeometryLabels& labels : m_geometryLabels) {
+        if (labels.field == field)
+            return labels.unit;
+    }
+    return nullptr;
+}
+
+QLabel* ElementInspector::measureLabel(const DecimalField* field) const
+{
+    for (const GeometryLabels& labels : m_geometryLabels) {
+        if (labels.field == field)
+            return labels.measure;
+    }
+    return nullptr;
+}
+
+void ElementInspector::setMeasurementUnit(MeasurementUnit unit)
+{
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    refresh();
+}
+
 QList<QWidget*> ElementInspector::lockableFields() const
 {
     QList<QWidget*> fields{m_x, m_y, m_width, m_height, m_rotation};
@@ -175,6 +227,21 @@ void ElementInspector::refresh()
     m_locked->setChecked(element->isLocked);
     for (const auto& [field, member] : m_geometry)
         field->showValue((*element).*member);
+    int measureWidth = 0;
+    for (const GeometryLabels& labels : m_geometryLabels) {
+        const QString points = labels.field->value().svgNumber();
+        if (labels.measure) {
+            // The element's value, just handed to the field.
+            const QString measure = pointsInUnitText(labels.field->value(), m_unit);
+            labels.measure->setText(measure);
+            labels.field->setAccessibleDescription(points + QStringLiteral(" points, ") + measure);
+        } else {
+            labels.field->setAccessibleDescription(points + QStringLiteral(" degrees"));
+        }
+        measureWidth = std::max(measureWidth, labels.column->sizeHint().width());
+    }
+    for (const GeometryLabels& labels : m_geometryLabels)
+        labels.column->setMinimumWidth(measureWidth);
     if (m_text && !m_text->hasFocus() && m_text->toPlainText() != element->text) {
         const QSignalBlocker blocker(m_text);
         m_text->setPlainText(element->text);

@@ -1,6 +1,7 @@
 // The designer in a window: at the usual 1280 × 800 the header and the three panes fit
-// side by side with nothing cut and no sideways scrolling; at the window's minimum the
-// header still spans the visible width and only the panes scroll.
+// side by side with nothing cut and no sideways scrolling; in a narrower window, down to
+// the window's minimum, the right pane moves below the canvas, the header still spans
+// the visible width, and the panes scroll only downwards.
 
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
@@ -10,6 +11,7 @@
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/components/PageHeader.h"
+#include "ui/screens/designer/DesignArtboard.h"
 #include "ui/screens/designer/DesignerView.h"
 #include "ui/screens/designer/ElementInspector.h"
 
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 
 namespace {
 
@@ -142,27 +145,65 @@ TEST_F(DesignerLayoutTest, AtTheUsualWindowSizeEverythingFitsWithoutSidewaysScro
     EXPECT_GT(view->splitter()->sizes().at(1), 2 * DesignerView::sidePaneIdeal);
 }
 
-TEST_F(DesignerLayoutTest, AtTheWindowsMinimumOnlyThePanesScrollAndTheHeaderStaysWhole)
+TEST_F(DesignerLayoutTest, InNarrowWindowsTheRightPaneMovesBelowTheCanvasAndNothingScrollsSideways)
 {
     const QSize minimum = window->minimumSize().isEmpty() ? window->minimumSizeHint() : window->minimumSize();
     resizeTo(minimum);
+    ASSERT_EQ(view->width(), RootView::minimumScreenSize.width()) << "the screen gets its least width";
 
-    // The window itself never scrolls the screen: the header spans the visible width.
-    auto* content = window->findChild<QScrollArea*>(QStringLiteral("windowContent"));
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(content->verticalScrollBar()->maximum(), 0);
-    expectWholeHeader(view);
-    EXPECT_TRUE(view->rect().contains(inScreen(view->statusLabel(), view)));
+    // From the minimum to a little past the width three panes need (inside the page's
+    // margins and beside a scroll bar), in steps.
+    const int pageMargins = 2 * 24;
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->paneScrollArea());
+    const int threePanes = minimum.width() - view->width() + pageMargins + scrollBar + 2 * DesignerView::sidePaneFloor
+        + DesignerView::canvasPaneMinimum + 2 * DesignerView::paneGap;
+    for (const int width : {minimum.width(), minimum.width() + 120, threePanes - 1, threePanes, threePanes + 80}) {
+        SCOPED_TRACE(width);
+        resizeTo(QSize(width, minimum.height()));
+        const bool below = width < threePanes;
+        EXPECT_EQ(view->isRightPaneBelowCanvas(), below);
 
-    // The panes sit at their floors and scroll; their controls are squeezed no further.
-    const QList<int> widths = view->splitter()->sizes();
-    EXPECT_EQ(widths.at(0), DesignerView::sidePaneFloor);
-    EXPECT_EQ(widths.at(1), DesignerView::canvasPaneFloor);
-    EXPECT_EQ(widths.at(2), DesignerView::sidePaneFloor);
-    EXPECT_GT(view->paneScrollArea()->horizontalScrollBar()->maximum(), 0);
-    expectUncutControls(view, nullptr);
-    // Down the left pane, the layer list ends above its buttons.
-    const QRect list = inScreen(view->layerList(), view);
-    EXPECT_LT(list.bottom(), inScreen(view->upButton(), view).top()) << list.bottom();
+        // The window never scrolls the screen, and the panes never scroll sideways.
+        auto* content = window->findChild<QScrollArea*>(QStringLiteral("windowContent"));
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(content->verticalScrollBar()->maximum(), 0);
+        expectWholeHeader(view);
+        EXPECT_TRUE(view->rect().contains(inScreen(view->statusLabel(), view)));
+        QScrollArea* panes = view->paneScrollArea();
+        EXPECT_EQ(panes->horizontalScrollBar()->maximum(), 0);
+        expectUncutControls(view, panes->viewport());
+
+        // The inspector and the check: their own pane, or the canvas pane's foot.
+        QWidget* right = view->rightPaneContent();
+        ASSERT_TRUE(right->isVisibleTo(view));
+        const QRect artboard = inScreen(view->artboard(), view);
+        const QRect rightBox = inScreen(right, view);
+        if (below) {
+            EXPECT_GT(rightBox.top(), inScreen(view->finishedSizeLabel(), view).bottom());
+            EXPECT_GE(rightBox.left(), artboard.left());
+            EXPECT_LE(rightBox.right(), artboard.right());
+            EXPECT_GE(view->splitter()->sizes().at(0), DesignerView::sidePaneFloor);
+            EXPECT_GE(view->splitter()->sizes().at(1), DesignerView::canvasPaneFloor);
+        } else {
+            EXPECT_GT(rightBox.left(), artboard.right());
+            EXPECT_GE(view->splitter()->sizes().at(1), DesignerView::canvasPaneMinimum);
+        }
+        // Down the left pane, the layer list ends above its buttons.
+        EXPECT_LT(inScreen(view->layerList(), view).bottom(), inScreen(view->upButton(), view).top());
+    }
+
+    // Scrolled to its end, the pane shows the check's last line whole.
+    resizeTo(minimum);
+    QScrollBar* down = view->paneScrollArea()->verticalScrollBar();
+    down->setValue(down->maximum());
+    settle();
+    const QRect viewport = inScreen(view->paneScrollArea()->viewport(), view);
+    const QStringList lines = view->contentLines();
+    ASSERT_FALSE(lines.isEmpty());
+    for (QLabel* label : view->rightPaneContent()->findChildren<QLabel*>()) {
+        if (label->text() == lines.last() && label->isVisibleTo(view)) {
+            EXPECT_TRUE(viewport.contains(inScreen(label, view)));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include "models/BusinessSettings.h"
 #include "models/DesignTemplate.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -342,6 +343,52 @@ TEST_F(DesignerScreenTest, GeometryFieldsStoreWhatIsTypedAndShowItInPointForm)
     EXPECT_EQ(inspector->yField()->text(), "1.2346");
     EXPECT_EQ(inspector->heightField()->text(), "172.8");
     EXPECT_EQ(view->artboard()->elementBox(selected()).width(), 1.0); // drawn at least one point wide
+}
+
+TEST_F(DesignerScreenTest, GeometryFieldsSayPointsAndShowLengthsInTheBusinessUnit)
+{
+    // The start rectangle of a 12-inch canvas: at 172.8, 172.8, 518.4 by 172.8 points.
+    struct Case {
+        std::optional<MeasurementUnit> business; // none: no settings record yet
+        QStringList measures;                    // X, Y, Width, Height
+    };
+    const Case cases[] = {
+        {std::nullopt, {"2.4 in", "2.4 in", "7.2 in", "2.4 in"}},
+        {MeasurementUnit::millimeters, {"60.96 mm", "60.96 mm", "182.88 mm", "60.96 mm"}},
+        {MeasurementUnit::centimeters, {"6.096 cm", "6.096 cm", "18.288 cm", "6.096 cm"}},
+        {MeasurementUnit::inches, {"2.4 in", "2.4 in", "7.2 in", "2.4 in"}},
+    };
+    view->addElement(DesignElementKind::rectangle);
+    ElementInspector* inspector = view->inspector();
+    const QList<DecimalField*> lengths{inspector->xField(), inspector->yField(), inspector->widthField(),
+                                       inspector->heightField()};
+    BusinessSettings* settings = nullptr;
+    for (const Case& c : cases) {
+        if (c.business && !settings) {
+            settings = store->insert(std::make_unique<BusinessSettings>(
+                QUuid::createUuid(), "Studio", "", std::nullopt, "", "", "", "", Decimal(), Decimal(25), Decimal(10),
+                Decimal(60), Decimal(50), Decimal(12000), Decimal(6000), "QDV", *c.business, std::nullopt, false,
+                std::nullopt, QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()));
+        } else if (c.business) {
+            settings->setMeasurementUnitRawValue(rawValue(*c.business));
+        }
+        store->processPendingChanges(); // the turn's announcement reaches the open screen
+        QStringList measures;
+        for (DecimalField* field : lengths) {
+            EXPECT_EQ(inspector->unitLabel(field)->text(), "pt");
+            measures << inspector->measureLabel(field)->text();
+        }
+        EXPECT_EQ(measures, c.measures) << rawValue(c.business.value_or(MeasurementUnit::inches)).toStdString();
+    }
+    EXPECT_EQ(inspector->unitLabel(inspector->rotationField())->text(), "°");
+    EXPECT_EQ(inspector->measureLabel(inspector->rotationField()), nullptr);
+
+    // The measure follows the typing; the stored value stays in points.
+    typeInto(inspector->widthField(), "72");
+    EXPECT_EQ(selected().width, Decimal(72));
+    EXPECT_EQ(inspector->measureLabel(inspector->widthField())->text(), "1 in");
+    typeInto(inspector->xField(), "10");
+    EXPECT_EQ(inspector->measureLabel(inspector->xField())->text(), "0.1389 in");
 }
 
 TEST_F(DesignerScreenTest, LockingFreezesTheEightGeometryAndAppearanceFields)
