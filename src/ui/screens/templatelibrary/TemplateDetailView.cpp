@@ -204,8 +204,6 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
 
     buildHeader();
     column->addWidget(m_header);
-    buildCopiesBlock();
-    column->addWidget(m_copiesBlock);
 
     m_actionRow = new QWidget;
     m_actionRow->setObjectName(QStringLiteral("templateActionRow"));
@@ -231,6 +229,10 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 16);
     m_content->setSpacing(0);
+    // The copies scroll with the tab below them: on a short pane the header, the
+    // actions and the picker already take most of the height.
+    buildCopiesBlock();
+    m_content->addWidget(m_copiesBlock);
     m_content->addStretch(1);
     m_scroll = pageScrollArea(content, QStringLiteral("templateDetailScrollArea"));
     column->addWidget(m_scroll, 1);
@@ -265,16 +267,17 @@ void TemplateDetailView::buildCopiesBlock()
     m_copiesBlock = new QWidget;
     m_copiesBlock->setObjectName(QStringLiteral("customizedCopiesBlock"));
     auto* column = new QVBoxLayout(m_copiesBlock);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(6);
     column->addWidget(heading(QStringLiteral("Customized Copies")));
     m_copyList = new QListWidget;
     m_copyList->setObjectName(QStringLiteral("customizedCopiesList"));
     m_copyList->setAccessibleName(QStringLiteral("Customized Copies"));
     m_copyList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_copyList->setTextElideMode(Qt::ElideMiddle);
+    m_copyList->setTextElideMode(Qt::ElideRight);
     m_copyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_copyList->setUniformItemSizes(true);
+    m_copyList->setSpacing(2);
     // Each choice shows its template at once, by mouse or by the arrow keys.
     connect(m_copyList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
@@ -311,7 +314,7 @@ void TemplateDetailView::showCopies()
     m_copyList->setCurrentRow(current);
     // As tall as its rows, up to four; more scroll.
     const int rows = std::min<int>(int(texts.size()), 4);
-    const int rowHeight = std::max(m_copyList->sizeHintForRow(0), 1);
+    const int rowHeight = std::max(m_copyList->sizeHintForRow(0), 1) + 2 * m_copyList->spacing();
     m_copyList->setFixedHeight(rows * rowHeight + 2 * m_copyList->frameWidth() + 2);
 }
 
@@ -655,7 +658,7 @@ void TemplateDetailView::showContent()
             replaceInLayout(m_masterSummary, summary);
         } else {
             m_masterSummary = summary;
-            m_content->insertWidget(0, summary);
+            m_content->insertWidget(m_content->indexOf(m_copiesBlock) + 1, summary);
         }
         return;
     }

@@ -2,12 +2,12 @@
 
 // The right-hand pane of the template library: everything about one master concept.
 // The header shows the master's number, title and category line with the favourite
-// toggle; below it, once the owner has customized the master's template, the list of
-// those copies (newest first) under the master's own template, to choose the one the
-// pane shows; then the actions on the shown template (or "Generate Local Detail"
+// toggle; below it the actions on the shown template (or "Generate Local Detail"
 // while the master has none), the "Section" picker of the eleven tabs, and a
 // scrolling area with the chosen tab, or the master's read-only summary when there is
-// no detailed template.
+// no detailed template. Once the owner has customized the master's template, the
+// scrolling area starts with the list of those copies (newest first) under the
+// master's own template, to choose the one the pane shows.
 //
 // The view runs no library action itself: every action button calls one of the
 // callbacks the screen gives it. It writes only the master's favourite flag (with its

@@ -99,6 +99,7 @@ void TemplateLibraryView::buildLayout()
     m_filtersToggle = symbolButton(QStringLiteral("Filters"), QStringLiteral("sidebar.left"),
                                    QStringLiteral("templateFiltersToggle"));
     m_filtersToggle->setCheckable(true);
+    m_filtersToggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_filtersToggle->setAutoDefault(false);
     m_filtersToggle->setToolTip(QStringLiteral("Show the filters, figures and tools in place of the detail"));
     m_filtersToggle->hide();
@@ -181,6 +182,8 @@ void TemplateLibraryView::buildLayout()
     searchRow->setSpacing(8);
     searchRow->addWidget(m_searchField, 1);
     searchRow->addWidget(m_filtersToggle);
+    // What the field's greatest width leaves goes after the toggle.
+    searchRow->addStretch(0);
 
     QVBoxLayout* column = pageColumn(this);
     column->addWidget(m_header);

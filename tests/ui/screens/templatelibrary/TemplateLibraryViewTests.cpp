@@ -454,14 +454,18 @@ void expectColumnsFit(const TemplateLibraryView& view, const char* size)
             EXPECT_LE(at.x() + child->width(), pane->width())
                 << pane->objectName().toStdString() << " > " << child->objectName().toStdString() << " "
                 << child->metaObject()->className();
+            // A wrapped text gets the height its lines need.
+            if (const auto* label = qobject_cast<const QLabel*>(child); label && label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
         }
     }
 }
 
 TEST_F(TemplateLibraryViewTest, AtTheMinimumSizeTheFilterColumnFoldsBehindItsToggleAndNothingIsCut)
 {
-    TemplateMasterRecord* master = addMaster(1);
+    TemplateMasterRecord* master = addMaster(1, "Cricut", "Modern Entryway Welcome Sign for the Front Door");
     addDetail(*master);
+    addDetail(*master, false); // a customized copy, listed in the pane
     addMaster(2);
     const auto view = makeView();
 
