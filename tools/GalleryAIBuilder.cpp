@@ -51,7 +51,13 @@ bool shoot(MainWindow& window, const std::function<bool(const QString&)>& save)
     builder->refresh();
     builder->buildPastedProject();
     builder->builtProjectPanel()->outputPicker()->setCurrentIndex(1);
-    return save(QStringLiteral("04-ai-project-builder-layers"));
+    if (!save(QStringLiteral("04-ai-project-builder-layers")))
+        return false;
+
+    // Build My Perfect Prompt after the build: the prompt in front, the build one click away.
+    builder->buildPrompt();
+    output->setValue(0);
+    return save(QStringLiteral("04-ai-project-builder-prompt-over-build"));
 }
 
 } // namespace GalleryAIBuilder

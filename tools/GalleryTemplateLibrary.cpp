@@ -67,6 +67,32 @@ bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(con
         if (!save(QString::fromLatin1(name)))
             return false;
     }
+
+    // Two customized copies listed under the library template, the newer one shown.
+    detail->setSelectedTab(TemplateDetailTab::overview);
+    if (CraftTemplate* shown = detail->detailedTemplate()) {
+        library->now = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 30), QTimeZone::utc()); };
+        library->customize(*shown);
+        library->now = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 15), QTimeZone::utc()); };
+        library->customize(*shown);
+        store.save();
+        QApplication::processEvents();
+        detail = library->detailView();
+        if (!detail || detail->customizedCopies().isEmpty())
+            return false;
+        detail->showCopy(detail->customizedCopies().front());
+        QApplication::processEvents();
+        if (!save(QStringLiteral("30-template-library-copies")))
+            return false;
+    }
+
+    // On a page too narrow for three columns, the folded filters opened by their toggle.
+    if (library->isFilterColumnFolded()) {
+        library->setFiltersOpen(true);
+        QApplication::processEvents();
+        if (!save(QStringLiteral("30-template-library-filters-open")))
+            return false;
+    }
     return true;
 }
 

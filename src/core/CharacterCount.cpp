@@ -33,3 +33,22 @@ QString leadingCharacters(const QString& text, int count, qsizetype utf8Bytes)
     }
     return text.left(end);
 }
+
+QString leadingWholeWords(const QString& text, int count)
+{
+    const QString cut = leadingCharacters(text, count);
+    if (cut.size() == text.size())
+        return text;
+    qsizetype end = cut.size();
+    if (!text.at(end).isSpace()) {
+        qsizetype space = end;
+        while (space > 0 && !cut.at(space - 1).isSpace())
+            --space;
+        if (space == 0)
+            return cut;
+        end = space;
+    }
+    while (end > 0 && cut.at(end - 1).isSpace())
+        --end;
+    return end == 0 ? cut : cut.left(end);
+}

@@ -20,7 +20,7 @@ namespace {
 // name, contact, address or note, and the screen offers no way to share them.
 const AIPrivacyPreferences shareNothing{};
 
-// The longest title a saved idea takes from the description or the build.
+// The longest title a saved idea takes from the description.
 constexpr int ideaTitleCharacters = 56;
 
 const char* const savedIdeaCustomerContext = "Redacted before AI send";
@@ -86,6 +86,8 @@ void AIProjectBuilderState::buildPrompt()
     conceptSeeds = ProjectRecommendationService::conceptSeeds(filtered, newId);
     promptPreview = PromptBuilderService::buildPrompt(filtered, promptMode, detailLevel, creativity,
                                                       productionPriority, outputType);
+    // The owner asked for the prompt: it shows, even over a build.
+    outputView = BuilderOutputView::promptWorkspace;
     saveMessage.clear();
 }
 
@@ -127,6 +129,14 @@ void AIProjectBuilderState::buildPastedProject()
     saveMessage = QStringLiteral("Built ") + build.title + QStringLiteral(" locally. No AI request was sent.");
     buildResult = std::move(build);
     selectedBuildTab = PastePromptBuildOutputTab::projectPlan;
+    outputView = BuilderOutputView::builtProject;
+}
+
+QString AIProjectBuilderState::saveIdeaMissing() const
+{
+    return canSaveIdea() ? QString()
+                         : QStringLiteral("Type a working title or describe the project, or build a project, "
+                                          "to save an idea.");
 }
 
 AIProjectIdea* AIProjectBuilderState::saveIdea(StoreContext& store)
@@ -134,9 +144,11 @@ AIProjectIdea* AIProjectBuilderState::saveIdea(StoreContext& store)
     if (promptPreview.isEmpty() && !buildResult)
         buildPrompt();
 
-    const QString titleSource = buildResult ? buildResult->title : BuilderText::trimmed(ideaText);
+    // A build's title is already cut to whole words; cutting it again would split one.
     const QString typedTitle = BuilderText::trimmed(ideaTitle);
-    const QString title = typedTitle.isEmpty() ? leadingCharacters(titleSource, ideaTitleCharacters) : typedTitle;
+    const QString title = !typedTitle.isEmpty() ? typedTitle
+        : buildResult                           ? buildResult->title
+                                                : leadingCharacters(BuilderText::trimmed(ideaText), ideaTitleCharacters);
     if (title.isEmpty())
         return nullptr;
 

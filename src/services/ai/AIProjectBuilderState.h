@@ -41,6 +41,18 @@ struct EnumCases<PastePromptBuildOutputTab> {
 // The build's text a tab shows, copies and prints (the layers tab: the layer plan).
 QString buildOutputText(const PastePromptBuildResult& build, PastePromptBuildOutputTab tab);
 
+// What the output column shows while a build exists: the built project or the prompt
+// workspace, each one click from the other. Without a build it shows the workspace.
+enum class BuilderOutputView { builtProject, promptWorkspace };
+
+template <>
+struct EnumCases<BuilderOutputView> {
+    static constexpr std::array<std::pair<BuilderOutputView, const char*>, 2> table{{
+        {BuilderOutputView::builtProject, "Built Project"},
+        {BuilderOutputView::promptWorkspace, "Prompt Workspace"},
+    }};
+};
+
 struct AIProjectBuilderState {
     // The form, as typed.
     QString ideaTitle;
@@ -70,6 +82,8 @@ struct AIProjectBuilderState {
     QString pastedPrompt;
     std::optional<PastePromptBuildResult> buildResult;
     PastePromptBuildOutputTab selectedBuildTab = PastePromptBuildOutputTab::projectPlan;
+    // A new build shows itself; a new prompt shows the workspace.
+    BuilderOutputView outputView = BuilderOutputView::builtProject;
     // The status line; every action sets or clears it.
     QString saveMessage;
 
@@ -82,11 +96,20 @@ struct AIProjectBuilderState {
     // The pasted prompt trimmed, or when that is empty the trimmed description.
     QString activePromptText() const;
     bool canBuildProject() const { return !activePromptText().isEmpty(); }
-    bool canSaveIdea() const { return !BuilderText::isBlank(ideaTitle) || !BuilderText::isBlank(ideaText); }
+    // A build, a working title or a description gives the idea its title.
+    bool canSaveIdea() const
+    {
+        return buildResult.has_value() || !BuilderText::isBlank(ideaTitle) || !BuilderText::isBlank(ideaText);
+    }
+    // Why Save Idea cannot run yet; empty when it can.
+    QString saveIdeaMissing() const;
+    // The output column shows the build (there is one and it was not switched away).
+    bool showsBuiltProject() const { return buildResult && outputView == BuilderOutputView::builtProject; }
 
     // Questions and seeds for the privacy-filtered form, with a readiness message.
     void analyzeDetails();
-    // The same, and the filtered form's prompt with the form's choices; clears the message.
+    // The same, and the filtered form's prompt with the form's choices, shown in the
+    // workspace (a build stays one click away); clears the message.
     void buildPrompt();
     // The local build of the active prompt text, its master design prompt and seeds.
     // The pasted text is not filtered: it is the owner's own production prompt. A size
@@ -94,7 +117,9 @@ struct AIProjectBuilderState {
     // and shows why.
     void buildPastedProject();
     // Inserts a new idea of the current work (building the prompt first when there is
-    // neither a prompt nor a build); none when no title can be found.
+    // neither a prompt nor a build); none when no title can be found. Its title is the
+    // working title, else the build's whole title, else the description's first 56
+    // characters.
     AIProjectIdea* saveIdea(StoreContext& store);
 
     // The product's name, category and retail price as the product context, and its

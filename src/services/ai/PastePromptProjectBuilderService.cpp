@@ -179,7 +179,8 @@ QString PastePromptProjectBuilderService::parsedTitle(const QString& text)
         const QStringView line = piece.trimmed();
         if (line.isEmpty())
             continue;
-        return leadingCharacters(line.toString(), maximumCharacters);
+        // A long first line keeps its whole words: a title never ends in half a word.
+        return leadingWholeWords(line.toString(), maximumCharacters);
     }
     return QStringLiteral("Pasted Cricut Project");
 }

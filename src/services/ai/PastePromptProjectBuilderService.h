@@ -54,8 +54,9 @@ public:
     // "24 × 36 in"), in inches whatever unit follows; none without one, or when a
     // number is too long for a decimal. Unbounded.
     static std::optional<PastePromptBuildSize> parsedSize(const QString& text);
-    // The first line that is not blank, trimmed and cut to 64 user-perceived
-    // characters; "Pasted Cricut Project" when there is none.
+    // The first line that is not blank, trimmed and cut to its whole words within 64
+    // user-perceived characters (a single longer word is cut at 64); "Pasted Cricut
+    // Project" when there is none.
     static QString parsedTitle(const QString& text);
     // "Cricut Layers", an empty line, then per layer seven lines and an empty line;
     // ends with a line feed.

@@ -32,6 +32,8 @@ TemplateLibraryMetrics TemplateLibraryMetricsService::metrics(const QList<Templa
     Decimal prices;
     Decimal margins;
     for (const CraftTemplate* detailed : detailedTemplates) {
+        if (!detailed->isMasterTemplate())
+            ++result.customizedCopyCount;
         const CraftTemplateStatus status = detailed->status();
         if (status == CraftTemplateStatus::review)
             ++result.awaitingReviewCount;

@@ -15,7 +15,11 @@
 
 struct TemplateLibraryMetrics {
     std::int64_t masterTemplateCount = 0;
+    // Every detailed template, the owner's customized copies included.
     std::int64_t detailedTemplateCount = 0;
+    // Of those, the customized copies (no master template): the library's own detailed
+    // templates are detailedTemplateCount less these.
+    std::int64_t customizedCopyCount = 0;
     std::int64_t awaitingReviewCount = 0;
     std::int64_t publishedOrApprovedCount = 0;
     std::int64_t unresolvedDuplicateFlagCount = 0;

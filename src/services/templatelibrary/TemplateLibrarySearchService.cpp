@@ -35,6 +35,13 @@ QString contentText(const DetailedCraftTemplateContent& content)
     return TemplateWords::normalized(parts.join(QLatin1Char(' ')));
 }
 
+// A customized copy is found by what tells it from its master: its own identifier
+// and title.
+QString copyText(const CraftTemplate& copy)
+{
+    return TemplateWords::normalized(copy.templateId() + QLatin1Char(' ') + copy.title());
+}
+
 // Normalising the joined texts gives the same words as joining the normalised parts,
 // and query words hold no blank, so none can match across the join.
 QString joined(const QString& master, const QString& document)
@@ -62,9 +69,10 @@ QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<Te
     const CaseInsensitiveFinder machineFinder(filterMachine ? *machine : QString());
     const CaseInsensitiveFinder materialFinder(filterMaterial ? *material : QString());
 
-    // The first detailed template naming each master, found only once a master
-    // reaches the query test.
+    // The first detailed template naming each master, and the identifiers and titles
+    // of the owner's copies naming it, found only once a master reaches the query test.
     QHash<QString, CraftTemplate*> firstByMaster;
+    QHash<QString, QString> copyWordsByMaster;
     bool indexed = false;
 
     QList<TemplateMasterRecord*> result;
@@ -83,6 +91,10 @@ QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<Te
                 for (CraftTemplate* detailed : detailedTemplates) {
                     if (!firstByMaster.contains(detailed->masterTemplateId()))
                         firstByMaster.insert(detailed->masterTemplateId(), detailed);
+                    if (!detailed->isMasterTemplate()) {
+                        QString& words = copyWordsByMaster[detailed->masterTemplateId()];
+                        words = joined(words, copyText(*detailed));
+                    }
                 }
                 indexed = true;
             }
@@ -91,7 +103,8 @@ QList<TemplateMasterRecord*> TemplateLibrarySearchService::search(const QList<Te
                 return contentText(record.content());
             })
                                                    : QString();
-            const QString text = joined(masterText(*master), documentWords);
+            const QString text = joined(joined(masterText(*master), documentWords),
+                                        copyWordsByMaster.value(master->templateId()));
             const bool all = std::all_of(words.cbegin(), words.cend(),
                                          [&text](const QString& word) { return text.contains(word); });
             if (!all)

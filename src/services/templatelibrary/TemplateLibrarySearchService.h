@@ -1,7 +1,7 @@
 #pragma once
 
 // Narrows the master list by category, favourites, machine, material and a free-text
-// query over each master and the first detailed template that names it. Only selects:
+// query over each master, the first detailed template that names it and its copies. Only selects:
 // the masters that pass keep their input order.
 //
 // The words of a detailed template's document are remembered per template until its
@@ -21,8 +21,10 @@ public:
     // An empty or absent machine or material text filters nothing; a given one must
     // occur in the master's method or material, letter case aside, untrimmed. The
     // query is cut into words (letters, marks and numbers, lower-cased; accents stay)
-    // and every word must occur, inside words too, in the master's texts and those of
-    // its template's keywords, tags, variation titles and material names.
+    // and every word must occur, inside words too, in the master's texts, those of
+    // its template's keywords, tags, variation titles and material names, and the
+    // identifiers and titles of the owner's customized copies of it (the templates
+    // naming it that are no master template).
     QList<TemplateMasterRecord*> search(const QList<TemplateMasterRecord*>& masters,
                                         const QList<CraftTemplate*>& detailedTemplates, const QString& query,
                                         std::optional<CraftTemplateCategory> category,

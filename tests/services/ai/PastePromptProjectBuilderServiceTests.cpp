@@ -113,6 +113,7 @@ TEST(PastePromptTitle, IsTheFirstNonBlankLineTrimmedAndCutAt64Characters)
     EXPECT_EQ(PastePromptProjectBuilderService::parsedTitle(" \n\n  Welcome Sign  \nmore"), "Welcome Sign");
     EXPECT_EQ(PastePromptProjectBuilderService::parsedTitle("\n \r\n"), "Pasted Cricut Project");
 
+    // A single word longer than the limit has nowhere else to be cut.
     const QString eighty = QString(16, u'a') + QString(64, u'b');
     EXPECT_EQ(PastePromptProjectBuilderService::parsedTitle(eighty), eighty.left(64));
 
@@ -125,6 +126,33 @@ TEST(PastePromptTitle, IsTheFirstNonBlankLineTrimmedAndCutAt64Characters)
     for (int i = 0; i < 65; ++i)
         flags += QString::fromUtf8("\U0001F1FA\U0001F1F8");
     EXPECT_EQ(PastePromptProjectBuilderService::parsedTitle(flags), flags.left(64 * 4));
+}
+
+TEST(PastePromptTitle, ALongLineIsCutAtTheLastSpaceWithinItsSixtyFourCharacters)
+{
+    const QString sixtyFour = QString(30, u'a') + u' ' + QString(33, u'b'); // 64 characters
+    struct Case {
+        const char* what;
+        QString line;
+        QString title;
+    };
+    const Case cases[] = {
+        {"exactly 64", sixtyFour, sixtyFour},
+        {"65th character a space: all 64 are whole words", sixtyFour + " more words", sixtyFour},
+        {"word across the limit dropped", sixtyFour + "b more", QString(30, u'a')},
+        {"spaces before the cut dropped too", QString(20, u'a') + "   " + QString(50, u'c'), QString(20, u'a')},
+        {"an everyday prompt",
+         "Design a large 24 x 36 welcome sign for the Henderson family reunion with their names",
+         "Design a large 24 x 36 welcome sign for the Henderson family"},
+        {"accents count as one character each",
+         QString(61, u'a') + " " + QString::fromUtf8("e\u0301e\u0301e\u0301"),
+         QString(61, u'a')},
+    };
+    for (const Case& c : cases) {
+        const QString title = PastePromptProjectBuilderService::parsedTitle(c.line);
+        EXPECT_EQ(title, c.title) << c.what;
+        EXPECT_LE(title.size(), 64) << c.what;
+    }
 }
 
 TEST(PastePromptBuild, A12By12BuildMatchesItsGoldenTexts)

@@ -45,6 +45,7 @@ TEST(TemplateLibraryMetrics, CountsByStatusAndAveragesUnrounded)
     templates.push_back(templateWith("draft", 0, 0, 0));
     templates.push_back(templateWith("archived", 0, 0, 0));
     templates.push_back(templateWith("Approved", 0, 0, 0)); // no raw text: a draft
+    templates.back()->setIsMasterTemplate(false);            // the owner's copy: counted, and counted apart
 
     std::vector<std::unique_ptr<DuplicateReviewFlag>> flags;
     for (bool resolved : {true, false, true, false, false})
@@ -54,6 +55,7 @@ TEST(TemplateLibraryMetrics, CountsByStatusAndAveragesUnrounded)
     const TemplateLibraryMetrics metrics = service.metrics(pointersTo(masters), pointersTo(templates), pointersTo(flags));
     EXPECT_EQ(metrics.masterTemplateCount, 4);
     EXPECT_EQ(metrics.detailedTemplateCount, 6);
+    EXPECT_EQ(metrics.customizedCopyCount, 1);
     EXPECT_EQ(metrics.awaitingReviewCount, 2) << "one master and one template in review";
     EXPECT_EQ(metrics.publishedOrApprovedCount, 2);
     EXPECT_EQ(metrics.unresolvedDuplicateFlagCount, 3);

@@ -113,6 +113,32 @@ TEST(TemplateLibrarySearch, SearchesTheFirstDetailedTemplateNamingTheMaster)
     EXPECT_EQ(library.find("heirloom"), QStringList()) << "only the first template of a master is searched";
 }
 
+TEST(TemplateLibrarySearch, FindsTheMasterOfACustomizedCopyByTheCopysIdentifierAndTitle)
+{
+    Library library = sampleLibrary();
+    library.addTemplate("KWLX-002", {});
+    CraftTemplate* copy = library.addTemplate("KWLX-002", {});
+    copy->setTemplateId("KWLX-002-USER-1767225600");
+    copy->setTitle("Nursery Design for the Okafor twins");
+    copy->setIsMasterTemplate(false);
+    struct Case {
+        const char* query;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"KWLX-002-USER-1767225600", {"Nursery Design"}},
+        {"1767225600", {"Nursery Design"}},
+        {"okafor twins", {"Nursery Design"}},
+        {"KWLX-002-USER-1767225601", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(library.find(c.query), c.found) << c.query;
+
+    // A library template's own title is no copy's: not searched.
+    library.detailed.front()->setTitle("Zebra stripes");
+    EXPECT_EQ(library.find("zebra"), QStringList());
+}
+
 TEST(TemplateLibrarySearch, AChangedDocumentIsSearchedAnew)
 {
     Library library = sampleLibrary();

@@ -18,6 +18,7 @@
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/SegmentedPicker.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/aibuilder/BuilderCards.h"
@@ -360,6 +361,17 @@ QWidget* AIProjectBuilderView::buildOutputPanel()
     m_outputColumn->setContentsMargins(4, 0, 4, 0);
     m_outputColumn->setSpacing(16);
 
+    // A build and a prompt made after it both stay at hand.
+    QStringList views;
+    for (BuilderOutputView view : allCases<BuilderOutputView>())
+        views.append(rawValue(view));
+    m_outputViewPicker = new SegmentedPicker(QStringLiteral("Show"), views);
+    m_outputViewPicker->setObjectName(QStringLiteral("builderOutputViewPicker"));
+    m_outputViewPicker->hide();
+    connect(m_outputViewPicker, &SegmentedPicker::chosen, this,
+            [this](int index) { selectOutputView(allCases<BuilderOutputView>().at(std::size_t(index))); });
+    m_outputColumn->addWidget(m_outputViewPicker, 0, Qt::AlignLeft);
+
     m_builtPanel = new BuiltProjectPanel;
     m_builtPanel->hide();
     connect(m_builtPanel, &BuiltProjectPanel::tabChosen, this,
@@ -534,6 +546,12 @@ void AIProjectBuilderView::selectBuildTab(PastePromptBuildOutputTab tab)
     showOutput();
 }
 
+void AIProjectBuilderView::selectOutputView(BuilderOutputView view)
+{
+    m_state.outputView = view;
+    showOutput();
+}
+
 void AIProjectBuilderView::copyCurrentBuildOutput()
 {
     m_platform.clipboard().setText(m_state.currentBuildOutputText());
@@ -680,7 +698,9 @@ void AIProjectBuilderView::showControls()
     const bool canBuild = m_state.canBuildProject();
     m_headerBuild->setEnabled(canBuild);
     m_panelBuild->setEnabled(canBuild);
-    m_saveIdea->setEnabled(m_state.canSaveIdea());
+    const bool canSave = m_state.canSaveIdea();
+    m_saveIdea->setEnabled(canSave);
+    m_saveIdea->setToolTip(canSave ? QStringLiteral("Save this work as a project idea.") : m_state.saveIdeaMissing());
     if (m_state.buildResult)
         m_pasteBadge->setStatus(QStringLiteral("Built"), studioColor(StudioColor::green, palette()));
     else
@@ -692,7 +712,13 @@ void AIProjectBuilderView::showControls()
 
 void AIProjectBuilderView::showOutput()
 {
-    const bool built = m_state.buildResult.has_value();
+    const bool hasBuild = m_state.buildResult.has_value();
+    const bool built = m_state.showsBuiltProject();
+    showIf(m_outputViewPicker, hasBuild);
+    if (hasBuild) {
+        const auto views = allCases<BuilderOutputView>();
+        m_outputViewPicker->setCurrentIndex(int(std::find(views.begin(), views.end(), m_state.outputView) - views.begin()));
+    }
     if (built)
         m_builtPanel->showBuild(*m_state.buildResult, m_state.selectedBuildTab);
     showIf(m_builtPanel, built);

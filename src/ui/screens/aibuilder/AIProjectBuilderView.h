@@ -34,6 +34,7 @@ class QSplitter;
 class QToolButton;
 class QVBoxLayout;
 class QuestionsCard;
+class SegmentedPicker;
 class StatusBadge;
 class StoreContext;
 struct StudioEnvironment;
@@ -70,6 +71,8 @@ public:
     void clearPrompt();
 
     void selectBuildTab(PastePromptBuildOutputTab tab);
+    // While a build exists: the built project or the prompt workspace.
+    void selectOutputView(BuilderOutputView view);
     void copyCurrentBuildOutput();
     void printCurrentBuildOutput();
     void printBuildPacket();
@@ -118,6 +121,8 @@ public:
     QPushButton* copyPromptButton() const { return m_copyPrompt; }
     QPushButton* clearPromptButton() const { return m_clearPrompt; }
     BuiltProjectPanel* builtProjectPanel() const { return m_builtPanel; }
+    // "Built Project" / "Prompt Workspace"; shown only while a build exists.
+    SegmentedPicker* outputViewPicker() const { return m_outputViewPicker; }
     // None while there are no questions.
     QuestionsCard* questionsCard() const { return m_questionsCard; }
     QWidget* conceptSection() const { return m_conceptSection; }
@@ -195,6 +200,7 @@ private:
     QLabel* m_statusLabel = nullptr;
 
     QVBoxLayout* m_outputColumn = nullptr;
+    SegmentedPicker* m_outputViewPicker = nullptr;
     QWidget* m_workspace = nullptr;
     EmptyStateView* m_promptEmpty = nullptr;
     QPlainTextEdit* m_promptEditor = nullptr;

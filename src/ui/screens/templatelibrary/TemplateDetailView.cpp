@@ -1,5 +1,6 @@
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 
+#include "core/CalendarDates.h"
 #include "core/NumberParsing.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/DuplicateReviewFlag.h"
@@ -28,12 +29,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,12 +187,14 @@ QColor craftHexColor(const QString& text, const QPalette& palette)
 
 TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateMasterRecord& master,
                                        CraftTemplate* detailedTemplate, QList<DuplicateReviewFlag*> duplicateFlags,
-                                       TemplateDetailCallbacks callbacks, QWidget* parent)
+                                       TemplateDetailCallbacks callbacks, QList<CraftTemplate*> customizedCopies,
+                                       QWidget* parent)
     : QWidget(parent)
     , m_platform(environment.platform)
     , m_master(&master)
     , m_template(detailedTemplate)
     , m_flags(std::move(duplicateFlags))
+    , m_copies(std::move(customizedCopies))
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("templateDetailView"));
@@ -224,11 +229,16 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 16);
     m_content->setSpacing(0);
+    // The copies scroll with the tab below them: on a short pane the header, the
+    // actions and the picker already take most of the height.
+    buildCopiesBlock();
+    m_content->addWidget(m_copiesBlock);
     m_content->addStretch(1);
     m_scroll = pageScrollArea(content, QStringLiteral("templateDetailScrollArea"));
     column->addWidget(m_scroll, 1);
 
     showHeader();
+    showCopies();
     showActions();
     showContent();
 }
@@ -252,6 +262,62 @@ void TemplateDetailView::buildHeader()
     block->addAction(m_favorite);
 }
 
+void TemplateDetailView::buildCopiesBlock()
+{
+    m_copiesBlock = new QWidget;
+    m_copiesBlock->setObjectName(QStringLiteral("customizedCopiesBlock"));
+    auto* column = new QVBoxLayout(m_copiesBlock);
+    column->setContentsMargins(0, 0, 0, 14);
+    column->setSpacing(6);
+    column->addWidget(heading(QStringLiteral("Customized Copies")));
+    m_copyList = new QListWidget;
+    m_copyList->setObjectName(QStringLiteral("customizedCopiesList"));
+    m_copyList->setAccessibleName(QStringLiteral("Customized Copies"));
+    m_copyList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_copyList->setTextElideMode(Qt::ElideRight);
+    m_copyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_copyList->setUniformItemSizes(true);
+    m_copyList->setSpacing(2);
+    // Each choice shows its template at once, by mouse or by the arrow keys.
+    connect(m_copyList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        showCopy(row == 0 ? nullptr : m_copies.value(row - 1));
+    });
+    column->addWidget(m_copyList);
+}
+
+void TemplateDetailView::showCopies()
+{
+    m_copiesBlock->setVisible(!m_copies.isEmpty());
+    if (m_copies.isEmpty())
+        return;
+    // The master's own template first, then the copies as given: newest first.
+    QStringList texts;
+    texts.append(m_template ? QStringLiteral("Library template\n") + m_template->templateId()
+                            : QStringLiteral("Master concept\nNo detailed template"));
+    for (const CraftTemplate* copy : std::as_const(m_copies))
+        texts.append(copy->title() + QLatin1Char('\n') + copy->templateId() + QStringLiteral(" \u2022 created ")
+                     + CalendarDates::abbreviatedDateAndShortTime(copy->createdAt()));
+    const int current = m_shownCopy ? int(m_copies.indexOf(m_shownCopy)) + 1 : 0;
+    const QSignalBlocker blocker(m_copyList);
+    bool same = m_copyList->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i)
+        same = m_copyList->item(i)->text() == texts.at(i);
+    if (!same) {
+        m_copyList->clear();
+        for (const QString& text : std::as_const(texts)) {
+            auto* item = new QListWidgetItem(text, m_copyList);
+            item->setToolTip(text);
+        }
+    }
+    m_copyList->setCurrentRow(current);
+    // As tall as its rows, up to four; more scroll.
+    const int rows = std::min<int>(int(texts.size()), 4);
+    const int rowHeight = std::max(m_copyList->sizeHintForRow(0), 1) + 2 * m_copyList->spacing();
+    m_copyList->setFixedHeight(rows * rowHeight + 2 * m_copyList->frameWidth() + 2);
+}
+
 void TemplateDetailView::showHeader()
 {
     const TemplateMasterRecord& master = *m_master;
@@ -267,8 +333,10 @@ void TemplateDetailView::showHeader()
 
 void TemplateDetailView::showActions()
 {
-    const bool detailed = m_template != nullptr;
-    if (!m_actions.isEmpty() && m_actionsForTemplate == detailed)
+    const ActionSet set = m_shownCopy ? ActionSet::copy
+        : m_template                  ? ActionSet::libraryTemplate
+                                      : ActionSet::masterOnly;
+    if (set == m_actionSet)
         return;
     for (QPushButton* button : std::as_const(m_actions)) {
         m_actionGrid->removeWidget(button);
@@ -277,7 +345,7 @@ void TemplateDetailView::showActions()
         button->deleteLater();
     }
     m_actions.clear();
-    m_actionsForTemplate = detailed;
+    m_actionSet = set;
 
     auto add = [this](const QString& text, const QString& symbol, const QString& objectName,
                       std::function<void()> action) {
@@ -290,13 +358,15 @@ void TemplateDetailView::showActions()
     // Each press hands over the template shown at that moment.
     auto withTemplate = [this](std::function<void(const CraftTemplate&)> TemplateDetailCallbacks::*callback) {
         return [this, callback] {
-            if (m_template && m_callbacks.*callback)
-                (m_callbacks.*callback)(*m_template);
+            if (CraftTemplate* shown = shownTemplate(); shown && m_callbacks.*callback)
+                (m_callbacks.*callback)(*shown);
         };
     };
-    if (detailed) {
-        add(QStringLiteral("Customize Template"), QStringLiteral("slider.horizontal.3"),
-            QStringLiteral("customizeTemplateButton"), withTemplate(&TemplateDetailCallbacks::onCustomize));
+    if (set != ActionSet::masterOnly) {
+        // A copy is already the owner's own: it is duplicated, not customized again.
+        if (set == ActionSet::libraryTemplate)
+            add(QStringLiteral("Customize Template"), QStringLiteral("slider.horizontal.3"),
+                QStringLiteral("customizeTemplateButton"), withTemplate(&TemplateDetailCallbacks::onCustomize));
         add(QStringLiteral("Duplicate Template"), QStringLiteral("plus.square.on.square"),
             QStringLiteral("duplicateTemplateButton"), withTemplate(&TemplateDetailCallbacks::onCustomize));
         add(QStringLiteral("Export JSON"), QStringLiteral("curlybraces"), QStringLiteral("exportTemplateJSONButton"),
@@ -351,26 +421,54 @@ void TemplateDetailView::resizeEvent(QResizeEvent* event)
 }
 
 void TemplateDetailView::setRecords(TemplateMasterRecord& master, CraftTemplate* detailedTemplate,
-                                    QList<DuplicateReviewFlag*> duplicateFlags)
+                                    QList<DuplicateReviewFlag*> duplicateFlags, QList<CraftTemplate*> customizedCopies)
 {
     const bool anotherMaster = &master != m_master;
+    const bool shownCopyGone = m_shownCopy && !customizedCopies.contains(m_shownCopy);
     m_master = &master;
     m_template = detailedTemplate;
     m_flags = std::move(duplicateFlags);
+    m_copies = std::move(customizedCopies);
+    if (anotherMaster || !m_copies.contains(m_shownCopy))
+        m_shownCopy = nullptr;
     if (anotherMaster) {
         discardTabs(true);
         m_selectedTab = TemplateDetailTab::overview;
         m_picker->setCurrentIndex(0);
         m_materialCostOverride.clear();
         m_pricingMessage.clear();
+    } else if (shownCopyGone) {
+        // The copy shown is gone: its figures and message go with it.
+        discardTabs(true);
+        m_pricingMessage.clear();
+        const CraftTemplate* shown = shownTemplate();
+        setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
     }
     showHeader();
+    showCopies();
     showActions();
     if (!anotherMaster)
         discardTabs(false);
     showContent();
     if (anotherMaster && isVisible())
         appear();
+}
+
+void TemplateDetailView::showCopy(CraftTemplate* copy)
+{
+    if (copy && !m_copies.contains(copy))
+        return;
+    if (copy != m_shownCopy) {
+        m_shownCopy = copy;
+        discardTabs(true);
+        m_pricingMessage.clear();
+        const CraftTemplate* shown = shownTemplate();
+        setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
+        showActions();
+        showContent();
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
+    showCopies();
 }
 
 void TemplateDetailView::setSelectedTab(TemplateDetailTab tab)
@@ -393,7 +491,8 @@ void TemplateDetailView::setMaterialCostOverride(const QString& text)
 
 void TemplateDetailView::appear()
 {
-    setMaterialCostOverride(m_template ? m_template->content().pricing.materialCost.svgNumber() : QString());
+    const CraftTemplate* shown = shownTemplate();
+    setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
     m_master->setLastViewedAt(now());
 }
 
@@ -552,14 +651,14 @@ void TemplateDetailView::discardTabs(bool pricingToo)
 
 void TemplateDetailView::showContent()
 {
-    if (!m_template) {
+    if (!shownTemplate()) {
         discardTabs(true);
         QWidget* summary = buildMasterSummary();
         if (m_masterSummary) {
             replaceInLayout(m_masterSummary, summary);
         } else {
             m_masterSummary = summary;
-            m_content->insertWidget(0, summary);
+            m_content->insertWidget(m_content->indexOf(m_copiesBlock) + 1, summary);
         }
         return;
     }
@@ -580,7 +679,7 @@ void TemplateDetailView::ensureTab(TemplateDetailTab tab)
 {
     if (tabView(tab))
         return;
-    QWidget* made = tab == TemplateDetailTab::pricing ? pricingTab() : buildTab(tab, m_template->content());
+    QWidget* made = tab == TemplateDetailTab::pricing ? pricingTab() : buildTab(tab, shownTemplate()->content());
     made->setObjectName(QStringLiteral("templateTab") + rawValue(tab).remove(QLatin1Char(' ')));
     made->setVisible(false);
     m_content->insertWidget(m_content->count() - 1, made);
@@ -645,7 +744,7 @@ QWidget* TemplateDetailView::buildMasterSummary()
 
 QWidget* TemplateDetailView::overviewTab(const DetailedCraftTemplateContent& content)
 {
-    const CraftTemplate& detailed = *m_template;
+    const CraftTemplate& detailed = *shownTemplate();
     auto* tab = new QWidget;
     QVBoxLayout* column = tabColumn(tab);
     column->addWidget(wrappingLabel(content.overview, studioFont(TextStyle::body)));
@@ -796,8 +895,8 @@ QWidget* TemplateDetailView::pricingTab()
                                           QStringLiteral("calculateProfitButton"));
     calculate->setAutoDefault(false);
     connect(calculate, &QPushButton::clicked, this, [this] {
-        if (m_template)
-            recalculatePricing(*m_template);
+        if (CraftTemplate* shown = shownTemplate())
+            recalculatePricing(*shown);
     });
     column->addWidget(calculate, 0, Qt::AlignLeft);
     m_pricingFacts = new QWidget;
@@ -810,10 +909,11 @@ QWidget* TemplateDetailView::pricingTab()
 
 void TemplateDetailView::showPricing()
 {
-    if (!m_pricingFacts || !m_template)
+    const CraftTemplate* shown = shownTemplate();
+    if (!m_pricingFacts || !shown)
         return;
     // Read afresh each time: the figures follow every write to the template.
-    const TemplatePricingRecord pricing = m_template->content().pricing;
+    const TemplatePricingRecord pricing = shown->content().pricing;
     auto* facts = new FactsGrid;
     facts->setObjectName(QStringLiteral("templatePricingFacts"));
     facts->add(QStringLiteral("Total cost"), pricing.totalProductionCost.currencyString());
@@ -872,8 +972,8 @@ QWidget* TemplateDetailView::aiPromptTab(const DetailedCraftTemplateContent& con
     connect(generate, &QPushButton::clicked, this, [this, prompt] { copy(prompt); });
     connect(copyPrompt, &QPushButton::clicked, this, [this, prompt] { copy(prompt); });
     connect(editable, &QPushButton::clicked, this, [this] {
-        if (m_template && m_callbacks.onSendToPromptBuilder)
-            m_callbacks.onSendToPromptBuilder(*m_template);
+        if (CraftTemplate* shown = shownTemplate(); shown && m_callbacks.onSendToPromptBuilder)
+            m_callbacks.onSendToPromptBuilder(*shown);
     });
     column->addWidget(buttons);
     auto* card = new CardPanel(12, 0);

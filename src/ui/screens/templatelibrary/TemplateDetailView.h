@@ -2,14 +2,16 @@
 
 // The right-hand pane of the template library: everything about one master concept.
 // The header shows the master's number, title and category line with the favourite
-// toggle; below it the actions on the master's detailed template (or "Generate Local
-// Detail" while it has none), the "Section" picker of the eleven tabs, and a scrolling
-// area with the chosen tab, or the master's read-only summary when there is no
-// detailed template.
+// toggle; below it the actions on the shown template (or "Generate Local Detail"
+// while the master has none), the "Section" picker of the eleven tabs, and a
+// scrolling area with the chosen tab, or the master's read-only summary when there is
+// no detailed template. Once the owner has customized the master's template, the
+// scrolling area starts with the list of those copies (newest first) under the
+// master's own template, to choose the one the pane shows.
 //
 // The view runs no library action itself: every action button calls one of the
 // callbacks the screen gives it. It writes only the master's favourite flag (with its
-// updatedAt), the master's lastViewedAt when the view comes into view, and the
+// updatedAt), the master's lastViewedAt when the view comes into view, and the shown
 // template's pricing when the owner presses "Calculate Profit"; autosave stores them.
 //
 // Each tab is built the first time it is chosen and built again when the records
@@ -34,6 +36,7 @@ class PlatformServices;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -70,11 +73,12 @@ class TemplateDetailView : public QWidget {
     Q_OBJECT
 public:
     // `detailedTemplate` may be null (a master without detail). `duplicateFlags` are the
-    // review flags naming the master on either side, in the order to list them. The
-    // records must outlive the view, or be replaced through setRecords first.
+    // review flags naming the master on either side, in the order to list them.
+    // `customizedCopies` are the owner's copies of the master's template, newest first.
+    // The records must outlive the view, or be replaced through setRecords first.
     TemplateDetailView(StudioEnvironment& environment, TemplateMasterRecord& master, CraftTemplate* detailedTemplate,
                        QList<DuplicateReviewFlag*> duplicateFlags, TemplateDetailCallbacks callbacks,
-                       QWidget* parent = nullptr);
+                       QList<CraftTemplate*> customizedCopies = {}, QWidget* parent = nullptr);
     ~TemplateDetailView() override;
 
     // Where the favourite toggle, the on-appear step and the recalculation read the
@@ -86,13 +90,24 @@ public:
     // they are (a template created meanwhile shows its tabs at the chosen tab; the
     // material-cost text is not filled again). For another master the view starts
     // afresh as a new one would: Overview, its own material-cost text, no pricing
-    // message, and that master's lastViewedAt stamped when the view is visible.
+    // message, and that master's lastViewedAt stamped when the view is visible. A
+    // copy being shown stays shown while it is among the copies.
     void setRecords(TemplateMasterRecord& master, CraftTemplate* detailedTemplate,
-                    QList<DuplicateReviewFlag*> duplicateFlags);
+                    QList<DuplicateReviewFlag*> duplicateFlags, QList<CraftTemplate*> customizedCopies = {});
 
     TemplateMasterRecord& master() const { return *m_master; }
+    // The master's own detailed template (never a copy).
     CraftTemplate* detailedTemplate() const { return m_template; }
     const QList<DuplicateReviewFlag*>& duplicateFlags() const { return m_flags; }
+    const QList<CraftTemplate*>& customizedCopies() const { return m_copies; }
+
+    // The template the tabs and the actions work on: the copy chosen in the list of
+    // customized copies, else the master's detailed template (none without one).
+    CraftTemplate* shownTemplate() const { return m_shownCopy ? m_shownCopy : m_template; }
+    // Shows one of the customized copies in the tabs, or with none the master's own
+    // template again. The chosen tab stays; the material-cost text is the shown
+    // template's and the pricing message starts empty.
+    void showCopy(CraftTemplate* copy);
 
     TemplateDetailTab selectedTab() const { return m_selectedTab; }
     // Also shown in the "Section" picker.
@@ -131,8 +146,14 @@ public:
 
     // Widgets, for tests and the screen.
     QPushButton* favoriteButton() const { return m_favorite; }
-    // The action buttons shown now: four with a template, "Generate Local Detail" without.
+    // The action buttons shown now: four with the master's template, three with a copy
+    // ("Duplicate Template", "Export JSON", "Print Instructions"), "Generate Local
+    // Detail" without a template.
     const QList<QPushButton*>& actionButtons() const { return m_actions; }
+    // "Customized Copies": the master's template first, then each copy; hidden while
+    // the master has no copy.
+    QWidget* copiesBlock() const { return m_copiesBlock; }
+    QListWidget* copyList() const { return m_copyList; }
     SegmentedPicker* tabPicker() const { return m_picker; }
     // The master summary; none while a detailed template is shown.
     QWidget* masterSummary() const { return m_masterSummary; }
@@ -148,7 +169,9 @@ protected:
 
 private:
     void buildHeader();
+    void buildCopiesBlock();
     void showHeader();
+    void showCopies();
     void showActions();
     void arrangeActions();
     void showContent();
@@ -176,6 +199,8 @@ private:
     TemplateMasterRecord* m_master;
     CraftTemplate* m_template;
     QList<DuplicateReviewFlag*> m_flags;
+    QList<CraftTemplate*> m_copies;
+    CraftTemplate* m_shownCopy = nullptr;
     TemplateDetailCallbacks m_callbacks;
 
     TemplateDetailTab m_selectedTab = TemplateDetailTab::overview;
@@ -190,7 +215,11 @@ private:
     QGridLayout* m_actionGrid = nullptr;
     int m_actionColumns = 0;
     QList<QPushButton*> m_actions;
-    bool m_actionsForTemplate = false;
+    // What the shown buttons act on.
+    enum class ActionSet { none, masterOnly, libraryTemplate, copy };
+    ActionSet m_actionSet = ActionSet::none;
+    QWidget* m_copiesBlock = nullptr;
+    QListWidget* m_copyList = nullptr;
     SegmentedPicker* m_picker = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;

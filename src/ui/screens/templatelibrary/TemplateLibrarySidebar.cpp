@@ -186,12 +186,20 @@ QWidget* TemplateLibrarySidebar::buildMetricsPanel()
     auto* panel = new CardPanel(14, 10);
     panel->setObjectName(QStringLiteral("templateMetricsPanel"));
     panel->column()->addWidget(panelTitle(QStringLiteral("Administrator Metrics")));
-    for (const char* label : {"Master templates", "Detailed templates", "Awaiting review", "Published/approved",
-                              "Duplicate flags", "Avg material cost", "Avg retail price", "Avg margin"}) {
+    // "Detailed templates" counts what the header's "detailed" badge counts, the
+    // library's own; the owner's copies have a row of their own.
+    for (const char* label : {"Master templates", "Detailed templates", "Customized copies", "Awaiting review",
+                              "Published/approved", "Duplicate flags", "Avg material cost", "Avg retail price",
+                              "Avg margin"}) {
         auto* row = new InfoRow(QString::fromLatin1(label), QStringLiteral("0"));
         m_metricRows.append(row);
         panel->column()->addWidget(row);
     }
+    QLabel* averagesNote = wrappingLabel(QStringLiteral("Averages cover detailed templates and customized copies."),
+                                         studioFont(TextStyle::caption), false);
+    averagesNote->setObjectName(QStringLiteral("templateAveragesNote"));
+    makeSecondary(averagesNote);
+    panel->column()->addWidget(averagesNote);
     panel->column()->addWidget(labelledBar(QStringLiteral("Overall completion"), 500, m_bars));
     panel->column()->addWidget(labelledBar(QStringLiteral("Detailed-template completion"), 500, m_bars));
     panel->column()->addWidget(labelledBar(QStringLiteral("Batch progress"), 50, m_bars));
@@ -326,9 +334,11 @@ void TemplateLibrarySidebar::showFigures(const TemplateLibraryMetrics& metrics,
                                          const QList<TemplateGenerationJob*>& jobs,
                                          const QList<TemplateMasterRecord*>& masters)
 {
+    const std::int64_t libraryDetailed = metrics.detailedTemplateCount - metrics.customizedCopyCount;
     const QStringList values = {
         plain(metrics.masterTemplateCount),
-        plain(metrics.detailedTemplateCount),
+        plain(libraryDetailed),
+        plain(metrics.customizedCopyCount),
         plain(metrics.awaitingReviewCount),
         plain(metrics.publishedOrApprovedCount),
         plain(metrics.unresolvedDuplicateFlagCount),
@@ -342,7 +352,8 @@ void TemplateLibrarySidebar::showFigures(const TemplateLibraryMetrics& metrics,
     const qsizetype completedJobs = std::count_if(jobs.begin(), jobs.end(), [](const TemplateGenerationJob* job) {
         return job->status() == TemplateGenerationJobStatus::completed;
     });
-    const std::int64_t barValues[] = {metrics.masterTemplateCount, metrics.detailedTemplateCount, completedJobs};
+    // Copies complete nothing: the bar follows the library's own detailed templates.
+    const std::int64_t barValues[] = {metrics.masterTemplateCount, libraryDetailed, completedJobs};
     for (qsizetype i = 0; i < m_bars.size(); ++i)
         m_bars.at(i)->setValue(int(std::clamp<std::int64_t>(barValues[i], 0, m_bars.at(i)->maximum())));
 

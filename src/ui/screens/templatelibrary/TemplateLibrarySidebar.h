@@ -49,7 +49,7 @@ public:
     void showFilters(const QString& categoryRawValue, const QString& machine, const QString& material,
                      bool favoritesOnly, TemplateLibrarySortOption sort, TemplateLibraryDisplayMode mode);
     void showImportText(const QString& text);
-    // The eight figures, three bars and the dashboard.
+    // The nine figures, three bars and the dashboard.
     void showFigures(const TemplateLibraryMetrics& metrics, const QList<TemplateGenerationJob*>& jobs,
                      const QList<TemplateMasterRecord*>& masters);
 

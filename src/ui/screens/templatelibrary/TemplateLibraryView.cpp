@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,11 +27,17 @@
 namespace {
 
 // Below the three columns' minimums the page would have to scroll sideways even in
-// the window's opening size; there the columns give up part of their minimums, and
-// only below these narrower ones does the page scroll sideways.
+// the window's opening size; there the columns give up part of their minimums.
 constexpr int narrowSidebarMinimum = 250;
 constexpr int narrowListMinimum = 330;
 constexpr int narrowDetailMinimum = 400;
+// Below those the filter column folds away behind the "Filters" toggle and the list
+// and the detail share the page (down to the window's minimum size) at these widths;
+// the open filters take the detail's place beside the list.
+constexpr int foldedListMinimum = 260;
+constexpr int foldedDetailMinimum = 350;
+// The page's margins, left and right.
+constexpr int pageMargins = 2 * 24;
 
 template <typename Record>
 QList<Record*> fetchAll(StoreContext& store, SortDescriptor<Record> sort)
@@ -85,8 +92,18 @@ void TemplateLibraryView::buildLayout()
     m_searchField = makeSearchField(QStringLiteral("Search title, material, machine, occasion, tags, or customer"),
                                     QStringLiteral("templateSearchField"), palette());
     m_searchField->setMaximumWidth(460);
-    connect(m_searchField, &QLineEdit::textEdited, this, &TemplateLibraryView::setSearchText);
+    // Every change of the text filters: typing, Escape, the clear button, undo, cut.
+    connect(m_searchField, &QLineEdit::textChanged, this, &TemplateLibraryView::setSearchText);
     installSearchFieldKeys(m_searchField, this);
+    // Beside it, on a narrow page only: the folded filter column's toggle.
+    m_filtersToggle = symbolButton(QStringLiteral("Filters"), QStringLiteral("sidebar.left"),
+                                   QStringLiteral("templateFiltersToggle"));
+    m_filtersToggle->setCheckable(true);
+    m_filtersToggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_filtersToggle->setAutoDefault(false);
+    m_filtersToggle->setToolTip(QStringLiteral("Show the filters, figures and tools in place of the detail"));
+    m_filtersToggle->hide();
+    connect(m_filtersToggle, &QPushButton::toggled, this, &TemplateLibraryView::setFiltersOpen);
 
     // Left: the sidebar.
     m_sidebar = new TemplateLibrarySidebar;
@@ -112,11 +129,18 @@ void TemplateLibraryView::buildLayout()
     m_masterList = new TemplateMasterList([this](const TemplateMasterRecord& master) {
         return m_details.detailedTemplate(master);
     });
-    connect(m_masterList, &TemplateMasterList::openRequested, this,
-            [this](TemplateMasterRecord* master) { openTemplate(*master); });
+    // A master chosen while the folded filters are open: its detail comes back in their place.
+    connect(m_masterList, &TemplateMasterList::openRequested, this, [this](TemplateMasterRecord* master) {
+        setFiltersOpen(false);
+        openTemplate(*master);
+    });
     connect(m_masterList, &TemplateMasterList::favoriteRequested, this,
             [this](TemplateMasterRecord* master) { toggleFavorite(*master); });
-    connect(m_masterList, &TemplateMasterList::rowChosen, this, &TemplateLibraryView::selectMaster);
+    connect(m_masterList, &TemplateMasterList::rowChosen, this, [this](const std::optional<QUuid>& id) {
+        if (id)
+            setFiltersOpen(false);
+        selectMaster(id);
+    });
     installSearchFieldArrowKeys(m_searchField, m_masterList->listView());
 
     // Right: the detail pane.
@@ -154,9 +178,16 @@ void TemplateLibraryView::buildLayout()
     makeSecondary(m_statusLabel);
     m_statusLabel->hide();
 
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    searchRow->addWidget(m_searchField, 1);
+    searchRow->addWidget(m_filtersToggle);
+    // What the field's greatest width leaves goes after the toggle.
+    searchRow->addStretch(0);
+
     QVBoxLayout* column = pageColumn(this);
     column->addWidget(m_header);
-    column->addWidget(m_searchField);
+    column->addLayout(searchRow);
     column->addWidget(m_columnsScroll, 1);
     column->addWidget(m_statusLabel);
     fitColumns();
@@ -174,24 +205,67 @@ void TemplateLibraryView::showEvent(QShowEvent* event)
     fitColumns();
 }
 
+void TemplateLibraryView::setFiltersOpen(bool open)
+{
+    if (m_filtersToggle->isChecked() != open) {
+        const QSignalBlocker blocker(m_filtersToggle);
+        m_filtersToggle->setChecked(open);
+    }
+    if (open == m_filtersOpen)
+        return;
+    m_filtersOpen = open;
+    if (m_folded)
+        placeColumns();
+}
+
 void TemplateLibraryView::fitColumns()
 {
-    const int handles = 2 * m_splitter->handleWidth();
-    // The page's width inside its 24-point margins: the layout may not have sized the
-    // columns' area yet.
-    const int room = width() - 2 * 24 - handles;
-    const bool wide = room >= sidebarMinimumWidth + listMinimumWidth + detailMinimumWidth;
+    const int handle = m_splitter->handleWidth();
+    // The page's width inside its margins: the layout may not have sized the columns'
+    // area yet.
+    const int room = width() - pageMargins;
+    const bool wide = room >= sidebarMinimumWidth + listMinimumWidth + detailMinimumWidth + 2 * handle;
+    const bool folded = room < narrowSidebarMinimum + narrowListMinimum + narrowDetailMinimum + 2 * handle;
     const int sidebarMinimum = wide ? sidebarMinimumWidth : narrowSidebarMinimum;
-    const int listMinimum = wide ? listMinimumWidth : narrowListMinimum;
-    const int detailMinimum = wide ? detailMinimumWidth : narrowDetailMinimum;
+    const int listMinimum = wide ? listMinimumWidth : folded ? foldedListMinimum : narrowListMinimum;
+    const int detailMinimum = wide ? detailMinimumWidth : folded ? foldedDetailMinimum : narrowDetailMinimum;
     m_sidebar->setMinimumWidth(sidebarMinimum);
     m_masterList->setMinimumWidth(listMinimum);
     m_detailStack->setMinimumWidth(detailMinimum);
-    if (m_columnsPlaced || room <= 0 || !isVisible())
+    const bool foldChanged = folded != m_folded;
+    m_folded = folded;
+    // Folded again later, the page starts from the list beside the detail.
+    if (foldChanged && !folded)
+        setFiltersOpen(false);
+    if (foldChanged || !m_columnsPlaced)
+        placeColumns();
+}
+
+void TemplateLibraryView::placeColumns()
+{
+    // Folded, the toggle decides between the filters beside the list and the list
+    // beside the detail; unfolded, all three show and the toggle goes.
+    m_filtersToggle->setVisible(m_folded);
+    m_sidebar->setVisible(!m_folded || m_filtersOpen);
+    m_detailStack->setVisible(!m_folded || !m_filtersOpen);
+
+    const int room = width() - pageMargins - (m_folded ? 1 : 2) * m_splitter->handleWidth();
+    if (room <= 0 || !isVisible())
         return;
-    // The first time the page has its width: the sidebar and the list at their ideal
-    // widths where the detail keeps its minimum, the list giving way first.
     m_columnsPlaced = true;
+    const int sidebarMinimum = m_sidebar->minimumWidth();
+    const int listMinimum = m_masterList->minimumWidth();
+    const int detailMinimum = m_detailStack->minimumWidth();
+    if (m_folded) {
+        // The list at its minimum beside the detail; beside the filters, at what the
+        // filters' ideal width leaves.
+        const int list = m_filtersOpen ? std::max(listMinimum, room - sidebarIdealWidth) : listMinimum;
+        const int other = std::max(m_filtersOpen ? sidebarMinimum : detailMinimum, room - list);
+        m_splitter->setSizes({m_filtersOpen ? other : 0, list, m_filtersOpen ? 0 : other});
+        return;
+    }
+    // The sidebar and the list at their ideal widths where the detail keeps its
+    // minimum, the list giving way first.
     int sidebar = sidebarIdealWidth;
     int list = listIdealWidth;
     const int spare = room - detailMinimum;
@@ -291,8 +365,9 @@ void TemplateLibraryView::showDetail(bool recordsChanged)
         // its frame again, so a sort or a click answers sooner.
         CraftTemplate* detail = detailedTemplate(*target);
         const QList<DuplicateReviewFlag*> flags = duplicateFlags(*target);
-        m_detailInputs = DetailInputs::of(*target, detail, flags);
-        m_detailView->setRecords(*target, detail, flags);
+        const QList<CraftTemplate*> copies = customizedCopies(*target);
+        m_detailInputs = DetailInputs::of(*target, detail, flags, copies);
+        m_detailView->setRecords(*target, detail, flags, copies);
         return;
     }
     if (m_detailView) {
@@ -325,8 +400,9 @@ TemplateDetailView* TemplateLibraryView::buildDetail(TemplateMasterRecord& maste
     callbacks.onSendToPromptBuilder = [this](const CraftTemplate& t) { sendDesignPromptToPromptBuilder(t); };
     CraftTemplate* detail = detailedTemplate(master);
     const QList<DuplicateReviewFlag*> flags = duplicateFlags(master);
-    m_detailInputs = DetailInputs::of(master, detail, flags);
-    auto* view = new TemplateDetailView(m_environment, master, detail, flags, std::move(callbacks));
+    const QList<CraftTemplate*> copies = customizedCopies(master);
+    m_detailInputs = DetailInputs::of(master, detail, flags, copies);
+    auto* view = new TemplateDetailView(m_environment, master, detail, flags, std::move(callbacks), copies);
     view->now = [this] { return now(); };
     return view;
 }
@@ -337,16 +413,18 @@ void TemplateLibraryView::updateDetail(TemplateMasterRecord& master)
         return;
     CraftTemplate* detail = detailedTemplate(master);
     const QList<DuplicateReviewFlag*> flags = duplicateFlags(master);
-    DetailInputs inputs = DetailInputs::of(master, detail, flags);
+    const QList<CraftTemplate*> copies = customizedCopies(master);
+    DetailInputs inputs = DetailInputs::of(master, detail, flags, copies);
     if (inputs == m_detailInputs)
         return;
     m_detailInputs = std::move(inputs);
-    m_detailView->setRecords(master, detail, flags);
+    m_detailView->setRecords(master, detail, flags, copies);
 }
 
 TemplateLibraryView::DetailInputs TemplateLibraryView::DetailInputs::of(const TemplateMasterRecord& master,
                                                                         const CraftTemplate* detailedTemplate,
-                                                                        const QList<DuplicateReviewFlag*>& flags)
+                                                                        const QList<DuplicateReviewFlag*>& flags,
+                                                                        const QList<CraftTemplate*>& copies)
 {
     DetailInputs inputs;
     inputs.masterTexts = {master.displayNumber(),        master.title(),
@@ -372,6 +450,10 @@ TemplateLibraryView::DetailInputs TemplateLibraryView::DetailInputs::of(const Te
     inputs.flags = flags;
     for (const DuplicateReviewFlag* flag : flags)
         inputs.flagsResolved.append(flag->isResolved());
+    // A copy's writes (its pricing) stamp its updatedAt.
+    inputs.copies = copies;
+    for (const CraftTemplate* copy : copies)
+        inputs.copiesUpdatedAt.append(copy->updatedAt());
     return inputs;
 }
 
@@ -500,6 +582,25 @@ QList<DuplicateReviewFlag*> TemplateLibraryView::duplicateFlags(const TemplateMa
             flags.append(flag);
     }
     return flags;
+}
+
+QList<CraftTemplate*> TemplateLibraryView::customizedCopies(const TemplateMasterRecord& master) const
+{
+    QList<CraftTemplate*> copies;
+    for (CraftTemplate* detailed : m_detailedTemplates) {
+        if (!detailed->isMasterTemplate() && detailed->masterTemplateId() == master.templateId())
+            copies.append(detailed);
+    }
+    // A second copy made within the same second is numbered on ("-2", "-3", ...): the
+    // longer identifier, then the greater, is the later one.
+    std::stable_sort(copies.begin(), copies.end(), [](const CraftTemplate* a, const CraftTemplate* b) {
+        if (a->createdAt() != b->createdAt())
+            return a->createdAt() > b->createdAt();
+        if (a->templateId().size() != b->templateId().size())
+            return a->templateId().size() > b->templateId().size();
+        return a->templateId() > b->templateId();
+    });
+    return copies;
 }
 
 TemplateLibraryMetrics TemplateLibraryView::metrics()

@@ -107,6 +107,10 @@ public:
     CraftTemplate* detailedTemplate(const TemplateMasterRecord& master) const;
     // The flags naming the master on either side, resolved or not, newest first.
     QList<DuplicateReviewFlag*> duplicateFlags(const TemplateMasterRecord& master) const;
+    // The owner's customized copies of the master's template (the detailed templates
+    // naming the master that are no master template), newest first; of copies made at
+    // the same moment the later-numbered one first.
+    QList<CraftTemplate*> customizedCopies(const TemplateMasterRecord& master) const;
     // The library's figures over the whole queries.
     TemplateLibraryMetrics metrics();
 
@@ -142,6 +146,12 @@ public:
     StatusBadge* detailedBadge() const { return m_detailedBadge; }
     QPushButton* installButton() const { return m_installButton; }
     QLineEdit* searchField() const { return m_searchField; }
+    // "Filters": shown only while the page is too narrow for three columns, where the
+    // filter column folds away; on, the filters show beside the list in the detail's place.
+    QPushButton* filtersToggle() const { return m_filtersToggle; }
+    bool isFilterColumnFolded() const { return m_folded; }
+    bool areFiltersOpen() const { return m_filtersOpen; }
+    void setFiltersOpen(bool open);
     QSplitter* splitter() const { return m_splitter; }
     QScrollArea* columnsScrollArea() const { return m_columnsScroll; }
     TemplateLibrarySidebar* sidebar() const { return m_sidebar; }
@@ -184,7 +194,11 @@ private:
     // Shows an action's message (when it has one) and offers its file (when it has one).
     void report(const TemplateLibraryActionOutcome& outcome);
     void buildLayout();
+    // The columns' minimums for the page's width, folding the filter column below three
+    // columns' room.
     void fitColumns();
+    // Shows the columns the fold and the toggle call for, at their widths.
+    void placeColumns();
 
     StudioEnvironment& m_environment;
     StoreContext& m_store;
@@ -221,6 +235,9 @@ private:
     StatusBadge* m_detailedBadge = nullptr;
     QPushButton* m_installButton = nullptr;
     QLineEdit* m_searchField = nullptr;
+    QPushButton* m_filtersToggle = nullptr;
+    bool m_folded = false;
+    bool m_filtersOpen = false;
     QScrollArea* m_columnsScroll = nullptr;
     QSplitter* m_splitter = nullptr;
     TemplateLibrarySidebar* m_sidebar = nullptr;
@@ -239,9 +256,11 @@ private:
         QStringList templateTexts;
         QList<DuplicateReviewFlag*> flags;
         QList<bool> flagsResolved;
+        QList<CraftTemplate*> copies;
+        QList<QDateTime> copiesUpdatedAt;
 
         static DetailInputs of(const TemplateMasterRecord& master, const CraftTemplate* detailedTemplate,
-                               const QList<DuplicateReviewFlag*>& flags);
+                               const QList<DuplicateReviewFlag*>& flags, const QList<CraftTemplate*>& copies);
         bool operator==(const DetailInputs&) const = default;
     };
     DetailInputs m_detailInputs;

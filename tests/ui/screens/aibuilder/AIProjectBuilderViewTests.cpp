@@ -11,6 +11,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/SegmentedPicker.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/aibuilder/BuilderCards.h"
@@ -30,6 +31,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -407,6 +410,43 @@ TEST_F(AIProjectBuilderTest, ClearInThePastePanelBringsBackTheWorkspaceWithItsPr
     EXPECT_EQ(view->conceptCards().size(), 3);
 }
 
+TEST_F(AIProjectBuilderTest, BuildMyPerfectPromptAfterABuildShowsTheNewPromptWithTheBuildOneClickAway)
+{
+    const auto view = makeView();
+    buildPasted(*view, "Shop Sign 24 x 18");
+    ASSERT_TRUE(view->builtProjectPanel()->isVisible());
+    SegmentedPicker* views = view->outputViewPicker();
+    EXPECT_TRUE(views->isVisible());
+    EXPECT_EQ(views->buttons().at(views->currentIndex())->text(), "Built Project");
+
+    view->state().ideaText = "Porch sign for the Lee family";
+    view->refresh();
+    view->buildPromptButton()->click();
+    const QString formPrompt = view->state().promptPreview;
+    EXPECT_TRUE(formPrompt.contains("Porch sign for the Lee family"));
+    EXPECT_TRUE(view->promptWorkspace()->isVisible());
+    EXPECT_FALSE(view->builtProjectPanel()->isVisible());
+    EXPECT_EQ(view->promptEditor()->toPlainText(), formPrompt);
+    EXPECT_EQ(views->buttons().at(views->currentIndex())->text(), "Prompt Workspace");
+    EXPECT_EQ(view->pasteBadge()->text(), "Built"); // the build is kept
+
+    // One click back to the build, on the tab it was on, and back to the prompt.
+    QTest::mouseClick(views->buttons().at(0), Qt::LeftButton);
+    EXPECT_TRUE(view->builtProjectPanel()->isVisible());
+    EXPECT_FALSE(view->promptWorkspace()->isVisible());
+    EXPECT_EQ(view->builtProjectPanel()->titleLabel()->text(), "Shop Sign 24 x 18");
+    QTest::mouseClick(views->buttons().at(1), Qt::LeftButton);
+    EXPECT_EQ(view->promptEditor()->toPlainText(), formPrompt);
+
+    // A new build shows itself again; clearing it leaves the workspace alone, no picker.
+    buildPasted(*view, "Door Banner 30 x 10");
+    EXPECT_TRUE(view->builtProjectPanel()->isVisible());
+    EXPECT_EQ(view->builtProjectPanel()->titleLabel()->text(), "Door Banner 30 x 10");
+    view->clearPasteButton()->click();
+    EXPECT_FALSE(views->isVisible());
+    EXPECT_TRUE(view->promptWorkspace()->isVisible());
+}
+
 // ---------------------------------------------------------------------------
 // The built project's outputs and actions
 
@@ -597,6 +637,49 @@ TEST_F(AIProjectBuilderTest, SaveIdeaWithOnlyADescriptionBuildsThePromptFirst)
     EXPECT_EQ(idea.dateCreated(), clock);
     EXPECT_EQ(idea.dateModified(), clock);
     EXPECT_FALSE(idea.finalPrompt().contains("Dana Lee"));
+}
+
+TEST_F(AIProjectBuilderTest, SaveIdeaIsOnOnceABuildExistsAndItsTooltipSaysWhatIsMissing)
+{
+    const QString missing = "Type a working title or describe the project, or build a project, to save an idea.";
+    const auto view = makeView();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"fresh screen", [] {}, false},
+        {"a pasted prompt, not built yet", [&] { view->pasteEditor()->setPlainText("Shop Sign 24 x 18"); }, false},
+        {"built", [&] { view->panelBuildButton()->click(); }, true},
+        {"build cleared", [&] { view->clearPasteButton()->click(); }, false},
+        {"a working title of spaces", [&] { QTest::keyClicks(view->titleField(), "   "); }, false},
+        {"a working title", [&] { QTest::keyClicks(view->titleField(), "Sign"); }, true},
+    };
+    view->setStructuredFieldsExpanded(true);
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(view->saveIdeaButton()->isEnabled(), step.enabled) << step.what;
+        EXPECT_EQ(view->saveIdeaButton()->toolTip() == missing, !step.enabled) << step.what;
+        EXPECT_FALSE(view->saveIdeaButton()->toolTip().isEmpty()) << step.what;
+    }
+}
+
+TEST_F(AIProjectBuilderTest, SaveIdeaAfterABuildAloneSavesWithTheBuildsWholeTitle)
+{
+    const auto view = makeView();
+    // A 60-character first line: the build keeps it whole, and so does the idea.
+    const QString line = "Design a large welcome sign for the Henderson family reunion";
+    ASSERT_EQ(line.size(), 60);
+    buildPasted(*view, line + "\n24 x 36");
+    ASSERT_TRUE(view->saveIdeaButton()->isEnabled());
+    view->saveIdeaButton()->click();
+    EXPECT_EQ(view->statusLabel()->text(), "Saved to Ideas.");
+    const QList<AIProjectIdea*> ideas = store->fetch<AIProjectIdea>();
+    ASSERT_EQ(ideas.size(), 1);
+    EXPECT_EQ(ideas.first()->title(), line);
+    EXPECT_EQ(ideas.first()->productContext(), line);
+    EXPECT_EQ(ideas.first()->finalPrompt(), view->state().buildResult->projectPlan);
 }
 
 TEST_F(AIProjectBuilderTest, SaveIdeaTitleAndDescription)

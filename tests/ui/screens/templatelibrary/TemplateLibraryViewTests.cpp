@@ -18,15 +18,23 @@
 #include "support/ScreenFixture.h"
 #include "support/TemplateLibraryFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFocusFrame>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -83,7 +91,7 @@ TEST_F(TemplateLibraryViewTest, EmptyStoreShowsZeroCountsTheInstallButtonAndBoth
 
     // The figures of an empty library.
     TemplateLibrarySidebar* sidebar = view->sidebar();
-    const QStringList expected = {"0", "0", "0", "0", "0", "$0.00", "$0.00", "0%"};
+    const QStringList expected = {"0", "0", "0", "0", "0", "0", "$0.00", "$0.00", "0%"};
     ASSERT_EQ(sidebar->metricRows().size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(sidebar->metricRows().at(i)->value(), expected.at(i)) << sidebar->metricRows().at(i)->label().toStdString();
@@ -123,12 +131,16 @@ TEST_F(TemplateLibraryViewTest, DetailedBadgeAndDetailIgnoreUserCopiesAndFollowT
     EXPECT_EQ(view->detailedBadge()->text(), "0 detailed");
     EXPECT_EQ(view->detailedTemplate(*master), nullptr);
 
-    // Another screen's insert shows without a reload.
+    // Another screen's insert shows without a reload. The metrics count the badge's
+    // detailed templates and, apart, the copies.
     CraftTemplate* detail = addDetail(*master);
     settle();
     EXPECT_EQ(view->detailedBadge()->text(), "1 detailed");
     EXPECT_EQ(view->detailedTemplate(*master), detail);
-    EXPECT_EQ(view->sidebar()->metricRow("Detailed templates")->value(), "2");
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    EXPECT_EQ(sidebar->metricRow("Detailed templates")->value(), "1");
+    EXPECT_EQ(sidebar->metricRow("Customized copies")->value(), "1");
+    EXPECT_EQ(sidebar->progressBars().at(1)->value(), 1);
 }
 
 TEST_F(TemplateLibraryViewTest, FiltersPassTheirTextsUntrimmedAndAllMeansEveryCategory)
@@ -341,6 +353,43 @@ TEST_F(TemplateLibraryViewTest, SearchFieldTakesFindAndItsArrowsLeadIntoTheList)
     EXPECT_TRUE(view->selectedMaster()->lastViewedAt().has_value());
 }
 
+TEST_F(TemplateLibraryViewTest, EveryWayOfEmptyingTheSearchFieldShowsTheWholeListAgain)
+{
+    addMaster(1, "Cricut");
+    addMaster(2, "Laser engraver");
+    addMaster(3, "Sewing");
+    const auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    QLineEdit* field = view->searchField();
+    QAction* clearAction = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    ASSERT_NE(clearAction, nullptr);
+    QToolButton* clearButton = nullptr;
+    for (QToolButton* button : field->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == clearAction)
+            clearButton = button;
+    }
+    ASSERT_NE(clearButton, nullptr);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [&] { QTest::keyClick(field, Qt::Key_Escape); }},
+        {"clear button", [&] { QTest::mouseClick(clearButton, Qt::LeftButton); }},
+        {"select all and delete", [&] {
+             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(field, Qt::Key_Delete);
+         }},
+    };
+    for (const auto& [way, empty] : ways) {
+        field->setFocus();
+        QTest::keyClicks(field, "laser");
+        ASSERT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{2})) << way;
+        empty();
+        EXPECT_EQ(field->text(), "") << way;
+        EXPECT_EQ(view->searchText(), "") << way;
+        EXPECT_EQ(numbers(view->filteredMasters()), (QList<std::int64_t>{1, 2, 3})) << way;
+        EXPECT_EQ(view->masterList()->countLabel()->text(), "3 shown") << way;
+    }
+}
+
 TEST_F(TemplateLibraryViewTest, ExporterReportsTheWrittenFileOrTheFailureAndNothingOnCancel)
 {
     const auto view = makeView();
@@ -377,6 +426,96 @@ TEST_F(TemplateLibraryViewTest, ColumnsKeepTheirMinimumsOnAWidePage)
     EXPECT_LE(sizes[0], TemplateLibraryView::sidebarMaximumWidth);
     EXPECT_GE(sizes[1], TemplateLibraryView::listMinimumWidth);
     EXPECT_GE(sizes[2], TemplateLibraryView::detailMinimumWidth);
+}
+
+// Every pane whole inside the columns' area: nothing cut at its right edge, no
+// sideways scroll bar, and each widget at least as wide as it needs.
+void expectColumnsFit(const TemplateLibraryView& view, const char* size)
+{
+    SCOPED_TRACE(size);
+    const QScrollArea* area = view.columnsScrollArea();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    const QWidget* viewport = area->viewport();
+    for (const QWidget* pane : {static_cast<const QWidget*>(view.sidebar()), static_cast<const QWidget*>(view.masterList()),
+                                static_cast<const QWidget*>(view.detailPanel())}) {
+        if (!pane->isVisible())
+            continue;
+        const QRect inViewport(pane->mapTo(viewport, QPoint(0, 0)), pane->size());
+        EXPECT_GE(inViewport.left(), 0) << pane->objectName().toStdString();
+        EXPECT_LE(inViewport.right(), viewport->width() - 1) << pane->objectName().toStdString();
+        EXPECT_GE(pane->width(), pane->minimumSizeHint().width()) << pane->objectName().toStdString();
+        for (const QWidget* child : pane->findChildren<QWidget*>()) {
+            // The focus ring is drawn just outside the focused widget.
+            if (!child->isVisibleTo(pane) || qobject_cast<const QScrollBar*>(child)
+                || qobject_cast<const QFocusFrame*>(child) || child->width() <= 0)
+                continue;
+            // Inside a scrolling area a child may be below the fold, never beside it.
+            const QPoint at = child->mapTo(pane, QPoint(0, 0));
+            EXPECT_LE(at.x() + child->width(), pane->width())
+                << pane->objectName().toStdString() << " > " << child->objectName().toStdString() << " "
+                << child->metaObject()->className();
+            // A wrapped text gets the height its lines need.
+            if (const auto* label = qobject_cast<const QLabel*>(child); label && label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+    }
+}
+
+TEST_F(TemplateLibraryViewTest, AtTheMinimumSizeTheFilterColumnFoldsBehindItsToggleAndNothingIsCut)
+{
+    TemplateMasterRecord* master = addMaster(1, "Cricut", "Modern Entryway Welcome Sign for the Front Door");
+    addDetail(*master);
+    addDetail(*master, false); // a customized copy, listed in the pane
+    addMaster(2);
+    const auto view = makeView();
+
+    struct Case {
+        QSize size;
+        bool folded;
+    };
+    for (const Case& c : {Case{QSize(1400, 900), false}, Case{QSize(1060, 700), false}, Case{QSize(680, 540), true}}) {
+        const std::string size = std::to_string(c.size.width()) + "x" + std::to_string(c.size.height());
+        view->resize(c.size);
+        settle();
+        EXPECT_EQ(view->isFilterColumnFolded(), c.folded) << size;
+        EXPECT_EQ(view->filtersToggle()->isVisible(), c.folded) << size;
+        EXPECT_TRUE(view->sidebar()->isVisible() != c.folded) << size;
+        EXPECT_TRUE(view->masterList()->isVisible()) << size;
+        EXPECT_TRUE(view->detailPanel()->isVisible()) << size;
+        expectColumnsFit(*view, size.c_str());
+    }
+
+    // Folded: the toggle puts the filters beside the list in the detail's place ...
+    QTest::mouseClick(view->filtersToggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(view->areFiltersOpen());
+    EXPECT_TRUE(view->sidebar()->isVisible());
+    EXPECT_TRUE(view->masterList()->isVisible());
+    EXPECT_FALSE(view->detailPanel()->isVisible());
+    expectColumnsFit(*view, "680x540, filters open");
+    view->sidebar()->machineField()->setFocus();
+    QTest::keyClicks(view->sidebar()->machineField(), "Cricut");
+    EXPECT_EQ(view->selectedMachine(), "Cricut");
+
+    // ... and a master opened from the list brings its detail back.
+    QTest::mouseClick(view->masterList()->listView()->viewport(), Qt::LeftButton, {},
+                      view->masterList()->cardDelegate()
+                          ->openButtonRect(view->masterList()->listView()->visualRect(view->masterList()->model()->index(1)))
+                          .center());
+    settle();
+    EXPECT_FALSE(view->areFiltersOpen());
+    EXPECT_FALSE(view->filtersToggle()->isChecked());
+    EXPECT_TRUE(view->detailPanel()->isVisible());
+    EXPECT_EQ(view->selectedMaster()->templateNumber(), 2);
+    expectColumnsFit(*view, "680x540, detail back");
+
+    // Wide again, the three columns return and the toggle goes.
+    view->setFiltersOpen(true);
+    view->resize(1400, 900);
+    settle();
+    EXPECT_FALSE(view->filtersToggle()->isVisible());
+    EXPECT_TRUE(view->sidebar()->isVisible());
+    EXPECT_TRUE(view->detailPanel()->isVisible());
 }
 
 // ---------------------------------------------------------------------------
@@ -534,6 +673,91 @@ TEST_F(TemplateLibraryActionsThroughPageTest, CustomizeTwiceWithinASecondMakesTw
     EXPECT_EQ(store->count<CraftTemplate>(), 12);
     EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
     EXPECT_EQ(view->detailView()->detailedTemplate(), shown);
+}
+
+TEST_F(TemplateLibraryActionsThroughPageTest, ACustomizedCopyIsListedOpenedExportedAndFoundBySearch)
+{
+    auto view = installedView();
+    TemplateMasterRecord* master = view->masterRecords().front();
+    CraftTemplate* library = view->detailView()->detailedTemplate();
+    TemplateDetailView* pane = view->detailView();
+    EXPECT_FALSE(pane->copiesBlock()->isVisible());
+
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    clock = clock.addSecs(90);
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    const QList<CraftTemplate*> copies = view->customizedCopies(*master);
+    ASSERT_EQ(copies.size(), 2);
+    CraftTemplate* newest = copies.front();
+    EXPECT_EQ(newest->createdAt(), clock);
+    EXPECT_EQ(newest->templateId(), library->templateId() + "-USER-" + QString::number(clock.toSecsSinceEpoch()));
+
+    // Listed under the library template, newest first; the pane still shows the library's.
+    ASSERT_EQ(view->detailView(), pane);
+    EXPECT_TRUE(pane->copiesBlock()->isVisible());
+    QListWidget* list = pane->copyList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "Library template\n" + library->templateId());
+    EXPECT_TRUE(list->item(1)->text().startsWith(newest->title() + "\n" + newest->templateId() + " \u2022 created "));
+    EXPECT_TRUE(list->item(2)->text().contains(copies.at(1)->templateId()));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(pane->shownTemplate(), library);
+    EXPECT_EQ(view->sidebar()->metricRow("Detailed templates")->value(), "10");
+    EXPECT_EQ(view->sidebar()->metricRow("Customized copies")->value(), "2");
+    EXPECT_EQ(view->detailedBadge()->text(), "10 detailed");
+
+    // Chosen, the copy fills the same tabs, with its own actions.
+    pane->setSelectedTab(TemplateDetailTab::listing);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    settle();
+    EXPECT_EQ(pane->shownTemplate(), newest);
+    EXPECT_EQ(pane->selectedTab(), TemplateDetailTab::listing);
+    QStringList actions;
+    for (const QPushButton* button : pane->actionButtons())
+        actions.append(button->text());
+    EXPECT_EQ(actions, QStringList({"Duplicate Template", "Export JSON", "Print Instructions"}));
+    QPushButton* copyTitle = pane->tabView(TemplateDetailTab::listing)->findChild<QPushButton*>("copySectionButton");
+    ASSERT_NE(copyTitle, nullptr);
+    copyTitle->click();
+    EXPECT_EQ(platform.clipboard().text(), newest->content().productListing.productListingTitle);
+
+    const QString json = folder.filePath("copy.json");
+    platform.fileDialogs().setNextFileName(json);
+    QTest::mouseClick(actionButton(*view, "Export JSON"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, newest->templateId() + "-compact.json");
+    EXPECT_EQ(PlainTextExportDocument::read(json).text, TemplateLibraryImportExportService::exportCompactJSON(*newest));
+    platform.fileDialogs().setNextFileName(std::nullopt);
+    QTest::mouseClick(actionButton(*view, "Print Instructions"), Qt::LeftButton);
+    EXPECT_EQ(platform.fileDialogs().lastSuggestedName, newest->templateId() + "-project-packet.txt");
+
+    // Duplicating the copy copies the copy; the pane stays on it.
+    clock = clock.addSecs(30);
+    QTest::mouseClick(actionButton(*view, "Duplicate Template"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view->validationMessage(), "Created user-owned copy " + newest->templateId() + "-USER-"
+                                             + QString::number(clock.toSecsSinceEpoch()) + ".");
+    EXPECT_EQ(pane->shownTemplate(), newest);
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentRow(), 2);
+
+    // The search finds the master by a copy's identifier or title; the page opened
+    // afresh lists the copies again.
+    view->setSearchText(newest->templateId());
+    EXPECT_EQ(view->filteredMasters(), (QList<TemplateMasterRecord*>{master}));
+    view->setSearchText("customized");
+    EXPECT_EQ(view->filteredMasters(), (QList<TemplateMasterRecord*>{master}));
+    view = makeView();
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_EQ(view->detailView()->copyList()->count(), 4);
+
+    // A copy gone from the store while shown: the pane goes back to the library template.
+    view->detailView()->showCopy(view->customizedCopies(*master).front());
+    store->remove(view->customizedCopies(*master).front());
+    settle();
+    EXPECT_EQ(view->detailView()->shownTemplate(), library);
+    EXPECT_EQ(view->detailView()->copyList()->count(), 3);
 }
 
 TEST_F(TemplateLibraryActionsThroughPageTest, DesignPromptBecomesAnIdea)
