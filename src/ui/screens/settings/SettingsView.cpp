@@ -2,7 +2,6 @@
 
 #include "core/CalendarDates.h"
 #include "core/Decimal.h"
-#include "core/NumberParsing.h"
 #include "models/AIConfiguration.h"
 #include "models/BusinessSettings.h"
 #include "models/MeasurementUnit.h"
@@ -11,6 +10,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
@@ -325,49 +325,43 @@ AISettingsSummaryView::AISettingsSummaryView(AIConfiguration& configuration, QWi
     refresh();
 }
 
-QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
+DecimalField* AISettingsSummaryView::numberField(DecimalField::Format format, std::function<Decimal()> read,
+                                                 std::function<void(const DecimalField&)> write)
 {
-    QLineEdit* edit = lineEdit(QString());
-    // Every edit that reads as a number is stored exactly as read; anything else is ignored.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
-        m_editors.beginEditing(edit);
-        const std::optional<Decimal> value = parseLeadingDecimal(text.trimmed());
-        if (!value)
-            return;
-        (m_configuration.*setter)(*value);
+    // Each value an edit writes is stored and stamps updatedAt; a text the field cannot
+    // take keeps the stored value and says why under the field. The record's value shows
+    // whenever the owner is not typing in it.
+    auto* edit = new DecimalField(read(), format);
+    edit->whenEdited(this, [this, edit](const Decimal&) { m_editors.beginEditing(edit); });
+    edit->whenValueWritten(this, [this, edit, write](const Decimal&) {
+        write(*edit);
         m_configuration.setUpdatedAt(now());
     });
-    // Once the owner is done, the field shows the stored value's reading again.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, read] {
         m_editors.endEditing(edit);
-        edit->setText((m_configuration.*getter)().svgNumber());
+        edit->setValue(read());
     });
-    m_numberRefreshers.push_back(
-        [this, edit, getter] { m_editors.show(edit, (m_configuration.*getter)().svgNumber()); });
+    m_numberRefreshers.push_back([this, edit, read] {
+        if (!m_editors.isEditing(edit))
+            edit->showValue(read());
+    });
     return edit;
+}
+
+QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
+{
+    // The locale's short form (at most four places), read as the number the text starts with.
+    return numberField(
+        DecimalField::Format::point, [this, getter] { return (m_configuration.*getter)(); },
+        [this, setter](const DecimalField& field) { (m_configuration.*setter)(field.value()); });
 }
 
 QLineEdit* AISettingsSummaryView::integerField(IntegerGetter getter, IntegerSetter setter)
 {
-    QLineEdit* edit = lineEdit(QString());
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
-        m_editors.beginEditing(edit);
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
-            return;
-        const std::optional<qint64> value = parseWholeInt64(trimmed);
-        if (!value)
-            return;
-        (m_configuration.*setter)(std::int64_t(*value));
-        m_configuration.setUpdatedAt(now());
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
-        m_editors.endEditing(edit);
-        edit->setText(QString::number((m_configuration.*getter)()));
-    });
-    m_numberRefreshers.push_back(
-        [this, edit, getter] { m_editors.show(edit, QString::number((m_configuration.*getter)())); });
-    return edit;
+    // Digits without grouping; the whole text must be a whole number.
+    return numberField(
+        DecimalField::Format::whole, [this, getter] { return Decimal((m_configuration.*getter)()); },
+        [this, setter](const DecimalField& field) { (m_configuration.*setter)(field.wholeValue()); });
 }
 
 void AISettingsSummaryView::refresh()

@@ -6,6 +6,7 @@
 // autosave persists the change.
 
 #include "core/StudioClock.h"
+#include "ui/components/DecimalField.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 
 class AIConfiguration;
 class BusinessSettings;
-class Decimal;
 class EmptyStateView;
 class InfoRow;
 class PageHeader;
@@ -143,6 +143,8 @@ private:
 
     QLineEdit* decimalField(DecimalGetter getter, DecimalSetter setter);
     QLineEdit* integerField(IntegerGetter getter, IntegerSetter setter);
+    DecimalField* numberField(DecimalField::Format format, std::function<Decimal()> read,
+                              std::function<void(const DecimalField&)> write);
     void setStatusMessage(const QString& message);
 
     AIConfiguration& m_configuration;

@@ -1,6 +1,6 @@
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 
-#include "core/NumberParsing.h"
+#include "core/LocalizedNumbers.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -15,6 +15,7 @@
 #include "ui/components/DetailTitleBlock.h"
 #include "ui/components/DisclosureButton.h"
 #include "ui/components/FactsGrid.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
@@ -387,13 +388,16 @@ void TemplateDetailView::setSelectedTab(TemplateDetailTab tab)
 void TemplateDetailView::setMaterialCostOverride(const QString& text)
 {
     m_materialCostOverride = text;
-    if (m_overrideField)
+    if (m_overrideField) {
         showQuietly(m_overrideField, text);
+        FieldMessage::clear(m_overrideField);
+    }
 }
 
 void TemplateDetailView::appear()
 {
-    setMaterialCostOverride(m_template ? m_template->content().pricing.materialCost.svgNumber() : QString());
+    setMaterialCostOverride(m_template ? localizedShortNumberText(m_template->content().pricing.materialCost)
+                                       : QString());
     m_master->setLastViewedAt(now());
 }
 
@@ -406,7 +410,12 @@ void TemplateDetailView::toggleFavorite()
 
 void TemplateDetailView::recalculatePricing(CraftTemplate& detailedTemplate)
 {
-    const std::optional<Decimal> materialCost = parseLeadingDecimal(m_materialCostOverride.trimmed());
+    // The number the text starts with, read in the locale; the field says why a text is
+    // refused and how to write it here.
+    const NumberReading reading = readLeadingLocalizedNumber(m_materialCostOverride);
+    if (m_overrideField)
+        FieldMessage::show(m_overrideField, reading.refusal);
+    const std::optional<Decimal> materialCost = reading.value;
     if (!materialCost) {
         setPricingMessage(QStringLiteral("Enter a valid material cost."));
         return;
@@ -790,7 +799,11 @@ QWidget* TemplateDetailView::pricingTab()
     m_overrideField->setPlaceholderText(QStringLiteral("Material cost override"));
     m_overrideField->setAccessibleName(QStringLiteral("Material cost override"));
     m_overrideField->setMaximumWidth(FormSection::readableFieldWidth(m_overrideField->font()));
-    connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) { m_materialCostOverride = text; });
+    connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_materialCostOverride = text;
+        // Said while typing, before Calculate Profit: a text this locale cannot read.
+        FieldMessage::show(m_overrideField, text.trimmed().isEmpty() ? QString() : readLeadingLocalizedNumber(text).refusal);
+    });
     column->addWidget(m_overrideField);
     QPushButton* calculate = symbolButton(QStringLiteral("Calculate Profit"), QStringLiteral("dollarsign.circle"),
                                           QStringLiteral("calculateProfitButton"));

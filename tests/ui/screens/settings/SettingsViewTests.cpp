@@ -4,11 +4,13 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -450,7 +452,7 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         std::int64_t expected; // 500: unchanged
     } cases[] = {
         {"  750 ", 750}, {"\n750\t", 750}, {"-3", -3}, {"+42", 42}, {"7.5", 500},
-        {"1,000", 500},  {"+", 500},       {"", 500},  {"12abc", 500}, {"99999999999999999999", 500},
+        {"1,000", 1000}, {"+", 500},       {"", 500},  {"12abc", 500}, {"99999999999999999999", 500},
     };
     auto view = makeViewWithDefaults();
     QLineEdit* field = view->aiPanel()->requestLimitField();
@@ -466,8 +468,11 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         EXPECT_EQ(configuration().monthlyRequestLimit(), c.expected);
         EXPECT_EQ(configuration().updatedAt(), c.expected == 500 ? before : clock);
         EXPECT_EQ(configuration().monthlyTokenLimit(), 1000000) << "only its own field";
+        // A text kept without being taken says why under the field.
+        EXPECT_EQ(FieldMessage::text(field).isEmpty(), c.expected != 500);
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(field->text(), QString::number(c.expected));
+        EXPECT_EQ(FieldMessage::text(field), QString()) << "leaving the field shows the stored value";
     }
 
     QLineEdit* tokens = view->aiPanel()->tokenLimitField();
@@ -504,6 +509,48 @@ TEST_F(SettingsViewTest, TheBudgetStoresTheNumberExactlyAndReadsItBackRounded)
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "-0.5");
     typeOver(cost, "2.5 dollars");
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "2.5");
+}
+
+TEST_F(SettingsViewTest, TheNumberFieldsReadAndShowTheLocalesForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    auto view = makeViewWithDefaults();
+    AISettingsSummaryView* panel = view->aiPanel();
+    EXPECT_EQ(panel->averageCostField()->text(), "0,05");
+
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* stored;  // the budget or the cost as stored afterwards
+        const char* message; // under the field; empty when the text was taken
+    } cases[] = {
+        {panel->monthlyBudgetField(), "12,5", "12.5", ""},
+        {panel->monthlyBudgetField(), "1.250,75", "1250.75", ""},
+        {panel->monthlyBudgetField(), "12.5", "1250.75", "Use a comma for decimals: 12,5"},
+        {panel->averageCostField(), "0,125 $", "0.125", ""},
+        {panel->averageCostField(), "0.25", "0.125", "Use a comma for decimals: 0,25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Each typed as a fresh entry: a refused text keeps what the field held before it.
+        QTest::keyClick(c.field, Qt::Key_Return);
+        typeOver(c.field, c.typed);
+        const Decimal stored = c.field == panel->monthlyBudgetField() ? configuration().monthlyBudget()
+                                                                       : configuration().estimatedAverageCostPerRequest();
+        EXPECT_EQ(stored.toString(), c.stored);
+        EXPECT_EQ(FieldMessage::text(c.field), QString::fromUtf8(c.message));
+    }
+    QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
+    EXPECT_EQ(panel->monthlyBudgetField()->text(), "1250,75");
+    EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), QString());
+
+    typeOver(panel->requestLimitField(), "1.500");
+    EXPECT_EQ(configuration().monthlyRequestLimit(), 1500);
+    QTest::keyClick(panel->requestLimitField(), Qt::Key_Return);
+    typeOver(panel->requestLimitField(), "1,5");
+    EXPECT_EQ(configuration().monthlyRequestLimit(), 1500);
+    EXPECT_EQ(FieldMessage::text(panel->requestLimitField()), "Enter a whole number like 1.234");
 }
 
 TEST_F(SettingsViewTest, DisconnectClearsTheConnectionSettingsOnly)
