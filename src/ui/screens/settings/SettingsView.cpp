@@ -2,6 +2,7 @@
 
 #include "core/CalendarDates.h"
 #include "core/Decimal.h"
+#include "core/NumberParsing.h"
 #include "models/AIConfiguration.h"
 #include "models/BusinessSettings.h"
 #include "models/MeasurementUnit.h"

@@ -20,6 +20,7 @@
 
 class AIConfiguration;
 class BusinessSettings;
+class Decimal;
 class EmptyStateView;
 class InfoRow;
 class PageHeader;
