@@ -228,7 +228,7 @@ public:
     bool boolean(bool value) override { return add(JsonValue::fromBool(value)); }
     bool number_integer(number_integer_t value) override { return addNumber(std::to_string(value)); }
     bool number_unsigned(number_unsigned_t value) override { return addNumber(std::to_string(value)); }
-    bool number_float(number_float_t, const string_t& text) override { return addNumber(text); }
+    bool number_float(number_float_t, const string_t& text) override { return addNumber(withPoint(text)); }
     bool string(string_t& value) override
     {
         return add(JsonValue::fromString(QString::fromUtf8(value.data(), qsizetype(value.size()))));
@@ -251,6 +251,17 @@ public:
     std::optional<JsonValue> result;
 
 private:
+    // The parser hands a fraction over with the C library's decimal point, which the
+    // program's locale sets ("1,35" under German): a JSON number has only digits,
+    // signs, an exponent mark and its point, so anything else is the point.
+    static std::string withPoint(std::string text)
+    {
+        for (char& c : text)
+            if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != 'e' && c != 'E')
+                c = '.';
+        return text;
+    }
+
     bool addNumber(const std::string& text)
     {
         JsonValue number;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -25,32 +26,68 @@ std::pair<char32_t, qsizetype> codePointAt(const QString& text, qsizetype i)
     return {c.unicode(), 1};
 }
 
-// Number text as the owner reads it: spaces of every width (grouping in many locales,
-// between amount and symbol in others) and invisible format marks (bidi marks, the
-// Arabic letter mark, isolates) carry no meaning for the value.
-QString withoutSpacesAndMarks(const QString& text)
+bool isDigit(char32_t c)
+{
+    return QChar::category(c) == QChar::Number_DecimalDigit;
+}
+
+// Number text as the owner reads it: invisible format marks (bidi marks, the Arabic
+// letter mark, isolates) carry no meaning and go; each run of spaces of any width
+// becomes one plain space, which groups digits between digits and means nothing
+// around the number or its symbol; spaces at both ends go.
+QString normalizedNumberText(const QString& text)
 {
     QString result;
     result.reserve(text.size());
+    bool spaceBefore = false;
     for (qsizetype i = 0; i < text.size();) {
         const auto [c, length] = codePointAt(text, i);
-        if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format)
+        if (QChar::isSpace(c)) {
+            spaceBefore = !result.isEmpty();
+        } else if (QChar::category(c) != QChar::Other_Format) {
+            if (spaceBefore)
+                result.append(QLatin1Char(' '));
+            spaceBefore = false;
             result.append(text.mid(i, length));
+        }
         i += length;
     }
     return result;
 }
 
+const QString space = QStringLiteral(" ");
+
+// How one format of the locale writes numbers: its decimal point, the marks that may
+// group digits, and how many digits each group holds.
 struct Separators {
-    QString point;
-    QStringList groups;
+    QString point;        // as read (normalized)
+    QStringList groups;   // as read: the locale's mark, its keyboard twin, and a space
+    QString shownPoint;   // as the locale writes them, for the texts shown to the owner
+    QString shownGroup;
+    int primary = 3;      // digits in the last group; 0 when the locale groups none
+    int secondary = 3;    // digits in each group before it
 };
 
-// How the current locale writes numbers and dollar amounts, with spaces and format
-// marks already taken out of every part.
+// "’" and "'" are the same grouping mark to whoever types it, and a space groups
+// digits in every locale.
+QStringList groupsFor(const QString& group)
+{
+    QStringList groups;
+    if (!group.isEmpty())
+        groups << group;
+    if (group == QStringLiteral("\u2019"))
+        groups << QStringLiteral("'");
+    if (!groups.contains(space))
+        groups << space;
+    return groups;
+}
+
+// How the current locale writes numbers and dollar amounts.
 struct LocaleNumberForms {
+    QLocale locale;
     Separators plain;              // localizedNumberText and what the owner types (Qt's locale data)
     Separators money;              // amounts as currencyString shows them (ICU's monetary symbols)
+    int minimumGrouping = 1;       // a whole part is grouped from primary + this many digits on
     QStringList minusSigns;
     QStringList plusSigns;
     QStringList currencySymbols;   // longest first, so "US$" is taken before "$"
@@ -64,18 +101,7 @@ QString icuSymbol(const UNumberFormat* format, UNumberFormatSymbol symbol)
     const int32_t length = unum_getSymbol(format, symbol, buffer.data(), int32_t(buffer.size()), &status);
     if (U_FAILURE(status) || length <= 0)
         return {};
-    return withoutSpacesAndMarks(QString::fromUtf16(buffer.data(), length));
-}
-
-// "’" and "'" are the same grouping mark to whoever types it.
-QStringList groupsFor(const QString& group)
-{
-    QStringList groups;
-    if (!group.isEmpty())
-        groups << group;
-    if (group == QStringLiteral("\u2019"))
-        groups << QStringLiteral("'");
-    return groups;
+    return QString::fromUtf16(buffer.data(), length);
 }
 
 void addUnique(QStringList& list, const QString& item)
@@ -91,7 +117,7 @@ std::pair<QString, QString> affixesOf(const QString& shown)
     qsizetype end = -1;
     for (qsizetype i = 0; i < shown.size();) {
         const auto [c, length] = codePointAt(shown, i);
-        if (QChar::category(c) == QChar::Number_DecimalDigit) {
+        if (isDigit(c)) {
             if (first < 0)
                 first = i;
             end = i + length;
@@ -107,44 +133,104 @@ QString withoutSigns(QString affix, const QStringList& signs)
 {
     for (const QString& sign : signs)
         affix.remove(sign);
-    return affix;
+    return affix.trimmed();
+}
+
+// Separators as the locale shows them and as they are read.
+Separators separators(const QString& shownPoint, const QString& shownGroup)
+{
+    Separators s;
+    s.shownPoint = shownPoint;
+    s.shownGroup = shownGroup;
+    s.point = normalizedNumberText(shownPoint);
+    const QString group = normalizedNumberText(shownGroup);
+    // A group mark that is a space of some width reads as the plain space.
+    s.groups = groupsFor(group.isEmpty() && !shownGroup.isEmpty() ? space : group);
+    return s;
+}
+
+// The digit groups Qt writes for the locale, read off its longest whole number: the
+// last group's size and the size of those before it ("12,34,567" in India). Group sizes
+// and the digits from which grouping starts differ between locales, and Qt 6.4 merges a
+// short leading group into the next where grouping starts late ("1234.567" in Spain),
+// so the whole part is grouped here rather than by Qt.
+void qtGrouping(const QLocale& locale, LocaleNumberForms& forms)
+{
+    QList<int> sizes; // digits per group, the last group first
+    int run = 0;
+    const QList<uint> codePoints = locale.toString(123456789012345678LL).toUcs4();
+    for (auto c = codePoints.rbegin(); c != codePoints.rend(); ++c) {
+        if (isDigit(char32_t(*c))) {
+            ++run;
+        } else if (run > 0) {
+            sizes << run;
+            run = 0;
+        }
+    }
+    if (sizes.isEmpty() || locale.groupSeparator().isEmpty()) {
+        forms.plain.primary = 0;
+        return;
+    }
+    forms.plain.primary = sizes.at(0);
+    forms.plain.secondary = sizes.size() > 1 ? sizes.at(1) : sizes.at(0);
+    // From how many digits on Qt groups at all: 1000 in most locales, 10000 in Spain.
+    qlonglong power = 1;
+    for (int i = 0; i < forms.plain.primary; ++i)
+        power *= 10;
+    for (forms.minimumGrouping = 1; forms.minimumGrouping < 4; ++forms.minimumGrouping, power *= 10) {
+        const QList<uint> shown = locale.toString(power).toUcs4();
+        if (std::any_of(shown.begin(), shown.end(), [](uint c) { return !isDigit(char32_t(c)); }))
+            break;
+    }
 }
 
 LocaleNumberForms formsFor(const QLocale& locale, const char* icuLocale)
 {
     LocaleNumberForms forms;
-    forms.plain.point = withoutSpacesAndMarks(locale.decimalPoint());
-    forms.plain.groups = groupsFor(withoutSpacesAndMarks(locale.groupSeparator()));
-    addUnique(forms.minusSigns, withoutSpacesAndMarks(locale.negativeSign()));
-    addUnique(forms.plusSigns, withoutSpacesAndMarks(locale.positiveSign()));
+    forms.locale = locale;
+    forms.plain = separators(locale.decimalPoint(), locale.groupSeparator());
+    qtGrouping(locale, forms);
+    addUnique(forms.minusSigns, normalizedNumberText(locale.negativeSign()));
+    addUnique(forms.plusSigns, normalizedNumberText(locale.positiveSign()));
 
-    // The currency formatter's own symbols: some locales separate amounts differently
-    // from plain numbers ("12.50 $US" beside "12,5" in Swiss French).
+    // The currency formatter's own symbols and grouping: some locales separate amounts
+    // differently from plain numbers ("12.50 $US" beside "12,5" in Swiss French).
+    forms.money = forms.plain;
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UNumberFormat, decltype(&unum_close)> symbols(
-        unum_open(UNUM_DECIMAL, nullptr, 0, icuLocale, nullptr, &status), &unum_close);
-    if (U_SUCCESS(status) && symbols) {
-        forms.money.point = icuSymbol(symbols.get(), UNUM_MONETARY_SEPARATOR_SYMBOL);
-        forms.money.groups = groupsFor(icuSymbol(symbols.get(), UNUM_MONETARY_GROUPING_SEPARATOR_SYMBOL));
-        addUnique(forms.minusSigns, icuSymbol(symbols.get(), UNUM_MINUS_SIGN_SYMBOL));
-        addUnique(forms.plusSigns, icuSymbol(symbols.get(), UNUM_PLUS_SIGN_SYMBOL));
-    } else {
-        forms.money = forms.plain;
+    const std::unique_ptr<UNumberFormat, decltype(&unum_close)> currency(
+        unum_open(UNUM_CURRENCY, nullptr, 0, icuLocale, nullptr, &status), &unum_close);
+    if (U_SUCCESS(status) && currency) {
+        const Separators money = separators(icuSymbol(currency.get(), UNUM_MONETARY_SEPARATOR_SYMBOL),
+                                            icuSymbol(currency.get(), UNUM_MONETARY_GROUPING_SEPARATOR_SYMBOL));
+        forms.money.point = money.point;
+        forms.money.groups = money.groups;
+        forms.money.shownPoint = money.shownPoint;
+        forms.money.shownGroup = money.shownGroup;
+        const int primary = unum_getAttribute(currency.get(), UNUM_GROUPING_SIZE);
+        const int secondary = unum_getAttribute(currency.get(), UNUM_SECONDARY_GROUPING_SIZE);
+        if (!unum_getAttribute(currency.get(), UNUM_GROUPING_USED) || money.shownGroup.isEmpty()) {
+            forms.money.primary = 0;
+        } else if (primary > 0) {
+            forms.money.primary = primary;
+            forms.money.secondary = secondary > 0 ? secondary : primary;
+        }
+        addUnique(forms.minusSigns, normalizedNumberText(icuSymbol(currency.get(), UNUM_MINUS_SIGN_SYMBOL)));
+        addUnique(forms.plusSigns, normalizedNumberText(icuSymbol(currency.get(), UNUM_PLUS_SIGN_SYMBOL)));
     }
     addUnique(forms.minusSigns, QStringLiteral("-"));
     addUnique(forms.minusSigns, QStringLiteral("\u2212"));
     addUnique(forms.plusSigns, QStringLiteral("+"));
 
     // The symbol and the sign's place as the field shows them.
-    const auto [positivePrefix, positiveSuffix] = affixesOf(withoutSpacesAndMarks(Decimal(1).currencyString()));
-    const auto [negativePrefix, negativeSuffix] = affixesOf(withoutSpacesAndMarks(Decimal(-1).currencyString()));
+    const auto [positivePrefix, positiveSuffix] = affixesOf(normalizedNumberText(Decimal(1).currencyString()));
+    const auto [negativePrefix, negativeSuffix] = affixesOf(normalizedNumberText(Decimal(-1).currencyString()));
     for (const QString& affix : {positivePrefix, positiveSuffix, negativePrefix, negativeSuffix})
         addUnique(forms.currencySymbols, withoutSigns(affix, forms.minusSigns));
     for (const char* symbol : {"US$", "USD", "$"})
         addUnique(forms.currencySymbols, QString::fromLatin1(symbol));
     std::stable_sort(forms.currencySymbols.begin(), forms.currencySymbols.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    forms.minusAfterNumber = withoutSigns(negativeSuffix, forms.minusSigns) != negativeSuffix;
+    forms.minusAfterNumber = withoutSigns(negativeSuffix, forms.minusSigns) != negativeSuffix.trimmed();
     return forms;
 }
 
@@ -168,11 +254,12 @@ const LocaleNumberForms& currentForms()
     return *cached.forms;
 }
 
+// Takes one of the candidates and the spaces after it off the front of the text.
 bool takePrefix(QString& text, const QStringList& candidates)
 {
     for (const QString& candidate : candidates) {
         if (text.startsWith(candidate, Qt::CaseInsensitive)) {
-            text.remove(0, candidate.size());
+            text = text.mid(candidate.size()).trimmed();
             return true;
         }
     }
@@ -184,54 +271,77 @@ bool takeSuffix(QString& text, const QStringList& candidates)
     for (const QString& candidate : candidates) {
         if (text.endsWith(candidate, Qt::CaseInsensitive)) {
             text.chop(candidate.size());
+            text = text.trimmed();
             return true;
         }
     }
     return false;
 }
 
-// Digits of any script with the given separators, read into the C form and then
-// into the exact value: at most one point, at least one digit, grouping only before
-// the point and with at least two digits in every group after a separator. No locale
-// groups fewer, so "12,5" where the comma groups is no number rather than 125.
-std::optional<Decimal> readUnsigned(const QString& text, const Separators& separators)
+// The digits of a number in ASCII, the whole part without its group marks.
+struct Digits {
+    QString whole;
+    QString fraction;
+    bool hasPoint = false;
+};
+
+// Digits of any script with the given separators: at most one point, at least one
+// digit, and group marks only in the whole part, between digits, all alike, with
+// exactly `primary` digits in the last group, `secondary` in each one before it and
+// at most `secondary` in the first. No locale writes a group of two at the end, so
+// "4.50" where the point groups is no number rather than 450. A `primary` of 0 allows
+// no groups; `relaxed` lets the groups before the last hold any number of digits.
+std::optional<Digits> readDigits(const QString& text, const Separators& separators, bool relaxed = false)
 {
-    QString plain;
-    plain.reserve(text.size());
+    Digits digits;
+    QStringList groups{QString()};
+    QString mark;
     bool seenPoint = false;
-    bool seenDigit = false;
-    bool grouped = false;
-    qsizetype groupDigits = 0;
-    const auto groupEnds = [&] { return groupDigits >= (grouped ? 2 : 1); };
     for (qsizetype i = 0; i < text.size();) {
         const auto [c, length] = codePointAt(text, i);
-        if (QChar::category(c) == QChar::Number_DecimalDigit) {
-            plain.append(QChar(u'0' + QChar::digitValue(c)));
-            seenDigit = true;
-            ++groupDigits;
+        if (isDigit(c)) {
+            (seenPoint ? digits.fraction : groups.last()).append(QChar(u'0' + QChar::digitValue(c)));
             i += length;
             continue;
         }
-        if (!separators.point.isEmpty() && QStringView(text).mid(i).startsWith(separators.point)) {
-            if (seenPoint || (grouped && !groupEnds()))
+        const QStringView rest = QStringView(text).mid(i);
+        if (!separators.point.isEmpty() && rest.startsWith(separators.point)) {
+            if (seenPoint)
                 return std::nullopt;
             seenPoint = true;
-            plain.append(QLatin1Char('.'));
             i += separators.point.size();
             continue;
         }
-        const auto group = std::find_if(separators.groups.begin(), separators.groups.end(), [&](const QString& g) {
-            return g != separators.point && QStringView(text).mid(i).startsWith(g);
-        });
-        if (seenPoint || group == separators.groups.end() || !groupEnds())
+        const auto group = std::find_if(separators.groups.begin(), separators.groups.end(),
+                                        [&](const QString& g) { return g != separators.point && rest.startsWith(g); });
+        if (seenPoint || group == separators.groups.end() || groups.last().isEmpty() || (!mark.isEmpty() && mark != *group))
             return std::nullopt;
-        grouped = true;
-        groupDigits = 0;
+        mark = *group;
+        groups.append(QString());
         i += group->size();
     }
-    if (!seenDigit || (grouped && !seenPoint && !groupEnds()))
+    if (groups.size() > 1) {
+        if (separators.primary <= 0 || groups.last().size() != separators.primary)
+            return std::nullopt;
+        for (qsizetype g = 0; g + 1 < groups.size() && !relaxed; ++g) {
+            const qsizetype size = groups.at(g).size();
+            if (g == 0 ? size > separators.secondary : size != separators.secondary)
+                return std::nullopt;
+        }
+    }
+    digits.whole = groups.join(QString());
+    digits.hasPoint = seenPoint;
+    if (digits.whole.isEmpty() && digits.fraction.isEmpty())
         return std::nullopt;
-    return parseLeadingDecimal(plain);
+    return digits;
+}
+
+std::optional<Decimal> valueOf(const Digits& digits)
+{
+    QString canonical = digits.whole.isEmpty() ? QStringLiteral("0") : digits.whole;
+    if (!digits.fraction.isEmpty())
+        canonical += QLatin1Char('.') + digits.fraction;
+    return parseLeadingDecimal(canonical);
 }
 
 // ASCII digits written in the locale's own digits, as its amounts beside them show.
@@ -239,7 +349,7 @@ QString localizedDigits(const QString& ascii, const QLocale& locale)
 {
     const QString zeroText = locale.zeroDigit();
     const char32_t zero = zeroText.isEmpty() ? U'0' : codePointAt(zeroText, 0).first;
-    if (zero == U'0' || QChar::category(zero) != QChar::Number_DecimalDigit || QChar::digitValue(zero) != 0)
+    if (zero == U'0' || !isDigit(zero) || QChar::digitValue(zero) != 0)
         return ascii;
     QString result;
     result.reserve(ascii.size() * 2);
@@ -250,84 +360,225 @@ QString localizedDigits(const QString& ascii, const QLocale& locale)
     return result;
 }
 
-// The whole part of a number with the locale's digits and grouping. Group sizes differ
-// between locales ("12,34,567" in India, none below 10,000 in Spain), so Qt writes
-// every whole part that fits its integers; longer ones go on in the pattern Qt shows
-// for its longest.
-QString localizedWhole(const QString& ascii, const QLocale& locale)
+// The whole part with the locale's digits, grouped as the separators group it once it
+// is long enough ("1234" but "12.345" in Spain, "12,34,567" in India).
+QString groupedWhole(const QString& ascii, const Separators& separators, const LocaleNumberForms& forms)
 {
-    constexpr qsizetype integerDigits = 18;
-    if (ascii.size() <= integerDigits)
-        return locale.toString(ascii.toLongLong());
-
-    const QString sample = locale.toString(123456789012345678LL);
-    QList<qsizetype> sizes; // digits per group, the last group first
-    qsizetype run = 0;
-    const QList<uint> codePoints = sample.toUcs4();
-    for (auto c = codePoints.rbegin(); c != codePoints.rend(); ++c) {
-        if (QChar::category(char32_t(*c)) == QChar::Number_DecimalDigit) {
-            ++run;
-        } else if (run > 0) {
-            sizes << run;
-            run = 0;
-        }
-    }
-    const QString group = locale.groupSeparator();
-    if (sizes.isEmpty() || group.isEmpty())
-        return localizedDigits(ascii, locale);
-    const qsizetype first = sizes.at(0);
-    const qsizetype others = sizes.size() > 1 ? sizes.at(1) : first;
+    const int primary = separators.primary;
+    if (primary <= 0 || separators.shownGroup.isEmpty() || ascii.size() < primary + forms.minimumGrouping)
+        return localizedDigits(ascii, forms.locale);
     QStringList groups;
     qsizetype end = ascii.size();
-    for (qsizetype size = first; end > 0; size = others) {
+    for (qsizetype size = primary; end > 0; size = separators.secondary) {
         const qsizetype start = std::max<qsizetype>(0, end - size);
-        groups.prepend(localizedDigits(ascii.mid(start, end - start), locale));
+        groups.prepend(localizedDigits(ascii.mid(start, end - start), forms.locale));
         end = start;
     }
-    return groups.join(group);
+    return groups.join(separators.shownGroup);
+}
+
+// Digits as the locale writes them, the fraction as typed (so "4.50" is shown "4,50").
+QString written(const Digits& digits, const Separators& separators, const LocaleNumberForms& forms)
+{
+    QString text = groupedWhole(digits.whole.isEmpty() ? QStringLiteral("0") : digits.whole, separators, forms);
+    if (!digits.fraction.isEmpty())
+        text += separators.shownPoint + localizedDigits(digits.fraction, forms.locale);
+    return text;
+}
+
+QString pointName(const QString& point)
+{
+    if (point == QStringLiteral(","))
+        return QStringLiteral("a comma");
+    if (point == QStringLiteral("."))
+        return QStringLiteral("a point");
+    return QLatin1Char('"') + point + QLatin1Char('"');
+}
+
+enum class Kind { number, amount, whole };
+
+QString generalRefusal(Kind kind)
+{
+    switch (kind) {
+    case Kind::amount:
+        return QStringLiteral("Enter an amount like %1").arg(Decimal::fromScaled(123456, 2).currencyString());
+    case Kind::whole:
+        return QStringLiteral("Enter a whole number like %1").arg(localizedIntegerText(1234));
+    case Kind::number:
+        break;
+    }
+    return QStringLiteral("Enter a number like %1").arg(localizedNumberText(Decimal::fromScaled(123456, 2)));
+}
+
+// Why an unsigned number text is refused, and how to write what it most likely means.
+QString refusalFor(const QString& text, const Separators& separators, const LocaleNumberForms& forms, Kind kind)
+{
+    // Grouped otherwise than the locale groups ("1,234,567" in India, "1234.567" in
+    // Spain): the digits are plain, only their grouping is not the locale's. A group of
+    // three digits at the end is read as a group before anything else.
+    if (const std::optional<Digits> digits = readDigits(text, separators, true)) {
+        if (kind != Kind::whole || !digits->hasPoint)
+            return QStringLiteral("Write it as %1").arg(written(*digits, separators, forms));
+    }
+    // Otherwise the last "." or "," of the text, when it is not the locale's decimal
+    // point, was meant as one: "4.50" in German, "4,50" in the United States.
+    QString mark;
+    qsizetype markAt = -1;
+    for (const QString& candidate : {QStringLiteral("."), QStringLiteral(","), separators.point}) {
+        const qsizetype at = candidate.isEmpty() ? -1 : text.lastIndexOf(candidate);
+        if (at > markAt) {
+            markAt = at;
+            mark = candidate;
+        }
+    }
+    if (markAt >= 0 && mark != separators.point && kind != Kind::whole) {
+        Separators meant = separators;
+        meant.point = mark;
+        meant.groups = groupsFor(mark == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral("."));
+        for (const QString& group : separators.groups)
+            if (group != mark)
+                addUnique(meant.groups, group);
+        if (const std::optional<Digits> digits = readDigits(text, meant))
+            return QStringLiteral("Use %1 for decimals: %2")
+                .arg(pointName(separators.shownPoint), written(*digits, separators, forms));
+    }
+    return generalRefusal(kind);
+}
+
+NumberReading refused(QString message)
+{
+    return {std::nullopt, std::move(message)};
+}
+
+// The text with its sign taken off the front; whether that sign was a minus.
+bool takeSign(QString& text, const LocaleNumberForms& forms)
+{
+    if (takePrefix(text, forms.minusSigns))
+        return true;
+    takePrefix(text, forms.plusSigns);
+    return false;
+}
+
+// A whole number has no decimal point at all: "1,000" in German is 1 to the locale but
+// a thousand to whoever typed it there by mistake, so it is refused, not read as 1.
+NumberReading readSignedPlain(QString text, Kind kind)
+{
+    const LocaleNumberForms& forms = currentForms();
+    const bool negative = takeSign(text, forms);
+    const std::optional<Digits> digits = readDigits(text, forms.plain);
+    if (!digits)
+        return refused(refusalFor(text, forms.plain, forms, kind));
+    if (kind == Kind::whole && digits->hasPoint)
+        return refused(generalRefusal(kind));
+    const std::optional<Decimal> value = valueOf(*digits);
+    if (!value)
+        return refused(QStringLiteral("The number is too large."));
+    return {negative ? -*value : *value, {}};
+}
+
+// How far the number at the start of the text reaches: digits with whatever might
+// separate them (so a number with the wrong separators is refused whole, never cut).
+qsizetype numberLength(const QString& text, const Separators& separators)
+{
+    static const QStringList marks = {QStringLiteral("."), QStringLiteral(","), QStringLiteral("'"),
+                                      QStringLiteral("\u2019"), QStringLiteral("\u066B"), QStringLiteral("\u066C"),
+                                      space};
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const auto [c, length] = codePointAt(text, i);
+        if (isDigit(c)) {
+            i += length;
+            continue;
+        }
+        const QStringView rest = QStringView(text).mid(i);
+        qsizetype taken = 0;
+        for (const QStringList* list : {&marks, &separators.groups})
+            for (const QString& mark : *list)
+                if (!mark.isEmpty() && rest.startsWith(mark))
+                    taken = std::max(taken, mark.size());
+        if (!separators.point.isEmpty() && rest.startsWith(separators.point))
+            taken = std::max(taken, separators.point.size());
+        if (taken == 0)
+            break;
+        i += taken;
+    }
+    return i;
 }
 
 } // namespace
 
 QString localizedNumberText(const Decimal& value)
 {
-    const QLocale locale;
+    const LocaleNumberForms& forms = currentForms();
     QString canonical = value.toString();
     const bool negative = canonical.startsWith(QLatin1Char('-'));
     if (negative)
         canonical.remove(0, 1);
     const qsizetype pointAt = canonical.indexOf(QLatin1Char('.'));
-    const QString whole = pointAt < 0 ? canonical : canonical.left(pointAt);
-    const QString fraction = pointAt < 0 ? QString() : canonical.mid(pointAt + 1);
+    Digits digits;
+    digits.whole = pointAt < 0 ? canonical : canonical.left(pointAt);
+    digits.fraction = pointAt < 0 ? QString() : canonical.mid(pointAt + 1);
+    return (negative ? forms.locale.negativeSign() : QString()) + written(digits, forms.plain, forms);
+}
 
-    QString text = negative ? locale.negativeSign() : QString();
-    text += localizedWhole(whole, locale);
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + localizedDigits(fraction, locale);
+QString localizedShortNumberText(const Decimal& value)
+{
+    const LocaleNumberForms& forms = currentForms();
+    QString canonical = value.rounded(4, Decimal::RoundingMode::plain).toString();
+    const bool negative = canonical.startsWith(QLatin1Char('-'));
+    if (negative)
+        canonical.remove(0, 1);
+    const qsizetype pointAt = canonical.indexOf(QLatin1Char('.'));
+    QString text = negative ? forms.locale.negativeSign() : QString();
+    text += localizedDigits(pointAt < 0 ? canonical : canonical.left(pointAt), forms.locale);
+    if (pointAt >= 0)
+        text += forms.plain.shownPoint + localizedDigits(canonical.mid(pointAt + 1), forms.locale);
     return text;
+}
+
+NumberReading readLocalizedNumber(const QString& text)
+{
+    return readSignedPlain(normalizedNumberText(text), Kind::number);
 }
 
 std::optional<Decimal> parseLocalizedNumber(const QString& text)
 {
-    const LocaleNumberForms& forms = currentForms();
-    QString compact = withoutSpacesAndMarks(text);
-    const bool negative = takePrefix(compact, forms.minusSigns);
-    if (!negative)
-        takePrefix(compact, forms.plusSigns);
-    const std::optional<Decimal> value = readUnsigned(compact, forms.plain);
-    if (!value)
-        return std::nullopt;
-    return negative ? -*value : *value;
+    return readLocalizedNumber(text).value;
 }
 
-std::optional<Decimal> parseLocalizedCurrency(const QString& text)
+NumberReading readLeadingLocalizedNumber(const QString& text)
 {
     const LocaleNumberForms& forms = currentForms();
-    QString compact = withoutSpacesAndMarks(text);
+    QString rest = normalizedNumberText(text);
+    QString sign;
+    for (const QStringList* signs : {&forms.minusSigns, &forms.plusSigns}) {
+        const auto found = std::find_if(signs->begin(), signs->end(),
+                                        [&](const QString& s) { return rest.startsWith(s); });
+        if (sign.isEmpty() && found != signs->end()) {
+            sign = *found;
+            rest = rest.mid(found->size()).trimmed();
+        }
+    }
+    const qsizetype length = numberLength(rest, forms.plain);
+    const QString number = rest.left(length).trimmed();
+    // An exponent is no part of a typed number, and cutting the number before it
+    // would give another value ("1e3" is not 1).
+    const QString after = rest.mid(length);
+    const bool exponent = after.size() >= 2 && after.front().toLower() == QLatin1Char('e')
+        && (after.at(1).isDigit() || ((after.at(1) == u'+' || after.at(1) == u'-') && after.size() >= 3 && after.at(2).isDigit()));
+    if (number.isEmpty() || exponent)
+        return refused(generalRefusal(Kind::number));
+    return readSignedPlain(sign + number, Kind::number);
+}
+
+NumberReading readLocalizedCurrency(const QString& text)
+{
+    const LocaleNumberForms& forms = currentForms();
+    QString compact = normalizedNumberText(text);
     bool parenthesized = false;
     if (compact.startsWith(QLatin1Char('(')) && compact.endsWith(QLatin1Char(')')) && compact.size() > 2) {
         parenthesized = true;
-        compact = compact.mid(1, compact.size() - 2);
+        compact = compact.mid(1, compact.size() - 2).trimmed();
     }
     // One symbol and one sign around the number, in either order: "-$5", "$-5",
     // "-5 $US", "US$ 5-" in the few locales that put the sign last.
@@ -353,16 +604,24 @@ std::optional<Decimal> parseLocalizedCurrency(const QString& text)
     }
     if (parenthesized) {
         if (signSeen)
-            return std::nullopt;
+            return refused(generalRefusal(Kind::amount));
         negative = true;
     }
     // Amounts are read as shown first; a plain number as the owner types it otherwise.
-    std::optional<Decimal> value = readUnsigned(compact, forms.money);
+    std::optional<Digits> digits = readDigits(compact, forms.money);
+    if (!digits)
+        digits = readDigits(compact, forms.plain);
+    if (!digits)
+        return refused(refusalFor(compact, forms.money, forms, Kind::amount));
+    const std::optional<Decimal> value = valueOf(*digits);
     if (!value)
-        value = readUnsigned(compact, forms.plain);
-    if (!value)
-        return std::nullopt;
-    return negative ? -*value : *value;
+        return refused(QStringLiteral("The number is too large."));
+    return {negative ? -*value : *value, {}};
+}
+
+std::optional<Decimal> parseLocalizedCurrency(const QString& text)
+{
+    return readLocalizedCurrency(text).value;
 }
 
 QString localizedIntegerText(std::int64_t value)
@@ -370,11 +629,18 @@ QString localizedIntegerText(std::int64_t value)
     return localizedNumberText(Decimal(value));
 }
 
+WholeNumberReading readLocalizedInteger(const QString& text)
+{
+    const NumberReading reading = readSignedPlain(normalizedNumberText(text), Kind::whole);
+    if (!reading.value)
+        return {std::nullopt, reading.refusal};
+    // The canonical text of a whole number is its digits, so it reads exactly or not at all.
+    if (const std::optional<qint64> whole = parseWholeInt64(reading.value->toString()))
+        return {std::int64_t(*whole), {}};
+    return {std::nullopt, QStringLiteral("The number is too large.")};
+}
+
 std::optional<std::int64_t> parseLocalizedInteger(const QString& text)
 {
-    const std::optional<Decimal> value = parseLocalizedNumber(text);
-    if (!value || value->rounded(0, Decimal::RoundingMode::down) != *value)
-        return std::nullopt;
-    // The canonical text of a whole number is its digits, so it reads exactly or not at all.
-    return parseWholeInt64(value->toString());
+    return readLocalizedInteger(text).value;
 }

@@ -2,6 +2,13 @@
 
 // Decimal fields the owner reads and types in the current locale's formats: plain
 // numbers ("1,234.5") and US-dollar amounts ("$1,234.50", "1 234,50 $US").
+//
+// What the owner types is read strictly in the locale's own form: digit groups are
+// written as the locale groups them (the last group of three digits, earlier ones of
+// three, or of two in Indian English and Hindi), so a separator can only mean one
+// thing. A text that fits no form of the locale ("4.50" in German, "4,50" in United
+// States English, "1.2.3") is refused, with a message that shows how to write it here
+// ("Use a comma for decimals: 4,50"); it is never read as another value.
 
 #include "core/Decimal.h"
 
@@ -10,28 +17,55 @@
 #include <cstdint>
 #include <optional>
 
+// What a field makes of the owner's text: the number read, or, when the text is no
+// number in the locale's form, a sentence for the owner saying how to write it here.
+struct NumberReading {
+    std::optional<Decimal> value;
+    QString refusal; // empty exactly when there is a value
+};
+
+struct WholeNumberReading {
+    std::optional<std::int64_t> value;
+    QString refusal; // empty exactly when there is a value
+};
+
 // The exact value with the locale's digits, decimal point and grouping, all its digits
 // kept.
 QString localizedNumberText(const Decimal& value);
 
+// The short form for fields that show a number rounded: the value rounded to 4 places
+// (ties away from zero) without trailing zeros or a trailing point, in the locale's
+// digits, decimal point and minus sign, without grouping ("12,5" in German, "0.05").
+QString localizedShortNumberText(const Decimal& value);
+
 // A number typed in the locale's plain format, as localizedNumberText writes it: an
-// optional sign (the locale's or "-", "−", "+"), digits of any script with optional
-// grouping separators, an optional decimal point and fraction. Spaces of every width
-// and invisible format marks (bidi marks, the Arabic letter mark) are ignored. None
-// for anything else, so the field keeps its value.
+// optional sign (the locale's or "-", "−", "+"), digits of any script, optionally
+// grouped as the locale groups them (with its separator or spaces), an optional
+// decimal point and fraction. Spaces around the number and invisible format marks
+// (bidi marks, the Arabic letter mark) are ignored. Anything else is refused.
+NumberReading readLocalizedNumber(const QString& text);
 std::optional<Decimal> parseLocalizedNumber(const QString& text);
+
+// The number at the start of the text, read as readLocalizedNumber reads it;
+// whatever follows it is ignored ("12abc" reads 12, "12 kg" reads 12). The number
+// itself is read as strictly as a whole text: "4.50kg" in German is refused, not read
+// as 4 or 450, and so is a number with an exponent ("1e3"). Refused when the text does
+// not begin with a number.
+NumberReading readLeadingLocalizedNumber(const QString& text);
 
 // An amount in US dollars as currencyString shows it in the current locale (its
 // monetary separators, the dollar symbol where the locale puts it, its minus sign
 // before or after), or typed as a plain number. The symbol may also be "$", "US$" or
 // "USD" before or after the number; a minus sign or parentheses make it negative.
-// Spaces and format marks are ignored as for plain numbers. None for anything else.
+// Spaces and format marks are ignored as for plain numbers. Anything else is refused.
+NumberReading readLocalizedCurrency(const QString& text);
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
 
 // A whole number with the locale's digits and grouping ("1,234").
 QString localizedIntegerText(std::int64_t value);
 
-// A whole number typed in the locale's plain format, read as parseLocalizedNumber
-// reads it; none when it has a fraction other than zeros ("2.5") or does not fit a
-// signed 64-bit integer, so the field keeps its number.
+// A whole number typed in the locale's plain format, read as readLocalizedNumber
+// reads it; refused when it has a decimal point ("2.5", "22.0": "1,000" in German
+// would otherwise read as 1) or does not fit a signed 64-bit integer.
+WholeNumberReading readLocalizedInteger(const QString& text);
 std::optional<std::int64_t> parseLocalizedInteger(const QString& text);

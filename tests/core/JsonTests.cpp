@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 #include <string>
 
@@ -29,6 +30,21 @@ TEST(JsonNumbers, KeepTheirExactTextFromReadingToWriting)
     EXPECT_EQ(value.member(u"long")->toDecimal()->toString(), "123456789012345678901234567.123456");
     EXPECT_EQ(value.member(u"huge")->toDecimal()->toString(), "18446744073709551616");
     EXPECT_EQ(value.member(u"negative")->toDecimal()->toString(), "-0.1");
+}
+
+TEST(JsonNumbers, ReadTheSameUnderACLibraryLocaleWithADecimalComma)
+{
+    // The program runs with the desktop's locale in the C library too (Qt sets it).
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+        GTEST_SKIP() << "no German locale on this machine";
+    const char* text = R"({"x":43.20,"tiny":1.5e-3,"negative":-0.1})";
+    const std::optional<JsonValue> value = Json::parse(QByteArray(text));
+    std::setlocale(LC_ALL, before.c_str());
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(Json::writeCompact(*value), QByteArray(text));
+    EXPECT_EQ(value->member(u"x")->toDecimal(), Decimal::fromCanonicalText("43.2"));
+    EXPECT_EQ(value->member(u"tiny")->toDecimal(), Decimal::fromCanonicalText("0.0015"));
 }
 
 TEST(JsonNumbers, DecimalsAreWrittenInCanonicalText)

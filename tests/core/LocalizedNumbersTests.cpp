@@ -134,7 +134,7 @@ TEST(LocalizedNumbers, NumberTextUsesTheLocaleDigitsAndGroupingAsQtDoes)
     const LocaleSwitch restore;
     for (const char* name : {"ar_EG", "fa_IR", "ccp", "de_CH", "fr_FR", "hi_IN", "es_ES"}) {
         LocaleSwitch::set(name);
-        EXPECT_EQ(localizedNumberText(Decimal(-1234567)), QLocale().toString(-1234567)) << name;
+        EXPECT_EQ(localizedNumberText(Decimal(-12345678)), QLocale().toString(-12345678)) << name;
         EXPECT_EQ(localizedNumberText(Decimal(1234)), QLocale().toString(1234)) << name;
         EXPECT_EQ(localizedNumberText(Decimal::fromScaled(5, 1)), QLocale().toString(0.5)) << name;
     }
@@ -142,6 +142,13 @@ TEST(LocalizedNumbers, NumberTextUsesTheLocaleDigitsAndGroupingAsQtDoes)
     LocaleSwitch::set("hi_IN");
     EXPECT_EQ(localizedNumberText(*Decimal::fromCanonicalText("12345678901234567890123")),
               "12,34,56,78,90,12,34,56,78,90,123");
+    // Where grouping starts at five digits, Qt 6.4 leaves a one-digit leading group
+    // joined to the next ("1234.567"); every group but the last has three digits.
+    LocaleSwitch::set("es_ES");
+    EXPECT_EQ(localizedNumberText(Decimal(-1234567)), "-1.234.567");
+    EXPECT_EQ(localizedNumberText(Decimal::fromScaled(12345, 1)), "1234,5");
+    LocaleSwitch::set("pl_PL");
+    EXPECT_EQ(localizedNumberText(Decimal(1234567)), "1\u00A0234\u00A0567");
 }
 
 namespace {
@@ -202,6 +209,10 @@ TEST(LocalizedNumbers, EveryLocaleReadsBackWhatItsFieldsShow)
         for (const Decimal& number : numbers) {
             const QString shown = localizedNumberText(number);
             EXPECT_EQ(parseLocalizedNumber(shown), number) << visible(shown) << " in " << where;
+            // The short form reads back as the value it shows (rounded to four places).
+            const QString shortForm = localizedShortNumberText(number);
+            EXPECT_EQ(readLeadingLocalizedNumber(shortForm).value, number.rounded(4, Decimal::RoundingMode::plain))
+                << visible(shortForm) << " in " << where;
         }
         // Whole numbers typed over an amount, in the locale's digits or in ASCII.
         for (const QString& typed : {localizedNumberText(Decimal(75)), QStringLiteral("75")})
@@ -220,7 +231,10 @@ TEST(LocalizedNumbers, WholeNumbersReadInTheLocaleFormatOrNotAtAll)
         {"en_US", "22", 22},
         {"en_US", "1,234", 1234},
         {"en_US", " -3 ", -3},
-        {"en_US", "22.0", 22},
+        // A decimal point in a whole number is refused whatever follows it: "1,000" in
+        // German is one to the locale, a thousand to whoever typed it.
+        {"en_US", "22.0", std::nullopt},
+        {"de_DE", "1,000", std::nullopt},
         {"en_US", "2.5", std::nullopt},
         {"en_US", "abc", std::nullopt},
         {"en_US", "", std::nullopt},
@@ -238,4 +252,189 @@ TEST(LocalizedNumbers, WholeNumbersReadInTheLocaleFormatOrNotAtAll)
     LocaleSwitch::set("de_DE");
     EXPECT_EQ(localizedIntegerText(12345), "12.345");
     EXPECT_EQ(parseLocalizedInteger(localizedIntegerText(INT64_MIN)), INT64_MIN);
+}
+
+// ---- What the owner types, locale by locale ----
+
+namespace {
+
+enum class Reader { number, amount, leading, whole };
+
+// A text typed into a field of each kind: the value it reads as, or the message that
+// refuses it (exactly).
+struct TypedCase {
+    const char* locale;
+    Reader reader;
+    const char* text;
+    const char* value;   // canonical text; none when refused
+    const char* refusal; // when refused
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os)
+{
+    *os << c.locale << " " << visible(QString::fromUtf8(c.text));
+}
+
+NumberReading readAs(Reader reader, const QString& text)
+{
+    switch (reader) {
+    case Reader::number:
+        return readLocalizedNumber(text);
+    case Reader::amount:
+        return readLocalizedCurrency(text);
+    case Reader::leading:
+        return readLeadingLocalizedNumber(text);
+    case Reader::whole:
+        break;
+    }
+    const WholeNumberReading whole = readLocalizedInteger(text);
+    return {whole.value ? std::optional<Decimal>(Decimal(*whole.value)) : std::nullopt, whole.refusal};
+}
+
+constexpr Reader N = Reader::number;
+constexpr Reader A = Reader::amount;
+constexpr Reader L = Reader::leading;
+constexpr Reader W = Reader::whole;
+
+} // namespace
+
+class TypedInLocale : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedInLocale, ReadsAsMeantOrSaysHowToWriteIt)
+{
+    const TypedCase& c = GetParam();
+    const LocaleSwitch restore;
+    LocaleSwitch::set(c.locale);
+    const NumberReading reading = readAs(c.reader, QString::fromUtf8(c.text));
+    if (c.value) {
+        EXPECT_EQ(reading.value, Decimal::fromCanonicalText(c.value));
+        EXPECT_EQ(reading.refusal, QString());
+    } else {
+        EXPECT_EQ(reading.value, std::nullopt);
+        EXPECT_EQ(visible(reading.refusal), visible(QString::fromUtf8(c.refusal)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitedStatesAndBritishEnglish, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"en_US", N, "1,234.5", "1234.5"}, TypedCase{"en_US", N, "1 234.5", "1234.5"},
+        TypedCase{"en_US", N, "4,500", "4500"}, TypedCase{"en_US", A, "$1,234.50", "1234.5"},
+        TypedCase{"en_US", A, "1,234.50 $", "1234.5"}, TypedCase{"en_US", A, "-$4.50", "-4.5"},
+        TypedCase{"en_US", N, "4,50", nullptr, "Use a point for decimals: 4.50"},
+        TypedCase{"en_US", A, "$4,50", nullptr, "Use a point for decimals: 4.50"},
+        TypedCase{"en_US", N, "1.234,56", nullptr, "Use a point for decimals: 1,234.56"},
+        TypedCase{"en_US", N, "1.2.3", nullptr, "Enter a number like 1,234.56"},
+        TypedCase{"en_US", N, "4 50", nullptr, "Enter a number like 1,234.56"},
+        TypedCase{"en_US", N, "1,23,456", nullptr, "Write it as 123,456"},
+        TypedCase{"en_US", A, "4,50 \u20AC", nullptr, "Enter an amount like $1,234.56"},
+        TypedCase{"en_US", N, "", nullptr, "Enter a number like 1,234.56"},
+        TypedCase{"en_US", L, "12abc", "12"}, TypedCase{"en_US", L, " 7.5 % ", "7.5"},
+        TypedCase{"en_US", L, "4,50kg", nullptr, "Use a point for decimals: 4.50"},
+        TypedCase{"en_US", L, "1e3", nullptr, "Enter a number like 1,234.56"},
+        TypedCase{"en_US", L, "abc", nullptr, "Enter a number like 1,234.56"},
+        TypedCase{"en_US", W, "1,000", "1000"},
+        TypedCase{"en_US", W, "2.5", nullptr, "Enter a whole number like 1,234"},
+        TypedCase{"en_US", W, "99999999999999999999", nullptr, "The number is too large."},
+        TypedCase{"en_GB", A, "US$1,234.50", "1234.5"}, TypedCase{"en_GB", A, "$4.50", "4.5"},
+        TypedCase{"en_GB", N, "4,50", nullptr, "Use a point for decimals: 4.50"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    IndianEnglishAndHindi, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"en_IN", N, "12,34,567.5", "1234567.5"}, TypedCase{"en_IN", N, "1,234", "1234"},
+        TypedCase{"en_IN", A, "$12,34,567.50", "1234567.5"}, TypedCase{"en_IN", A, "12,345.00 $", "12345"},
+        TypedCase{"en_IN", N, "1,234,567", nullptr, "Write it as 12,34,567"},
+        TypedCase{"en_IN", A, "$1,234,567.00", nullptr, "Write it as 12,34,567.00"},
+        TypedCase{"en_IN", N, "4,50", nullptr, "Use a point for decimals: 4.50"},
+        TypedCase{"hi_IN", N, "1,23,456", "123456"}, TypedCase{"hi_IN", A, "$1,23,456.78", "123456.78"},
+        TypedCase{"hi_IN", N, "123,456", nullptr, "Write it as 1,23,456"},
+        TypedCase{"hi_IN", W, "10,00,000", "1000000"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GermanSwissAndDutch, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"de_DE", N, "1.234,5", "1234.5"}, TypedCase{"de_DE", N, "4,50", "4.5"},
+        TypedCase{"de_DE", N, "4.500", "4500"}, TypedCase{"de_DE", A, "4,50 $", "4.5"},
+        TypedCase{"de_DE", A, "$4,50", "4.5"}, TypedCase{"de_DE", A, "1.234,50\u00A0$", "1234.5"},
+        TypedCase{"de_DE", L, "12,5", "12.5"},
+        TypedCase{"de_DE", N, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"de_DE", A, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"de_DE", A, "$12.50", nullptr, "Use a comma for decimals: 12,50"},
+        TypedCase{"de_DE", N, "1,234.56", nullptr, "Use a comma for decimals: 1.234,56"},
+        TypedCase{"de_DE", L, "12.5 Stück", nullptr, "Use a comma for decimals: 12,5"},
+        TypedCase{"de_DE", N, "1.2.3", nullptr, "Enter a number like 1.234,56"},
+        TypedCase{"de_DE", W, "1,000", nullptr, "Enter a whole number like 1.234"},
+        TypedCase{"de_CH", N, "1\u2019234.5", "1234.5"}, TypedCase{"de_CH", N, "1'234.5", "1234.5"},
+        TypedCase{"de_CH", A, "$\u00A01\u2019234.50", "1234.5"}, TypedCase{"de_CH", A, "1'234.50 $", "1234.5"},
+        TypedCase{"de_CH", N, "4,50", nullptr, "Use a point for decimals: 4.50"},
+        TypedCase{"de_CH", N, "12\u201934.5", nullptr, "Enter a number like 1\u2019234.56"},
+        TypedCase{"nl_NL", A, "US$\u00A01.234,50", "1234.5"}, TypedCase{"nl_NL", A, "US$ -4,50", "-4.5"},
+        TypedCase{"nl_NL", A, "4,50 $", "4.5"},
+        TypedCase{"nl_NL", A, "US$ 4.50", nullptr, "Use a comma for decimals: 4,50"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FrenchSpanishItalianPortuguese, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"fr_FR", N, "1\u202F234,5", "1234.5"}, TypedCase{"fr_FR", N, "1 234,5", "1234.5"},
+        TypedCase{"fr_FR", A, "1\u202F234,50\u00A0$US", "1234.5"}, TypedCase{"fr_FR", A, "$US 4,50", "4.5"},
+        TypedCase{"fr_FR", A, "4,50 $", "4.5"},
+        TypedCase{"fr_FR", N, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"fr_FR", N, "1 234.5", nullptr, "Use a comma for decimals: 1\u202F234,5"},
+        TypedCase{"fr_FR", N, "12 34", nullptr, "Enter a number like 1\u202F234,56"},
+        TypedCase{"fr_CH", A, "12.50\u00A0$US", "12.5"}, TypedCase{"fr_CH", N, "12,5", "12.5"},
+        TypedCase{"fr_CH", N, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"es_ES", N, "1.234,5", "1234.5"}, TypedCase{"es_ES", N, "1234,5", "1234.5"},
+        TypedCase{"es_ES", N, "1.234.567", "1234567"}, TypedCase{"es_ES", A, "1.234,50\u00A0US$", "1234.5"},
+        TypedCase{"es_ES", N, "1234.567", nullptr, "Write it as 1.234.567"},
+        TypedCase{"es_ES", N, "1.5", nullptr, "Use a comma for decimals: 1,5"},
+        TypedCase{"it_IT", N, "1.234,5", "1234.5"}, TypedCase{"it_IT", A, "1.234,50 USD", "1234.5"},
+        TypedCase{"it_IT", A, "USD 4,5", "4.5"},
+        TypedCase{"it_IT", A, "4.50 USD", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"pt_BR", A, "US$\u00A01.234,50", "1234.5"}, TypedCase{"pt_BR", A, "-US$ 4,50", "-4.5"},
+        TypedCase{"pt_BR", N, "4.50", nullptr, "Use a comma for decimals: 4,50"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SwedishPolishJapanese, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"sv_SE", N, "1\u00A0234,5", "1234.5"}, TypedCase{"sv_SE", N, "\u22124,5", "-4.5"},
+        TypedCase{"sv_SE", A, "1\u00A0234,50\u00A0US$", "1234.5"},
+        TypedCase{"sv_SE", N, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"pl_PL", N, "1234,5", "1234.5"}, TypedCase{"pl_PL", N, "12 345,5", "12345.5"},
+        TypedCase{"pl_PL", A, "1234,50 USD", "1234.5"},
+        TypedCase{"pl_PL", N, "4.50", nullptr, "Use a comma for decimals: 4,50"},
+        TypedCase{"ja_JP", N, "1,234.5", "1234.5"}, TypedCase{"ja_JP", A, "$1,234.50", "1234.5"},
+        TypedCase{"ja_JP", A, "4,50", nullptr, "Use a point for decimals: 4.50"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ArabicAndPersian, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"ar_EG", N, "\u0661\u066C\u0662\u0663\u0664\u066B\u0665", "1234.5"},
+        TypedCase{"ar_EG", N, "1\u066C234\u066B5", "1234.5"},
+        TypedCase{"ar_EG", A, "\u200F\u0661\u0662\u066B\u0665\u0660\u00A0US$", "12.5"},
+        TypedCase{"ar_EG", A, "US$ 12\u066B50", "12.5"},
+        TypedCase{"ar_EG", N, "4.50", nullptr, "Use \"\u066B\" for decimals: \u0664\u066B\u0665\u0660"},
+        TypedCase{"ar_EG", L, "\u0661\u0662 \u0642\u0637\u0639\u0629", "12"},
+        TypedCase{"fa_IR", N, "\u06F1\u066C\u06F2\u06F3\u06F4\u066B\u06F5", "1234.5"},
+        TypedCase{"fa_IR", A, "\u200E$\u06F1\u06F2\u066B\u06F5\u06F0", "12.5"},
+        TypedCase{"fa_IR", N, "4,50", nullptr, "Use \"\u066B\" for decimals: \u06F4\u066B\u06F5\u06F0"}));
+
+TEST(LocalizedNumbers, ShortFormIsRoundedToFourPlacesWithoutGrouping)
+{
+    const LocaleSwitch restore;
+    const struct {
+        const char* locale;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"en_US", "1234.5", "1234.5"},     {"en_US", "0.123456", "0.1235"}, {"en_US", "-0.00004", "0"},
+        {"de_DE", "12.5", "12,5"},         {"de_DE", "-2.25", "-2,25"},     {"sv_SE", "-2.25", "\u22122,25"},
+        {"ar_EG", "12.5", "\u0661\u0662\u066B\u0665"}, {"en_IN", "1234567", "1234567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.value);
+        LocaleSwitch::set(c.locale);
+        EXPECT_EQ(visible(localizedShortNumberText(*Decimal::fromCanonicalText(c.value))),
+                  visible(QString::fromUtf8(c.shown)));
+    }
 }

@@ -1,6 +1,5 @@
 #include "services/shopping/CatalogEditorDrafts.h"
 
-#include "core/NumberParsing.h"
 #include "core/UuidText.h"
 
 QString RetailerDraft::trademarkDisclaimer()
@@ -94,7 +93,7 @@ RetailProductDraft RetailProductDraft::of(const RetailProduct& product)
     draft.retailerName = product.retailerName();
     draft.regularPrice = product.regularPrice();
     if (product.salePrice())
-        draft.salePriceText = product.salePrice()->svgNumber();
+        draft.salePriceText = localizedShortNumberText(*product.salePrice());
     draft.productUrl = product.productUrl();
     draft.affiliateUrl = product.affiliateUrl();
     draft.inventoryStatus = product.inventoryStatus();
@@ -103,9 +102,16 @@ RetailProductDraft RetailProductDraft::of(const RetailProduct& product)
     return draft;
 }
 
+NumberReading RetailProductDraft::salePriceReading() const
+{
+    if (salePriceText.trimmed().isEmpty())
+        return {};
+    return readLeadingLocalizedNumber(salePriceText);
+}
+
 std::optional<Decimal> RetailProductDraft::salePrice() const
 {
-    return parseLeadingDecimal(salePriceText.trimmed());
+    return salePriceReading().value;
 }
 
 QStringList RetailProductDraft::surfaceList() const

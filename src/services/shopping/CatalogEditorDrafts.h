@@ -3,8 +3,10 @@
 // The working copies of the two catalogue editors: the values a retailer or product
 // sheet opens with, and how Save writes them into the record or makes a new one.
 // Texts are stored as typed; only the sale price and the surface pieces are trimmed.
+// The sale price is typed in the locale's number format and shown in its short form.
 
 #include "core/Decimal.h"
+#include "core/LocalizedNumbers.h"
 #include "models/ShoppingModels.h"
 #include "store/StoreContext.h"
 
@@ -78,8 +80,13 @@ struct RetailProductDraft {
     // retailer id stays a manually named one, and an id whose retailer is gone is kept.
     static RetailProductDraft of(const RetailProduct& product);
 
-    bool canSave() const { return !name.trimmed().isEmpty(); }
-    // The trimmed sale price text read as a leading number; none when it holds none.
+    // Save needs a name with something besides white space, and a sale price text
+    // that is empty or reads as a number in the locale.
+    bool canSave() const { return !name.trimmed().isEmpty() && salePriceReading().refusal.isEmpty(); }
+    // The sale price text read as the number it starts with, in the locale's format:
+    // no value and no refusal when it is empty or only white space (no sale price).
+    NumberReading salePriceReading() const;
+    // The sale price read; none when the text is empty or refused.
     std::optional<Decimal> salePrice() const;
     // The comma-separated surfaces, pieces trimmed, empty ones dropped.
     QStringList surfaceList() const;

@@ -1,37 +1,82 @@
 #include "ui/components/DecimalField.h"
 
-#include "core/LocalizedNumbers.h"
 #include "core/NumberParsing.h"
+#include "ui/components/FieldMessage.h"
 
 DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     : QLineEdit(parent)
     , m_value(value)
+    , m_valueBeforeEditing(value)
     , m_format(format)
 {
     setText(formatted(value, format));
     setCursorPosition(0);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<Decimal> read = m_format == Format::currency ? parseLocalizedCurrency(text)
-            : m_format == Format::point                                   ? parseLeadingDecimal(text.trimmed())
-                                                                          : parseLocalizedNumber(text);
-        if (read)
-            m_value = *read;
+    connect(this, &QLineEdit::textEdited, this, &DecimalField::readEdit);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        m_editing = false;
+        m_taken.clear();
+        setText(formatted(m_value, m_format));
+        clearMessage();
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] { setText(formatted(m_value, m_format)); });
+}
+
+void DecimalField::readEdit(const QString& text)
+{
+    if (!m_editing) {
+        m_editing = true;
+        m_valueBeforeEditing = m_value;
+        m_taken.clear();
+    }
+    const NumberReading reading = read(text, m_format);
+    QString refusal = reading.refusal;
+    if (reading.value && m_check)
+        refusal = m_check(*reading.value);
+    const bool taken = reading.value && refusal.isEmpty();
+    const Decimal previous = m_value;
+    if (taken) {
+        m_value = *reading.value;
+        m_taken.append({text, m_value});
+    } else {
+        // A refused text keeps nothing of what its own first keys read as ("4" of
+        // "4.50"): those entries were no values of their own. An earlier entry it does
+        // not continue stays.
+        while (!m_taken.isEmpty() && text.startsWith(m_taken.last().first))
+            m_taken.removeLast();
+        m_value = m_taken.isEmpty() ? m_valueBeforeEditing : m_taken.last().second;
+    }
+    m_lastEditWroteValue = taken || m_value != previous;
+    FieldMessage::show(this, refusal);
+}
+
+std::int64_t DecimalField::wholeValue() const
+{
+    return parseWholeInt64(m_value.rounded(0, Decimal::RoundingMode::down).toString()).value_or(0);
 }
 
 void DecimalField::setValue(const Decimal& value)
 {
-    m_value = value;
+    m_value = m_valueBeforeEditing = value;
+    m_editing = false;
+    m_taken.clear();
     setText(formatted(value, m_format));
+    clearMessage();
 }
 
 void DecimalField::showValue(const Decimal& value)
 {
+    // A screen following the owner's typing shows back what was just taken: that is no
+    // value to fall back on if the text typed on is refused.
     m_value = value;
+    if (!m_editing)
+        m_valueBeforeEditing = value;
     const QString text = formatted(value, m_format);
-    if (!hasFocus() && this->text() != text)
+    if (!hasFocus() && this->text() != text) {
+        m_valueBeforeEditing = value;
+        m_editing = false;
+        m_taken.clear();
         setText(text);
+        clearMessage();
+    }
 }
 
 QString DecimalField::formatted(const Decimal& value, Format format)
@@ -40,15 +85,61 @@ QString DecimalField::formatted(const Decimal& value, Format format)
     case Format::currency:
         return value.currencyString();
     case Format::point:
-        return value.svgNumber();
+    case Format::whole:
+        return localizedShortNumberText(value);
     case Format::plain:
         break;
     }
     return localizedNumberText(value);
 }
 
+NumberReading DecimalField::read(const QString& text, Format format)
+{
+    switch (format) {
+    case Format::currency:
+        return readLocalizedCurrency(text);
+    case Format::point:
+        return readLeadingLocalizedNumber(text);
+    case Format::whole: {
+        const WholeNumberReading whole = readLocalizedInteger(text);
+        return {whole.value ? std::optional<Decimal>(Decimal(*whole.value)) : std::nullopt, whole.refusal};
+    }
+    case Format::plain:
+        break;
+    }
+    return readLocalizedNumber(text);
+}
+
 void DecimalField::whenEdited(QObject* context, std::function<void(const Decimal&)> edited)
 {
     // Connected after the field's own reading of the text, so it runs after it.
     connect(this, &QLineEdit::textEdited, context, [this, edited = std::move(edited)] { edited(m_value); });
+}
+
+void DecimalField::whenValueWritten(QObject* context, std::function<void(const Decimal&)> written)
+{
+    connect(this, &QLineEdit::textEdited, context, [this, written = std::move(written)] {
+        if (m_lastEditWroteValue)
+            written(m_value);
+    });
+}
+
+void DecimalField::setCheck(std::function<QString(const Decimal&)> check)
+{
+    m_check = std::move(check);
+}
+
+QString DecimalField::message() const
+{
+    return FieldMessage::text(this);
+}
+
+void DecimalField::showMessage(const QString& message)
+{
+    FieldMessage::show(this, message);
+}
+
+void DecimalField::clearMessage()
+{
+    FieldMessage::clear(this);
 }

@@ -1,24 +1,40 @@
 #pragma once
 
 #include "core/Decimal.h"
+#include "core/LocalizedNumbers.h"
 
 #include <QLineEdit>
+#include <QList>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 
-// A field bound to a decimal through the locale's plain number format, its US-dollar
-// format, or the point form of drawing coordinates (svgNumber shown; the trimmed text
-// read with "." as the decimal point whatever the locale). Each edit that reads as a
-// number in that format becomes the value exactly as read; any other text leaves the
-// value as it was. When the owner leaves the field it shows the value in its format
-// again.
+// A field bound to a decimal through one of the locale's forms:
+// - plain: the locale's number format with every digit ("1.234,5");
+// - currency: its US-dollar format ("1.234,50 $"), or a plain number typed;
+// - point: the short form of drawing coordinates and rounded figures (at most four
+//   places, no grouping); the number at the start of the text is read, so "12 in"
+//   reads 12;
+// - whole: a whole number in the locale's digits without grouping; the whole text
+//   must be one (grouping as the locale groups is read, a fraction is refused).
+// Each edit that reads as a number in that form becomes the value exactly as read.
+// Any other text goes back to the last value typed whose text was not the start of
+// it, or to the value the field had before the owner began typing (so "4.50" typed in
+// German leaves no 4 behind from its first key, while letters typed over "99" keep
+// 99), and shows, right under the field, why and how to write it in this locale ("Use
+// a comma for decimals: 4,50"): the field never shows a refused text as if it held
+// it. When the owner leaves the field it shows the value in its form again, and the
+// message goes.
 class DecimalField : public QLineEdit {
 public:
-    enum class Format { plain, currency, point };
+    enum class Format { plain, currency, point, whole };
 
     DecimalField(const Decimal& value, Format format, QWidget* parent = nullptr);
 
     const Decimal& value() const { return m_value; }
+    // The value of a whole-number field (always whole and within 64 bits there).
+    std::int64_t wholeValue() const;
     // Shows a value the screen sets (not an edit of the owner's).
     void setValue(const Decimal& value);
     // The same, but while the owner is in the field the text typed so far stays (so
@@ -26,14 +42,41 @@ public:
     void showValue(const Decimal& value);
 
     static QString formatted(const Decimal& value, Format format);
+    // What the field makes of a text in its form: the value, or why it takes none.
+    static NumberReading read(const QString& text, Format format);
 
     // Calls `edited` with the value after each edit of the owner's, once the field has
     // read it; for as long as `context` lives.
     void whenEdited(QObject* context, std::function<void(const Decimal&)> edited);
+    // Calls `written` only after an edit that set the value: a text taken (even one
+    // that reads as the value already held), or a refused text putting back the value
+    // from before the owner began typing.
+    void whenValueWritten(QObject* context, std::function<void(const Decimal&)> written);
+
+    // A form's own rule for the values it takes ("Enter zero or more."): given a value
+    // read from the owner's text, the message to show under the field when the value
+    // is refused (the text is then treated as any refused text), or an empty text to
+    // take it.
+    void setCheck(std::function<QString(const Decimal&)> check);
+
+    // The message under the field, empty when none.
+    QString message() const;
+    // Shows a message of the form's own under the field (after a failed Save, say);
+    // the owner's next edit or the field showing its value again takes it away.
+    void showMessage(const QString& message);
+    void clearMessage();
 
 private:
+    void readEdit(const QString& text);
+
     Decimal m_value;
+    Decimal m_valueBeforeEditing;
+    // The texts taken while the owner types, with their values, the latest last.
+    QList<std::pair<QString, Decimal>> m_taken;
     Format m_format;
+    std::function<QString(const Decimal&)> m_check;
+    bool m_editing = false;
+    bool m_lastEditWroteValue = false;
 };
 
 // A form's decimal field with its object name.

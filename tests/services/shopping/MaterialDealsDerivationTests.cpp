@@ -4,6 +4,7 @@
 
 #include "services/shopping/CatalogEditorDrafts.h"
 #include "services/shopping/MaterialDealsDerivation.h"
+#include "support/LocaleSwitch.h"
 #include "support/ShoppingFixtures.h"
 
 #include "models/AIProjectIdea.h"
@@ -139,11 +140,33 @@ TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
     RetailProductDraft draft;
     draft.suitableSurfaces = "Wood,  Glass ,, ,  Metal  ";
     EXPECT_EQ(draft.surfaceList(), QStringList({"Wood", "Glass", "Metal"}));
-    const std::pair<const char*, std::optional<Decimal>> sales[] = {
-        {" 4.50 ", dec("4.5")}, {"", std::nullopt}, {"abc", std::nullopt}, {"12,5", Decimal(12)}, {"-3", Decimal(-3)},
+    // The number the text starts with, in the locale's format; an empty text is no
+    // sale price, any other text that is no number here is refused and keeps Save off.
+    const struct {
+        const char* locale;
+        const char* text;
+        std::optional<Decimal> price;
+        const char* refusal;
+    } sales[] = {
+        {"en_US", " 4.50 ", dec("4.5"), ""},
+        {"en_US", "", std::nullopt, ""},
+        {"en_US", " \n", std::nullopt, ""},
+        {"en_US", "-3", Decimal(-3), ""},
+        {"en_US", "8.99 sale", dec("8.99"), ""},
+        {"en_US", "abc", std::nullopt, "Enter a number like 1,234.56"},
+        {"en_US", "12,5", std::nullopt, "Use a point for decimals: 12.5"},
+        {"de_DE", "12,5", dec("12.5"), ""},
+        {"de_DE", "8,99", dec("8.99"), ""},
+        {"de_DE", "8.99", std::nullopt, "Use a comma for decimals: 8,99"},
     };
-    for (const auto& [text, expected] : sales) {
-        draft.salePriceText = text;
-        EXPECT_EQ(draft.salePrice(), expected) << text;
+    const LocaleSwitch restore;
+    draft.name = "Vinyl";
+    for (const auto& c : sales) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        LocaleSwitch::set(c.locale);
+        draft.salePriceText = QString::fromUtf8(c.text);
+        EXPECT_EQ(draft.salePrice(), c.price);
+        EXPECT_EQ(draft.salePriceReading().refusal, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(draft.canSave(), QString::fromUtf8(c.refusal).isEmpty());
     }
 }

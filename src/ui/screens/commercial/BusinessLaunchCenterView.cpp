@@ -1,6 +1,5 @@
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
 
-#include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
@@ -73,17 +72,15 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
 
 QLineEdit* BusinessLaunchCenterView::workdaysField()
 {
-    // A whole number in the locale's format: each readable edit counts at once, other
-    // text keeps the last number, and leaving the field shows that number again.
-    QLineEdit* field = textField(localizedIntegerText(m_state.availableWorkdays), QStringLiteral("availableWorkdaysField"));
-    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const std::optional<std::int64_t> days = parseLocalizedInteger(text.trimmed())) {
-            m_state.availableWorkdays = *days;
-            refresh();
-        }
+    // A whole number in the locale's form: each readable edit counts at once, other
+    // text keeps the number and says why under the field, and leaving the field shows
+    // that number again.
+    DecimalField* field = decimalField(Decimal(m_state.availableWorkdays), DecimalField::Format::whole,
+                                       QStringLiteral("availableWorkdaysField"));
+    field->whenValueWritten(this, [this, field](const Decimal&) {
+        m_state.availableWorkdays = field->wholeValue();
+        refresh();
     });
-    connect(field, &QLineEdit::editingFinished, this,
-            [this, field] { field->setText(localizedIntegerText(m_state.availableWorkdays)); });
     return field;
 }
 

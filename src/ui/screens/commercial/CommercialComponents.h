@@ -62,10 +62,10 @@ private:
     QStringList m_items;
 };
 
-// A text field that edits the decimal `cell` of a page: it shows the value in its
-// plain point form (svgNumber); each edit stores the number the trimmed text starts
-// with ("." the decimal point whatever the locale) and calls `edited`; text that does
-// not start with a number leaves the cell as it was. The text typed stays while the
+// A text field that edits the decimal `cell` of a page: it shows the value in the
+// locale's short form (at most four places, no grouping); each edit stores the number
+// the text starts with, read in the locale's format, and calls `edited`; any other
+// text leaves the cell as it was and says why under the field. The text typed stays while the
 // owner is in the field ("1." is not cut back to "1") and shows the value in its form
 // again once editing ends. `cell` must outlive the field; `edited` runs for as long as
 // `context` lives.

@@ -3,6 +3,7 @@
 #include "models/ShoppingModels.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
@@ -117,6 +118,11 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     });
     const auto updateSave = [this] { saveButton()->setEnabled(draft().canSave()); };
     connect(m_name, &QLineEdit::textChanged, this, updateSave);
+    // A sale price this locale cannot read keeps Save off and says why under the field.
+    connect(m_salePrice, &QLineEdit::textChanged, this, [this, updateSave] {
+        FieldMessage::show(m_salePrice, draft().salePriceReading().refusal);
+        updateSave();
+    });
     updateSave();
 
     if (m_product)

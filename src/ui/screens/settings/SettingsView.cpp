@@ -11,7 +11,6 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
-#include "core/LocalizedNumbers.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FadingNotice.h"
@@ -127,44 +126,29 @@ SettingsNumberRow::SettingsNumberRow(BusinessSettings& settings, Kind kind, Gett
                                      const QString& objectName, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
-    , m_kind(kind)
     , m_getter(getter)
-    , m_setter(setter)
 {
     const auto format = kind == Kind::money ? DecimalField::Format::currency : DecimalField::Format::plain;
     m_field = decimalField((settings.*getter)(), format, objectName);
     m_field->setMaximumWidth(160);
-    connect(m_field, &QLineEdit::textEdited, this, &SettingsNumberRow::edited);
-    // Once the owner is done, the field shows what is stored, as currency for money.
-    connect(m_field, &QLineEdit::editingFinished, this, [this] { m_field->setValue((m_settings.*m_getter)()); });
+    m_field->setCheck([kind](const Decimal& value) { return refusal(kind, value); });
+    m_field->whenValueWritten(this, [this, setter](const Decimal& value) {
+        if (value != (m_settings.*m_getter)())
+            (m_settings.*setter)(value);
+    });
 
-    m_message = new WrappedTextLabel;
-    m_message->setObjectName(objectName + QStringLiteral("Message"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setFont(studioFont(TextStyle::caption));
-    QPalette red = m_message->palette();
-    red.setColor(QPalette::WindowText, studioColor(StudioColor::red, palette()));
-    m_message->setPalette(red);
-    m_message->hide();
-
-    auto* fieldLine = new QHBoxLayout;
-    fieldLine->setContentsMargins(0, 0, 0, 0);
-    fieldLine->setSpacing(6);
-    fieldLine->addWidget(m_field, 1);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(m_field, 1);
     if (kind != Kind::money)
-        fieldLine->addWidget(plainLabel(QStringLiteral("%"), font()));
-    fieldLine->addStretch(0);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addLayout(fieldLine);
-    column->addWidget(m_message);
+        row->addWidget(plainLabel(QStringLiteral("%"), font()));
     setFocusProxy(m_field);
 }
 
 QString SettingsNumberRow::message() const
 {
-    return m_message->isHidden() ? QString() : m_message->text();
+    return m_field->message();
 }
 
 void SettingsNumberRow::refresh()
@@ -172,32 +156,14 @@ void SettingsNumberRow::refresh()
     m_field->showValue((m_settings.*m_getter)());
 }
 
-QString SettingsNumberRow::refusal(Kind kind, const QString& text, Decimal* value)
+QString SettingsNumberRow::refusal(Kind kind, const Decimal& value)
 {
-    const std::optional<Decimal> read = kind == Kind::money ? parseLocalizedCurrency(text) : parseLocalizedNumber(text);
-    if (!read) {
-        return kind == Kind::money
-            ? QStringLiteral("Enter an amount, such as %1.").arg(Decimal(1250).currencyString())
-            : QStringLiteral("Enter a percentage, such as %1.").arg(localizedNumberText(Decimal::fromScaled(825, 2)));
-    }
-    if (value)
-        *value = *read;
-    if (*read < Decimal(0))
+    if (value < Decimal(0))
         return kind == Kind::money ? QStringLiteral("Enter an amount of zero or more.")
                                    : QStringLiteral("Enter a percentage of zero or more.");
-    if (kind == Kind::margin && *read >= Decimal(100))
+    if (kind == Kind::margin && value >= Decimal(100))
         return QStringLiteral("A profit margin must be less than 100%.");
     return {};
-}
-
-void SettingsNumberRow::edited(const QString& text)
-{
-    Decimal value;
-    const QString why = refusal(m_kind, text, &value);
-    if (why.isEmpty())
-        (m_settings.*m_setter)(value);
-    m_message->setText(why);
-    m_message->setVisible(!why.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -438,49 +404,43 @@ AISettingsSummaryView::AISettingsSummaryView(AIConfiguration& configuration, QWi
     refresh();
 }
 
-QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
+DecimalField* AISettingsSummaryView::numberField(DecimalField::Format format, std::function<Decimal()> read,
+                                                 std::function<void(const DecimalField&)> write)
 {
-    QLineEdit* edit = lineEdit(QString());
-    // Every edit that reads as a number is stored exactly as read; anything else is ignored.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
-        m_editors.beginEditing(edit);
-        const std::optional<Decimal> value = parseLeadingDecimal(text.trimmed());
-        if (!value)
-            return;
-        (m_configuration.*setter)(*value);
+    // Each value an edit writes is stored and stamps updatedAt; a text the field cannot
+    // take keeps the stored value and says why under the field. The record's value shows
+    // whenever the owner is not typing in it.
+    auto* edit = new DecimalField(read(), format);
+    edit->whenEdited(this, [this, edit](const Decimal&) { m_editors.beginEditing(edit); });
+    edit->whenValueWritten(this, [this, edit, write](const Decimal&) {
+        write(*edit);
         m_configuration.setUpdatedAt(now());
     });
-    // Once the owner is done, the field shows the stored value's reading again.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, read] {
         m_editors.endEditing(edit);
-        edit->setText((m_configuration.*getter)().svgNumber());
+        edit->setValue(read());
     });
-    m_numberRefreshers.push_back(
-        [this, edit, getter] { m_editors.show(edit, (m_configuration.*getter)().svgNumber()); });
+    m_numberRefreshers.push_back([this, edit, read] {
+        if (!m_editors.isEditing(edit))
+            edit->showValue(read());
+    });
     return edit;
+}
+
+QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
+{
+    // The locale's short form (at most four places), read as the number the text starts with.
+    return numberField(
+        DecimalField::Format::point, [this, getter] { return (m_configuration.*getter)(); },
+        [this, setter](const DecimalField& field) { (m_configuration.*setter)(field.value()); });
 }
 
 QLineEdit* AISettingsSummaryView::integerField(IntegerGetter getter, IntegerSetter setter)
 {
-    QLineEdit* edit = lineEdit(QString());
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, setter](const QString& text) {
-        m_editors.beginEditing(edit);
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
-            return;
-        const std::optional<qint64> value = parseWholeInt64(trimmed);
-        if (!value)
-            return;
-        (m_configuration.*setter)(std::int64_t(*value));
-        m_configuration.setUpdatedAt(now());
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, getter] {
-        m_editors.endEditing(edit);
-        edit->setText(QString::number((m_configuration.*getter)()));
-    });
-    m_numberRefreshers.push_back(
-        [this, edit, getter] { m_editors.show(edit, QString::number((m_configuration.*getter)())); });
-    return edit;
+    // Digits without grouping; the whole text must be a whole number.
+    return numberField(
+        DecimalField::Format::whole, [this, getter] { return Decimal((m_configuration.*getter)()); },
+        [this, setter](const DecimalField& field) { (m_configuration.*setter)(field.wholeValue()); });
 }
 
 QString AISettingsSummaryView::endpointModeLabel(AIEndpointMode mode)

@@ -6,6 +6,7 @@
 // autosave persists the change.
 
 #include "core/StudioClock.h"
+#include "ui/components/DecimalField.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -51,9 +52,9 @@ private:
 };
 
 // One number of the business settings as the owner edits it: the field (money shown as
-// currency while the owner is not in it, percentages with a "%" beside them) and a red
-// message under it while the text typed is refused. A refused text never reaches the
-// record: it keeps the value it had.
+// currency while the owner is not in it, percentages with a "%" beside them). A text
+// the field refuses (unreadable, negative, a margin of 100 % or more) shows why under
+// the field and never reaches the record: it keeps the value it had.
 class SettingsNumberRow : public QWidget {
     Q_OBJECT
 public:
@@ -65,26 +66,19 @@ public:
                       QWidget* parent = nullptr);
 
     DecimalField* field() const { return m_field; }
-    QLabel* messageLabel() const { return m_message; }
-    // The message shown now; empty while the text reads as the stored value.
+    // The message under the field now; empty while its text is taken.
     QString message() const;
 
     // Shows the stored value unless the owner is in the field.
     void refresh();
 
-    // Why `text` cannot be stored, in the current locale's words; empty when it can.
-    // `value` receives what it reads as.
-    static QString refusal(Kind kind, const QString& text, Decimal* value = nullptr);
+    // Why a value read from the owner's text is not taken; empty when it is.
+    static QString refusal(Kind kind, const Decimal& value);
 
 private:
-    void edited(const QString& text);
-
     BusinessSettings& m_settings;
-    Kind m_kind;
     Getter m_getter;
-    Setter m_setter;
     DecimalField* m_field = nullptr;
-    QLabel* m_message = nullptr;
 };
 
 // The business form: three sections over one BusinessSettings record. No control
@@ -193,6 +187,8 @@ private:
 
     QLineEdit* decimalField(DecimalGetter getter, DecimalSetter setter);
     QLineEdit* integerField(IntegerGetter getter, IntegerSetter setter);
+    DecimalField* numberField(DecimalField::Format format, std::function<Decimal()> read,
+                              std::function<void(const DecimalField&)> write);
     void setStatusMessage(const QString& message);
 
     AIConfiguration& m_configuration;

@@ -1,7 +1,7 @@
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 
 #include "core/CalendarDates.h"
-#include "core/NumberParsing.h"
+#include "core/LocalizedNumbers.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -16,6 +16,7 @@
 #include "ui/components/DetailTitleBlock.h"
 #include "ui/components/DisclosureButton.h"
 #include "ui/components/FactsGrid.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
@@ -442,7 +443,7 @@ void TemplateDetailView::setRecords(TemplateMasterRecord& master, CraftTemplate*
         discardTabs(true);
         m_pricingMessage.clear();
         const CraftTemplate* shown = shownTemplate();
-        setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
+        setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
     }
     showHeader();
     showCopies();
@@ -463,7 +464,7 @@ void TemplateDetailView::showCopy(CraftTemplate* copy)
         discardTabs(true);
         m_pricingMessage.clear();
         const CraftTemplate* shown = shownTemplate();
-        setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
+        setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
         showActions();
         showContent();
         m_scroll->verticalScrollBar()->setValue(0);
@@ -485,14 +486,16 @@ void TemplateDetailView::setSelectedTab(TemplateDetailTab tab)
 void TemplateDetailView::setMaterialCostOverride(const QString& text)
 {
     m_materialCostOverride = text;
-    if (m_overrideField)
+    if (m_overrideField) {
         showQuietly(m_overrideField, text);
+        FieldMessage::clear(m_overrideField);
+    }
 }
 
 void TemplateDetailView::appear()
 {
     const CraftTemplate* shown = shownTemplate();
-    setMaterialCostOverride(shown ? shown->content().pricing.materialCost.svgNumber() : QString());
+    setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
     m_master->setLastViewedAt(now());
 }
 
@@ -505,7 +508,12 @@ void TemplateDetailView::toggleFavorite()
 
 void TemplateDetailView::recalculatePricing(CraftTemplate& detailedTemplate)
 {
-    const std::optional<Decimal> materialCost = parseLeadingDecimal(m_materialCostOverride.trimmed());
+    // The number the text starts with, read in the locale; the field says why a text is
+    // refused and how to write it here.
+    const NumberReading reading = readLeadingLocalizedNumber(m_materialCostOverride);
+    if (m_overrideField)
+        FieldMessage::show(m_overrideField, reading.refusal);
+    const std::optional<Decimal> materialCost = reading.value;
     if (!materialCost) {
         setPricingMessage(QStringLiteral("Enter a valid material cost."));
         return;
@@ -889,7 +897,11 @@ QWidget* TemplateDetailView::pricingTab()
     m_overrideField->setPlaceholderText(QStringLiteral("Material cost override"));
     m_overrideField->setAccessibleName(QStringLiteral("Material cost override"));
     m_overrideField->setMaximumWidth(FormSection::readableFieldWidth(m_overrideField->font()));
-    connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) { m_materialCostOverride = text; });
+    connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_materialCostOverride = text;
+        // Said while typing, before Calculate Profit: a text this locale cannot read.
+        FieldMessage::show(m_overrideField, text.trimmed().isEmpty() ? QString() : readLeadingLocalizedNumber(text).refusal);
+    });
     column->addWidget(m_overrideField);
     QPushButton* calculate = symbolButton(QStringLiteral("Calculate Profit"), QStringLiteral("dollarsign.circle"),
                                           QStringLiteral("calculateProfitButton"));

@@ -152,7 +152,7 @@ TEST(CommercialComponentsTest, EachEditStoresTheLeadingNumberOrKeepsTheValue)
     } cases[] = {
         {" 42 ", Decimal(42)},
         {"3.75", Decimal::fromScaled(375, 2)},
-        {"1,5", Decimal(1)},
+        {"1,5", Decimal(85)}, // no number here, and none of it is taken (not the 1 before the comma)
         {"12.000", Decimal(12)},
         {"-7", Decimal(-7)},
         {"0", Decimal(0)},

@@ -44,7 +44,9 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
         {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
         {"letters keep the value", {{"Target margin", "abc"}}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
-        {"a comma ends the number", {{"Target margin", "1,5"}}, {"$52.00", "$52.53", "$52.53", "$0.53", "1%"}, false},
+        // Not even the 1 typed first is taken: the field says how to write 1.5 here.
+        {"a comma is no decimal point here", {{"Target margin", "1,5"}},
+         {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
         {"spaces are trimmed", {{"Target margin", " 40 "}}, {"$52.00", "$86.67", "$86.67", "$34.67", "40%"}, false},
         {"unreadable text keeps the review", {{"Target margin", "99"}, {"Target margin", "abc"}},
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},

@@ -211,8 +211,8 @@ TEST(ProductOpportunityFinderViewTest, PriceFieldRecomputesAndKeepsTheLastNumber
     EXPECT_EQ(cardTexts(page)[1].mid(3, 3), (QStringList{"$18.00", "-$4.67", "-25.9%"}));
     retype("abc");
     EXPECT_EQ(page.desiredRetailPrice(), Decimal(10));
-    retype("1,5");
-    EXPECT_EQ(page.desiredRetailPrice(), Decimal(1));
+    retype("1,5"); // no number here: the 1 typed first does not stay either
+    EXPECT_EQ(page.desiredRetailPrice(), Decimal(10));
     retype("1e30");
     for (const ProductOpportunity& offer : page.shownOpportunities())
         EXPECT_GT(offer.score, 0);

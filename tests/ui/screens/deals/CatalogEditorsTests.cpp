@@ -4,6 +4,7 @@
 #include "DealsTestSupport.h"
 
 #include "ui/components/DecimalField.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/screens/deals/RetailerEditorView.h"
 #include "ui/screens/deals/ShoppingProductEditorView.h"
 
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "support/DesktopInput.h"
+#include "support/LocaleSwitch.h"
 
 using namespace ShoppingFixtures;
 
@@ -157,6 +161,41 @@ TEST_F(DealsScreenTest, SavingANewProductTrimsOnlyTheSalePriceAndTheSurfaces)
     auto* again = opened(new ShoppingProductEditorView(*store, saved, {retailer}));
     EXPECT_EQ(again->salePriceField()->text(), "4.5");
     EXPECT_EQ(again->suitableSurfacesField()->text(), "Wood, Glass, Metal");
+    again->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DealsScreenTest, PricesAndSizesAreTypedInTheLocalesForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    Retailer* retailer = addRetailer("Bastelbedarf");
+    auto* sheet = opened(new ShoppingProductEditorView(*store, nullptr, {retailer}));
+    sheet->nameField()->setText("Glitzerfolie");
+    retypeField(sheet->regularPriceField(), "12,5");
+    retypeField(sheet->widthField(), "30,5 cm");
+    EXPECT_EQ(sheet->regularPriceField()->value(), Decimal::fromScaled(125, 1));
+    EXPECT_EQ(sheet->widthField()->value(), Decimal::fromScaled(305, 1));
+
+    // A sale price written the American way is no German number: Save stays off and
+    // the field says how to write it.
+    retypeField(sheet->salePriceField(), "8.99");
+    EXPECT_EQ(FieldMessage::text(sheet->salePriceField()), "Use a comma for decimals: 8,99");
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    retypeField(sheet->salePriceField(), "8,99");
+    EXPECT_EQ(FieldMessage::text(sheet->salePriceField()), QString());
+    ASSERT_TRUE(sheet->saveButton()->isEnabled());
+    sheet->saveButton()->click();
+
+    ASSERT_EQ(store->count<RetailProduct>(), 1);
+    RetailProduct* saved = store->first<RetailProduct>();
+    EXPECT_EQ(saved->salePrice(), Decimal::fromScaled(899, 2));
+    EXPECT_EQ(saved->regularPrice(), Decimal::fromScaled(125, 1));
+    EXPECT_EQ(saved->width(), Decimal::fromScaled(305, 1));
+
+    auto* again = opened(new ShoppingProductEditorView(*store, saved, {retailer}));
+    EXPECT_EQ(again->salePriceField()->text(), "8,99");
+    EXPECT_EQ(again->regularPriceField()->text(), "12,5");
     again->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

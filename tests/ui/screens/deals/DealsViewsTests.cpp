@@ -185,7 +185,7 @@ TEST_F(DealsScreenTest, ThePreferencesFormWritesStraightIntoTheRecord)
 
     const std::pair<const char*, Decimal> budgets[] = {
         {"12.50", d("12.5")}, {" 40 ", Decimal(40)}, {"abc", Decimal(40)}, {"", Decimal(40)},
-        {"12,5", Decimal(12)}, {"-5", Decimal(-5)},
+        {"12,5", Decimal(40)}, {"-5", Decimal(-5)},
     };
     for (const auto& [typed, stored] : budgets) {
         panel.budgetLimitField()->selectAll();

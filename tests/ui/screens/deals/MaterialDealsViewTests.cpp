@@ -131,13 +131,19 @@ TEST_F(DealsScreenTest, NumberFieldsReadTheLeadingNumberAndKeepTheValueOnUnreada
     addProduct();
     auto view = makeView();
     ProjectInputPanel* panel = view->projectPanel();
-    retype(panel->toolsCostField(), "12,5");
-    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "a comma ends the number";
-    EXPECT_EQ(panel->toolsCostField()->text(), "12,5") << "the typed text is not rewritten";
+    retype(panel->toolsCostField(), "12 dollars");
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "the number the text starts with";
+    QTest::keyClick(panel->toolsCostField(), Qt::Key_Return);
     const QString estimated = panel->summaryRow("Estimated cost")->value();
     const Decimal tools = view->derived().cost.toolsCost;
 
-    panel->toolsCostField()->setFocus();
+    // A comma cannot be the decimal point here: nothing of the text is taken, not
+    // even the 12 before the comma, and the field says so.
+    retype(panel->toolsCostField(), "13,5");
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(12));
+    EXPECT_EQ(panel->toolsCostField()->text(), "13,5") << "the typed text is not rewritten";
+    EXPECT_EQ(panel->toolsCostField()->message(), "Use a point for decimals: 13.5");
+
     panel->toolsCostField()->selectAll();
     QTest::keyClick(panel->toolsCostField(), Qt::Key_Backspace);
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "clearing the field keeps the value";

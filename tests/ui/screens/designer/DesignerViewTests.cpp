@@ -334,8 +334,9 @@ TEST_F(DesignerScreenTest, GeometryFieldsStoreWhatIsTypedAndShowItInPointForm)
     EXPECT_EQ(selected().y, d("1.23456"));
     typeInto(inspector->widthField(), "-5");
     EXPECT_EQ(selected().width, Decimal(-5));
-    typeInto(inspector->rotationField(), "1,5"); // a comma is no decimal point
-    EXPECT_EQ(selected().rotationDegrees, Decimal(1));
+    typeInto(inspector->rotationField(), "1,5"); // a comma is no decimal point: nothing is taken
+    EXPECT_EQ(selected().rotationDegrees, Decimal(0));
+    EXPECT_EQ(inspector->rotationField()->message(), "Use a point for decimals: 1.5");
     typeInto(inspector->heightField(), "");
     QTest::keyClick(inspector->heightField(), Qt::Key_Backspace); // cleared: the value stays
     EXPECT_EQ(selected().height, d("172.8"));

@@ -1,6 +1,7 @@
 // The product editor sheet: suggested pricing, Save and Cancel, the decimal fields
 // and the quantity steppers.
 
+#include "ui/components/FieldMessage.h"
 #include "ui/screens/products/ProductEditorView.h"
 
 #include "core/LocalizedNumbers.h"
@@ -307,12 +308,18 @@ TEST_F(ProductEditorViewTest, DecimalFieldsReadTheLocaleFormatsAndIgnoreOtherTex
     EXPECT_EQ(editor->draft().standardLaborMinutes, d("1234.5"));
     EXPECT_EQ(editor->laborMinutesField()->text(), "1,234.5");
 
-    // The value follows each keystroke that reads as a number.
+    // The value follows each keystroke that reads as a number; a text that does not
+    // keeps nothing of its own first keys, and says why under the field.
+    editor->marginField()->selectAll();
+    QTest::keyClicks(editor->marginField(), "75");
+    EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(75));
     editor->marginField()->selectAll();
     QTest::keyClicks(editor->marginField(), "7x");
-    EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(7));
+    EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(75));
+    EXPECT_EQ(FieldMessage::text(editor->marginField()), "Enter a number like 1,234.56");
     emit editor->marginField()->editingFinished();
-    EXPECT_EQ(editor->marginField()->text(), "7");
+    EXPECT_EQ(editor->marginField()->text(), "75");
+    EXPECT_EQ(FieldMessage::text(editor->marginField()), QString());
 }
 
 TEST_F(ProductEditorViewTest, AmountFieldsReadWhatTheyShowInOtherLocales)

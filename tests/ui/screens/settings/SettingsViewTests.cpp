@@ -6,12 +6,14 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FadingNotice.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -22,7 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <unicode/locid.h>
 
 #include <set>
 
@@ -295,64 +296,59 @@ TEST_F(SettingsViewTest, DefaultNumbersAreStoredAsTypedOrRefusedWithAMessage)
         {"Default deposit", &SettingsSummaryView::depositRow, &BusinessSettings::defaultDepositPercentage, false,
          false},
     };
+    enum class Refused { no, negative, unreadable };
     struct TextCase {
         const char* locale; // Qt and ICU
         const char* typed;
-        const char* stores;  // none: refused
-        const char* message; // for percentages; money fields say the same of an amount
+        const char* stores; // when taken
+        Refused refused;
     };
     const TextCase texts[] = {
-        {"en_US", "8.25", "8.25", ""},
-        {"en_US", "0", "0", ""},
-        {"en_US", "-3", nullptr, "Enter a percentage of zero or more."},
-        {"en_US", "eight", nullptr, "Enter a percentage, such as 8.25."},
-        {"en_US", "", nullptr, "Enter a percentage, such as 8.25."},
-        {"en_US", "100", "100", ""}, // a margin of 100 % is refused, see below
-        {"de_DE", "8,25", "8.25", ""},
-        {"de_DE", "-1,5", nullptr, "Enter a percentage of zero or more."},
-        {"de_DE", "acht", nullptr, "Enter a percentage, such as 8,25."},
+        {"en_US", "8.25", "8.25", Refused::no},
+        {"en_US", "0", "0", Refused::no},
+        {"en_US", "100", "100", Refused::no}, // but not as a margin
+        {"en_US", "-3", nullptr, Refused::negative},
+        {"en_US", "eight", nullptr, Refused::unreadable},
+        {"en_US", "8,25", nullptr, Refused::unreadable},
+        {"de_DE", "8,25", "8.25", Refused::no},
+        {"de_DE", "-1,5", nullptr, Refused::negative},
+        {"de_DE", "8.25", nullptr, Refused::unreadable}, // a point is not a decimal point here
+        {"de_DE", "acht", nullptr, Refused::unreadable},
     };
     auto view = makeViewWithDefaults();
     SettingsSummaryView* form = view->settingsForm();
-    const QLocale previous;
-    const icu::Locale previousICU = icu::Locale::getDefault();
+    LocaleSwitch locale;
     for (const FieldCase& f : fields) {
         for (const TextCase& t : texts) {
             SCOPED_TRACE(std::string(f.name) + " / " + t.locale + " / \"" + t.typed + "\"");
-            QLocale::setDefault(QLocale(QString::fromLatin1(t.locale)));
-            UErrorCode status = U_ZERO_ERROR;
-            icu::Locale::setDefault(icu::Locale(t.locale), status);
+            LocaleSwitch::set(t.locale);
+            const auto format = f.money ? DecimalField::Format::currency : DecimalField::Format::plain;
             SettingsNumberRow* row = (form->*f.row)();
             const Decimal before = (settings().*f.stored)();
             const bool refusedMargin = f.margin && std::string(t.typed) == "100";
             row->field()->setFocus();
             typeOver(row->field(), QString::fromUtf8(t.typed));
-            if (t.stores && !refusedMargin) {
+            if (t.refused == Refused::no && !refusedMargin) {
                 EXPECT_EQ((settings().*f.stored)(), *Decimal::fromCanonicalText(QString::fromLatin1(t.stores)));
                 EXPECT_EQ(row->message(), "");
             } else {
                 EXPECT_EQ((settings().*f.stored)(), before);
-                QString expected = refusedMargin ? QStringLiteral("A profit margin must be less than 100%.")
-                                                 : QString::fromUtf8(t.message);
-                if (f.money && !refusedMargin) {
-                    expected.replace("a percentage", "an amount");
-                    if (expected.contains("such as"))
-                        expected = "Enter an amount, such as " + Decimal(1250).currencyString() + ".";
-                }
+                const QString expected = refusedMargin ? QStringLiteral("A profit margin must be less than 100%.")
+                    : t.refused == Refused::negative
+                    ? (f.money ? QStringLiteral("Enter an amount of zero or more.")
+                               : QStringLiteral("Enter a percentage of zero or more."))
+                    : DecimalField::read(QString::fromUtf8(t.typed), format).refusal; // the field's own words
+                EXPECT_FALSE(expected.isEmpty());
                 EXPECT_EQ(row->message(), expected);
-                EXPECT_TRUE(row->messageLabel()->isVisibleTo(form));
+                EXPECT_EQ(FieldMessage::text(row->field()), expected);
             }
-            // Leaving the field shows what is stored (money as currency); the field
-            // never shows a refused text without its message.
+            // Leaving the field shows what is stored (money as currency), and the
+            // message goes with the refused text.
             QTest::keyClick(row->field(), Qt::Key_Return);
-            const Decimal stored = (settings().*f.stored)();
-            EXPECT_EQ(row->field()->text(), DecimalField::formatted(stored, f.money ? DecimalField::Format::currency
-                                                                                    : DecimalField::Format::plain));
+            EXPECT_EQ(row->field()->text(), DecimalField::formatted((settings().*f.stored)(), format));
+            EXPECT_EQ(row->message(), "");
         }
     }
-    QLocale::setDefault(previous);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(previousICU, status);
 }
 
 // Orders priced after a change of the tax rate use it; orders priced before keep theirs.
@@ -587,7 +583,7 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         std::int64_t expected; // 500: unchanged
     } cases[] = {
         {"  750 ", 750}, {"\n750\t", 750}, {"-3", -3}, {"+42", 42}, {"7.5", 500},
-        {"1,000", 500},  {"+", 500},       {"", 500},  {"12abc", 500}, {"99999999999999999999", 500},
+        {"1,000", 1000}, {"+", 500},       {"", 500},  {"12abc", 500}, {"99999999999999999999", 500},
     };
     auto view = makeViewWithDefaults();
     QLineEdit* field = view->aiPanel()->requestLimitField();
@@ -603,8 +599,11 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         EXPECT_EQ(configuration().monthlyRequestLimit(), c.expected);
         EXPECT_EQ(configuration().updatedAt(), c.expected == 500 ? before : clock);
         EXPECT_EQ(configuration().monthlyTokenLimit(), 1000000) << "only its own field";
+        // A text kept without being taken says why under the field.
+        EXPECT_EQ(FieldMessage::text(field).isEmpty(), c.expected != 500);
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(field->text(), QString::number(c.expected));
+        EXPECT_EQ(FieldMessage::text(field), QString()) << "leaving the field shows the stored value";
     }
 
     QLineEdit* tokens = view->aiPanel()->tokenLimitField();
@@ -641,6 +640,48 @@ TEST_F(SettingsViewTest, TheBudgetStoresTheNumberExactlyAndReadsItBackRounded)
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "-0.5");
     typeOver(cost, "2.5 dollars");
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "2.5");
+}
+
+TEST_F(SettingsViewTest, TheNumberFieldsReadAndShowTheLocalesForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    auto view = makeViewWithDefaults();
+    AISettingsSummaryView* panel = view->aiPanel();
+    EXPECT_EQ(panel->averageCostField()->text(), "0,05");
+
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* stored;  // the budget or the cost as stored afterwards
+        const char* message; // under the field; empty when the text was taken
+    } cases[] = {
+        {panel->monthlyBudgetField(), "12,5", "12.5", ""},
+        {panel->monthlyBudgetField(), "1.250,75", "1250.75", ""},
+        {panel->monthlyBudgetField(), "12.5", "1250.75", "Use a comma for decimals: 12,5"},
+        {panel->averageCostField(), "0,125 $", "0.125", ""},
+        {panel->averageCostField(), "0.25", "0.125", "Use a comma for decimals: 0,25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Each typed as a fresh entry: a refused text keeps what the field held before it.
+        QTest::keyClick(c.field, Qt::Key_Return);
+        typeOver(c.field, c.typed);
+        const Decimal stored = c.field == panel->monthlyBudgetField() ? configuration().monthlyBudget()
+                                                                       : configuration().estimatedAverageCostPerRequest();
+        EXPECT_EQ(stored.toString(), c.stored);
+        EXPECT_EQ(FieldMessage::text(c.field), QString::fromUtf8(c.message));
+    }
+    QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
+    EXPECT_EQ(panel->monthlyBudgetField()->text(), "1250,75");
+    EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), QString());
+
+    typeOver(panel->requestLimitField(), "1.500");
+    EXPECT_EQ(configuration().monthlyRequestLimit(), 1500);
+    QTest::keyClick(panel->requestLimitField(), Qt::Key_Return);
+    typeOver(panel->requestLimitField(), "1,5");
+    EXPECT_EQ(configuration().monthlyRequestLimit(), 1500);
+    EXPECT_EQ(FieldMessage::text(panel->requestLimitField()), "Enter a whole number like 1.234");
 }
 
 TEST_F(SettingsViewTest, DisconnectClearsTheConnectionSettingsOnly)

@@ -9,10 +9,12 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FactsGrid.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/SegmentedPicker.h"
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TemplateLibraryFixture.h"
 #include "support/TestPlatform.h"
@@ -350,6 +352,41 @@ TEST_F(TemplateDetailViewTest, RecalculationReadsTheTrimmedOverride)
     EXPECT_EQ(facts->row("Margin")->value(), "41.1%");
     EXPECT_EQ(facts->row("Wholesale")->value(), "$51.26");
     EXPECT_EQ(facts->row("Premium")->value(), "$75.00");
+}
+
+TEST_F(TemplateDetailViewTest, TheOverrideIsShownAndReadInTheLocalesForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    TemplateMasterRecord* master = addMaster(9);
+    CraftTemplate* detailed = addTemplate(*master, contentCosting(Decimal::fromScaled(450, 2)));
+    auto view = makeView(*master, detailed);
+    EXPECT_EQ(view->materialCostOverride(), "4,5");
+    view->setSelectedTab(TemplateDetailTab::pricing);
+    QLineEdit* field = view->tabView(TemplateDetailTab::pricing)->findChild<QLineEdit*>("materialCostOverrideField");
+    QPushButton* calculate = view->tabView(TemplateDetailTab::pricing)->findChild<QPushButton*>("calculateProfitButton");
+
+    // "12.5" cannot be a German number: refused as it is typed and when pressed, with
+    // the German form beside the field, and the template keeps its cost.
+    const QByteArray before = detailed->contentData();
+    field->selectAll();
+    QTest::keyClicks(field, "12.5");
+    EXPECT_EQ(FieldMessage::text(field), "Use a comma for decimals: 12,5");
+    ASSERT_NE(FieldMessage::label(field), nullptr);
+    EXPECT_TRUE(FieldMessage::label(field)->isVisible());
+    calculate->click();
+    settle();
+    EXPECT_EQ(view->pricingMessage(), "Enter a valid material cost.");
+    EXPECT_EQ(detailed->contentData(), before);
+
+    field->selectAll();
+    QTest::keyClicks(field, "12,5");
+    EXPECT_EQ(FieldMessage::text(field), QString());
+    calculate->click();
+    settle();
+    EXPECT_EQ(view->pricingMessage(), "Pricing recalculated.");
+    EXPECT_EQ(detailed->content().pricing.materialCost, Decimal::fromScaled(125, 1));
+    EXPECT_EQ(detailed->estimatedMaterialCost(), Decimal::fromScaled(125, 1));
 }
 
 TEST_F(TemplateDetailViewTest, MarginShowsOnePlaceRoundedToEven)
