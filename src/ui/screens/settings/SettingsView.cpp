@@ -143,6 +143,8 @@ SettingsNumberRow::SettingsNumberRow(BusinessSettings& settings, Kind kind, Gett
     row->addWidget(m_field, 1);
     if (kind != Kind::money)
         row->addWidget(plainLabel(QStringLiteral("%"), font()));
+    // Room beyond the field's widest goes after it, so the "%" stays beside it.
+    row->addStretch(1);
     setFocusProxy(m_field);
 }
 
