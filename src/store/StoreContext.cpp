@@ -1,15 +1,14 @@
 #include "store/StoreContext.h"
 
+#include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMetaObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QStorageInfo>
 #include <QUuid>
 #include <QVariant>
 
@@ -23,8 +22,6 @@ using StoreSql::quoted;
 
 namespace {
 
-// Marks the file as one of our stores ("WBST"), so a foreign SQLite file is never taken for one.
-constexpr int applicationId = 0x57425354;
 // A busy file is a failure that passes: the save is tried again later, and the
 // window is never held for long waiting on it.
 constexpr int busyTimeoutMs = 100;
@@ -240,10 +237,25 @@ StoreContext::~StoreContext()
     // be finalised before the connection closes; the lock goes last.
     m_reader.reset();
     m_tables.clear();
+    // A file only this program wrote to since it passed its checks is described for the
+    // next start, which then trusts it without reading it whole.
+    bool onlyOursWritten = false;
+    if (m_opened && m_db && m_readFailure.isEmpty() && !m_sawDamage) {
+        try {
+            onlyOursWritten = pragmaInteger(m_db, "PRAGMA data_version") == m_dataVersionAtOpen;
+        } catch (const SqliteFailure&) {
+        }
+    }
     m_db = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    if (m_opened) {
+        if (onlyOursWritten)
+            LastCloseRecord::write(m_path);
+        else
+            LastCloseRecord::remove(m_path);
     }
     m_lock.reset();
 }
@@ -259,10 +271,11 @@ QString StoreContext::beforeUpgradeCopyPath(const QString& path)
 
 QString StoreContext::lockFilePath(const QString& path)
 {
-    return path + QStringLiteral(".lock");
+    return StoreLock::filePath(path);
 }
 
-std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading)
+std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading,
+                                                 StoreLock::OtherComputer otherComputer)
 {
     // Relationships name their targets; link them to this schema's record types.
     for (const EntityInfo* entity : schema.entities)
@@ -306,16 +319,22 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
         if (!QDir().mkpath(folder))
             throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
         context->checkWritable();
-        context->acquireLock();
+        context->m_lock = StoreLock::acquire(path, otherComputer);
+        // Every refusal of an existing file happens here, before the first write.
         int storedVersion = schema.version;
-        if (!isNew)
-            storedVersion = context->inspect(schema);
+        if (!isNew) {
+            const InspectedStore inspected = inspectStore(path, schema);
+            storedVersion = inspected.version;
+            context->m_openingCheck = inspected.check;
+        }
         context->openDatabase();
         context->prepareSchema(isNew, storedVersion, schema);
         context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
             context->loadEverything();
+        context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
+        context->m_opened = true;
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
         context.reset();
@@ -331,8 +350,9 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
         }
         if (!folderExisted)
             QDir().rmdir(folder);
-        if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
-            throw *storeError;
+        // Rethrown as it is, so a refusal of a kind of its own keeps its type.
+        if (dynamic_cast<const StoreError*>(&error))
+            throw;
         const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
         if (failure && isDiskFull(failure->code())) {
             throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
@@ -344,106 +364,6 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
                              .arg(path, QString::fromUtf8(error.what())));
     }
     return context;
-}
-
-void StoreContext::acquireLock()
-{
-    m_lock = std::make_unique<QLockFile>(lockFilePath(m_path));
-    // A lock whose program is gone (a crash) is taken over; one whose program still
-    // runs is never considered stale, however old.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return;
-    const QLockFile::LockError reason = m_lock->error();
-    m_lock.reset();
-    if (reason == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, application;
-        QLockFile probe(lockFilePath(m_path));
-        const QString owner = probe.getLockInfo(&pid, &host, &application)
-            ? QStringLiteral(" (process %1)").arg(pid)
-            : QString();
-        throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only one "
-                                        "program can use it at a time: switch to that one (File → New Window "
-                                        "opens more windows there), or quit it and start again. %3")
-                             .arg(m_path, owner, untouched));
-    }
-    const QStorageInfo volume(QFileInfo(m_path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() == 0) {
-        throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
-                                        "Make room on it and start again.")
-                             .arg(m_path));
-    }
-    throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” could not be created "
-                                    "(the folder may be read-only).")
-                         .arg(m_path, lockFilePath(m_path)));
-}
-
-int StoreContext::inspect(const StoreSchema& schema)
-{
-    // Everything here reads through a read-only connection, so a file that is refused
-    // has not been written to.
-    ConnectionCloser connection;
-    const QByteArray path = m_path.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        throw StoreError(QStringLiteral("The store “%1” could not be read (%2). %3")
-                             .arg(m_path, QString::fromUtf8(sqlite3_errstr(rc)), untouched));
-    }
-    sqlite3_extended_result_codes(connection.db, 1);
-    std::int64_t id = 0;
-    std::int64_t version = 0;
-    QString check;
-    try {
-        id = pragmaInteger(connection.db, "PRAGMA application_id");
-        pragmaInteger(connection.db, "SELECT count(*) FROM sqlite_master");
-        version = pragmaInteger(connection.db, "PRAGMA user_version");
-        if (id == applicationId && version <= schema.version) {
-            Statement quickCheck;
-            quickCheck.prepare(connection.db, QStringLiteral("PRAGMA quick_check(5)"));
-            QStringList problems;
-            while (quickCheck.step())
-                problems.append(quickCheck.string(0));
-            check = problems.join(QStringLiteral("; "));
-        }
-    } catch (const SqliteFailure& error) {
-        if (isDiskFull(error.code()))
-            throw;
-        throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
-                             .arg(m_path, QString::fromUtf8(error.what()), untouched));
-    }
-    if (id != applicationId)
-        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(m_path, untouched));
-    if (version > schema.version) {
-        throw StoreError(QStringLiteral("The store “%1” was written by a newer version of Thistlemarch Pro (store "
-                                        "version %2; this version reads up to version %3). Open it with the newer "
-                                        "version. %4")
-                             .arg(m_path)
-                             .arg(version)
-                             .arg(schema.version)
-                             .arg(untouched));
-    }
-    if (check != QLatin1String("ok")) {
-        throw StoreError(QStringLiteral("The store “%1” is damaged (%2). %3").arg(m_path, check, untouched));
-    }
-    if (version < schema.version) {
-        // The copy is a consistent snapshot of what the file holds now, its log included.
-        const QString copy = beforeUpgradeCopyPath(m_path);
-        Statement vacuum;
-        try {
-            vacuum.prepare(connection.db, QStringLiteral("VACUUM INTO ?"));
-            vacuum.bindText(1, copy.toUtf8());
-            vacuum.execute();
-        } catch (const SqliteFailure& error) {
-            QFile::remove(copy);
-            if (isDiskFull(error.code()))
-                throw;
-            throw StoreError(QStringLiteral("The store “%1” needs an upgrade, but the copy kept before it could not "
-                                            "be written to “%2” (%3). %4")
-                                 .arg(m_path, copy, QString::fromUtf8(error.what()), untouched));
-        }
-    }
-    return int(version);
 }
 
 void StoreContext::checkWritable() const
@@ -486,23 +406,15 @@ void StoreContext::openDatabase()
 
 void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
 {
-    SchemaEditor editor(m_db);
-    if (!isNew && storedVersion == schema.version) {
-        const QStringList missing = editor.missingParts(schema.entities);
-        if (!missing.isEmpty()) {
-            throw StoreError(QStringLiteral("The store “%1” says it is of version %2 but lacks %3, so it is damaged "
-                                            "or was changed by another program. %4")
-                                 .arg(m_path)
-                                 .arg(storedVersion)
-                                 .arg(missing.join(QStringLiteral(", ")), untouched));
-        }
+    // A store of this version was found complete by its inspection.
+    if (!isNew && storedVersion == schema.version)
         return;
-    }
+    SchemaEditor editor(m_db);
 
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if (isNew) {
-            exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
+            exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
                 editor.createTable(*entity);
         } else {
@@ -1115,6 +1027,8 @@ bool StoreContext::save()
         }
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((failure->code & 0xff) == SQLITE_CORRUPT || (failure->code & 0xff) == SQLITE_NOTADB)
+            m_sawDamage = true;
         // Only a change still pending can be undone; anything else is kept for a retry,
         // which also bounds this loop by the number of pending changes.
         const bool undoable = failure->object && (failure->object->m_pendingInsert || failure->object->m_pendingUpdate);
