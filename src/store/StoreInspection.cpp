@@ -50,12 +50,14 @@ QString reasonForFullCheck(const QString& path)
 QString damagedMessage(const QString& path, const QString& problems)
 {
     const QString name = QFileInfo(path).fileName();
-    return QStringLiteral("The store “%1” is damaged (%2). Thistlemarch Pro does not open a damaged store, since "
-                          "saving into it could lose more records. %3 To go on, quit, move “%4” aside together with "
-                          "“%4-wal” and “%4-shm” where they are there, and put a copy of the store kept from before "
-                          "the damage in its place under the name “%4”: one from your own backups, or the copy the "
-                          "studio kept before an upgrade (“%4.before-upgrade”) when there is one.")
-        .arg(path, problems, untouched, name);
+    return QStringLiteral("The store “%1” is damaged, so Thistlemarch Pro does not open it: saving into a damaged "
+                          "store could lose more records. %2\n\n"
+                          "To go on, quit, move “%3” aside (with “%3-wal” and “%3-shm” when they are there) and put "
+                          "a copy of the store from before the damage in its place as “%3”: one from your own "
+                          "backups, or the copy the studio kept before an upgrade (“%3.before-upgrade”) when there "
+                          "is one.\n\n"
+                          "What the check found: %4.")
+        .arg(path, untouched, name, problems);
 }
 
 // Opens the file without any way to write to it: as immutable when no log holds
