@@ -3,6 +3,7 @@
 #include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreContext.h"
+#include "store/StoreFullCheck.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -92,17 +93,6 @@ void openUnwritable(const QString& path, ConnectionCloser& connection, std::opti
     sqlite3_extended_result_codes(connection.db, 1);
 }
 
-// Up to three of the problems SQLite's full check finds; "ok" when there are none.
-QString integrityProblems(sqlite3* db)
-{
-    Statement check;
-    check.prepare(db, QStringLiteral("PRAGMA integrity_check(3)"));
-    QStringList problems;
-    while (check.step())
-        problems.append(check.string(0));
-    return problems.join(QStringLiteral("; "));
-}
-
 } // namespace
 
 InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
@@ -126,8 +116,11 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
         pragmaInteger(connection.db, "SELECT count(*) FROM sqlite_master");
         version = pragmaInteger(connection.db, "PRAGMA user_version");
         if (id == storeApplicationId && version <= schema.version) {
-            if (result.check.full)
-                problems = integrityProblems(connection.db);
+            if (result.check.full) {
+                const QStringList found = storeFullCheckProblems(connection.db);
+                if (!found.isEmpty())
+                    problems = found.join(QStringLiteral("; "));
+            }
             if (problems == QLatin1String("ok") && version == schema.version)
                 missing = SchemaEditor(connection.db).missingParts(schema.entities);
         }

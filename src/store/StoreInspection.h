@@ -10,8 +10,9 @@
 // and the copy is read, since even a read-only connection rebuilds the index beside a
 // log.
 //
-// The full check (every page, every record and every index against its table) reads
-// the whole file, so it runs only when the file may have changed outside the studio:
+// The full check (every page, every record and every index against its table; see
+// StoreFullCheck) reads the whole file, so it runs only when the file may have changed
+// outside the studio:
 // when it is not exactly as the studio left it at its last orderly close (see
 // LastCloseRecord), or its log holds changes. A normal start reads only the header and
 // the layout.

@@ -7,6 +7,7 @@
 #include "support/StoreHolder.h"
 
 #include "store/LastCloseRecord.h"
+#include "store/StoreFullCheck.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -124,10 +125,10 @@ TEST_F(StoreOpeningFaults, EachFaultIsRefusedUntouchedOrOpensAsItShould)
     const std::vector<Fault> faults{
         {"rows missing from a unique index",
          [](const QString& path) { runOnFile(path, dropRowsFromAUniqueIndexSql(path)); }, Outcome::refused,
-         "missing from index sqlite_autoindex_CustomerOrder_"},
+         "does not hold the rows of the table CustomerOrder"},
         {"rows missing from a unique index, in a write-ahead log left by a crash",
          [](const QString& path) { leaveInLogOnly(path, dropRowsFromAUniqueIndexSql(path)); }, Outcome::refused,
-         "missing from index sqlite_autoindex_CustomerOrder_"},
+         "does not hold the rows of the table CustomerOrder"},
         {"a newer version, in a write-ahead log left by a crash",
          [&](const QString& path) { leaveInLogOnly(path, "PRAGMA user_version = " + newer); }, Outcome::refused,
          "was written by a newer version of Thistlemarch Pro (store version " + newer},
@@ -215,6 +216,73 @@ TEST_F(StoreOpeningFaults, ARowMissingFromAUniqueIndexIsWhatTheQuickCheckDoesNot
     EXPECT_TRUE(message.contains("your own backups")) << message.toStdString();
     EXPECT_TRUE(message.contains("“default.store-wal”")) << message.toStdString();
     EXPECT_TRUE(message.contains("“default.store.before-upgrade”")) << message.toStdString();
+}
+
+// The full check reads each table and index once, in order, and must come to SQLite's
+// own verdict on every kind of damage to the indexes.
+
+TEST_F(StoreOpeningFaults, TheFullCheckComesToTheVerdictOfSqlitesOwnCheck)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool damaged;
+    };
+    auto swapRoots = [](const QString& path, const QString& first, const QString& second) {
+        const QString a = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(first));
+        const QString b = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(second));
+        runOnFile(path, QStringLiteral("PRAGMA writable_schema = ON; "
+                                       "UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'; "
+                                       "UPDATE sqlite_master SET rootpage = %3 WHERE name = '%4'; "
+                                       "PRAGMA writable_schema = OFF;")
+                            .arg(b, first, a, second));
+    };
+    const std::vector<Case> cases{
+        {"a sound store", [](const QString&) {}, false},
+        {"a sound store with NULLs, an added column, an index on an expression and a partial index",
+         [](const QString& path) {
+             runOnFile(path, "UPDATE CustomerOrder SET customer = NULL WHERE orderNumber = 'Q-3'; "
+                             "ALTER TABLE Customer ADD COLUMN extra TEXT DEFAULT 'x'; "
+                             "CREATE UNIQUE INDEX CustomerExtra ON Customer(extra, id); "
+                             "CREATE INDEX CustomerLowerName ON Customer(lower(name)); "
+                             "CREATE INDEX RushOrders ON CustomerOrder(orderNumber) WHERE orderNumber > 'Q-2'");
+         },
+         false},
+        {"rows missing from a unique index", [](const QString& path) { runOnFile(path, dropRowsFromAUniqueIndexSql(path)); },
+         true},
+        {"an index holding another table's values",
+         [&](const QString& path) {
+             runOnFile(path, "CREATE TABLE Other (x TEXT UNIQUE); "
+                             "INSERT INTO Other SELECT id FROM CustomerOrder ORDER BY _pk DESC");
+             swapRoots(path, "sqlite_autoindex_Other_1", textOnFile(path, "SELECT name FROM sqlite_master WHERE "
+                                                                          "tbl_name = 'CustomerOrder' AND type = "
+                                                                          "'index' ORDER BY name LIMIT 1"));
+         },
+         true},
+        {"a unique index holding a value twice",
+         [](const QString& path) {
+             runOnFile(path, "CREATE TABLE Twice (x TEXT); INSERT INTO Twice VALUES ('a'), ('a'), (NULL), (NULL); "
+                             "CREATE INDEX TwiceX ON Twice(x); PRAGMA writable_schema = ON; "
+                             "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX TwiceX ON Twice(x)' "
+                             "WHERE name = 'TwiceX'; PRAGMA writable_schema = OFF;");
+         },
+         true},
+    };
+    const QString pristine = folder.filePath("pristine.store");
+    ASSERT_TRUE(QFile::copy(storePath(), pristine));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storePath());
+        ASSERT_TRUE(QFile::copy(pristine, storePath()));
+        c.make(storePath());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        const QStringList problems = storeFullCheckProblems(db);
+        sqlite3_close(db);
+        EXPECT_EQ(!problems.isEmpty(), c.damaged) << problems.join("; ").toStdString();
+        EXPECT_EQ(textOnFile(storePath(), "PRAGMA integrity_check") != "ok", c.damaged) << "SQLite's own verdict";
+    }
 }
 
 // The full check reads the whole file, so it runs only when the file may have changed
