@@ -7,7 +7,9 @@
 //
 // One program at a time owns a store (StoreLock). Before anything is written, an
 // existing file is checked through a connection that cannot write to it
-// (StoreInspection): a file that is refused is left exactly as it was.
+// (StoreInspection): a file that is refused is left exactly as it was. Opening and
+// closing the file are in StoreOpening.cpp; an orderly close notes how it left the
+// file (LastCloseRecord), so the next start need not read it whole.
 // A change the file refuses for good (a constraint, a row that is gone) is undone
 // on its own and reported, so it never holds back the other changes; a failure
 // that may pass (a full disk, a busy file) keeps every change for the next save.
@@ -182,9 +184,13 @@ private:
     class BackgroundReader;
 
     explicit StoreContext(QString path);
+    // Opening and closing the file (StoreOpening.cpp).
     void checkWritable() const;
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    void closeFile();
+    // Records in memory, their reading and their saving.
+    void describeTables(const StoreSchema& schema);
     void prepareStatements();
     void formLoadGroups();
     void loadGroup(int group);

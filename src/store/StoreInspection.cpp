@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString untouched = QStringLiteral("The file has been left untouched.");
-
 // Closes a raw connection however the inspection ends.
 struct ConnectionCloser {
     sqlite3* db = nullptr;
@@ -58,7 +56,7 @@ QString damagedMessage(const QString& path, const QString& problems)
                           "backups, or the copy the studio kept before an upgrade (“%3.before-upgrade”) when there "
                           "is one.\n\n"
                           "What the check found: %4.")
-        .arg(path, untouched, name, problems);
+        .arg(path, storeLeftUntouched(), name, problems);
 }
 
 // Opens the file without any way to write to it: as immutable when no log holds
@@ -77,7 +75,7 @@ void openUnwritable(const QString& path, ConnectionCloser& connection, std::opti
                                                 "failed (%3). Make room there and start again. %4")
                                      .arg(path, QDir::tempPath(),
                                           copyFolder->isValid() ? source.errorString() : copyFolder->errorString(),
-                                          untouched));
+                                          storeLeftUntouched()));
             }
         }
         target = QFile::encodeName(copy);
@@ -88,7 +86,7 @@ void openUnwritable(const QString& path, ConnectionCloser& connection, std::opti
     const int rc = sqlite3_open_v2(target.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         throw StoreError(QStringLiteral("The store “%1” could not be read (%2). %3")
-                             .arg(path, QString::fromUtf8(sqlite3_errstr(rc)), untouched));
+                             .arg(path, QString::fromUtf8(sqlite3_errstr(rc)), storeLeftUntouched()));
     }
     sqlite3_extended_result_codes(connection.db, 1);
 }
@@ -130,10 +128,10 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
         if (error.primaryCode() == SQLITE_CORRUPT)
             throw StoreError(damagedMessage(path, QString::fromUtf8(error.what())));
         throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
-                             .arg(path, QString::fromUtf8(error.what()), untouched));
+                             .arg(path, QString::fromUtf8(error.what()), storeLeftUntouched()));
     }
     if (id != storeApplicationId)
-        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(path, untouched));
+        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(path, storeLeftUntouched()));
     if (version > schema.version) {
         throw StoreError(QStringLiteral("The store “%1” was written by a newer version of Thistlemarch Pro (store "
                                         "version %2; this version reads up to version %3). Open it with the newer "
@@ -141,7 +139,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
                              .arg(path)
                              .arg(version)
                              .arg(schema.version)
-                             .arg(untouched));
+                             .arg(storeLeftUntouched()));
     }
     if (problems != QLatin1String("ok"))
         throw StoreError(damagedMessage(path, problems));
@@ -150,7 +148,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
                                         "changed by another program. %4")
                              .arg(path)
                              .arg(version)
-                             .arg(missing.join(QStringLiteral(", ")), untouched));
+                             .arg(missing.join(QStringLiteral(", ")), storeLeftUntouched()));
     }
     result.version = int(version);
     result.check.milliseconds = double(timer.nsecsElapsed()) / 1e6;
@@ -169,7 +167,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
                 throw;
             throw StoreError(QStringLiteral("The store “%1” needs an upgrade, but the copy kept before it could not "
                                             "be written to “%2” (%3). %4")
-                                 .arg(path, copy, QString::fromUtf8(error.what()), untouched));
+                                 .arg(path, copy, QString::fromUtf8(error.what()), storeLeftUntouched()));
         }
     }
     return result;

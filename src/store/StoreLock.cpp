@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString untouched = QStringLiteral("The file has been left untouched.");
-
 // What a lock file may hold at most; anything longer is not one of ours.
 constexpr qsizetype maximumLockText = 4096;
 
@@ -111,13 +109,13 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
                     throw StoreError(QStringLiteral("The store “%1” is already open in Thistlemarch Pro on the computer "
                                                     "“%2”. Only one program can use it at a time: quit it there and "
                                                     "start again. %3")
-                                         .arg(storePath, holder->computer, untouched));
+                                         .arg(storePath, holder->computer, storeLeftUntouched()));
                 }
                 const QString process = holder ? QStringLiteral(" (process %1)").arg(holder->processId) : QString();
                 throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only "
                                                 "one program can use it at a time: switch to that one (File → New "
                                                 "Window opens more windows there), or quit it and start again. %3")
-                                     .arg(storePath, process, untouched));
+                                     .arg(storePath, process, storeLeftUntouched()));
             }
             // A file system without advisory locks (some network or FUSE folders): the
             // store opens unguarded rather than never.
