@@ -1,7 +1,8 @@
 // Time from process start to the first painted window: the studio with an empty store
-// and with synthetic stores of 20,000 and 100,000 orders, beside a minimal Qt Widgets
-// program that opens a window with a few labels (minimal_window, linked with Qt Widgets
-// only, so it loads fonts as well). Each run is a fresh process. Every studio run is
+// and with synthetic stores of 1,000, 20,000, 100,000 and 200,000 orders, beside a
+// minimal Qt Widgets program that opens a window with a few labels (minimal_window,
+// linked with Qt Widgets only, so it loads fonts as well). The target is at most 1.5
+// times the minimal window at every size. Each run is a fresh process. Every studio run is
 // paired with a minimal-window run started right next to it, and the ratio is taken
 // within each pair, so a machine that slows down or speeds up during the benchmark
 // moves both sides alike; the figure is the median of those ratios. The first run of
@@ -13,6 +14,11 @@
 // longer, and the largest gap between two ticks is the longest time input would have
 // waited.
 //
+// And the store's checks at opening: their time on those normal starts (the file is as
+// the studio closed it, so only its header and layout are read), and on starts where
+// the file must be checked in full, as after a crash or a change by another program
+// (made here by taking away the record of the last close).
+//
 // The studio runs are this program started again with --child, going through the same
 // start-up as the application. Without a display (no DISPLAY or WAYLAND_DISPLAY), or
 // when the display cannot be used, it runs everything on the offscreen platform and
@@ -20,12 +26,13 @@
 //
 //   startup_benchmark [runs] [--orders=N,N]
 //
-// --orders gives the order counts of the synthetic stores (20000,100000 by default);
-// the start-up targets are meant for an empty store and 20,000 orders.
+// --orders gives the order counts of the synthetic stores (1000,20000,100000,200000 by
+// default).
 
 #include "SyntheticStore.h"
 
 #include "platform/SystemPlatform.h"
+#include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
 #include "ui/StudioApplication.h"
 
@@ -128,6 +135,8 @@ int runStudio(int argc, char** argv)
     StudioApplication studio(std::make_unique<SystemPlatform>());
     if (studio.start())
         return 1;
+    const StoreOpeningCheck& check = studio.environment().store.openingCheck();
+    std::printf("check-full %d\ncheck-ms %.3f\n", check.full ? 1 : 0, check.milliseconds);
     FirstPaintWatcher watcher(studio.environment().store);
     app.installEventFilter(&watcher);
     if (studio.openFirstWindow())
@@ -152,6 +161,8 @@ struct Run {
     double loaded = -1;    // first paint to every record read, ms; -1 when not within the watch
     double longestGap = -1; // the longest time without input after the first paint, ms
     double longestGapAt = -1;
+    bool checkedInFull = false;
+    double checkMs = 0; // the store's checks at opening
 };
 
 Run runOnce(const Setup& setup, const QProcessEnvironment& base)
@@ -191,6 +202,8 @@ Run runOnce(const Setup& setup, const QProcessEnvironment& base)
     const QByteArray loaded = value("loaded");
     if (!loaded.isEmpty())
         run.loaded = loaded.toLongLong() < 0 ? -1 : double(loaded.toLongLong() - paintedAt) / 1e6;
+    run.checkedInFull = value("check-full") == "1";
+    run.checkMs = value("check-ms").toDouble();
     const QByteArray gap = value("longest-gap");
     if (!gap.isEmpty()) {
         run.longestGap = gap.toDouble() / 1e6;
@@ -261,7 +274,7 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     int runs = 9;
-    std::vector<int> storeSizes{20000, 100000};
+    std::vector<int> storeSizes{1000, 20000, 100000, 200000};
     for (const QString& argument : app.arguments().mid(1)) {
         if (argument.startsWith(QLatin1String("--orders="))) {
             storeSizes.clear();
@@ -361,12 +374,8 @@ int main(int argc, char** argv)
         }
     }
 
-    // The empty store's target, then that of the synthetic store of 20,000 orders.
-    auto targetOf = [&](std::size_t index) {
-        if (index == 0)
-            return 1.5;
-        return storeSizes[index - 1] == 20000 ? 2.5 : 0.0;
-    };
+    // The same target at every size: the start-up does not grow with the store.
+    auto targetOf = [&](std::size_t) { return 1.5; };
     std::printf("\nProcess start to first painted window. \"First\" is the first start of each program in this\n"
                 "benchmark; the median is of the %d runs after it. Each studio run is paired with a minimal-\n"
                 "window run started right next to it; the ratio is the median of the %d per-pair ratios.\n",
@@ -418,6 +427,43 @@ int main(int argc, char** argv)
         std::printf("  %-28s %7.1f ms %7.1f ms %7.1f ms %5.0f ms after   %s   %s\n", qPrintable(setups[index].label), gap,
                     largest(gaps), m.first.longestGap, worst->longestGapAt, read,
                     gap <= 50 ? "within 50 ms" : "OVER 50 ms");
+    }
+    // Starts that must check the whole file: the record of the last close is taken away first.
+    constexpr int fullCheckRuns = 3;
+    std::printf("\nThe store's checks at opening. On the starts above the file is as the studio closed it, so\n"
+                "only its header and layout are read; a start after a crash, or after another program changed\n"
+                "the file, checks every page, record and index first (median of %d such starts, each with its\n"
+                "first paint and the ratio to the minimal window's median):\n",
+                fullCheckRuns);
+    std::printf("  %-28s %16s   %16s %12s %10s\n", "", "normal start", "full check", "first paint", "ratio");
+    const double minimalMedian = median(minimalTimes);
+    for (std::size_t index = 0; index < setups.size(); ++index) {
+        const Measured& m = measured[index];
+        std::vector<double> checks;
+        bool anyFull = false;
+        for (const Run& run : m.runs) {
+            checks.push_back(run.checkMs);
+            anyFull = anyFull || run.checkedInFull;
+        }
+        std::printf("  %-28s %10.2f ms%s", qPrintable(setups[index].label), median(checks),
+                    anyFull ? " (FULL)" : "       ");
+        if (index == 0) {
+            std::printf("   %16s\n", "(nothing to check)");
+            continue;
+        }
+        const QString store = setups[index].home + QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
+        std::vector<double> fullChecks;
+        std::vector<double> painted;
+        bool allFull = true;
+        for (int run = 0; run < fullCheckRuns; ++run) {
+            LastCloseRecord::remove(store);
+            const Run fullRun = mustRun(setups[index]);
+            fullChecks.push_back(fullRun.checkMs);
+            painted.push_back(fullRun.painted);
+            allFull = allFull && fullRun.checkedInFull;
+        }
+        std::printf("   %13.1f ms%s %9.1f ms %9.2fx\n", median(fullChecks), allFull ? "" : " (NOT FULL)", median(painted),
+                    median(painted) / minimalMedian);
     }
     if (!platform.fallbackReason.isEmpty()) {
         std::printf("\n");

@@ -2,6 +2,8 @@
 // home so that no test reads or writes the developer's own data or settings.
 #include "ui/DesktopBehaviour.h"
 
+#include "support/StoreHolder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale("en_US"), status);
+
+    // Started again by a test as a second program that holds a store open.
+    if (argc == 3 && QByteArray(argv[1]) == "--hold-store")
+        return holdStoreUntilKilled(QFile::decodeName(argv[2]));
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

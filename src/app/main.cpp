@@ -16,8 +16,9 @@ int main(int argc, char** argv)
     if (!failure)
         failure = studio.openFirstWindow();
     if (failure) {
-        // The owner learns why, and the program stops in order.
-        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), *failure);
+        // The owner learns why (unless the owner chose to stop), and the program stops in order.
+        if (!failure->isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), *failure);
         return 1;
     }
     const int status = app.exec();

@@ -2,18 +2,9 @@
 
 #include "store/SqliteStatement.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QMetaObject>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QStorageInfo>
 #include <QUuid>
 #include <QVariant>
-
-#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -22,14 +13,6 @@
 using StoreSql::quoted;
 
 namespace {
-
-// Marks the file as one of our stores ("WBST"), so a foreign SQLite file is never taken for one.
-constexpr int applicationId = 0x57425354;
-// A busy file is a failure that passes: the save is tried again later, and the
-// window is never held for long waiting on it.
-constexpr int busyTimeoutMs = 100;
-
-const QString untouched = QStringLiteral("The file has been left untouched.");
 
 bool isDiskFull(int code)
 {
@@ -240,35 +223,11 @@ StoreContext::~StoreContext()
     // be finalised before the connection closes; the lock goes last.
     m_reader.reset();
     m_tables.clear();
-    m_db = nullptr;
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-    m_lock.reset();
+    closeFile();
 }
 
-QString StoreContext::beforeUpgradeCopyPath(const QString& path)
+void StoreContext::describeTables(const StoreSchema& schema)
 {
-    const QString base = path + QStringLiteral(".before-upgrade");
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
-}
-
-QString StoreContext::lockFilePath(const QString& path)
-{
-    return path + QStringLiteral(".lock");
-}
-
-std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading)
-{
-    // Relationships name their targets; link them to this schema's record types.
-    for (const EntityInfo* entity : schema.entities)
-        const_cast<EntityInfo*>(entity)->resolve(schema.entities);
-
-    std::unique_ptr<StoreContext> context(new StoreContext(path));
     for (const EntityInfo* entity : schema.entities) {
         auto table = std::make_unique<Table>();
         table->entity = entity;
@@ -287,250 +246,8 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
                     table->uniques.push_back(Table::UniqueIndex{field.get(), {}, {}});
             }
         }
-        context->m_tableByEntity.insert(entity, table.get());
-        context->m_tables.push_back(std::move(table));
-    }
-
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    const bool existed = info.exists() || info.isSymLink();
-    const bool isNew = !existed || (info.isFile() && info.size() == 0);
-    const bool folderExisted = QFileInfo(folder).isDir();
-    // Companions that were there before: anything else this open leaves behind on a
-    // refusal is its own and goes again.
-    const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
-    const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
-    try {
-        if (existed && !info.isFile())
-            throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        if (!QDir().mkpath(folder))
-            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
-        context->checkWritable();
-        context->acquireLock();
-        int storedVersion = schema.version;
-        if (!isNew)
-            storedVersion = context->inspect(schema);
-        context->openDatabase();
-        context->prepareSchema(isNew, storedVersion, schema);
-        context->prepareStatements();
-        context->formLoadGroups();
-        if (loading == Loading::atOpen)
-            context->loadEverything();
-    } catch (const std::exception& error) {
-        const bool committed = context->m_committedOnOpen;
-        context.reset();
-        // Files this call created are its own to take back; an existing store is never
-        // touched, and a write-ahead log that holds a committed upgrade stays.
-        if (!existed)
-            QFile::remove(path);
-        if (!existed || !committed) {
-            if (!walExisted)
-                QFile::remove(path + QStringLiteral("-wal"));
-            if (!shmExisted)
-                QFile::remove(path + QStringLiteral("-shm"));
-        }
-        if (!folderExisted)
-            QDir().rmdir(folder);
-        if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
-            throw *storeError;
-        const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
-        if (failure && isDiskFull(failure->code())) {
-            throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
-                                            "Make room on it and start again. %2")
-                                 .arg(path, existed ? untouched : QString())
-                                 .trimmed());
-        }
-        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.")
-                             .arg(path, QString::fromUtf8(error.what())));
-    }
-    return context;
-}
-
-void StoreContext::acquireLock()
-{
-    m_lock = std::make_unique<QLockFile>(lockFilePath(m_path));
-    // A lock whose program is gone (a crash) is taken over; one whose program still
-    // runs is never considered stale, however old.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return;
-    const QLockFile::LockError reason = m_lock->error();
-    m_lock.reset();
-    if (reason == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, application;
-        QLockFile probe(lockFilePath(m_path));
-        const QString owner = probe.getLockInfo(&pid, &host, &application)
-            ? QStringLiteral(" (process %1)").arg(pid)
-            : QString();
-        throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only one "
-                                        "program can use it at a time: switch to that one (File → New Window "
-                                        "opens more windows there), or quit it and start again. %3")
-                             .arg(m_path, owner, untouched));
-    }
-    const QStorageInfo volume(QFileInfo(m_path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() == 0) {
-        throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
-                                        "Make room on it and start again.")
-                             .arg(m_path));
-    }
-    throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” could not be created "
-                                    "(the folder may be read-only).")
-                         .arg(m_path, lockFilePath(m_path)));
-}
-
-int StoreContext::inspect(const StoreSchema& schema)
-{
-    // Everything here reads through a read-only connection, so a file that is refused
-    // has not been written to.
-    ConnectionCloser connection;
-    const QByteArray path = m_path.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        throw StoreError(QStringLiteral("The store “%1” could not be read (%2). %3")
-                             .arg(m_path, QString::fromUtf8(sqlite3_errstr(rc)), untouched));
-    }
-    sqlite3_extended_result_codes(connection.db, 1);
-    std::int64_t id = 0;
-    std::int64_t version = 0;
-    QString check;
-    try {
-        id = pragmaInteger(connection.db, "PRAGMA application_id");
-        pragmaInteger(connection.db, "SELECT count(*) FROM sqlite_master");
-        version = pragmaInteger(connection.db, "PRAGMA user_version");
-        if (id == applicationId && version <= schema.version) {
-            Statement quickCheck;
-            quickCheck.prepare(connection.db, QStringLiteral("PRAGMA quick_check(5)"));
-            QStringList problems;
-            while (quickCheck.step())
-                problems.append(quickCheck.string(0));
-            check = problems.join(QStringLiteral("; "));
-        }
-    } catch (const SqliteFailure& error) {
-        if (isDiskFull(error.code()))
-            throw;
-        throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
-                             .arg(m_path, QString::fromUtf8(error.what()), untouched));
-    }
-    if (id != applicationId)
-        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(m_path, untouched));
-    if (version > schema.version) {
-        throw StoreError(QStringLiteral("The store “%1” was written by a newer version of Thistlemarch Pro (store "
-                                        "version %2; this version reads up to version %3). Open it with the newer "
-                                        "version. %4")
-                             .arg(m_path)
-                             .arg(version)
-                             .arg(schema.version)
-                             .arg(untouched));
-    }
-    if (check != QLatin1String("ok")) {
-        throw StoreError(QStringLiteral("The store “%1” is damaged (%2). %3").arg(m_path, check, untouched));
-    }
-    if (version < schema.version) {
-        // The copy is a consistent snapshot of what the file holds now, its log included.
-        const QString copy = beforeUpgradeCopyPath(m_path);
-        Statement vacuum;
-        try {
-            vacuum.prepare(connection.db, QStringLiteral("VACUUM INTO ?"));
-            vacuum.bindText(1, copy.toUtf8());
-            vacuum.execute();
-        } catch (const SqliteFailure& error) {
-            QFile::remove(copy);
-            if (isDiskFull(error.code()))
-                throw;
-            throw StoreError(QStringLiteral("The store “%1” needs an upgrade, but the copy kept before it could not "
-                                            "be written to “%2” (%3). %4")
-                                 .arg(m_path, copy, QString::fromUtf8(error.what()), untouched));
-        }
-    }
-    return int(version);
-}
-
-void StoreContext::checkWritable() const
-{
-    const QFileInfo info(m_path);
-    const QByteArray file = QFile::encodeName(m_path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    // The folder must take the write-ahead log beside the file.
-    if ((info.exists() && ::access(file.constData(), W_OK) != 0) || ::access(folder.constData(), W_OK) != 0) {
-        throw StoreError(QStringLiteral("The store “%1” is read-only (the file or its folder cannot be written), so "
-                                        "no change could be saved. Make it writable and start again. %2")
-                             .arg(m_path, untouched));
-    }
-}
-
-void StoreContext::openDatabase()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(m_path);
-    if (!db.open())
-        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(m_path, db.lastError().text()));
-    const QVariant handle = db.driver()->handle();
-    m_db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
-    if (!m_db)
-        throw StoreError(QStringLiteral("The store “%1” could not be opened.").arg(m_path));
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
-        throw StoreError(QStringLiteral("The store “%1” is read-only, so no change could be saved. Make it "
-                                        "writable and start again. %2")
-                             .arg(m_path, untouched));
-    }
-    exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    Statement journal;
-    journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    if (!journal.step() || journal.text(0) != "wal")
-        throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(m_path));
-    exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
-}
-
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
-{
-    SchemaEditor editor(m_db);
-    if (!isNew && storedVersion == schema.version) {
-        const QStringList missing = editor.missingParts(schema.entities);
-        if (!missing.isEmpty()) {
-            throw StoreError(QStringLiteral("The store “%1” says it is of version %2 but lacks %3, so it is damaged "
-                                            "or was changed by another program. %4")
-                                 .arg(m_path)
-                                 .arg(storedVersion)
-                                 .arg(missing.join(QStringLiteral(", ")), untouched));
-        }
-        return;
-    }
-
-    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (isNew) {
-            exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
-            for (const EntityInfo* entity : schema.entities)
-                editor.createTable(*entity);
-        } else {
-            for (int version = storedVersion; version < schema.version; ++version) {
-                auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
-                                         [version](const SchemaUpgrade& u) { return u.fromVersion == version; });
-                if (step == schema.upgrades.end()) {
-                    throw StoreError(QStringLiteral("The store “%1” is of version %2, which this version of "
-                                                    "Thistlemarch Pro cannot bring up to date. %3")
-                                         .arg(m_path)
-                                         .arg(version)
-                                         .arg(untouched));
-                }
-                step->apply(editor);
-            }
-            const QStringList missing = editor.missingParts(schema.entities);
-            if (!missing.isEmpty()) {
-                throw StoreError(QStringLiteral("The store “%1” could not be brought up to date: it still lacks %2. "
-                                                "%3")
-                                     .arg(m_path, missing.join(QStringLiteral(", ")), untouched));
-            }
-        }
-        exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
-        exec(m_db, QStringLiteral("COMMIT"));
-        m_committedOnOpen = !isNew;
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        m_tableByEntity.insert(entity, table.get());
+        m_tables.push_back(std::move(table));
     }
 }
 
@@ -1115,6 +832,8 @@ bool StoreContext::save()
         }
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((failure->code & 0xff) == SQLITE_CORRUPT || (failure->code & 0xff) == SQLITE_NOTADB)
+            m_sawDamage = true;
         // Only a change still pending can be undone; anything else is kept for a retry,
         // which also bounds this loop by the number of pending changes.
         const bool undoable = failure->object && (failure->object->m_pendingInsert || failure->object->m_pendingUpdate);

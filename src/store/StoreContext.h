@@ -5,7 +5,11 @@
 // inserts, changes and deletions written back in one transaction, by the
 // autosave at the end of the event-loop turn or by an explicit save().
 //
-// One program at a time owns a store: a lock file beside it keeps a second one out.
+// One program at a time owns a store (StoreLock). Before anything is written, an
+// existing file is checked through a connection that cannot write to it
+// (StoreInspection): a file that is refused is left exactly as it was. Opening and
+// closing the file are in StoreOpening.cpp; an orderly close notes how it left the
+// file (LastCloseRecord), so the next start need not read it whole.
 // A change the file refuses for good (a constraint, a row that is gone) is undone
 // on its own and reported, so it never holds back the other changes; a failure
 // that may pass (a full disk, a busy file) keeps every change for the next save.
@@ -13,6 +17,8 @@
 #include "store/EntityInfo.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreError.h"
+#include "store/StoreInspection.h"
+#include "store/StoreLock.h"
 #include "store/StoreObject.h"
 #include "store/StoreSchema.h"
 
@@ -29,7 +35,6 @@
 #include <vector>
 
 struct sqlite3;
-class QLockFile;
 
 class StoreContext : public QObject {
     Q_OBJECT
@@ -40,22 +45,28 @@ public:
     };
 
     // Opens the store file at `path`, creating it (and its folder) when there is none,
-    // and reads the records of the given types. Refused with a StoreError, the file left
-    // untouched and no new file left behind: a store another program has open, one that
-    // is damaged, unreadable, read-only, not one of our stores or of a newer version,
-    // and a disk too full to open it on. An older store is brought up to date after a
+    // and reads the records of the given types. Refused with a StoreError, the file, its
+    // write-ahead log and its index file left untouched and no new file left behind: a
+    // store another program has open, one that is damaged, unreadable, read-only, not
+    // one of our stores or of a newer version, and a disk too full to open it on. A store
+    // marked as open on another computer is refused with StoreOpenOnAnotherComputer
+    // unless `otherComputer` is takeOver. An older store is brought up to date after a
     // copy of it is kept beside it (see beforeUpgradeCopyPath).
     // With onFirstUse, a read that fails later leaves that group empty, announces
     // readFailed and refuses every later save, so nothing is written over records that
     // could not be read.
     static std::unique_ptr<StoreContext> open(const QString& path, const StoreSchema& schema,
-                                              Loading loading = Loading::atOpen);
+                                              Loading loading = Loading::atOpen,
+                                              StoreLock::OtherComputer otherComputer = StoreLock::OtherComputer::refuse);
 
     // Where the copy of a store kept before its upgrade goes: "<store>.before-upgrade",
     // or with "-2", "-3", … when that name is taken.
     static QString beforeUpgradeCopyPath(const QString& path);
     // The lock file that marks a store as open.
     static QString lockFilePath(const QString& path);
+
+    // How the file was checked as it was opened (in full, or only its header and layout).
+    const StoreOpeningCheck& openingCheck() const { return m_openingCheck; }
 
     // Reads every record not read yet; throws StoreError when that fails (or failed before).
     void loadEverything();
@@ -173,11 +184,13 @@ private:
     class BackgroundReader;
 
     explicit StoreContext(QString path);
-    void acquireLock();
-    int inspect(const StoreSchema& schema);
+    // Opening and closing the file (StoreOpening.cpp).
     void checkWritable() const;
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    void closeFile();
+    // Records in memory, their reading and their saving.
+    void describeTables(const StoreSchema& schema);
     void prepareStatements();
     void formLoadGroups();
     void loadGroup(int group);
@@ -206,7 +219,11 @@ private:
 
     QString m_path;
     QString m_connectionName;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<StoreLock> m_lock;
+    StoreOpeningCheck m_openingCheck;
+    bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
+    std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
+    bool m_sawDamage = false; // SQLite found the file damaged while the store was open
     sqlite3* m_db = nullptr;
     std::unique_ptr<BackgroundReader> m_reader;
     std::vector<std::unique_ptr<Table>> m_tables;

@@ -18,3 +18,9 @@ public:
 private:
     QString m_message;
 };
+
+// The sentence that ends a refusal which left an existing store file as it was.
+inline QString storeLeftUntouched()
+{
+    return QStringLiteral("The file has been left untouched.");
+}

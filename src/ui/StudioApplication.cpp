@@ -48,9 +48,25 @@ std::optional<QString> StudioApplication::start()
         migration.prepareMigrationIfNeeded();
     }
 
+    auto openStore = [](StoreLock::OtherComputer otherComputer) {
+        return StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models(),
+                                  StoreContext::Loading::onFirstUse, otherComputer);
+    };
     try {
-        m_store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models(),
-                                     StoreContext::Loading::onFirstUse);
+        try {
+            m_store = openStore(StoreLock::OtherComputer::refuse);
+        } catch (const StoreOpenOnAnotherComputer& elsewhere) {
+            // The store folder came from another computer with the store still open there,
+            // or is shared with one: only the owner knows whether it is still in use there.
+            const bool openAnyway = m_platform->confirmations().confirmDestructive(
+                nullptr,
+                QStringLiteral("Open the store here although it is marked as open on “%1”?").arg(elsewhere.computer()),
+                elsewhere.message() + QStringLiteral("\n\nCancel leaves the store as it is and quits."),
+                QStringLiteral("Open Anyway"));
+            if (!openAnyway)
+                return QString();
+            m_store = openStore(StoreLock::OtherComputer::takeOver);
+        }
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }

@@ -22,7 +22,9 @@ public:
     ~StudioApplication();
 
     // Migrates, then opens the store. When the store cannot be opened the result is the
-    // message to show the owner, and no window may open: the program then stops.
+    // message to show the owner, and no window may open: the program then stops. A store
+    // marked as open on another computer opens only when the owner confirms it; when
+    // the owner declines, the result is an empty message.
     std::optional<QString> start();
 
     // The program's first window. Records the first screen needs are read before it

@@ -4,7 +4,6 @@
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -195,7 +194,7 @@ TEST(StoreOpeningChecks, AFullDiskIsReportedAsAFullDiskAndLeavesNoNewFiles)
         EXPECT_TRUE(error.message().contains("is full")) << error.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(disk.path() + "/fresh"));
-    EXPECT_EQ(filesIn(disk.path()), (QStringList{"default.store", "filler"}));
+    EXPECT_EQ(filesIn(disk.path()), (QStringList{"default.store", "default.store.last-close", "filler"}));
 }
 
 // Saves that cannot block each other.

@@ -212,3 +212,50 @@ TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProg
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("Thistlemarch Pro will now quit.")) << reported.first().toStdString();
 }
+
+TEST_F(StudioApplicationTest, AStoreMarkedOpenOnAnotherComputerOpensOnlyWhenTheOwnerSaysSo)
+{
+    {
+        QDir().mkpath(StudioPaths::applicationSupportFolder());
+        auto store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models());
+        store->insert(std::make_unique<Customer>(QUuid::createUuid(), "Avery Collins", "", "", "", "", "",
+                                                 PreferredContactMethod::email, CustomerType::individual, "",
+                                                 QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(store->save());
+    }
+    // The folder came from the workshop's laptop while the studio had the store open there.
+    QFile lock(StoreContext::lockFilePath(StudioPaths::storeFile()));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\nThistlemarch Pro\nworkshop-laptop\n");
+    lock.close();
+    auto storeBytes = [] {
+        QFile file(StudioPaths::storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = storeBytes();
+
+    for (const bool openAnyway : {false, true}) {
+        SCOPED_TRACE(openAnyway ? "Open Anyway" : "Cancel");
+        auto platform = std::make_unique<TestPlatform>();
+        TestConfirmationDialogs& confirmations = platform->confirmations();
+        confirmations.setNextAnswer(openAnyway);
+        StudioApplication studio(std::move(platform));
+        const std::optional<QString> failure = studio.start();
+
+        const auto question = confirmations.lastQuestion();
+        ASSERT_TRUE(question.has_value());
+        EXPECT_EQ(question->title, "Open the store here although it is marked as open on “workshop-laptop”?");
+        EXPECT_TRUE(question->message.contains("can make one computer's changes overwrite the other's"))
+            << question->message.toStdString();
+        EXPECT_EQ(question->destructiveLabel, "Open Anyway");
+        if (!openAnyway) {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_TRUE(failure->isEmpty()) << "the owner chose to stop: nothing more to tell";
+            EXPECT_EQ(storeBytes(), before);
+            EXPECT_EQ(openWindows(), 0);
+        } else {
+            ASSERT_EQ(failure, std::nullopt);
+            EXPECT_EQ(studio.environment().store.count<Customer>(), 1);
+        }
+    }
+}

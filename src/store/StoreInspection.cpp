@@ -1,0 +1,174 @@
+#include "store/StoreInspection.h"
+
+#include "store/LastCloseRecord.h"
+#include "store/SqliteStatement.h"
+#include "store/StoreContext.h"
+#include "store/StoreFullCheck.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+// Closes a raw connection however the inspection ends.
+struct ConnectionCloser {
+    sqlite3* db = nullptr;
+    ~ConnectionCloser() { sqlite3_close_v2(db); }
+};
+
+bool walHoldsChanges(const QString& path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+bool isDiskFull(const SqliteFailure& error)
+{
+    return error.primaryCode() == SQLITE_FULL;
+}
+
+// Why the file must be checked in full; empty when it is as the studio left it.
+QString reasonForFullCheck(const QString& path)
+{
+    if (walHoldsChanges(path))
+        return QStringLiteral("its write-ahead log holds changes: the studio stopped without closing it, or "
+                              "another program has it open");
+    if (!QFileInfo::exists(LastCloseRecord::filePath(path)))
+        return QStringLiteral("there is no record of the studio closing it");
+    if (!LastCloseRecord::matches(path))
+        return QStringLiteral("it is not as the studio left it at its last orderly close");
+    return QString();
+}
+
+QString damagedMessage(const QString& path, const QString& problems)
+{
+    const QString name = QFileInfo(path).fileName();
+    return QStringLiteral("The store “%1” is damaged, so Thistlemarch Pro does not open it: saving into a damaged "
+                          "store could lose more records. %2\n\n"
+                          "To go on, quit, move “%3” aside (with “%3-wal” and “%3-shm” when they are there) and put "
+                          "a copy of the store from before the damage in its place as “%3”: one from your own "
+                          "backups, or the copy the studio kept before an upgrade (“%3.before-upgrade”) when there "
+                          "is one.\n\n"
+                          "What the check found: %4.")
+        .arg(path, storeLeftUntouched(), name, problems);
+}
+
+// Opens the file without any way to write to it: as immutable when no log holds
+// changes, otherwise through a private copy of the file and its log in `copyFolder`.
+void openUnwritable(const QString& path, ConnectionCloser& connection, std::optional<QTemporaryDir>& copyFolder)
+{
+    QByteArray target;
+    if (walHoldsChanges(path)) {
+        copyFolder.emplace();
+        const QString copy = copyFolder->filePath(QStringLiteral("store"));
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile source(path + suffix);
+            if (!copyFolder->isValid() || !source.copy(copy + suffix)) {
+                throw StoreError(QStringLiteral("The store “%1” could not be checked: to read it and its write-ahead "
+                                                "log without changing them, they are copied to “%2” first, and that "
+                                                "failed (%3). Make room there and start again. %4")
+                                     .arg(path, QDir::tempPath(),
+                                          copyFolder->isValid() ? source.errorString() : copyFolder->errorString(),
+                                          storeLeftUntouched()));
+            }
+        }
+        target = QFile::encodeName(copy);
+    } else {
+        // "file:" with the path percent-encoded, so no character of it is taken for a parameter.
+        target = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    }
+    const int rc = sqlite3_open_v2(target.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        throw StoreError(QStringLiteral("The store “%1” could not be read (%2). %3")
+                             .arg(path, QString::fromUtf8(sqlite3_errstr(rc)), storeLeftUntouched()));
+    }
+    sqlite3_extended_result_codes(connection.db, 1);
+}
+
+} // namespace
+
+InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
+{
+    QElapsedTimer timer;
+    timer.start();
+    InspectedStore result;
+    result.check.reason = reasonForFullCheck(path);
+    result.check.full = !result.check.reason.isEmpty();
+
+    // The copy goes only after the connection to it has closed.
+    std::optional<QTemporaryDir> copyFolder;
+    ConnectionCloser connection;
+    openUnwritable(path, connection, copyFolder);
+    std::int64_t id = 0;
+    std::int64_t version = 0;
+    QString problems = QStringLiteral("ok");
+    QStringList missing;
+    try {
+        id = pragmaInteger(connection.db, "PRAGMA application_id");
+        pragmaInteger(connection.db, "SELECT count(*) FROM sqlite_master");
+        version = pragmaInteger(connection.db, "PRAGMA user_version");
+        if (id == storeApplicationId && version <= schema.version) {
+            if (result.check.full) {
+                const QStringList found = storeFullCheckProblems(connection.db);
+                if (!found.isEmpty())
+                    problems = found.join(QStringLiteral("; "));
+            }
+            if (problems == QLatin1String("ok") && version == schema.version)
+                missing = SchemaEditor(connection.db).missingParts(schema.entities);
+        }
+    } catch (const SqliteFailure& error) {
+        if (isDiskFull(error))
+            throw;
+        if (error.primaryCode() == SQLITE_CORRUPT)
+            throw StoreError(damagedMessage(path, QString::fromUtf8(error.what())));
+        throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
+                             .arg(path, QString::fromUtf8(error.what()), storeLeftUntouched()));
+    }
+    if (id != storeApplicationId)
+        throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(path, storeLeftUntouched()));
+    if (version > schema.version) {
+        throw StoreError(QStringLiteral("The store “%1” was written by a newer version of Thistlemarch Pro (store "
+                                        "version %2; this version reads up to version %3). Open it with the newer "
+                                        "version. %4")
+                             .arg(path)
+                             .arg(version)
+                             .arg(schema.version)
+                             .arg(storeLeftUntouched()));
+    }
+    if (problems != QLatin1String("ok"))
+        throw StoreError(damagedMessage(path, problems));
+    if (!missing.isEmpty()) {
+        throw StoreError(QStringLiteral("The store “%1” says it is of version %2 but lacks %3, so it is damaged or was "
+                                        "changed by another program. %4")
+                             .arg(path)
+                             .arg(version)
+                             .arg(missing.join(QStringLiteral(", ")), storeLeftUntouched()));
+    }
+    result.version = int(version);
+    result.check.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+
+    if (version < schema.version) {
+        // The copy is a consistent snapshot of what the file holds now, its log included.
+        const QString copy = StoreContext::beforeUpgradeCopyPath(path);
+        Statement vacuum;
+        try {
+            vacuum.prepare(connection.db, QStringLiteral("VACUUM INTO ?"));
+            vacuum.bindText(1, QFile::encodeName(copy));
+            vacuum.execute();
+        } catch (const SqliteFailure& error) {
+            QFile::remove(copy);
+            if (isDiskFull(error))
+                throw;
+            throw StoreError(QStringLiteral("The store “%1” needs an upgrade, but the copy kept before it could not "
+                                            "be written to “%2” (%3). %4")
+                                 .arg(path, copy, QString::fromUtf8(error.what()), storeLeftUntouched()));
+        }
+    }
+    return result;
+}

@@ -1,0 +1,173 @@
+#include "store/StoreLock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a lock file may hold at most; anything longer is not one of ours.
+constexpr qsizetype maximumLockText = 4096;
+
+QByteArray readAll(int descriptor)
+{
+    QByteArray text(maximumLockText, Qt::Uninitialized);
+    const ssize_t length = ::pread(descriptor, text.data(), std::size_t(text.size()), 0);
+    text.truncate(length > 0 ? qsizetype(length) : 0);
+    return text;
+}
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+StoreError diskFull(const QString& storePath)
+{
+    return StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. Make room "
+                                     "on it and start again.")
+                          .arg(storePath));
+}
+
+// Whether the descriptor's file is still the one at `path` (not removed or replaced by
+// the program that held it while this one waited).
+bool isStillThere(int descriptor, const QByteArray& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(descriptor, &opened) == 0 && ::stat(path.constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+QString StoreLock::filePath(const QString& storePath)
+{
+    return storePath + QStringLiteral(".lock");
+}
+
+QString StoreLock::thisComputer()
+{
+    return QSysInfo::machineHostName();
+}
+
+std::optional<StoreLock::Holder> StoreLock::holderIn(const QByteArray& text)
+{
+    // "<process>\n<program>\n<computer>\n", as this program (and Qt's lock files before it) write it.
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || text.size() >= maximumLockText)
+        return std::nullopt;
+    bool isNumber = false;
+    Holder holder;
+    holder.processId = lines[0].trimmed().toLongLong(&isNumber);
+    holder.application = QString::fromUtf8(lines[1]).trimmed();
+    holder.computer = QString::fromUtf8(lines[2]).trimmed();
+    if (!isNumber || holder.processId <= 0)
+        return std::nullopt;
+    return holder;
+}
+
+std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherComputer otherComputer)
+{
+    const QString path = filePath(storePath);
+    const QByteArray encoded = QFile::encodeName(path);
+    // A program that held the lock removes the file as it lets go; one that waited for
+    // it then holds a lock on a file that is gone, and starts again with the new one.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        bool created = true;
+        int descriptor = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor < 0 && errno == EEXIST) {
+            created = false;
+            descriptor = ::open(encoded.constData(), O_RDWR | O_CLOEXEC);
+            if (descriptor < 0 && errno == ENOENT)
+                continue; // removed in between
+            // The owner's own lock file that may no longer be read or written (its
+            // permissions changed): put them back as a lock file needs them.
+            if (descriptor < 0 && errno == EACCES && ::chmod(encoded.constData(), 0644) == 0)
+                descriptor = ::open(encoded.constData(), O_RDWR | O_CLOEXEC);
+        }
+        if (descriptor < 0) {
+            if (isDiskFull(errno))
+                throw diskFull(storePath);
+            throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” could not be "
+                                            "created (the folder may be read-only).")
+                                 .arg(storePath, path));
+        }
+
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK) {
+                const std::optional<Holder> holder = holderIn(readAll(descriptor));
+                ::close(descriptor);
+                if (holder && !holder->computer.isEmpty() && holder->computer != thisComputer()) {
+                    throw StoreError(QStringLiteral("The store “%1” is already open in Thistlemarch Pro on the computer "
+                                                    "“%2”. Only one program can use it at a time: quit it there and "
+                                                    "start again. %3")
+                                         .arg(storePath, holder->computer, storeLeftUntouched()));
+                }
+                const QString process = holder ? QStringLiteral(" (process %1)").arg(holder->processId) : QString();
+                throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only "
+                                                "one program can use it at a time: switch to that one (File → New "
+                                                "Window opens more windows there), or quit it and start again. %3")
+                                     .arg(storePath, process, storeLeftUntouched()));
+            }
+            // A file system without advisory locks (some network or FUSE folders): the
+            // store opens unguarded rather than never.
+        } else if (!isStillThere(descriptor, encoded)) {
+            ::close(descriptor);
+            continue;
+        }
+
+        // Nobody on this computer holds the lock: what the file says is left over from a
+        // program that has ended, unless it names another computer.
+        const std::optional<Holder> previous = holderIn(readAll(descriptor));
+        if (previous && otherComputer == OtherComputer::refuse && !previous->computer.isEmpty()
+            && !thisComputer().isEmpty() && previous->computer != thisComputer()) {
+            ::close(descriptor);
+            throw StoreOpenOnAnotherComputer(
+                QStringLiteral("The store “%1” was opened by Thistlemarch Pro on the computer “%2” and is marked as "
+                               "still open there. The folder may have been copied or synced from that computer "
+                               "while the store was open, or the studio may still be using it there. If it is "
+                               "still open on “%2”, using it here as well can make one computer's changes overwrite "
+                               "the other's and can damage the store. Open it here only when Thistlemarch Pro is not "
+                               "running on “%2”.")
+                    .arg(storePath, previous->computer),
+                previous->computer);
+        }
+
+        QString application = QCoreApplication::applicationName();
+        if (application.isEmpty())
+            application = QStringLiteral("Thistlemarch Pro");
+        const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n' + application.toUtf8() + '\n'
+            + thisComputer().toUtf8() + '\n';
+        // Only the message reads the text, so it is not forced to the disk; a disk too full
+        // to hold it is too full for the store.
+        if (::ftruncate(descriptor, 0) != 0 || ::pwrite(descriptor, text.constData(), std::size_t(text.size()), 0)
+                                                   != ssize_t(text.size())) {
+            if (isDiskFull(errno)) {
+                if (created)
+                    ::unlink(encoded.constData());
+                ::close(descriptor);
+                throw diskFull(storePath);
+            }
+        }
+        return std::unique_ptr<StoreLock>(new StoreLock(descriptor, path));
+    }
+    throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” kept changing while it "
+                                    "was being taken. Start again.")
+                         .arg(storePath, path));
+}
+
+StoreLock::~StoreLock()
+{
+    // Removed while still held, so a program waiting for the lock never takes a file
+    // that is about to go.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_descriptor);
+}

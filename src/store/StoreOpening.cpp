@@ -1,0 +1,217 @@
+// Opening and closing the store file: the one owner's lock, the checks an existing file
+// passes before anything is written to it, the connection the store writes through, an
+// older file brought up to date, and at an orderly close the note that lets the next
+// start trust the file without reading it whole.
+
+#include "store/StoreContext.h"
+
+#include "store/LastCloseRecord.h"
+#include "store/SqliteStatement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <unistd.h>
+
+namespace {
+
+// A busy file is a failure that passes: the save is tried again later, and the
+// window is never held for long waiting on it.
+constexpr int busyTimeoutMs = 100;
+
+} // namespace
+
+QString StoreContext::beforeUpgradeCopyPath(const QString& path)
+{
+    const QString base = path + QStringLiteral(".before-upgrade");
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+QString StoreContext::lockFilePath(const QString& path)
+{
+    return StoreLock::filePath(path);
+}
+
+std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading,
+                                                 StoreLock::OtherComputer otherComputer)
+{
+    // Relationships name their targets; link them to this schema's record types.
+    for (const EntityInfo* entity : schema.entities)
+        const_cast<EntityInfo*>(entity)->resolve(schema.entities);
+
+    std::unique_ptr<StoreContext> context(new StoreContext(path));
+    context->describeTables(schema);
+
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const bool existed = info.exists() || info.isSymLink();
+    const bool isNew = !existed || (info.isFile() && info.size() == 0);
+    const bool folderExisted = QFileInfo(folder).isDir();
+    // Companions that were there before: anything else this open leaves behind on a
+    // refusal is its own and goes again.
+    const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
+    try {
+        if (existed && !info.isFile())
+            throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
+        if (!QDir().mkpath(folder))
+            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+        context->checkWritable();
+        context->m_lock = StoreLock::acquire(path, otherComputer);
+        // Every refusal of an existing file happens here, before the first write.
+        int storedVersion = schema.version;
+        if (!isNew) {
+            const InspectedStore inspected = inspectStore(path, schema);
+            storedVersion = inspected.version;
+            context->m_openingCheck = inspected.check;
+        }
+        context->openDatabase();
+        context->prepareSchema(isNew, storedVersion, schema);
+        context->prepareStatements();
+        context->formLoadGroups();
+        if (loading == Loading::atOpen)
+            context->loadEverything();
+        context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
+        context->m_opened = true;
+    } catch (const std::exception& error) {
+        const bool committed = context->m_committedOnOpen;
+        context.reset();
+        // Files this call created are its own to take back; an existing store is never
+        // touched, and a write-ahead log that holds a committed upgrade stays.
+        if (!existed)
+            QFile::remove(path);
+        if (!existed || !committed) {
+            if (!walExisted)
+                QFile::remove(path + QStringLiteral("-wal"));
+            if (!shmExisted)
+                QFile::remove(path + QStringLiteral("-shm"));
+        }
+        if (!folderExisted)
+            QDir().rmdir(folder);
+        // Rethrown as it is, so a refusal of a kind of its own keeps its type.
+        if (dynamic_cast<const StoreError*>(&error))
+            throw;
+        const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+        if (failure && failure->primaryCode() == SQLITE_FULL) {
+            throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
+                                            "Make room on it and start again. %2")
+                                 .arg(path, existed ? storeLeftUntouched() : QString())
+                                 .trimmed());
+        }
+        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.")
+                             .arg(path, QString::fromUtf8(error.what())));
+    }
+    return context;
+}
+
+void StoreContext::checkWritable() const
+{
+    const QFileInfo info(m_path);
+    const QByteArray file = QFile::encodeName(m_path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // The folder must take the write-ahead log beside the file.
+    if ((info.exists() && ::access(file.constData(), W_OK) != 0) || ::access(folder.constData(), W_OK) != 0) {
+        throw StoreError(QStringLiteral("The store “%1” is read-only (the file or its folder cannot be written), so "
+                                        "no change could be saved. Make it writable and start again. %2")
+                             .arg(m_path, storeLeftUntouched()));
+    }
+}
+
+void StoreContext::openDatabase()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(m_path);
+    if (!db.open())
+        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(m_path, db.lastError().text()));
+    const QVariant handle = db.driver()->handle();
+    m_db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    if (!m_db)
+        throw StoreError(QStringLiteral("The store “%1” could not be opened.").arg(m_path));
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        throw StoreError(QStringLiteral("The store “%1” is read-only, so no change could be saved. Make it "
+                                        "writable and start again. %2")
+                             .arg(m_path, storeLeftUntouched()));
+    }
+    exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    Statement journal;
+    journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!journal.step() || journal.text(0) != "wal")
+        throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(m_path));
+    exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
+{
+    // A store of this version was found complete by its inspection.
+    if (!isNew && storedVersion == schema.version)
+        return;
+    SchemaEditor editor(m_db);
+
+    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (isNew) {
+            exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
+            for (const EntityInfo* entity : schema.entities)
+                editor.createTable(*entity);
+        } else {
+            for (int version = storedVersion; version < schema.version; ++version) {
+                auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
+                                         [version](const SchemaUpgrade& u) { return u.fromVersion == version; });
+                if (step == schema.upgrades.end()) {
+                    throw StoreError(QStringLiteral("The store “%1” is of version %2, which this version of "
+                                                    "Thistlemarch Pro cannot bring up to date. %3")
+                                         .arg(m_path)
+                                         .arg(version)
+                                         .arg(storeLeftUntouched()));
+                }
+                step->apply(editor);
+            }
+            const QStringList missing = editor.missingParts(schema.entities);
+            if (!missing.isEmpty()) {
+                throw StoreError(QStringLiteral("The store “%1” could not be brought up to date: it still lacks %2. "
+                                                "%3")
+                                     .arg(m_path, missing.join(QStringLiteral(", ")), storeLeftUntouched()));
+            }
+        }
+        exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
+        exec(m_db, QStringLiteral("COMMIT"));
+        m_committedOnOpen = !isNew;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void StoreContext::closeFile()
+{
+    // A file only this program wrote to since it passed its checks is described for the
+    // next start, which then trusts it without reading it whole.
+    bool onlyOursWritten = false;
+    if (m_opened && m_db && m_readFailure.isEmpty() && !m_sawDamage) {
+        try {
+            onlyOursWritten = pragmaInteger(m_db, "PRAGMA data_version") == m_dataVersionAtOpen;
+        } catch (const SqliteFailure&) {
+        }
+    }
+    m_db = nullptr;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    if (m_opened) {
+        if (onlyOursWritten)
+            LastCloseRecord::write(m_path);
+        else
+            LastCloseRecord::remove(m_path);
+    }
+    m_lock.reset();
+}

@@ -1,0 +1,376 @@
+// Faults put under an existing store before it is opened, as a power cut, a crash, a
+// copied folder or another program leave them; the store file, its write-ahead log and
+// its index file are hashed before and after each attempt.
+
+#include "support/StoreFaults.h"
+#include "support/StoreFixture.h"
+#include "support/StoreHolder.h"
+
+#include "store/LastCloseRecord.h"
+#include "store/StoreFullCheck.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The three files of a store, each as a digest (or "absent").
+QStringList storeFileDigests(const QString& path)
+{
+    QStringList digests;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(path + suffix);
+        digests.append(file.open(QIODevice::ReadOnly)
+                           ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                           : QStringLiteral("absent"));
+    }
+    return digests;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Runs `sql` as another program would, then leaves the files as they are when that
+// program is killed before its changes reach the store file: the change is in the
+// write-ahead log only, beside its index file.
+void leaveInLogOnly(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    QMap<QString, QByteArray> image;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        image.insert(suffix, fileBytes(path + suffix));
+    sqlite3_close(db); // writes the log into the file and removes it: put the image back
+    for (auto it = image.begin(); it != image.end(); ++it)
+        writeFile(path + it.key(), it.value());
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+}
+
+// Points a unique index of the orders at the pages of an empty one: the table keeps its
+// rows, the index has none of them. SQLite's quick check does not see it.
+QString dropRowsFromAUniqueIndexSql(const QString& path)
+{
+    runOnFile(path, "CREATE TABLE Spare (x TEXT UNIQUE)");
+    const QString index = textOnFile(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                           "tbl_name = 'CustomerOrder' AND sql IS NULL ORDER BY name DESC LIMIT 1");
+    const QString root = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index));
+    const QString spareRoot = textOnFile(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_Spare_1'");
+    return QStringLiteral("PRAGMA writable_schema = ON; "
+                          "UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'; "
+                          "UPDATE sqlite_master SET rootpage = %3 WHERE name = 'sqlite_autoindex_Spare_1'; "
+                          "PRAGMA writable_schema = OFF;")
+        .arg(spareRoot, index, root);
+}
+
+QByteArray lockText(qint64 process, const QString& computer)
+{
+    return QByteArray::number(process) + "\nThistlemarch Pro\n" + computer.toUtf8() + "\n";
+}
+
+class StoreOpeningFaults : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        Customer* ada = addCustomer("Ada");
+        for (int i = 0; i < 40; ++i)
+            store->insert(makeOrder(QStringLiteral("Q-%1").arg(i), ada, {makeLine("Mug")}));
+        ASSERT_TRUE(store->save());
+        store.reset();
+    }
+
+    // The store opened again; false with the message when refused.
+    bool tryOpen(QString* message, StoreLock::OtherComputer otherComputer = StoreLock::OtherComputer::refuse,
+                 bool* askedAboutComputer = nullptr)
+    {
+        try {
+            store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::atOpen,
+                                       otherComputer);
+            return true;
+        } catch (const StoreOpenOnAnotherComputer& error) {
+            if (askedAboutComputer)
+                *askedAboutComputer = true;
+            *message = error.message();
+        } catch (const StoreError& error) {
+            *message = error.message();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(StoreOpeningFaults, EachFaultIsRefusedUntouchedOrOpensAsItShould)
+{
+    enum class Outcome { refused, opens, asksAboutComputer };
+    struct Fault {
+        const char* name;
+        std::function<void(const QString& path)> inject;
+        Outcome outcome;
+        QString message; // part of the refusal
+    };
+    const QString newer = QString::number(WendlebrookSchema::models().version + 1);
+    const std::vector<Fault> faults{
+        {"rows missing from a unique index",
+         [](const QString& path) { runOnFile(path, dropRowsFromAUniqueIndexSql(path)); }, Outcome::refused,
+         "does not hold the rows of the table CustomerOrder"},
+        {"rows missing from a unique index, in a write-ahead log left by a crash",
+         [](const QString& path) { leaveInLogOnly(path, dropRowsFromAUniqueIndexSql(path)); }, Outcome::refused,
+         "does not hold the rows of the table CustomerOrder"},
+        {"a newer version, in a write-ahead log left by a crash",
+         [&](const QString& path) { leaveInLogOnly(path, "PRAGMA user_version = " + newer); }, Outcome::refused,
+         "was written by a newer version of Thistlemarch Pro (store version " + newer},
+        {"not a studio store, in a write-ahead log left by a crash",
+         [](const QString& path) { leaveInLogOnly(path, "PRAGMA application_id = 0"); }, Outcome::refused,
+         "is not a Thistlemarch Pro store"},
+        {"an empty lock file (a power cut while it was written)",
+         [](const QString& path) { writeFile(StoreContext::lockFilePath(path), ""); }, Outcome::opens, ""},
+        {"a lock file cut short",
+         [](const QString& path) { writeFile(StoreContext::lockFilePath(path), "21474"); }, Outcome::opens, ""},
+        {"a lock file of unreadable bytes",
+         [](const QString& path) { writeFile(StoreContext::lockFilePath(path), QByteArray(300, '\xff')); },
+         Outcome::opens, ""},
+        {"a lock file nobody may read",
+         [](const QString& path) {
+             writeFile(StoreContext::lockFilePath(path), lockText(2147483000, StoreLock::thisComputer()));
+             ::chmod(QFile::encodeName(StoreContext::lockFilePath(path)).constData(), 0);
+         },
+         Outcome::opens, ""},
+        {"a lock left by a program of this computer that has ended",
+         [](const QString& path) {
+             writeFile(StoreContext::lockFilePath(path), lockText(2147483000, StoreLock::thisComputer()));
+         },
+         Outcome::opens, ""},
+        {"a lock written on another computer",
+         [](const QString& path) {
+             writeFile(StoreContext::lockFilePath(path), lockText(4242, "workshop-laptop"));
+         },
+         Outcome::asksAboutComputer, "on the computer “workshop-laptop”"},
+    };
+
+    const QString pristine = folder.filePath("pristine");
+    ASSERT_TRUE(QDir().mkpath(pristine));
+    ASSERT_TRUE(QFile::copy(storePath(), pristine + "/default.store"));
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        store.reset();
+        for (const char* suffix : {"", "-wal", "-shm", ".lock", ".last-close"})
+            QFile::remove(storePath() + suffix);
+        ASSERT_TRUE(QFile::copy(pristine + "/default.store", storePath()));
+        fault.inject(storePath());
+        const QStringList before = storeFileDigests(storePath());
+
+        QString message;
+        bool asked = false;
+        const bool opened = tryOpen(&message, StoreLock::OtherComputer::refuse, &asked);
+        switch (fault.outcome) {
+        case Outcome::refused:
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(asked);
+            EXPECT_TRUE(message.contains(fault.message)) << message.toStdString();
+            EXPECT_TRUE(message.contains("The file has been left untouched.")) << message.toStdString();
+            break;
+        case Outcome::opens:
+            ASSERT_TRUE(opened) << message.toStdString();
+            EXPECT_EQ(store->count<CustomerOrder>(), 40);
+            store.reset(); // closed again with nothing changed
+            EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(storePath())));
+            break;
+        case Outcome::asksAboutComputer:
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(message.contains(fault.message)) << message.toStdString();
+            break;
+        }
+        EXPECT_EQ(storeFileDigests(storePath()), before) << "the store, its log and its index file are unchanged";
+
+        if (fault.outcome == Outcome::asksAboutComputer) {
+            // The owner chose to open it anyway.
+            ASSERT_TRUE(tryOpen(&message, StoreLock::OtherComputer::takeOver)) << message.toStdString();
+            EXPECT_EQ(store->count<CustomerOrder>(), 40);
+            EXPECT_TRUE(fileBytes(StoreContext::lockFilePath(storePath())).endsWith(StoreLock::thisComputer().toUtf8() + "\n"));
+        }
+    }
+}
+
+TEST_F(StoreOpeningFaults, ARowMissingFromAUniqueIndexIsWhatTheQuickCheckDoesNotSee)
+{
+    runOnFile(storePath(), dropRowsFromAUniqueIndexSql(storePath()));
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA quick_check"), "ok");
+    EXPECT_NE(textOnFile(storePath(), "PRAGMA integrity_check"), "ok");
+    QString message;
+    ASSERT_FALSE(tryOpen(&message));
+    // The way out is named: a copy from before the damage, and the companions to move with it.
+    EXPECT_TRUE(message.contains("your own backups")) << message.toStdString();
+    EXPECT_TRUE(message.contains("“default.store-wal”")) << message.toStdString();
+    EXPECT_TRUE(message.contains("“default.store.before-upgrade”")) << message.toStdString();
+}
+
+// The full check reads each table and index once, in order, and must come to SQLite's
+// own verdict on every kind of damage to the indexes.
+
+TEST_F(StoreOpeningFaults, TheFullCheckComesToTheVerdictOfSqlitesOwnCheck)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool damaged;
+    };
+    auto swapRoots = [](const QString& path, const QString& first, const QString& second) {
+        const QString a = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(first));
+        const QString b = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(second));
+        runOnFile(path, QStringLiteral("PRAGMA writable_schema = ON; "
+                                       "UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'; "
+                                       "UPDATE sqlite_master SET rootpage = %3 WHERE name = '%4'; "
+                                       "PRAGMA writable_schema = OFF;")
+                            .arg(b, first, a, second));
+    };
+    const std::vector<Case> cases{
+        {"a sound store", [](const QString&) {}, false},
+        {"a sound store with NULLs, an added column, an index on an expression and a partial index",
+         [](const QString& path) {
+             runOnFile(path, "UPDATE CustomerOrder SET customer = NULL WHERE orderNumber = 'Q-3'; "
+                             "ALTER TABLE Customer ADD COLUMN extra TEXT DEFAULT 'x'; "
+                             "CREATE UNIQUE INDEX CustomerExtra ON Customer(extra, id); "
+                             "CREATE INDEX CustomerLowerName ON Customer(lower(name)); "
+                             "CREATE INDEX RushOrders ON CustomerOrder(orderNumber) WHERE orderNumber > 'Q-2'");
+         },
+         false},
+        {"rows missing from a unique index", [](const QString& path) { runOnFile(path, dropRowsFromAUniqueIndexSql(path)); },
+         true},
+        {"an index holding another table's values",
+         [&](const QString& path) {
+             runOnFile(path, "CREATE TABLE Other (x TEXT UNIQUE); "
+                             "INSERT INTO Other SELECT id FROM CustomerOrder ORDER BY _pk DESC");
+             swapRoots(path, "sqlite_autoindex_Other_1", textOnFile(path, "SELECT name FROM sqlite_master WHERE "
+                                                                          "tbl_name = 'CustomerOrder' AND type = "
+                                                                          "'index' ORDER BY name LIMIT 1"));
+         },
+         true},
+        {"a unique index holding a value twice",
+         [](const QString& path) {
+             runOnFile(path, "CREATE TABLE Twice (x TEXT); INSERT INTO Twice VALUES ('a'), ('a'), (NULL), (NULL); "
+                             "CREATE INDEX TwiceX ON Twice(x); PRAGMA writable_schema = ON; "
+                             "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX TwiceX ON Twice(x)' "
+                             "WHERE name = 'TwiceX'; PRAGMA writable_schema = OFF;");
+         },
+         true},
+    };
+    const QString pristine = folder.filePath("pristine.store");
+    ASSERT_TRUE(QFile::copy(storePath(), pristine));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storePath());
+        ASSERT_TRUE(QFile::copy(pristine, storePath()));
+        c.make(storePath());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        const QStringList problems = storeFullCheckProblems(db);
+        sqlite3_close(db);
+        EXPECT_EQ(!problems.isEmpty(), c.damaged) << problems.join("; ").toStdString();
+        EXPECT_EQ(textOnFile(storePath(), "PRAGMA integrity_check") != "ok", c.damaged) << "SQLite's own verdict";
+    }
+}
+
+// The full check reads the whole file, so it runs only when the file may have changed
+// outside the studio.
+
+TEST_F(StoreOpeningFaults, TheFullCheckRunsOnlyWhenTheFileIsNotAsTheStudioLeftIt)
+{
+    QString message;
+    ASSERT_TRUE(tryOpen(&message)) << message.toStdString();
+    EXPECT_FALSE(store->openingCheck().full) << store->openingCheck().reason.toStdString();
+    store->fetch<Customer>().front()->setNotes("Changed by the studio");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    ASSERT_TRUE(tryOpen(&message));
+    EXPECT_FALSE(store->openingCheck().full) << "its own changes leave the file as it knows it";
+    store.reset();
+
+    struct Change {
+        const char* name;
+        std::function<void(const QString& path)> make;
+    };
+    const std::vector<Change> changes{
+        {"no record of its last close", [](const QString& path) { QFile::remove(LastCloseRecord::filePath(path)); }},
+        {"written by another program", [](const QString& path) { runOnFile(path, "UPDATE Customer SET notes = 'x'"); }},
+        {"copied over with its times kept",
+         [](const QString& path) {
+             struct stat before {};
+             ::stat(QFile::encodeName(path).constData(), &before);
+             writeFile(path, fileBytes(path));
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+         }},
+        {"its folder copied, record and all",
+         [](const QString& path) {
+             for (const QString& suffix : {QString(), QStringLiteral(".last-close")}) {
+                 const QByteArray bytes = fileBytes(path + suffix);
+                 QFile::remove(path + suffix);
+                 writeFile(path + suffix, bytes);
+             }
+         }},
+        {"changes left in the write-ahead log",
+         [](const QString& path) { leaveInLogOnly(path, "UPDATE Customer SET notes = 'y'"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make(storePath());
+        ASSERT_TRUE(tryOpen(&message)) << message.toStdString();
+        EXPECT_TRUE(store->openingCheck().full);
+        EXPECT_FALSE(store->openingCheck().reason.isEmpty());
+        store.reset();
+        ASSERT_TRUE(tryOpen(&message));
+        EXPECT_FALSE(store->openingCheck().full) << "checked once, then known again";
+        store.reset();
+    }
+
+    // Another program writing while the studio has the store open.
+    ASSERT_TRUE(tryOpen(&message));
+    runOnFile(storePath(), "UPDATE Customer SET notes = 'z'");
+    store.reset();
+    ASSERT_TRUE(tryOpen(&message));
+    EXPECT_TRUE(store->openingCheck().full);
+}
+
+// A program that is killed: its lock goes with it, and what it had saved is there.
+
+TEST_F(StoreOpeningFaults, AProgramKilledWithTheStoreOpenLeavesNoLockBehindAndItsSavedRecords)
+{
+    QProcess holder;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(holder, storePath(), &failure)) << failure.toStdString();
+
+    // While it runs, it is the owner.
+    const QStringList before = storeFileDigests(storePath());
+    QString message;
+    EXPECT_FALSE(tryOpen(&message));
+    EXPECT_TRUE(message.contains(QStringLiteral("is already open in another Thistlemarch Pro (process %1)")
+                                     .arg(holder.processId())))
+        << message.toStdString();
+    EXPECT_EQ(storeFileDigests(storePath()), before);
+
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(StoreContext::lockFilePath(storePath()))) << "its lock file stays behind";
+
+    ASSERT_TRUE(tryOpen(&message)) << message.toStdString();
+    EXPECT_TRUE(store->openingCheck().full) << "a crash: the file is checked in full";
+    EXPECT_EQ(store->count<CustomerOrder>(), 40);
+    const QList<Customer*> customers = store->fetch<Customer>();
+    EXPECT_TRUE(std::any_of(customers.begin(), customers.end(),
+                            [](Customer* c) { return c->name() == "Saved before the end"; }));
+}
