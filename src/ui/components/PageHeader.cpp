@@ -36,3 +36,14 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
 
 QString PageHeader::title() const { return m_title->text(); }
 QString PageHeader::subtitle() const { return m_subtitle->text(); }
+
+QWidget* headerControls(std::initializer_list<QWidget*> controls, int spacing)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* control : controls)
+        layout->addWidget(control, 0, Qt::AlignVCenter);
+    return row;
+}

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
 class QLabel;
 
 // A screen's title block: large bold title over a secondary subtitle at the left,
@@ -19,3 +21,7 @@ private:
     QLabel* m_subtitle;
     QWidget* m_trailing;
 };
+
+// A header's trailing controls side by side, `spacing` apart and centred on one line,
+// in one widget to hand to the header.
+QWidget* headerControls(std::initializer_list<QWidget*> controls, int spacing = 8);

@@ -121,13 +121,7 @@ AIProjectBuilderView::AIProjectBuilderView(StudioEnvironment& environment, QWidg
                               QStringLiteral("saveIdeaButton"));
     m_saveIdea->setAutoDefault(false);
     connect(m_saveIdea, &QPushButton::clicked, this, &AIProjectBuilderView::saveIdea);
-    auto* trailing = new QWidget;
-    auto* trailingRow = new QHBoxLayout(trailing);
-    trailingRow->setContentsMargins(0, 0, 0, 0);
-    trailingRow->setSpacing(10);
-    trailingRow->addWidget(m_configurationBadge, 0, Qt::AlignVCenter);
-    trailingRow->addWidget(m_headerBuild);
-    trailingRow->addWidget(m_saveIdea);
+    QWidget* trailing = headerControls({m_configurationBadge, m_headerBuild, m_saveIdea}, 10);
     m_header = new PageHeader(QStringLiteral("AI Project Builder"),
                               QStringLiteral("Paste a craft prompt, build a local Cricut project packet, then export "
                                              "SVG or save it as a template."),

@@ -86,12 +86,7 @@ PromptLibraryView::PromptLibraryView(StudioEnvironment& environment, QWidget* pa
     makeSecondary(m_statusLabel);
     m_statusLabel->hide();
 
-    auto* trailing = new QWidget;
-    auto* trailingRow = new QHBoxLayout(trailing);
-    trailingRow->setContentsMargins(0, 0, 0, 0);
-    trailingRow->setSpacing(10);
-    trailingRow->addWidget(m_addStarters);
-    trailingRow->addWidget(m_statusLabel);
+    QWidget* trailing = headerControls({m_addStarters, m_statusLabel}, 10);
 
     m_header = new PageHeader(
         QStringLiteral("Prompt Library"),

@@ -150,12 +150,7 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
                                  QStringLiteral("printViewButton"));
     m_printButton->setToolTip(QStringLiteral("Print the report."));
     connect(m_printButton, &QPushButton::clicked, this, &ReportsView::printReport);
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
-    buttonRow->addWidget(m_exportButton);
-    buttonRow->addWidget(m_printButton);
+    QWidget* buttons = headerControls({m_exportButton, m_printButton});
     m_header = new PageHeader(
         QStringLiteral("Reports"),
         QStringLiteral("Sales, profit, inventory, customer, and workflow reporting with CSV and printable exports."),

@@ -556,15 +556,9 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
 
     m_savedNotice = new FadingNotice;
     m_savedNotice->setObjectName(QStringLiteral("settingsSavedNotice"));
-    auto* trailing = new QWidget;
-    auto* trailingRow = new QHBoxLayout(trailing);
-    trailingRow->setContentsMargins(0, 0, 0, 0);
-    trailingRow->setSpacing(12);
-    trailingRow->addWidget(m_savedNotice);
-    trailingRow->addWidget(m_action);
     m_header = new PageHeader(QStringLiteral("Settings"),
                               QStringLiteral("Business defaults, pricing assumptions, goals, and local backup choices."),
-                              trailing);
+                              headerControls({m_savedNotice, m_action}, 12));
 
     auto* content = new QWidget;
     m_blocks = new QVBoxLayout(content);
