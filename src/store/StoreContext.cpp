@@ -324,12 +324,17 @@ void StoreContext::startReadingInBackground()
     if (m_reader)
         return;
     std::vector<int> groups;
-    // The largest groups (orders with their customers, lines and products) first.
+    std::unordered_map<int, int> tablesIn;
     for (const auto& table : m_tables) {
         const int group = table->group;
+        ++tablesIn[group];
         if (!m_groupLoaded[std::size_t(group)] && std::find(groups.begin(), groups.end(), group) == groups.end())
             groups.push_back(group);
     }
+    // Groups of a single record type (the settings, the templates, the ideas) first: they
+    // take moments, so the screens that show them open at once, rather than after the
+    // large group of orders with their customers, lines, products and materials.
+    std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) { return tablesIn[a] < tablesIn[b]; });
     if (!groups.empty())
         m_reader = std::make_unique<BackgroundReader>(*this, std::move(groups));
 }
@@ -502,8 +507,11 @@ StoreContext::Table& StoreContext::table(const EntityInfo& entity) const
     if (!table)
         throw std::logic_error("record type not registered with the store: " + entity.name().toStdString());
     // A group of record types that has not been read yet is read on first use.
-    if (!m_groupLoaded[std::size_t(table->group)])
-        const_cast<StoreContext*>(this)->loadGroup(table->group);
+    if (!m_groupLoaded[std::size_t(table->group)]) {
+        auto* self = const_cast<StoreContext*>(this);
+        ++self->m_readsOnFirstUse;
+        self->loadGroup(table->group);
+    }
     return *table;
 }
 

@@ -76,6 +76,10 @@ public:
     bool isFullyLoaded() const;
     // Whether the records of a type have been read, without reading them.
     bool isLoaded(const EntityInfo& entity) const;
+    // How often an accessor found its records not read yet and read them, or waited for
+    // the background reader, before it could answer. Once the first window has painted
+    // no screen should: tests check that this stays unchanged.
+    int readsOnFirstUse() const { return m_readsOnFirstUse; }
     ~StoreContext() override;
 
     const QString& path() const { return m_path; }
@@ -233,6 +237,7 @@ private:
     std::vector<StoreObject*> m_pendingDeletes;
     QSet<QString> m_touched;
     std::vector<bool> m_groupLoaded; // by group number
+    int m_readsOnFirstUse = 0;
     bool m_endOfTurnScheduled = false;
     bool m_committedOnOpen = false; // an upgrade was written while opening
     bool m_autosave = true;
