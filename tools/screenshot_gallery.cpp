@@ -173,6 +173,25 @@ int main(int argc, char** argv)
         return true;
     };
 
+    {
+        // A section chosen while its records are still being read stands in with the
+        // loading state. Only the layout is settled before the picture: letting the event
+        // loop run would hand the records over and show the screen instead.
+        window.rootView()->selectSection(AppSection::orders);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString path = QDir(output).filePath(QStringLiteral("00-loading-state.png"));
+        if (!window.rootView()->isShowingLoadingState() || !window.grab().save(path, "PNG")) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        out << path << '\n';
+        ++written;
+        // Then every record, so each section below shows its screen at once.
+        studio.environment().store.loadEverything();
+        window.rootView()->selectSection(AppSection::dashboard);
+    }
+
     if (!GalleryDashboard::shootNewStore(window, save))
         return 1;
 

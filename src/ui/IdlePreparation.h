@@ -7,8 +7,9 @@
 // what the template library's search and metrics take from each detailed template,
 // and last a rehearsal of the screens the owner opens most: each built unseen, drawn
 // into an image and thrown away, so their icons, glyphs and code are ready.
-// Nothing is written and nothing is shown; a step that finds the records not read yet
-// waits for them.
+// Nothing is written and nothing is shown. No step runs before the background reader
+// has read every record: until then the preparation looks again a little later and
+// hands the event loop back, so it never holds the window on a read.
 
 #include <QObject>
 #include <QTimer>

@@ -1,11 +1,13 @@
 #include "ui/RootView.h"
 
 #include "core/ProductIdentity.h"
+#include "store/StoreContext.h"
 
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/LoadingStateView.h"
 #include "ui/components/Materials.h"
 
 #include <QHBoxLayout>
@@ -19,11 +21,14 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int sectionRole = Qt::UserRole + 1;
 const char* const productName = "Thistlemarch Pro";
 constexpr int sidebarInset = 8;
+constexpr int recordsCheckMilliseconds = 250;
 
 // Sidebar rows: icon and title, the selected row on a rounded highlight.
 class SidebarRowDelegate : public QStyledItemDelegate {
@@ -106,6 +111,10 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
+
+    m_recordsCheck.setInterval(recordsCheckMilliseconds);
+    connect(&m_recordsCheck, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
+    connect(&m_environment.store, &StoreContext::objectTypesChanged, this, &RootView::showScreenOnceRecordsAreRead);
 
     m_list->setCurrentIndex(m_model->index(int(AppSection::dashboard), 0));
     showSelectedContent();
@@ -201,6 +210,17 @@ void RootView::selectSection(std::optional<AppSection> section)
         m_list->selectionModel()->clearSelection();
 }
 
+void RootView::selectSection(std::optional<AppSection> section, std::function<void(QWidget* screen)> then)
+{
+    selectSection(section);
+    if (m_selected != section)
+        return;
+    if (m_showingLoadingState)
+        m_onceShown = std::move(then);
+    else if (then)
+        then(m_screen);
+}
+
 QString RootView::navigationTitle() const
 {
     return m_selected ? title(*m_selected) : QString::fromLatin1(productName);
@@ -220,6 +240,8 @@ void RootView::sidebarSelectionChanged()
 
 void RootView::showSelectedContent()
 {
+    // What was to follow the screen of the section chosen before does not follow this one.
+    m_onceShown = nullptr;
     if (m_screen) {
         // The screen and its transient state go with the selection that built it.
         m_detailLayout->removeWidget(m_screen);
@@ -227,12 +249,41 @@ void RootView::showSelectedContent()
         m_screen->deleteLater();
         m_screen = nullptr;
     }
-    m_screen = buildSectionScreen(m_selected, m_environment);
+    const AppSection shown = m_selected.value_or(AppSection::dashboard);
+    StoreContext& store = m_environment.store;
+    m_showingLoadingState = !recordsReadFor(shown, store);
+    if (m_showingLoadingState) {
+        // Building the screen now would hold the window until the background reader
+        // has read its records: the owner sees that they are on their way instead.
+        m_screen = new LoadingStateView(QStringLiteral("Reading the store…"),
+                                        QStringLiteral("%1 opens as soon as its records have been read.")
+                                            .arg(title(shown)));
+        m_screen->setObjectName(QStringLiteral("LoadingStateView"));
+        // Normally reading since the first paint; a window opened otherwise starts it.
+        store.startReadingInBackground();
+        m_recordsCheck.start();
+    } else {
+        m_recordsCheck.stop();
+        m_screen = buildSectionScreen(m_selected, m_environment);
+    }
     // At the size the pane gives it before it first shows: a screen lays itself out as
     // it shows, and would otherwise do it once more at a default size that is never seen.
     m_screen->resize(m_detail->contentsRect().size());
     m_detailLayout->addWidget(m_screen);
     emit navigationTitleChanged(navigationTitle());
+}
+
+void RootView::showScreenOnceRecordsAreRead()
+{
+    if (!m_showingLoadingState)
+        return;
+    // The selection stays as it is; only the stand-in gives way to the screen.
+    if (!recordsReadFor(m_selected.value_or(AppSection::dashboard), m_environment.store))
+        return;
+    std::function<void(QWidget*)> then = std::exchange(m_onceShown, nullptr);
+    showSelectedContent();
+    if (then)
+        then(m_screen);
 }
 
 std::unique_ptr<QWidget> RootView::buildUnseenScreen(AppSection section)

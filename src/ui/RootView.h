@@ -2,8 +2,10 @@
 
 #include "ui/AppSection.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,7 +16,10 @@ struct StudioEnvironment;
 
 // The content of a window: the sidebar of sections and the screen of the selected one.
 // Each window has its own selection, starting at the dashboard; selecting a section
-// builds its screen afresh and discards the one shown before.
+// builds its screen afresh and discards the one shown before. A screen whose records are
+// still being read in the background is not built yet: a loading state stands in for
+// it and gives way to the screen as soon as the records are there, so the window
+// answers at once whatever the owner picks.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +28,9 @@ public:
     std::optional<AppSection> selectedSection() const { return m_selected; }
     // Selects a section through the sidebar list, as a click would.
     void selectSection(std::optional<AppSection> section);
+    // Selects the section and hands its screen to `then` once the screen is there: at
+    // once, or when its records have been read. Choosing another section first drops it.
+    void selectSection(std::optional<AppSection> section, std::function<void(QWidget* screen)> then);
 
     // The window title: the selected section's title, or the product name with none.
     QString navigationTitle() const;
@@ -31,7 +39,9 @@ public:
     // overlap or cut text down to this size.
     static constexpr QSize minimumScreenSize{680, 540};
 
+    // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }
+    bool isShowingLoadingState() const { return m_showingLoadingState; }
 
     // A section's screen built where nobody sees it, at the size the pane would give it,
     // for the caller to own: the studio rehearses its list screens this way while the
@@ -48,6 +58,7 @@ private:
     int sidebarWidth() const;
     void sidebarSelectionChanged();
     void showSelectedContent();
+    void showScreenOnceRecordsAreRead();
 
     StudioEnvironment& m_environment;
     std::optional<AppSection> m_selected = AppSection::dashboard;
@@ -56,4 +67,9 @@ private:
     QWidget* m_detail = nullptr;
     QVBoxLayout* m_detailLayout = nullptr;
     QWidget* m_screen = nullptr;
+    bool m_showingLoadingState = false;
+    std::function<void(QWidget*)> m_onceShown; // for the screen the loading state stands in for
+    // Records read on the spot elsewhere (not handed over by the background reader)
+    // announce nothing: while the loading state shows, the window also looks now and then.
+    QTimer m_recordsCheck;
 };

@@ -1,5 +1,7 @@
 #include "ui/SectionScreens.h"
 
+#include "models/WendlebrookSchema.h"
+#include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
@@ -113,4 +115,93 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
     }
     screen->setObjectName(screenName(shown));
     return screen;
+}
+
+const QStringList& recordTypesRead(AppSection section)
+{
+    // Orders, their lines and reservations, customers, products and materials link to
+    // one another and are read as one group: naming one of them waits for all.
+    static const QStringList none;
+    static const QStringList orders{QStringLiteral("CustomerOrder"), QStringLiteral("BusinessSettings")};
+    static const QStringList customers{QStringLiteral("Customer"), QStringLiteral("BusinessSettings")};
+    static const QStringList products{QStringLiteral("Product"), QStringLiteral("BusinessSettings")};
+    static const QStringList materials{QStringLiteral("InventoryMaterial"), QStringLiteral("BusinessSettings")};
+    static const QStringList ideas{QStringLiteral("AIProjectIdea"), QStringLiteral("AIConfiguration"),
+                                   QStringLiteral("AIPromptTemplate")};
+    static const QStringList aiBuilder{QStringLiteral("Customer"), QStringLiteral("AIProjectIdea"),
+                                       QStringLiteral("AIConfiguration"), QStringLiteral("AIPromptTemplate"),
+                                       QStringLiteral("BusinessSettings")};
+    static const QStringList designs{QStringLiteral("DesignTemplate"), QStringLiteral("BusinessSettings")};
+    static const QStringList proofs{QStringLiteral("ProofRecord"), QStringLiteral("CustomerOrder"),
+                                    QStringLiteral("BusinessSettings")};
+    static const QStringList library{QStringLiteral("TemplateCategoryRecord"), QStringLiteral("TemplateMasterRecord"),
+                                     QStringLiteral("CraftTemplate"), QStringLiteral("TemplateGenerationJob"),
+                                     QStringLiteral("DuplicateReviewFlag")};
+    static const QStringList prompts{QStringLiteral("AIPromptTemplate"), QStringLiteral("AIConfiguration")};
+    static const QStringList deals{QStringLiteral("AIProjectIdea"), QStringLiteral("Retailer"),
+                                   QStringLiteral("RetailProduct"), QStringLiteral("ProjectMaterialRecommendation"),
+                                   QStringLiteral("RetailPriceSnapshot"), QStringLiteral("ShoppingUserPreference"),
+                                   QStringLiteral("UserSubmittedPrice")};
+    static const QStringList settings{QStringLiteral("BusinessSettings"), QStringLiteral("AIConfiguration")};
+    // The studio tools count every kind of record and back the whole store up.
+    static const QStringList everything = [] {
+        QStringList names;
+        for (const EntityInfo* entity : WendlebrookSchema::models().entities)
+            names.append(entity->name());
+        return names;
+    }();
+    switch (section) {
+    case AppSection::dashboard:
+    case AppSection::businessLaunchCenter:
+    case AppSection::productOpportunityFinder:
+    case AppSection::svgExportCenter:
+    case AppSection::productBundles:
+    case AppSection::pricingProfit:
+    case AppSection::marketingStudio:
+    case AppSection::helpTraining:
+        return none;
+    case AppSection::ideas:
+        return ideas;
+    case AppSection::aiProjectBuilder:
+        return aiBuilder;
+    case AppSection::customers:
+        return customers;
+    case AppSection::orders:
+    case AppSection::productionBoard:
+    case AppSection::reports:
+        return orders;
+    case AppSection::designer:
+    case AppSection::templates:
+        return designs;
+    case AppSection::customerProofs:
+        return proofs;
+    case AppSection::products:
+        return products;
+    case AppSection::templateLibrary:
+        return library;
+    case AppSection::promptLibrary:
+        return prompts;
+    case AppSection::materialDeals:
+        return deals;
+    case AppSection::inventory:
+    case AppSection::suppliers:
+        return materials;
+    case AppSection::settings:
+        return settings;
+    case AppSection::studioTools:
+        return everything;
+    }
+    return none;
+}
+
+bool recordsReadFor(AppSection section, const StoreContext& store)
+{
+    const QStringList& names = recordTypesRead(section);
+    if (names.isEmpty())
+        return true;
+    for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
+        if (names.contains(entity->name()) && !store.isLoaded(*entity))
+            return false;
+    }
+    return true;
 }

@@ -2,11 +2,24 @@
 
 #include "ui/AppSection.h"
 
+#include <QStringList>
+
 #include <optional>
 
 class QWidget;
+class StoreContext;
 struct StudioEnvironment;
 
 // Builds the screen of a section, fresh, in its initial state; with no section, the
 // dashboard. The screen's object name is the name of its screen type.
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment);
+
+// The record types a section's screen reads, as it is built and while the owner works
+// in it (its sheets and actions included). The window builds the screen only once all
+// of them have been read, and shows that it is reading meanwhile, so a screen never
+// holds the window while the store reads a large group of records in the background.
+// The dashboard lists none: its page shows at once and fills in as its records arrive.
+const QStringList& recordTypesRead(AppSection section);
+
+// Whether every record type the section's screen reads has been read, without reading.
+bool recordsReadFor(AppSection section, const StoreContext& store);

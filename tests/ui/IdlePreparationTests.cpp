@@ -5,9 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
-// The preparation after start-up only reads: it waits for records still being read on
-// the worker thread, then finishes without a change to save.
+// The preparation after start-up only reads: it waits, without holding the window, for
+// records still being read on the worker thread, then finishes without a change to save.
 using IdlePreparationTest = TemplateFixture;
 
 TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
@@ -23,12 +24,16 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     store.reset();
     store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
     store->setAutosaveEnabled(false);
-    store->startReadingInBackground();
 
     IdlePreparation preparation(*store);
     QSignalSpy finished(&preparation, &IdlePreparation::finished);
     preparation.start();
+    // Before the records are being read, the steps only look and hand the loop back.
+    QTest::qWait(250);
     EXPECT_FALSE(preparation.isFinished());
+    EXPECT_EQ(store->readsOnFirstUse(), 0);
+
+    store->startReadingInBackground();
     QElapsedTimer clock;
     clock.start();
     while (!preparation.isFinished() && clock.elapsed() < 10000)
@@ -37,6 +42,7 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     EXPECT_TRUE(preparation.isFinished());
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(store->isFullyLoaded());
+    EXPECT_EQ(store->readsOnFirstUse(), 0) << "a step waited for the background reader";
     EXPECT_FALSE(store->hasChanges());
     EXPECT_EQ(store->fetch<Customer>().size(), 1200);
     EXPECT_EQ(store->fetch<DesignTemplate>().size(), 1);

@@ -1,7 +1,12 @@
+#include "models/AIConfiguration.h"
 #include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/components/LoadingStateView.h"
+#include "ui/screens/dashboard/DashboardView.h"
+#include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/orders/ProductionBoardView.h"
 
@@ -10,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -28,6 +35,27 @@ protected:
     TestPlatform platform;
     std::unique_ptr<StudioEnvironment> ownEnvironment;
     StudioEnvironment& environment() { return *ownEnvironment; }
+
+    // The store as the studio opens it: records are read on first use or in the background.
+    void reopenReadingOnFirstUse()
+    {
+        ownEnvironment.reset();
+        ASSERT_TRUE(store->save());
+        store.reset();
+        store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+        store->setAutosaveEnabled(false);
+        ownEnvironment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
+    }
+
+    QStringList typesRead() const
+    {
+        QStringList names;
+        for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
+            if (store->isLoaded(*entity))
+                names.append(entity->name());
+        }
+        return names;
+    }
 
     static void settle()
     {
@@ -193,4 +221,116 @@ TEST_F(RootViewTest, RehearsedListScreensAreNeverShownAndChangeNothing)
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible() && widget != &window) << widget->metaObject()->className();
     EXPECT_FALSE(store->hasChanges());
+}
+
+TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThenItsScreen)
+{
+    Customer* customer = addCustomer(QStringLiteral("Ava"));
+    store->insert(makeOrder("QDV-1", customer, {}));
+    reopenReadingOnFirstUse();
+
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    const int readsBefore = store->readsOnFirstUse();
+    root.selectSection(AppSection::orders);
+    EXPECT_TRUE(root.isShowingLoadingState());
+    EXPECT_EQ(window.windowTitle(), "Orders");
+    auto* loading = qobject_cast<LoadingStateView*>(root.currentScreen());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->title(), "Reading the store…");
+    EXPECT_EQ(loading->message(), "Orders opens as soon as its records have been read.");
+    EXPECT_TRUE(loading->isVisibleTo(&window));
+
+    // Another click meanwhile simply takes the place of the first.
+    root.selectSection(AppSection::productionBoard);
+    EXPECT_TRUE(root.isShowingLoadingState());
+    EXPECT_EQ(qobject_cast<LoadingStateView*>(root.currentScreen())->message(),
+              "Production Board opens as soon as its records have been read.");
+    EXPECT_EQ(store->readsOnFirstUse(), readsBefore) << "choosing a section waited for the store";
+
+    QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+    EXPECT_EQ(root.selectedSection(), AppSection::productionBoard);
+    EXPECT_EQ(window.windowTitle(), "Production Board");
+    auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->presentationMode(), OrdersPresentationMode::board);
+    EXPECT_TRUE(orders->isVisibleTo(&window));
+    EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
+}
+
+TEST_F(RootViewTest, ASectionWhoseRecordsAreReadShowsItsScreenAtOnce)
+{
+    reopenReadingOnFirstUse();
+    // The records of the settings screen alone, read on the spot.
+    (void)store->count<BusinessSettings>();
+    (void)store->count<AIConfiguration>();
+    ASSERT_FALSE(store->isLoaded(CustomerOrder::staticEntityInfo()));
+    RootView root(environment());
+    root.selectSection(AppSection::settings);
+    EXPECT_FALSE(root.isShowingLoadingState()) << typesRead().join(", ").toStdString();
+    EXPECT_EQ(root.currentScreen()->objectName(), "SettingsView");
+    // A screen that reads no records never waits.
+    root.selectSection(AppSection::helpTraining);
+    EXPECT_FALSE(root.isShowingLoadingState());
+}
+
+// Each section names the record types its screen reads; a type it reads but does not
+// name would make the window wait for the store the moment the owner opens it.
+TEST_F(RootViewTest, EverySectionsScreenReadsNoRecordTypeItDoesNotName)
+{
+    Customer* customer = addCustomer(QStringLiteral("Ava"));
+    Product* product = addProduct(QStringLiteral("Mug"));
+    store->insert(makeOrder("QDV-1", customer, {makeLine(QStringLiteral("Mug"), product)}));
+    for (AppSection section : allCases<AppSection>()) {
+        if (section == AppSection::dashboard)
+            continue; // its page waits for its records in its own way
+        SCOPED_TRACE(rawValue(section).toStdString());
+        reopenReadingOnFirstUse();
+        for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
+            if (recordTypesRead(section).contains(entity->name()))
+                (void)store->objects(*entity);
+        }
+        const QStringList named = typesRead();
+        {
+            RootView root(environment());
+            root.resize(1280, 800);
+            root.show();
+            const int readsBefore = store->readsOnFirstUse();
+            root.selectSection(section);
+            settle();
+            EXPECT_FALSE(root.isShowingLoadingState());
+            EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
+            EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
+            EXPECT_EQ(typesRead(), named) << "read besides: " << typesRead().join(", ").toStdString();
+        }
+        settle();
+    }
+}
+
+TEST_F(RootViewTest, NewOrderOnTheDashboardOpensTheEditorOnceTheOrdersAreRead)
+{
+    addCustomer(QStringLiteral("Avery"));
+    addProduct(QStringLiteral("Mug"));
+    for (const bool otherSectionMeanwhile : {true, false}) {
+        SCOPED_TRACE(otherSectionMeanwhile ? "another section chosen meanwhile" : "waiting on the orders");
+        reopenReadingOnFirstUse();
+        RootView root(environment());
+        auto* dashboard = qobject_cast<DashboardView*>(root.currentScreen());
+        ASSERT_NE(dashboard, nullptr);
+        dashboard->newOrderButton()->click();
+        EXPECT_EQ(root.selectedSection(), AppSection::orders);
+        EXPECT_TRUE(root.isShowingLoadingState());
+        if (otherSectionMeanwhile)
+            root.selectSection(AppSection::customers);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+        if (otherSectionMeanwhile) {
+            EXPECT_EQ(root.currentScreen()->objectName(), "CustomersView");
+            EXPECT_TRUE(root.currentScreen()->findChildren<QDialog*>().isEmpty());
+            continue;
+        }
+        auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
+        ASSERT_NE(orders, nullptr);
+        ASSERT_NE(orders->editorSheet(), nullptr);
+        orders->editorSheet()->reject();
+    }
 }

@@ -143,6 +143,9 @@ TEST_F(StudioApplicationTest, WindowsShareOneStoreAndEachKeepsItsOwnSection)
 
     first->rootView()->selectSection(AppSection::settings);
     second->rootView()->selectSection(AppSection::settings);
+    // The settings records arrive from the background reader; both windows show them then.
+    QTRY_VERIFY_WITH_TIMEOUT(!first->rootView()->isShowingLoadingState(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!second->rootView()->isShowingLoadingState(), 5000);
     auto* firstSettings = qobject_cast<SettingsView*>(first->rootView()->currentScreen());
     auto* secondSettings = qobject_cast<SettingsView*>(second->rootView()->currentScreen());
     ASSERT_NE(firstSettings, nullptr);
@@ -208,8 +211,10 @@ TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProg
 
     MainWindow* window = studio.openWindow();
     window->rootView()->selectSection(AppSection::settings);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(reported.size(), 1);
+    // The settings are read in the background, where the read fails.
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 5000);
+    EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("Thistlemarch Pro will now quit.")) << reported.first().toStdString();
 }
 

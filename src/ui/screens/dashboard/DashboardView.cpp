@@ -665,10 +665,13 @@ void DashboardView::startNewOrder()
         root = qobject_cast<RootView*>(widget);
     if (!root)
         return;
-    // This screen goes once the orders section is chosen; only `root` is used from here on.
-    root->selectSection(AppSection::orders);
-    if (auto* orders = qobject_cast<OrdersView*>(root->currentScreen())) {
-        if (orders->newOrderButton()->isEnabled())
-            orders->openEditor(nullptr);
-    }
+    // This screen goes once the orders section is chosen; nothing of it is used from here
+    // on. The editor opens over the orders screen when it is there, which may be only
+    // once the orders have been read.
+    root->selectSection(AppSection::orders, [](QWidget* screen) {
+        if (auto* orders = qobject_cast<OrdersView*>(screen)) {
+            if (orders->newOrderButton()->isEnabled())
+                orders->openEditor(nullptr);
+        }
+    });
 }
