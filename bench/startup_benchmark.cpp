@@ -29,6 +29,7 @@
 // --orders gives the order counts of the synthetic stores (1000,20000,100000,200000 by
 // default).
 
+#include "FirstPaintWatch.h"
 #include "SyntheticStore.h"
 
 #include "platform/SystemPlatform.h"
@@ -49,84 +50,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-long long monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // How long a watch runs on after every record has been read: the screens redraw with
 // the records that arrived last, and the window does not take input meanwhile either.
 constexpr long long kTailNanoseconds = 250'000'000;
 // A store that is still not fully read this long after the first paint ends the watch.
 constexpr long long kWatchLimitNanoseconds = 10'000'000'000;
-
-// Notes the moment the first widget of a window has been painted (at the end of that
-// event-loop turn, when the whole window has been drawn), then ticks a 1 ms timer and
-// keeps the largest gap between two ticks, until every record of the store has been
-// read (the studio reads what the first screen does not need after that paint) and
-// the tail has passed. Reports the moments and the gap, and quits.
-class FirstPaintWatcher : public QObject {
-public:
-    explicit FirstPaintWatcher(const StoreContext& store)
-        : m_store(store)
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            m_painted = true;
-            QTimer::singleShot(0, this, [this] {
-                m_paintedAt = monotonicNanoseconds();
-                m_lastTick = m_paintedAt;
-                m_ticker.start();
-            });
-        }
-        return false;
-    }
-
-private:
-    void tick()
-    {
-        const long long now = monotonicNanoseconds();
-        if (now - m_lastTick > m_longestGap) {
-            m_longestGap = now - m_lastTick;
-            m_longestGapAt = m_lastTick - m_paintedAt;
-        }
-        m_lastTick = now;
-        if (m_loadedAt < 0 && m_store.isFullyLoaded())
-            m_loadedAt = now;
-        const bool done = m_loadedAt >= 0 && now - m_loadedAt >= kTailNanoseconds;
-        if (!done && now - m_paintedAt < kWatchLimitNanoseconds)
-            return;
-        m_ticker.stop();
-        std::printf("platform %s\npainted %lld\nloaded %lld\nlongest-gap %lld\nlongest-gap-at %lld\n",
-                    qPrintable(QGuiApplication::platformName()), m_paintedAt, m_loadedAt, m_longestGap,
-                    m_longestGapAt);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }
-
-    const StoreContext& m_store;
-    QTimer m_ticker;
-    bool m_painted = false;
-    long long m_paintedAt = 0;
-    long long m_lastTick = 0;
-    long long m_loadedAt = -1;
-    long long m_longestGap = 0;
-    long long m_longestGapAt = 0;
-};
 
 int runStudio(int argc, char** argv)
 {
@@ -137,7 +70,27 @@ int runStudio(int argc, char** argv)
         return 1;
     const StoreOpeningCheck& check = studio.environment().store.openingCheck();
     std::printf("check-full %d\ncheck-ms %.3f\n", check.full ? 1 : 0, check.milliseconds);
-    FirstPaintWatcher watcher(studio.environment().store);
+    // The watch runs until every record of the store has been read (the studio reads what
+    // the first screen does not need after that paint) and the tail has passed.
+    const StoreContext& store = studio.environment().store;
+    long long loadedAt = -1; // after the paint
+    FirstPaintWatch* watchPointer = nullptr;
+    FirstPaintWatch watcher(
+        [&](long long sincePaint) {
+            if (loadedAt < 0 && store.isFullyLoaded())
+                loadedAt = sincePaint;
+            const bool done = loadedAt >= 0 && sincePaint - loadedAt >= kTailNanoseconds;
+            return done || sincePaint >= kWatchLimitNanoseconds;
+        },
+        [&] {
+            const FirstPaintWatch& watch = *watchPointer;
+            std::printf("platform %s\npainted %lld\nloaded %lld\nlongest-gap %lld\nlongest-gap-at %lld\n",
+                        qPrintable(QGuiApplication::platformName()), watch.paintedAt(),
+                        loadedAt < 0 ? -1 : watch.paintedAt() + loadedAt, watch.longestGap(), watch.longestGapAt());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    watchPointer = &watcher;
     app.installEventFilter(&watcher);
     if (studio.openFirstWindow())
         return 1;
