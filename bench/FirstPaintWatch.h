@@ -52,17 +52,21 @@ public:
 
     long long paintedAt() const { return m_paintedAt; }
     long long longestGap() const { return m_longestGap; }
+    // The gap that ended with the tick now running.
+    long long lastGap() const { return m_lastGap; }
     // When the longest gap began, after the first paint.
     long long longestGapAt() const { return m_longestGapAt; }
     // What `setActivity` said last before the longest gap ended.
     const QString& longestGapActivity() const { return m_longestGapActivity; }
     // Names what the window is doing now, for the report of the longest gap.
     void setActivity(const QString& activity) { m_activity = activity; }
+    const QString& activity() const { return m_activity; }
 
 private:
     void tick()
     {
         const long long now = monotonicNanoseconds();
+        m_lastGap = now - m_lastTick;
         if (now - m_lastTick > m_longestGap) {
             m_longestGap = now - m_lastTick;
             m_longestGapAt = m_lastTick - m_paintedAt;
@@ -81,6 +85,7 @@ private:
     bool m_painted = false;
     long long m_paintedAt = 0;
     long long m_lastTick = 0;
+    long long m_lastGap = 0;
     long long m_longestGap = 0;
     long long m_longestGapAt = 0;
     QString m_activity;

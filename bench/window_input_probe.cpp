@@ -47,6 +47,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -97,14 +98,26 @@ int runStudio(int argc, char** argv)
     long long loadedAt = -1;   // after the paint
     std::size_t clicked = 0;   // clicks made so far, over both rounds
     long long lastClickAt = 0; // after the paint
+    long long longestWhileReading = 0;
+    long long longestAfterReading = 0;
+    bool clickedLastTick = false;
+    std::map<QString, long long> longestByActivity;
     FirstPaintWatch* watch = nullptr;
     FirstPaintWatch watcher(
         [&](long long sincePaint) {
-            if (loadedAt < 0 && store.isFullyLoaded()) {
-                loadedAt = sincePaint;
-                if (clicked >= sectionsClicked().size())
-                    watch->setActivity(QStringLiteral("filling in once every record was read"));
+            // The gap that ends now is the work of the turn(s) since the last tick: a click
+            // made in the last tick is measured here, so its name stays until now.
+            long long& longest = loadedAt < 0 ? longestWhileReading : longestAfterReading;
+            longest = std::max(longest, watch->lastGap());
+            long long& ofActivity = longestByActivity[watch->activity()];
+            ofActivity = std::max(ofActivity, watch->lastGap());
+            if (clickedLastTick) {
+                clickedLastTick = false;
+                watch->setActivity(store.isFullyLoaded() ? QStringLiteral("idle after every record was read")
+                                                         : QStringLiteral("the store being read and handed over"));
             }
+            if (loadedAt < 0 && store.isFullyLoaded())
+                loadedAt = sincePaint;
             const std::size_t perRound = sectionsClicked().size();
             bool due = false;
             if (clicked < perRound) {
@@ -122,21 +135,24 @@ int runStudio(int argc, char** argv)
                 clickSection(section);
                 ++clicked;
                 lastClickAt = sincePaint;
-                if (clicked == perRound && !store.isFullyLoaded())
-                    watch->setActivity(QStringLiteral("waiting for the store to be read"));
+                clickedLastTick = true;
             }
             const bool done = clicked >= 2 * perRound && sincePaint - lastClickAt >= kTailNanoseconds;
             return done || sincePaint >= kWatchLimitNanoseconds;
         },
         [&] {
-            std::printf("platform %s\nlongest-gap %lld\nlongest-gap-at %lld\nlongest-gap-activity %s\nloaded %lld\n",
+            std::printf("platform %s\nlongest-gap %lld\nlongest-gap-at %lld\nlongest-gap-activity %s\nloaded %lld\n"
+                        "longest-while-reading %lld\nlongest-after-reading %lld\n",
                         qPrintable(QGuiApplication::platformName()), watch->longestGap(), watch->longestGapAt(),
-                        qPrintable(watch->longestGapActivity()), loadedAt);
+                        qPrintable(watch->longestGapActivity()), loadedAt, longestWhileReading,
+                        longestAfterReading);
+            for (const auto& [activity, gap] : longestByActivity)
+                std::printf("activity %lld %s\n", gap, qPrintable(activity));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
     watch = &watcher;
-    watcher.setActivity(QStringLiteral("showing the first window"));
+    watcher.setActivity(QStringLiteral("the store being read and handed over"));
     app.installEventFilter(&watcher);
     if (studio.openFirstWindow())
         return 1;
@@ -153,6 +169,9 @@ struct Run {
     double longestGapAt = -1; // ms after the first paint
     QString activity;
     double loaded = -1; // ms after the first paint; -1 when not within the watch
+    double whileReading = -1; // the longest gap before every record was read, ms
+    double afterReading = -1; // and after
+    std::vector<std::pair<QString, double>> byActivity; // the longest gap while doing each, ms
 };
 
 Run runOnce(const QString& home, const QProcessEnvironment& base)
@@ -191,6 +210,15 @@ Run runOnce(const QString& home, const QProcessEnvironment& base)
     run.activity = QString::fromUtf8(value("longest-gap-activity"));
     const long long loaded = value("loaded").toLongLong();
     run.loaded = loaded < 0 ? -1 : double(loaded) / 1e6;
+    run.whileReading = value("longest-while-reading").toDouble() / 1e6;
+    run.afterReading = value("longest-after-reading").toDouble() / 1e6;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith("activity "))
+            continue;
+        const QByteArray rest = line.mid(9);
+        const qsizetype space = rest.indexOf(' ');
+        run.byActivity.emplace_back(QString::fromUtf8(rest.mid(space + 1)), rest.left(space).toDouble() / 1e6);
+    }
     return run;
 }
 
@@ -384,6 +412,9 @@ int main(int argc, char** argv)
     for (std::size_t index = 0; index < storeSizes.size(); ++index) {
         std::vector<double> gaps;
         std::vector<double> loads;
+        std::vector<double> whileReading;
+        std::vector<double> afterReading;
+        std::map<QString, std::vector<double>> byActivity;
         Run worst;
         QString failure;
         for (int run = 0; run < runs; ++run) {
@@ -394,6 +425,10 @@ int main(int argc, char** argv)
             }
             gaps.push_back(measured.longestGap);
             loads.push_back(measured.loaded);
+            whileReading.push_back(measured.whileReading);
+            afterReading.push_back(measured.afterReading);
+            for (const auto& [activity, gap] : measured.byActivity)
+                byActivity[activity].push_back(gap);
             if (!worst.ok || measured.longestGap > worst.longestGap)
                 worst = measured;
         }
@@ -405,6 +440,10 @@ int main(int argc, char** argv)
         const double gap = median(gaps);
         std::printf("orders=%d longest_wait_ms=%.1f   target_ms=%.0f %s\n", storeSizes[index], gap,
                     kTargetMilliseconds, gap <= kTargetMilliseconds ? "within" : "OVER");
+        std::printf("    while the store was read (the first clicks included) %.1f ms, after %.1f ms (medians)\n",
+                    median(whileReading), median(afterReading));
+        for (const auto& [activity, activityGaps] : byActivity)
+            std::printf("      %7.1f ms  %s\n", median(activityGaps), qPrintable(activity));
         const bool allLoaded = std::none_of(loads.begin(), loads.end(), [](double value) { return value < 0; });
         std::printf("    worst run %.1f ms, from %.0f ms after the first paint, %s; every record read %s\n",
                     worst.longestGap, worst.longestGapAt, qPrintable(worst.activity),
