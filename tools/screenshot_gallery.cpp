@@ -178,8 +178,11 @@ int main(int argc, char** argv)
         // loading state. Only the layout is settled before the picture: letting the event
         // loop run would hand the records over and show the screen instead.
         window.rootView()->selectSection(AppSection::orders);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.rootView()->currentScreen()->show(); // the pane would show it in the next turn
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
         const QString path = QDir(output).filePath(QStringLiteral("00-loading-state.png"));
         if (!window.rootView()->isShowingLoadingState() || !window.grab().save(path, "PNG")) {
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
