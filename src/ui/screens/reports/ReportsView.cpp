@@ -5,6 +5,7 @@
 #include "models/Order.h"
 #include "platform/AppPrintService.h"
 #include "platform/FileExport.h"
+#include "services/reports/ReportOrderIndex.h"
 #include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
@@ -136,6 +137,7 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
+    , m_orderIndex(ReportOrderIndex::of(environment.store))
 {
     const QDateTime moment = now();
     m_endDate = moment;
@@ -275,7 +277,6 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     outer->addWidget(pageScrollArea(content, QStringLiteral("reportsScrollArea")));
 
     connect(&m_store, &StoreContext::objectTypesChanged, this, &ReportsView::onObjectTypesChanged);
-    reloadOrders();
     reloadInventory();
     refresh();
 }
@@ -326,13 +327,15 @@ QDateTime ReportsView::normalizedEndDate() const
 
 BusinessReport ReportsView::report() const
 {
-    return m_service.report(m_selectedReport, normalizedStartDate(), normalizedEndDate(), m_orders, m_inventory,
-                            m_store.first<BusinessSettings>());
+    // Only the orders of the range go to the service: it keeps those of every kind but
+    // the two stock reports, which do not look at orders.
+    return m_service.report(m_selectedReport, normalizedStartDate(), normalizedEndDate(), selectedRangeOrders(),
+                            m_inventory, m_store.first<BusinessSettings>());
 }
 
 QList<CustomerOrder*> ReportsView::selectedRangeOrders() const
 {
-    return BusinessReportService::ordersInRange(m_orders, normalizedStartDate(), normalizedEndDate());
+    return m_orderIndex.ordersInRange(normalizedStartDate(), normalizedEndDate());
 }
 
 QString ReportsView::safeFilename(const QString& name)
@@ -372,18 +375,12 @@ void ReportsView::setExportMessage(const QString& message)
 
 void ReportsView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    if (entityNames.contains(CustomerOrder::staticEntityInfo().name()))
-        reloadOrders();
+    // The order index has already heard of changed orders: it reads them again when asked.
     if (entityNames.contains(InventoryMaterial::staticEntityInfo().name()))
         reloadInventory();
     // Any record a report reads (lines, reservations, customers, products, the
     // settings) may have changed a figure: one refresh for the turn's changes.
     refresh();
-}
-
-void ReportsView::reloadOrders()
-{
-    m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
 }
 
 void ReportsView::reloadInventory()
@@ -393,16 +390,11 @@ void ReportsView::reloadInventory()
 
 void ReportsView::refresh()
 {
-    const QList<CustomerOrder*> inRange = selectedRangeOrders();
-    Decimal revenue;
-    Decimal profit;
-    for (const CustomerOrder* order : inRange) {
-        revenue += order->totalSale();
-        profit += order->expectedGrossProfit();
-    }
-    m_ordersCard->setValue(QString::number(inRange.size()));
-    m_revenueCard->setValue(revenue.currencyString());
-    m_profitCard->setValue(profit.currencyString());
+    // The range's count and sums come from the index's running totals, not a pass over its orders.
+    const ReportOrderIndex::RangeFigures range = m_orderIndex.figures(normalizedStartDate(), normalizedEndDate());
+    m_ordersCard->setValue(QString::number(range.count));
+    m_revenueCard->setValue(range.revenue.currencyString());
+    m_profitCard->setValue(range.profit.currencyString());
     m_lowStockCard->setValue(QString::number(
         std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
 
