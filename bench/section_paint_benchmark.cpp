@@ -91,6 +91,9 @@ QString cacheFolder()
     return base + QStringLiteral("/wendlebrook-studio-bench");
 }
 
+// A store file and the files the store keeps beside it.
+constexpr const char* companions[] = {"", "-wal", "-shm", ".last-close"};
+
 // The kept store of `sizes`, opened and read whole; written first when missing or unusable.
 std::unique_ptr<StoreContext> cachedStore(const SyntheticStore::Sizes& sizes)
 {
@@ -107,19 +110,19 @@ std::unique_ptr<StoreContext> cachedStore(const SyntheticStore::Sizes& sizes)
         } catch (const std::exception& error) {
             std::printf("  the kept store %s does not open (%s): writing it again\n", qPrintable(path), error.what());
         }
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char* suffix : companions)
             QFile::remove(path + QLatin1String(suffix));
     }
     // Written under another name and renamed when whole, so an interrupted run keeps nothing half-made.
     const QString partial = path + QStringLiteral(".partial");
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : companions)
         QFile::remove(partial + QLatin1String(suffix));
     QElapsedTimer writing;
     writing.start();
     std::printf("  writing the synthetic store of %s orders...", withSeparators(sizes.orders).c_str());
     std::fflush(stdout);
     SyntheticStore::writeWithTemplateLibrary(partial, sizes).reset();
-    for (const char* suffix : {"-wal", "-shm"})
+    for (const char* suffix : {"-wal", "-shm", ".last-close"})
         QFile::remove(partial + QLatin1String(suffix));
     QFile::rename(partial, path);
     std::printf(" %.1f s\n", writing.elapsed() / 1000.0);
