@@ -41,7 +41,27 @@ void ReportOrderIndex::ensureBuilt()
         return;
     m_stale = false;
     ++m_buildCount;
-    m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+    // Sorted on the dates as numbers, keeping the store's order among equal dates: the
+    // order a query sorted by date gives, without comparing dates through the query's
+    // general comparison a million times. A date that is not valid has no number; the
+    // query's own sort then decides.
+    const QList<CustomerOrder*> all = m_store.fetch<CustomerOrder>();
+    std::vector<std::pair<qint64, CustomerOrder*>> keyed;
+    keyed.reserve(std::size_t(all.size()));
+    bool everyDateValid = true;
+    for (CustomerOrder* order : all) {
+        everyDateValid = everyDateValid && order->orderDate().isValid();
+        keyed.emplace_back(order->orderDate().toMSecsSinceEpoch(), order);
+    }
+    if (everyDateValid) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_orders.clear();
+        m_orders.reserve(all.size());
+        for (const auto& [moment, order] : keyed)
+            m_orders.append(order);
+    } else {
+        m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+    }
     const std::size_t count = std::size_t(m_orders.size());
     m_moments.resize(count);
     m_revenueBefore.resize(count + 1);
