@@ -1,8 +1,10 @@
 #include "ui/screens/reports/ReportsView.h"
 
 #include "models/BusinessSettings.h"
+#include "models/Customer.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
+#include "models/Product.h"
 #include "platform/AppPrintService.h"
 #include "platform/FileExport.h"
 #include "services/reports/ReportOrderIndex.h"
@@ -378,9 +380,17 @@ void ReportsView::onObjectTypesChanged(const QSet<QString>& entityNames)
     // The order index has already heard of changed orders: it reads them again when asked.
     if (entityNames.contains(InventoryMaterial::staticEntityInfo().name()))
         reloadInventory();
-    // Any record a report reads (lines, reservations, customers, products, the
-    // settings) may have changed a figure: one refresh for the turn's changes.
-    refresh();
+    // Any record a report reads (orders, lines, reservations, customers, products,
+    // materials, the settings) may have changed a figure: one refresh for the turn's
+    // changes. Changes to other records leave the page as it is: over a long range a
+    // report is worth not building again for nothing.
+    static const QStringList read{
+        CustomerOrder::staticEntityInfo().name(),    OrderLineItem::staticEntityInfo().name(),
+        InventoryReservation::staticEntityInfo().name(), Customer::staticEntityInfo().name(),
+        Product::staticEntityInfo().name(),          InventoryMaterial::staticEntityInfo().name(),
+        BusinessSettings::staticEntityInfo().name()};
+    if (std::any_of(read.begin(), read.end(), [&](const QString& name) { return entityNames.contains(name); }))
+        refresh();
 }
 
 void ReportsView::reloadInventory()
