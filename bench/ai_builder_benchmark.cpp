@@ -196,6 +196,9 @@ void measurePromptLibrary(int runs)
         std::printf("  the section did not show the prompt library\n");
         return;
     }
+    // The search is measured over every card: the page builds the later ones in the turns after its paint.
+    screen->buildRemainingCards();
+    paint(window);
     std::printf("  (%lld templates, %lld listed)\n", static_cast<long long>(screen->templates().size()),
                 static_cast<long long>(screen->visibleTemplates().size()));
     // One keystroke: the search already holds one letter, the owner types the next.

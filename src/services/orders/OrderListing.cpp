@@ -3,6 +3,8 @@
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 
+#include <QHash>
+
 
 namespace OrderListing {
 
@@ -182,11 +184,17 @@ const std::array<OrderStatus, boardColumnCount>& boardStatuses()
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders)
 {
     std::array<QList<CustomerOrder*>, boardColumnCount> columns;
+    // Thousands of orders share a handful of stored status texts: each text is read as a
+    // status once, not once per order.
+    QHash<QString, int> columnOfText;
     for (CustomerOrder* order : orders) {
+        const QString& text = order->statusRawValue();
+        auto known = columnOfText.constFind(text);
         // An unknown stored status reads as "New", so it lands in the first column.
-        const int column = boardColumnOf(order->status());
-        if (column >= 0)
-            columns[std::size_t(column)].append(order);
+        if (known == columnOfText.constEnd())
+            known = columnOfText.insert(text, boardColumnOf(order->status()));
+        if (*known >= 0)
+            columns[std::size_t(*known)].append(order);
     }
     return columns;
 }

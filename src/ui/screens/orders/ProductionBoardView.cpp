@@ -116,6 +116,25 @@ QVariant BoardCardModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void BoardCardModel::setOrders(const QList<CustomerOrder*>& orders)
+{
+    m_orders = orders;
+    update(orders.mid(0, std::min(m_listed, orders.size())), true);
+}
+
+bool BoardCardModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && records().size() < m_orders.size();
+}
+
+void BoardCardModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    m_listed = records().size() + pageSize;
+    update(m_orders.mid(0, std::min(m_listed, m_orders.size())), false);
+}
+
 Qt::ItemFlags BoardCardModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
@@ -356,7 +375,7 @@ ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent
 
 void ProductionBoardColumn::setOrders(const QList<CustomerOrder*>& orders)
 {
-    m_model->update(orders, true);
+    m_model->setOrders(orders);
     m_count->setText(QString::number(orders.size()));
     m_content->setCurrentWidget(orders.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
 }

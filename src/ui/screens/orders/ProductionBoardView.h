@@ -7,7 +7,9 @@
 // opens it in the order editor.
 //
 // A column's cards are one QListView over a model, painted by a delegate, so a board of
-// many thousand orders builds and scrolls without a widget per card. A card drags its
+// many thousand orders builds and scrolls without a widget per card. A column lists its
+// first cards only and more as the owner scrolls to its end (the model's fetchMore),
+// so a column of thousands measures a few dozen cards when the board is shown. A card drags its
 // order's id as plain text; a column takes any plain text dropped on it and hands the
 // texts on, and the screen decides what they name.
 
@@ -31,15 +33,30 @@ class QListView;
 class QStackedWidget;
 
 // The cards of one column: one row per order; a row drags the order's id as text.
+// It lists the column's orders a page at a time: the rows are the first of them, and
+// the view asks for the next page when it is scrolled to the last row.
 class BoardCardModel : public RecordListModel<CustomerOrder> {
 public:
     using RecordListModel::RecordListModel;
+
+    // Cards listed at first, and added by each fetch.
+    static constexpr int pageSize = 40;
+
+    // Every order of the column; the rows stay as many as were listed (at least a page).
+    void setOrders(const QList<CustomerOrder*>& orders);
+    const QList<CustomerOrder*>& orders() const { return m_orders; }
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
+
+private:
+    QList<CustomerOrder*> m_orders;
+    qsizetype m_listed = pageSize;
 };
 
 // Paints one card: the number with the edit pencil, the customer, the products (at
@@ -84,7 +101,8 @@ public:
     explicit ProductionBoardColumn(OrderStatus status, QWidget* parent = nullptr);
 
     OrderStatus status() const { return m_status; }
-    const QList<CustomerOrder*>& orders() const { return m_model->records(); }
+    // Every order of the column (the list shows them as it is scrolled).
+    const QList<CustomerOrder*>& orders() const { return m_model->orders(); }
     void setOrders(const QList<CustomerOrder*>& orders);
 
     // A card's edit button was pressed.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -239,24 +240,13 @@ void PromptLibraryView::reload()
 {
     m_templates = PromptTemplateLibrary::templatesByName(m_store);
     QSet<QUuid> present;
-    QList<QWidget*> order;
-    order.reserve(m_templates.size());
+    m_cardsToBuild.clear();
     for (AIPromptTemplate* promptTemplate : std::as_const(m_templates)) {
         present.insert(promptTemplate->id());
-        SavedPromptTemplateCard* card = m_savedCards.value(promptTemplate->id());
-        if (card) {
+        if (SavedPromptTemplateCard* card = m_savedCards.value(promptTemplate->id()))
             card->refresh();
-        } else if (promptTemplate->isArchived()) {
-            continue; // never listed again: no card to build
-        } else {
-            card = new SavedPromptTemplateCard(*promptTemplate,
-                                               [this, promptTemplate] { copy(templateText(*promptTemplate)); });
-            card->setObjectName(QStringLiteral("SavedPromptTemplateCard"));
-            card->hide(); // shown by the search below when it is listed
-            m_savedGrid->addWidget(card);
-            m_savedCards.insert(promptTemplate->id(), card);
-        }
-        order.append(card);
+        else if (!promptTemplate->isArchived()) // an archived one is never listed again: no card to build
+            m_cardsToBuild.append(promptTemplate);
     }
     // A record removed by some other means takes its card with it.
     for (auto it = m_savedCards.begin(); it != m_savedCards.end();) {
@@ -269,7 +259,51 @@ void PromptLibraryView::reload()
         it.value()->deleteLater();
         it = m_savedCards.erase(it);
     }
+    buildCards(cardsPerTurn);
+    applySearch();
+    buildCardsLater();
+}
+
+void PromptLibraryView::buildCards(int limit)
+{
+    int built = 0;
+    while (!m_cardsToBuild.isEmpty() && built < limit) {
+        AIPromptTemplate* promptTemplate = m_cardsToBuild.takeFirst();
+        if (m_savedCards.contains(promptTemplate->id()))
+            continue;
+        auto* card = new SavedPromptTemplateCard(*promptTemplate,
+                                                 [this, promptTemplate] { copy(templateText(*promptTemplate)); });
+        card->setObjectName(QStringLiteral("SavedPromptTemplateCard"));
+        card->hide(); // shown by the search when it is listed
+        m_savedGrid->addWidget(card);
+        m_savedCards.insert(promptTemplate->id(), card);
+        ++built;
+    }
+    QList<QWidget*> order;
+    order.reserve(m_savedCards.size());
+    for (const AIPromptTemplate* promptTemplate : std::as_const(m_templates)) {
+        if (SavedPromptTemplateCard* card = m_savedCards.value(promptTemplate->id()))
+            order.append(card);
+    }
     m_savedGrid->setOrder(order);
+}
+
+void PromptLibraryView::buildCardsLater()
+{
+    if (m_cardsToBuild.isEmpty() || m_buildingLater)
+        return;
+    m_buildingLater = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildingLater = false;
+        buildCards(cardsPerTurn);
+        applySearch();
+        buildCardsLater();
+    });
+}
+
+void PromptLibraryView::buildRemainingCards()
+{
+    buildCards(int(m_cardsToBuild.size()));
     applySearch();
 }
 

@@ -3,6 +3,10 @@
 // The "Prompt Library" section: the owner's saved prompt templates as editable cards
 // and the five starters as read-only ones, a search over both, copying any of them
 // as one prompt, and saving starters into the library.
+//
+// A library of hundreds of templates opens in one frame: the page builds the cards of
+// the first templates at once (enough to fill a large window) and the others a few at a
+// time in the turns after it is painted, so the window answers meanwhile.
 
 #include "core/StudioClock.h"
 
@@ -61,6 +65,14 @@ public:
     // Reads the templates again and brings the cards in line with them.
     void reload();
 
+    // Cards built at once when the page opens or the templates change, and in each
+    // later turn until every listed template has its card.
+    static constexpr int cardsPerTurn = 6;
+    // Whether some listed templates are still waiting for their cards.
+    bool hasCardsToBuild() const { return !m_cardsToBuild.isEmpty(); }
+    // Builds every waiting card now.
+    void buildRemainingCards();
+
     PageHeader* header() const { return m_header; }
     QPushButton* addStartersButton() const { return m_addStarters; }
     QLabel* statusLabel() const { return m_statusLabel; }
@@ -73,7 +85,8 @@ public:
     // The cards shown, in their order.
     QList<SavedPromptTemplateCard*> shownSavedCards() const;
     QList<StarterPromptTemplateCard*> shownStarterCards() const;
-    // The card of a template; none for one archived before the screen was shown.
+    // The card of a template; none for one archived before the screen was shown, or
+    // one whose card is still to be built.
     SavedPromptTemplateCard* cardFor(const QUuid& id) const { return m_savedCards.value(id); }
 
 private:
@@ -84,6 +97,9 @@ private:
     // Focuses the first listed card after `place` in the grid (wrapping round), or the
     // search field when no card is listed.
     void focusCardNear(int place);
+    // Builds up to `limit` waiting cards and puts every card in the templates' order.
+    void buildCards(int limit);
+    void buildCardsLater();
 
     StoreContext& m_store;
     PlatformServices& m_platform;
@@ -103,4 +119,7 @@ private:
     AdaptiveGridLayout* m_starterGrid = nullptr;
     QHash<QUuid, SavedPromptTemplateCard*> m_savedCards;
     std::vector<StarterPromptTemplateCard*> m_starterCards;
+    // Listed templates without a card yet, in the templates' order.
+    QList<AIPromptTemplate*> m_cardsToBuild;
+    bool m_buildingLater = false;
 };

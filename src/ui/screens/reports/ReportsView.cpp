@@ -1,10 +1,13 @@
 #include "ui/screens/reports/ReportsView.h"
 
 #include "models/BusinessSettings.h"
+#include "models/Customer.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
+#include "models/Product.h"
 #include "platform/AppPrintService.h"
 #include "platform/FileExport.h"
+#include "services/reports/ReportOrderIndex.h"
 #include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
@@ -136,6 +139,7 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
+    , m_orderIndex(ReportOrderIndex::of(environment.store))
 {
     const QDateTime moment = now();
     m_endDate = moment;
@@ -275,7 +279,6 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     outer->addWidget(pageScrollArea(content, QStringLiteral("reportsScrollArea")));
 
     connect(&m_store, &StoreContext::objectTypesChanged, this, &ReportsView::onObjectTypesChanged);
-    reloadOrders();
     reloadInventory();
     refresh();
 }
@@ -326,13 +329,15 @@ QDateTime ReportsView::normalizedEndDate() const
 
 BusinessReport ReportsView::report() const
 {
-    return m_service.report(m_selectedReport, normalizedStartDate(), normalizedEndDate(), m_orders, m_inventory,
-                            m_store.first<BusinessSettings>());
+    // Only the orders of the range go to the service: it keeps those of every kind but
+    // the two stock reports, which do not look at orders.
+    return m_service.report(m_selectedReport, normalizedStartDate(), normalizedEndDate(), selectedRangeOrders(),
+                            m_inventory, m_store.first<BusinessSettings>());
 }
 
 QList<CustomerOrder*> ReportsView::selectedRangeOrders() const
 {
-    return BusinessReportService::ordersInRange(m_orders, normalizedStartDate(), normalizedEndDate());
+    return m_orderIndex.ordersInRange(normalizedStartDate(), normalizedEndDate());
 }
 
 QString ReportsView::safeFilename(const QString& name)
@@ -372,18 +377,20 @@ void ReportsView::setExportMessage(const QString& message)
 
 void ReportsView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
-    if (entityNames.contains(CustomerOrder::staticEntityInfo().name()))
-        reloadOrders();
+    // The order index has already heard of changed orders: it reads them again when asked.
     if (entityNames.contains(InventoryMaterial::staticEntityInfo().name()))
         reloadInventory();
-    // Any record a report reads (lines, reservations, customers, products, the
-    // settings) may have changed a figure: one refresh for the turn's changes.
-    refresh();
-}
-
-void ReportsView::reloadOrders()
-{
-    m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+    // Any record a report reads (orders, lines, reservations, customers, products,
+    // materials, the settings) may have changed a figure: one refresh for the turn's
+    // changes. Changes to other records leave the page as it is: over a long range a
+    // report is worth not building again for nothing.
+    static const QStringList read{
+        CustomerOrder::staticEntityInfo().name(),    OrderLineItem::staticEntityInfo().name(),
+        InventoryReservation::staticEntityInfo().name(), Customer::staticEntityInfo().name(),
+        Product::staticEntityInfo().name(),          InventoryMaterial::staticEntityInfo().name(),
+        BusinessSettings::staticEntityInfo().name()};
+    if (std::any_of(read.begin(), read.end(), [&](const QString& name) { return entityNames.contains(name); }))
+        refresh();
 }
 
 void ReportsView::reloadInventory()
@@ -393,16 +400,11 @@ void ReportsView::reloadInventory()
 
 void ReportsView::refresh()
 {
-    const QList<CustomerOrder*> inRange = selectedRangeOrders();
-    Decimal revenue;
-    Decimal profit;
-    for (const CustomerOrder* order : inRange) {
-        revenue += order->totalSale();
-        profit += order->expectedGrossProfit();
-    }
-    m_ordersCard->setValue(QString::number(inRange.size()));
-    m_revenueCard->setValue(revenue.currencyString());
-    m_profitCard->setValue(profit.currencyString());
+    // The range's count and sums come from the index's running totals, not a pass over its orders.
+    const ReportOrderIndex::RangeFigures range = m_orderIndex.figures(normalizedStartDate(), normalizedEndDate());
+    m_ordersCard->setValue(QString::number(range.count));
+    m_revenueCard->setValue(range.revenue.currencyString());
+    m_profitCard->setValue(range.profit.currencyString());
     m_lowStockCard->setValue(QString::number(
         std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
 

@@ -5,8 +5,9 @@
 // report as a CSV file and prints it.
 //
 // The report is built afresh by the report service whenever the choice, the dates or
-// the records change; the screen keeps the orders, materials and settings record as
-// the store holds them and writes nothing to the store.
+// the records change, from the orders of the range only: the store's order index finds
+// them, and the range's count and sums, without a pass over every order. The screen
+// writes nothing to the store.
 
 #include "core/StudioClock.h"
 #include "services/reports/BusinessReport.h"
@@ -27,6 +28,7 @@ class MetricCard;
 class PageHeader;
 class PlatformServices;
 class QComboBox;
+class ReportOrderIndex;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -111,7 +113,6 @@ public:
 
 private:
     void onObjectTypesChanged(const QSet<QString>& entityNames);
-    void reloadOrders();
     void reloadInventory();
     // Shows the figures, the report and the badge for the current choice and records.
     void refresh();
@@ -122,8 +123,9 @@ private:
     StoreContext& m_store;
     PlatformServices& m_platform;
     BusinessReportService m_service;
+    // The orders by date with running totals, shared with every reports page on the store.
+    ReportOrderIndex& m_orderIndex;
 
-    QList<CustomerOrder*> m_orders;
     QList<InventoryMaterial*> m_inventory;
     ReportKind m_selectedReport = ReportKind::monthlySales;
     QDateTime m_startDate;

@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -262,6 +263,37 @@ TEST_F(OrdersViewTest, TheSelectionSurvivesSearchesPresentationsAndFollowsDuplic
     EXPECT_FALSE(view->editButton()->isEnabled());
     EXPECT_FALSE(view->deleteButton()->isVisible());
     EXPECT_EQ(tableNumbers(*view).size(), 2);
+}
+
+TEST_F(OrdersViewTest, ALongBoardColumnListsItsCardsAPageAtATimeAsItIsScrolled)
+{
+    const int count = 2 * BoardCardModel::pageSize + 5;
+    for (int i = 0; i < count; ++i)
+        addOrder(QStringLiteral("QDV-%1").arg(i, 3, 10, QLatin1Char('0')), nullptr, OrderStatus::new_,
+                 "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    auto view = makeView();
+    view->setPresentationMode(OrdersPresentationMode::board);
+    QCoreApplication::processEvents();
+    ProductionBoardColumn* column = view->board()->column(OrderStatus::new_);
+    QListView* cards = column->cardList();
+
+    // The header counts every order; the list holds a page of cards until scrolled to its end.
+    EXPECT_EQ(column->countLabel()->text(), QString::number(count));
+    EXPECT_EQ(column->orders().size(), count);
+    EXPECT_EQ(column->cardModel()->rowCount(), BoardCardModel::pageSize);
+    for (int expected : {2 * BoardCardModel::pageSize, count, count}) {
+        cards->verticalScrollBar()->setValue(cards->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column->cardModel()->rowCount(), expected);
+    }
+    EXPECT_EQ(column->cardModel()->recordAt(count - 1), column->orders().last());
+
+    // A search lists its matches; cards listed before come back listed when it is cleared.
+    view->setSearchText("QDV-01");
+    EXPECT_EQ(column->orders().size(), 10);
+    EXPECT_EQ(column->cardModel()->rowCount(), 10);
+    view->setSearchText(QString());
+    EXPECT_EQ(column->cardModel()->rowCount(), count);
 }
 
 TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)

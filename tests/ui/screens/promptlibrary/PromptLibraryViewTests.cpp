@@ -293,6 +293,44 @@ TEST_F(PromptLibraryTest, CopyPutsTheTemplateTextOnTheClipboard)
     EXPECT_EQ(platform.clipboard().setCount, 2);
 }
 
+TEST_F(PromptLibraryTest, ALargeLibraryBuildsItsFirstCardsAtOnceAndTheRestInLaterTurnsWithTheirActions)
+{
+    const int count = 3 * PromptLibraryView::cardsPerTurn + 2;
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Plan %1").arg(i, 2, 10, QLatin1Char('0'));
+        addTemplate(name, "Pricing", i % 2 ? "odd" : "even");
+        if (i % 2)
+            expected.append(name);
+    }
+    auto view = std::make_unique<PromptLibraryView>(*environment);
+    view->resize(1100, 800);
+    view->show();
+    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsPerTurn);
+    EXPECT_TRUE(view->hasCardsToBuild());
+
+    // A search typed before every card is built holds for the cards built after it.
+    view->setSearchText("odd");
+    for (int turn = 0; turn < count && view->hasCardsToBuild(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(view->hasCardsToBuild());
+    EXPECT_EQ(names(view->shownSavedCards()), expected);
+
+    // A card built late works like the first ones: copy, favourite and archive.
+    SavedPromptTemplateCard* last = view->shownSavedCards().last();
+    AIPromptTemplate& record = last->promptTemplate();
+    QTest::mouseClick(last->copyButton(), Qt::LeftButton);
+    EXPECT_TRUE(platform.clipboard().text().startsWith(record.name() + "\n\nPurpose:\nodd"));
+    EXPECT_EQ(view->statusMessage(), "Prompt copied.");
+    QTest::mouseClick(last->favoriteToggle(), Qt::LeftButton);
+    EXPECT_TRUE(record.isFavorite());
+    QTest::mouseClick(last->archiveToggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(record.isArchived());
+    EXPECT_FALSE(view->shownSavedCards().contains(last));
+    EXPECT_EQ(view->shownSavedCards().size(), expected.size() - 1);
+}
+
 // ---------------------------------------------------------------------------
 // Cards editing their records
 

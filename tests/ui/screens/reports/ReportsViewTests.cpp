@@ -186,6 +186,38 @@ TEST_F(ReportsViewTest, AReportWithoutRowsShowsTheEmptyStateAndAGreyBadge)
     EXPECT_FALSE(view->noRowsState()->isVisible());
 }
 
+TEST_F(ReportsViewTest, AChangeToAnyRecordAReportReadsShowsAtOnce)
+{
+    fillBusiness();
+    const auto view = makeView();
+    view->setStartDate(rangeStart());
+    const auto firstRow = [&] { return tableTexts(*view).value(0); };
+
+    view->setSelectedReport(ReportKind::salesByCustomerType);
+    ASSERT_EQ(firstRow().value(0), "Other");
+    for (Customer* customer : store->fetch<Customer>())
+        customer->setCustomerType(CustomerType::dealership);
+    settle();
+    EXPECT_EQ(firstRow().value(0), "Dealership") << "customers";
+
+    view->setSelectedReport(ReportKind::salesByProduct);
+    for (CustomerOrder* each : orders()) {
+        for (OrderLineItem* line : each->lineItems())
+            line->setProductNameSnapshot("Aardvark");
+    }
+    settle();
+    EXPECT_EQ(firstRow().value(0), "Aardvark") << "order lines";
+
+    view->setSelectedReport(ReportKind::revenueGoalProgress);
+    settings->setMonthlyRevenueGoal(money("1000"));
+    settle();
+    EXPECT_EQ(firstRow().value(2), "$530.50 of $1,000.00.") << "the settings";
+
+    materials().first()->setQuantityOnHand(money("0"));
+    settle();
+    EXPECT_EQ(view->lowStockCard()->value(), "4") << "materials";
+}
+
 TEST_F(ReportsViewTest, ExportWritesTheCsvUnderTheReportsNameAndSaysWhatHappened)
 {
     fillBusiness();
