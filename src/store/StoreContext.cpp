@@ -70,6 +70,7 @@ struct StoreContext::Table {
     std::vector<std::unique_ptr<StoreObject>> owned;
     std::vector<StoreObject*> live;
     std::int64_t nextRowKey = 1;
+    std::uint64_t changeCount = 0;
     int group = 0; // record types linked by relationships load together
     Statement insert;
     Statement selectOne;
@@ -770,8 +771,17 @@ void StoreContext::noteTouched(StoreObject* object)
     touch(object->entityInfo());
 }
 
+std::uint64_t StoreContext::changeCount(const EntityInfo& entity) const
+{
+    // Asking does not read the records.
+    const Table* found = m_tableByEntity.value(&entity);
+    return found ? found->changeCount : 0;
+}
+
 void StoreContext::touch(const EntityInfo& entity)
 {
+    if (Table* found = m_tableByEntity.value(&entity))
+        ++found->changeCount;
     m_touched.insert(entity.name());
     scheduleEndOfTurn();
 }

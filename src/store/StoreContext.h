@@ -140,6 +140,12 @@ public:
         return all.empty() ? nullptr : static_cast<T*>(all.front());
     }
 
+    // Moves each time a record of the type is inserted, changed or deleted, or the type's
+    // records are handed over by the background reading. It moves at the change itself,
+    // before the end-of-turn signals, so a figure kept from the records is current exactly
+    // while the count it was made at is unchanged, whichever signal handler asks first.
+    std::uint64_t changeCount(const EntityInfo& entity) const;
+
     template <typename T>
     qsizetype count() const
     {

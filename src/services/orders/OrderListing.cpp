@@ -3,8 +3,10 @@
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 
-#include <QHash>
+#include "store/StoreContext.h"
 
+#include <QHash>
+#include <QObject>
 
 namespace OrderListing {
 
@@ -75,6 +77,39 @@ bool summaryContains(const CustomerOrder& order, const SearchMemo& search)
 }
 
 } // namespace
+
+namespace {
+
+// The store's orders by due date, a child of the store so it goes with it.
+class DueDateOrder : public QObject {
+public:
+    static constexpr const char* objectName_ = "OrderListingDueDateOrder";
+
+    explicit DueDateOrder(StoreContext& store)
+        : QObject(&store)
+    {
+        setObjectName(QLatin1String(objectName_));
+    }
+
+    QList<CustomerOrder*> orders;
+    std::optional<std::uint64_t> sortedAt; // the orders' change count when sorted
+};
+
+} // namespace
+
+const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
+{
+    auto* kept = store.findChild<DueDateOrder*>(QLatin1String(DueDateOrder::objectName_), Qt::FindDirectChildrenOnly);
+    if (!kept)
+        kept = new DueDateOrder(store);
+    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
+    if (kept->sortedAt != store.changeCount(entity)) {
+        kept->orders = byDueDate(store.fetch<CustomerOrder>());
+        // Counted after the fetch: orders read on first use are handed over without a change.
+        kept->sortedAt = store.changeCount(entity);
+    }
+    return kept->orders;
+}
 
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
 {

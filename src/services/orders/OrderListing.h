@@ -14,6 +14,8 @@
 
 #include <array>
 
+class StoreContext;
+
 enum class OrderSortOption { dueDate, orderNumber, customer, status, total };
 
 template <>
@@ -42,6 +44,12 @@ namespace OrderListing {
 // The orders (given in the store's order) as the screen's query lists them: by due
 // date, earliest first; orders due at the same moment keep the store's order.
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders);
+
+// Every order of the store, by due date as byDueDate gives them. Kept with the store and
+// sorted again only once its orders have changed: the orders screen and the board are
+// built afresh each time they are opened, and sorting every order each time would make
+// opening them slower the longer the business runs.
+const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its

@@ -24,28 +24,23 @@ ReportOrderIndex::ReportOrderIndex(StoreContext& store)
     , m_store(store)
 {
     setObjectName(QLatin1String(indexObjectName));
-    connect(&store, &StoreContext::objectTypesChanged, this, &ReportOrderIndex::onObjectTypesChanged);
-}
-
-void ReportOrderIndex::onObjectTypesChanged(const QSet<QString>& entityNames)
-{
-    // An order inserted, deleted or changed (its date, its totals): read the orders again
-    // when next asked. Changes to other records leave dates and totals as they are.
-    if (entityNames.contains(CustomerOrder::staticEntityInfo().name()))
-        m_stale = true;
 }
 
 void ReportOrderIndex::ensureBuilt()
 {
-    if (!m_stale)
+    // An order inserted, deleted or changed (its date, its totals) moves the orders'
+    // change count; changes to other records leave dates and totals as they are.
+    const EntityInfo& orders = CustomerOrder::staticEntityInfo();
+    if (m_builtAt == m_store.changeCount(orders))
         return;
-    m_stale = false;
     ++m_buildCount;
     // Sorted on the dates as numbers, keeping the store's order among equal dates: the
     // order a query sorted by date gives, without comparing dates through the query's
     // general comparison a million times. A date that is not valid has no number; the
     // query's own sort then decides.
     const QList<CustomerOrder*> all = m_store.fetch<CustomerOrder>();
+    // Counted after the fetch: orders read on first use are handed over without a change.
+    m_builtAt = m_store.changeCount(orders);
     std::vector<std::pair<qint64, CustomerOrder*>> keyed;
     keyed.reserve(std::size_t(all.size()));
     bool everyDateValid = true;

@@ -4,7 +4,7 @@
 // gross profit, so that the orders of a range, their number and their two sums are found
 // by two binary searches instead of a pass over every order. One index per store context,
 // shared by every reports page that is opened on it: built on first use, and built again
-// on the first use after the store announces a change to its orders.
+// on the first use after a change to the store's orders.
 //
 // The sums of a range are differences of running totals: exact, like a sum taken order by
 // order, as long as no running total needs more than the decimal's 34 digits.
@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class CustomerOrder;
@@ -45,13 +47,12 @@ public:
 
 private:
     explicit ReportOrderIndex(StoreContext& store);
-    void onObjectTypesChanged(const QSet<QString>& entityNames);
     void ensureBuilt();
     // The half-open run [first, last) of positions dated in the range.
     std::pair<qsizetype, qsizetype> span(const QDateTime& startDate, const QDateTime& endDate);
 
     StoreContext& m_store;
-    bool m_stale = true;
+    std::optional<std::uint64_t> m_builtAt; // the orders' change count when built
     int m_buildCount = 0;
     QList<CustomerOrder*> m_orders;
     std::vector<qint64> m_moments; // each order's date in milliseconds since the epoch

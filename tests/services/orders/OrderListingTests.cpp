@@ -5,6 +5,8 @@
 
 #include "support/StoreFixture.h"
 
+#include <functional>
+
 namespace {
 
 class OrderListingTest : public StoreFixture {
@@ -102,6 +104,30 @@ TEST_F(OrderListingTest, EverySortIsStableOverTheDueDateOrder)
         EXPECT_EQ(numbers(OrderListing::visibleOrders(queried(), QString(), test.option)), test.expected)
             << rawValue(test.option).toStdString();
     }
+}
+
+TEST_F(OrderListingTest, KeptDueDateOrderFollowsEveryChangeAtOnce)
+{
+    CustomerOrder* late = addOrder("L-1", nullptr, "2025-01-09T09:00:00Z");
+    addOrder("E-1", nullptr, "2025-01-02T09:00:00Z");
+    EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), numbers(queried()));
+    const QList<CustomerOrder*> kept = OrderListing::ordersByDueDate(*store);
+    EXPECT_TRUE(OrderListing::ordersByDueDate(*store).isSharedWith(kept)) << "no change: the same list";
+
+    // Asked again within the same turn as each change, before the store's signals.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"insert", [&] { addOrder("M-1", nullptr, "2025-01-05T09:00:00Z"); }},
+        {"due date moved", [&] { late->setDueDate(at("2025-01-01T09:00:00Z")); }},
+        {"delete", [&] { store->remove(late); }},
+    };
+    for (const auto& step : changes) {
+        step.make();
+        EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), numbers(queried())) << step.change;
+    }
+    EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"E-1", "M-1"}));
 }
 
 TEST_F(OrderListingTest, StatusSortIsAlphabeticalNotWorkflow)

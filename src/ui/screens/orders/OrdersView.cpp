@@ -184,7 +184,13 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
-    , m_listing(&OrderListing::sort, &OrderListing::matches)
+    // The records are given by due date already: that choice keeps them as they are.
+    , m_listing(
+          [](QList<CustomerOrder*>& orders, OrderSortOption option) {
+              if (option != OrderSortOption::dueDate)
+                  OrderListing::sort(orders, option);
+          },
+          &OrderListing::matches)
 {
     ListDetailScaffold::Setup setup;
     setup.title = QStringLiteral("Orders");
@@ -508,7 +514,7 @@ void OrdersView::onObjectsChanged(const QString& entityName)
 
 void OrdersView::reloadOrders()
 {
-    m_listing.setRecords(OrderListing::byDueDate(m_store.fetch<CustomerOrder>()));
+    m_listing.setRecords(OrderListing::ordersByDueDate(m_store));
     refresh(true);
 }
 

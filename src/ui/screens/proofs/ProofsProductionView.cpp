@@ -382,7 +382,7 @@ void ProofsProductionView::selectFirstWhenNoneSelected()
 
 void ProofsProductionView::reloadOrders()
 {
-    m_presenter->setRecords(OrderListing::byDueDate(m_store.fetch<CustomerOrder>()));
+    m_presenter->setRecords(OrderListing::ordersByDueDate(m_store));
 }
 
 void ProofsProductionView::reloadProofs()
