@@ -87,6 +87,33 @@ QByteArray uuidText(const QUuid& id)
 
 QUuid uuidFromText(std::string_view text)
 {
+    // Every stored identifier has the form uuidText writes; it is read digit by digit.
+    // Anything else goes through QUuid's own reading.
+    if (text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-') {
+        std::uint8_t bytes[16];
+        int byte = 0;
+        bool valid = true;
+        auto nibble = [&valid](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            valid = false;
+            return 0;
+        };
+        for (std::size_t i = 0; i < text.size() && valid;) {
+            if (i == 8 || i == 13 || i == 18 || i == 23) {
+                ++i;
+                continue;
+            }
+            bytes[byte++] = std::uint8_t(nibble(text[i]) << 4 | nibble(text[i + 1]));
+            i += 2;
+        }
+        if (valid)
+            return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+    }
     return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
 }
 

@@ -6,8 +6,12 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <map>
+#include <new>
+#include <string_view>
 #include <unordered_map>
 
 using StoreSql::quoted;
@@ -35,10 +39,115 @@ bool isRefusal(int code)
 
 StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t key, std::int64_t (*keyOf)(StoreObject*))
 {
+    // Keys are mostly dense (1, 2, 3, …): the record usually sits where its key says.
+    if (!sorted.empty()) {
+        const std::int64_t guess = key - keyOf(sorted.front());
+        if (guess >= 0 && guess < std::int64_t(sorted.size()) && keyOf(sorted[std::size_t(guess)]) == key)
+            return sorted[std::size_t(guess)];
+    }
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
                                [keyOf](StoreObject* o, std::int64_t k) { return keyOf(o) < k; });
     return (it != sorted.end() && keyOf(*it) == key) ? *it : nullptr;
 }
+
+// Records read from the file are built in place in blocks of memory, many to a block,
+// rather than allocated one by one: a large store is read with far fewer allocations.
+// The block destroys its records with it.
+class RecordBlock {
+public:
+    RecordBlock(const EntityInfo::Construction& construction, std::size_t capacity)
+        : m_construction(construction)
+        , m_alignment(std::max(construction.alignment, alignof(std::max_align_t)))
+        , m_stride((construction.size + construction.alignment - 1) / construction.alignment * construction.alignment)
+        , m_capacity(capacity)
+        , m_memory(static_cast<char*>(::operator new(m_stride * capacity, std::align_val_t(m_alignment))))
+    {
+    }
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+    ~RecordBlock()
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            recordAt(i)->~StoreObject();
+        ::operator delete(m_memory, std::align_val_t(m_alignment));
+    }
+
+    bool isFull() const { return m_count == m_capacity; }
+
+    // A default record in the next free place; the block must not be full.
+    StoreObject* make()
+    {
+        char* place = m_memory + m_count * m_stride;
+        StoreObject* record = m_construction.constructAt(place);
+        m_offset = reinterpret_cast<char*>(record) - place;
+        ++m_count;
+        return record;
+    }
+
+private:
+    StoreObject* recordAt(std::size_t i) const { return reinterpret_cast<StoreObject*>(m_memory + i * m_stride + m_offset); }
+
+    EntityInfo::Construction m_construction;
+    std::size_t m_alignment;
+    std::size_t m_stride;
+    std::size_t m_capacity;
+    std::size_t m_count = 0;
+    std::ptrdiff_t m_offset = 0; // of the StoreObject within its record
+    char* m_memory;
+};
+
+// A row's columns, with texts that repeat in a column (statuses, product names on order
+// lines) handed out as one shared string: fewer allocations and less memory. Each
+// column keeps at most a few thousand short values; one that holds more distinct values
+// than that stops being shared.
+class SharingTextRows final : public ColumnSource {
+public:
+    explicit SharingTextRows(const Statement& rows)
+        : m_rows(rows)
+    {
+    }
+
+    bool isNull(int c) const override { return m_rows.isNull(c); }
+    std::string_view text(int c) const override { return m_rows.text(c); }
+    std::int64_t integer(int c) const override { return m_rows.integer(c); }
+    double real(int c) const override { return m_rows.real(c); }
+    QByteArray blob(int c) const override { return m_rows.blob(c); }
+    QString string(int c) const override
+    {
+        const std::string_view t = m_rows.text(c);
+        if (std::size_t(c) >= m_columns.size())
+            m_columns.resize(std::size_t(c) + 1);
+        Column& column = m_columns[std::size_t(c)];
+        if (column.full || t.size() > maxSharedBytes)
+            return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        auto known = column.values.find(t);
+        if (known != column.values.end())
+            return known->second;
+        QString value = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        if (column.values.size() >= maxSharedValues) {
+            column.full = true;
+            column.values.clear();
+        } else {
+            column.values.emplace(std::string(t), value);
+        }
+        return value;
+    }
+
+private:
+    static constexpr std::size_t maxSharedBytes = 64;
+    static constexpr std::size_t maxSharedValues = 4096;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    struct Column {
+        std::unordered_map<std::string, QString, TextHash, std::equal_to<>> values;
+        bool full = false;
+    };
+
+    const Statement& m_rows;
+    mutable std::vector<Column> m_columns;
+};
 
 // Closes a raw connection however the inspection ends.
 struct ConnectionCloser {
@@ -67,7 +176,8 @@ struct StoreContext::Table {
     std::vector<const FieldInfo*> columns; // attributes and to-one links, in declaration order
     std::vector<std::unique_ptr<ListTable>> lists; // to-many lists kept in their own tables
     std::vector<UniqueIndex> uniques; // unique attributes other than the identity
-    std::vector<std::unique_ptr<StoreObject>> owned;
+    std::vector<std::unique_ptr<StoreObject>> owned; // records inserted here
+    std::vector<std::unique_ptr<RecordBlock>> blocks; // records read from the file
     std::vector<StoreObject*> live;
     std::int64_t nextRowKey = 1;
     int group = 0; // record types linked by relationships load together
@@ -89,8 +199,12 @@ struct StoreContext::Table {
 
 // The records of one group, read (on any thread) and not yet handed to the context.
 struct StoreContext::LoadedGroup {
+    struct Records {
+        std::vector<std::unique_ptr<RecordBlock>> blocks; // own the records
+        std::vector<StoreObject*> inOrder;                // by row key
+    };
     int group = -1;
-    std::vector<std::pair<Table*, std::vector<std::unique_ptr<StoreObject>>>> tables;
+    std::vector<std::pair<Table*, Records>> tables;
     // Per table, per unique index: built where the records are read, so handing them
     // over costs the event loop next to nothing.
     std::vector<std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
@@ -377,11 +491,9 @@ void StoreContext::install(LoadedGroup& loaded)
 {
     for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
         Table* table = loaded.tables[t].first;
-        auto& objects = loaded.tables[t].second;
-        table->live.reserve(objects.size());
-        for (auto& object : objects)
-            table->live.push_back(object.get());
-        table->owned = std::move(objects);
+        LoadedGroup::Records& records = loaded.tables[t].second;
+        table->live = std::move(records.inOrder);
+        table->blocks = std::move(records.blocks);
         if (!table->live.empty())
             table->nextRowKey = table->live.back()->m_rowKey + 1;
         for (std::size_t u = 0; u < table->uniques.size(); ++u) {
@@ -416,11 +528,10 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
     auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
     LoadedGroup loaded;
     loaded.group = group;
-    std::vector<std::vector<StoreObject*>> rows;
     auto rowsOf = [&](const EntityInfo* entity) -> const std::vector<StoreObject*>* {
-        for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
-            if (loaded.tables[t].first->entity == entity)
-                return &rows[t];
+        for (const auto& [table, records] : loaded.tables) {
+            if (table->entity == entity)
+                return &records.inOrder;
         }
         return nullptr;
     };
@@ -428,41 +539,59 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
     for (const auto& table : m_tables) {
         if (table->group != group)
             continue;
+        // The span of row keys tells how many records to make room for (exactly, unless
+        // rows were deleted); both ends come from the key's own index.
+        Statement span;
+        span.prepare(db, QStringLiteral("SELECT (SELECT min(_pk) FROM %1), (SELECT max(_pk) FROM %1)")
+                             .arg(quoted(table->entity->name())));
+        std::size_t expected = 0;
+        if (span.step() && !span.isNull(0))
+            expected = std::size_t(std::clamp<std::int64_t>(span.integer(1) - span.integer(0) + 1, 0, 1 << 24));
+
         QStringList names{QStringLiteral("_pk")};
         for (const FieldInfo* field : table->columns)
             names.append(quoted(field->name()));
         Statement select;
         select.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
                                .arg(names.join(", "), quoted(table->entity->name())));
-        std::vector<std::unique_ptr<StoreObject>> objects;
-        std::vector<StoreObject*> plain;
+        const SharingTextRows row(select);
+        LoadedGroup::Records records;
+        records.inOrder.reserve(expected);
         std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
             uniqueValues(table->uniques.size());
+        const EntityInfo::Construction& construction = table->entity->construction();
+        // Blocks stay below the size the allocator maps on its own: mapped memory goes back
+        // to the system when freed, and is fresh (and slow to touch) at the next read.
+        const std::size_t largestBlock = std::max<std::size_t>(1, (64 * 1024) / construction.size);
         while (select.step()) {
-            std::unique_ptr<StoreObject> object = table->entity->create();
+            if (records.blocks.empty() || records.blocks.back()->isFull()) {
+                const std::size_t made = records.inOrder.size();
+                const std::size_t capacity = std::clamp<std::size_t>(expected > made ? expected - made : 16, 1,
+                                                                     largestBlock);
+                records.blocks.push_back(std::make_unique<RecordBlock>(construction, capacity));
+            }
+            StoreObject* object = records.blocks.back()->make();
+            records.inOrder.push_back(object);
             object->m_rowKey = select.integer(0);
             object->m_context = const_cast<StoreContext*>(this);
             int column = 1;
             for (const FieldInfo* field : table->columns) {
                 if (field->kind() == FieldInfo::Kind::toOne) {
                     if (!select.isNull(column))
-                        links.push_back({object.get(), field, select.integer(column)});
+                        links.push_back({object, field, select.integer(column)});
                 } else {
-                    field->read(*object, select, column);
+                    field->read(*object, row, column);
                 }
                 ++column;
             }
             for (std::size_t u = 0; u < table->uniques.size(); ++u) {
                 const QByteArray value = table->uniques[u].field->storedBytes(*object);
-                uniqueValues[u].first.emplace(value, object.get());
-                uniqueValues[u].second.insert(object.get(), value);
+                uniqueValues[u].first.emplace(value, object);
+                uniqueValues[u].second.insert(object, value);
             }
-            plain.push_back(object.get());
-            objects.push_back(std::move(object));
         }
-        loaded.tables.emplace_back(table.get(), std::move(objects));
+        loaded.tables.emplace_back(table.get(), std::move(records));
         loaded.uniqueValues.push_back(std::move(uniqueValues));
-        rows.push_back(std::move(plain));
     }
 
     for (const PendingLink& link : links) {
@@ -486,7 +615,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
             while (select.step()) {
                 const std::int64_t ownerKey = select.integer(0);
                 if (!owner || owner->m_rowKey != ownerKey)
-                    owner = findByRowKey(rows[t], ownerKey, keyOf);
+                    owner = findByRowKey(loaded.tables[t].second.inOrder, ownerKey, keyOf);
                 StoreObject* member = members ? findByRowKey(*members, select.integer(1), keyOf) : nullptr;
                 if (owner && member)
                     list->field->appendRaw(*owner, member);
