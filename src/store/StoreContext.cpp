@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <map>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -157,6 +156,31 @@ struct ConnectionCloser {
 
 } // namespace
 
+namespace {
+
+using UniqueEntry = std::pair<QByteArray, StoreObject*>;
+
+bool valueBefore(const UniqueEntry& entry, const QByteArray& value)
+{
+    return entry.first < value;
+}
+
+bool valueAfter(const QByteArray& value, const UniqueEntry& entry)
+{
+    return value < entry.first;
+}
+
+// Puts the entries of records read in key order into byte order; records of one value
+// keep their key order.
+void sortByValue(std::vector<UniqueEntry>& entries)
+{
+    auto byValue = [](const UniqueEntry& a, const UniqueEntry& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byValue))
+        std::stable_sort(entries.begin(), entries.end(), byValue);
+}
+
+} // namespace
+
 struct StoreContext::Table {
     struct ListTable {
         const FieldInfo* field = nullptr;
@@ -167,9 +191,10 @@ struct StoreContext::Table {
     };
     struct UniqueIndex {
         const FieldInfo* field = nullptr;
-        // Ordered, so values sharing a beginning (order numbers of one day) are found together.
-        std::multimap<QByteArray, StoreObject*> byValue;
-        QHash<const StoreObject*, QByteArray> valueOf;
+        // Every live record's value as written to its column, in byte order (a value held
+        // twice, by a change not saved yet, sits side by side), so values sharing a
+        // beginning (order numbers of one day) are found together.
+        std::vector<UniqueEntry> entries;
     };
 
     const EntityInfo* entity = nullptr;
@@ -207,8 +232,7 @@ struct StoreContext::LoadedGroup {
     std::vector<std::pair<Table*, Records>> tables;
     // Per table, per unique index: built where the records are read, so handing them
     // over costs the event loop next to nothing.
-    std::vector<std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
-        uniqueValues;
+    std::vector<std::vector<std::vector<UniqueEntry>>> uniqueValues;
     QString error;
 };
 
@@ -357,7 +381,7 @@ void StoreContext::describeTables(const StoreSchema& schema)
                 table->columns.push_back(field.get());
                 // Identities are fresh UUIDs; the table's own constraint guards them.
                 if (field->isUnique() && field->name() != QLatin1String("id"))
-                    table->uniques.push_back(Table::UniqueIndex{field.get(), {}, {}});
+                    table->uniques.push_back(Table::UniqueIndex{field.get(), {}});
             }
         }
         m_tableByEntity.insert(entity, table.get());
@@ -496,10 +520,8 @@ void StoreContext::install(LoadedGroup& loaded)
         table->blocks = std::move(records.blocks);
         if (!table->live.empty())
             table->nextRowKey = table->live.back()->m_rowKey + 1;
-        for (std::size_t u = 0; u < table->uniques.size(); ++u) {
-            table->uniques[u].byValue = std::move(loaded.uniqueValues[t][u].first);
-            table->uniques[u].valueOf = std::move(loaded.uniqueValues[t][u].second);
-        }
+        for (std::size_t u = 0; u < table->uniques.size(); ++u)
+            table->uniques[u].entries = std::move(loaded.uniqueValues[t][u]);
     }
 }
 
@@ -557,8 +579,9 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         const SharingTextRows row(select);
         LoadedGroup::Records records;
         records.inOrder.reserve(expected);
-        std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
-            uniqueValues(table->uniques.size());
+        std::vector<std::vector<UniqueEntry>> uniqueValues(table->uniques.size());
+        for (std::vector<UniqueEntry>& entries : uniqueValues)
+            entries.reserve(expected);
         const EntityInfo::Construction& construction = table->entity->construction();
         // Blocks stay below the size the allocator maps on its own: mapped memory goes back
         // to the system when freed, and is fresh (and slow to touch) at the next read.
@@ -584,12 +607,11 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                 }
                 ++column;
             }
-            for (std::size_t u = 0; u < table->uniques.size(); ++u) {
-                const QByteArray value = table->uniques[u].field->storedBytes(*object);
-                uniqueValues[u].first.emplace(value, object);
-                uniqueValues[u].second.insert(object, value);
-            }
+            for (std::size_t u = 0; u < table->uniques.size(); ++u)
+                uniqueValues[u].emplace_back(table->uniques[u].field->storedBytes(*object), object);
         }
+        for (std::vector<UniqueEntry>& entries : uniqueValues)
+            sortByValue(entries);
         loaded.tables.emplace_back(table.get(), std::move(records));
         loaded.uniqueValues.push_back(std::move(uniqueValues));
     }
@@ -653,7 +675,8 @@ QStringList StoreContext::uniqueTextsStartingWith(const EntityInfo& entity, cons
     // prefix in one run.
     const QByteArray start = 't' + prefix.toUtf8();
     QStringList values;
-    for (auto it = index->byValue.lower_bound(start); it != index->byValue.end() && it->first.startsWith(start); ++it)
+    for (auto it = std::lower_bound(index->entries.begin(), index->entries.end(), start, valueBefore);
+         it != index->entries.end() && it->first.startsWith(start); ++it)
         values.append(index->field->valueText(*it->second));
     return values;
 }
@@ -663,7 +686,8 @@ void StoreContext::checkUnique(const StoreObject& object) const
     Table& t = table(object.entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
         const QByteArray value = index.field->storedBytes(object);
-        const auto [from, to] = index.byValue.equal_range(value);
+        const auto from = std::lower_bound(index.entries.begin(), index.entries.end(), value, valueBefore);
+        const auto to = std::upper_bound(from, index.entries.end(), value, valueAfter);
         for (auto it = from; it != to; ++it) {
             if (it->second != &object) {
                 throw StoreError(QStringLiteral("Another %1 already has the %2 “%3”.")
@@ -678,9 +702,9 @@ void StoreContext::indexUnique(StoreObject* object)
 {
     Table& t = *m_tableByEntity.value(&object->entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
-        const QByteArray value = index.field->storedBytes(*object);
-        index.byValue.emplace(value, object);
-        index.valueOf.insert(object, value);
+        QByteArray value = index.field->storedBytes(*object);
+        const auto at = std::upper_bound(index.entries.begin(), index.entries.end(), value, valueAfter);
+        index.entries.emplace(at, std::move(value), object);
     }
 }
 
@@ -688,17 +712,17 @@ void StoreContext::unindexUnique(StoreObject* object)
 {
     Table& t = *m_tableByEntity.value(&object->entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
-        auto known = index.valueOf.find(object);
-        if (known == index.valueOf.end())
-            continue;
-        const auto [from, to] = index.byValue.equal_range(known.value());
-        for (auto it = from; it != to; ++it) {
-            if (it->second == object) {
-                index.byValue.erase(it);
-                break;
-            }
-        }
-        index.valueOf.erase(known);
+        // Found under its value, unless the value changed since it was indexed: then it
+        // is looked for among all (only a change to a unique field comes here so).
+        const QByteArray value = index.field->storedBytes(*object);
+        const auto from = std::lower_bound(index.entries.begin(), index.entries.end(), value, valueBefore);
+        const auto to = std::upper_bound(from, index.entries.end(), value, valueAfter);
+        auto held = [object](const UniqueEntry& entry) { return entry.second == object; };
+        auto found = std::find_if(from, to, held);
+        if (found == to)
+            found = std::find_if(index.entries.begin(), index.entries.end(), held);
+        if (found != index.entries.end())
+            index.entries.erase(found);
     }
 }
 
