@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sys/mman.h>
 #include <cstddef>
+#include <deque>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +51,72 @@ StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t 
     return (it != sorted.end() && keyOf(*it) == key) ? *it : nullptr;
 }
 
+// Large blocks of record memory, mapped with their pages in place: touching fresh pages
+// one at a time costs far more than having them all at once. A block's memory is kept
+// when its store closes (up to a limit) and handed to the next read that fits in it, as
+// the allocator keeps memory that was freed.
+class MappedBlocks {
+public:
+    struct Region {
+        void* memory = nullptr;
+        std::size_t bytes = 0;
+    };
+
+    static Region take(std::size_t bytes)
+    {
+        bytes = (bytes + pageBytes - 1) / pageBytes * pageBytes;
+        {
+            std::lock_guard lock(s_mutex);
+            auto best = s_kept.end();
+            for (auto it = s_kept.begin(); it != s_kept.end(); ++it) {
+                // Not much larger than asked for: the rest would stay unused.
+                if (it->bytes >= bytes && it->bytes <= bytes + bytes / 4
+                    && (best == s_kept.end() || it->bytes < best->bytes))
+                    best = it;
+            }
+            if (best != s_kept.end()) {
+                const Region region = *best;
+                s_keptBytes -= region.bytes;
+                s_kept.erase(best);
+                return region;
+            }
+        }
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        // Large pages where the system offers them, then every page at once. Either
+        // refused, the pages come one by one as they are first touched.
+        madvise(memory, bytes, MADV_HUGEPAGE);
+        madvise(memory, bytes, populateForWriting);
+        return {memory, bytes};
+    }
+
+    static void give(const Region& region)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            if (s_keptBytes + region.bytes <= keptLimit) {
+                s_kept.push_back(region);
+                s_keptBytes += region.bytes;
+                return;
+            }
+        }
+        munmap(region.memory, region.bytes);
+    }
+
+private:
+    static constexpr std::size_t pageBytes = 4096;
+#ifdef MADV_POPULATE_WRITE
+    static constexpr int populateForWriting = MADV_POPULATE_WRITE;
+#else
+    static constexpr int populateForWriting = 23; // Linux 5.14 and later
+#endif
+    static constexpr std::size_t keptLimit = std::size_t(512) * 1024 * 1024;
+    static inline std::mutex s_mutex;
+    static inline std::vector<Region> s_kept;
+    static inline std::size_t s_keptBytes = 0;
+};
+
 // Records read from the file are built in place in blocks of memory, many to a block,
 // rather than allocated one by one: a large store is read with far fewer allocations.
 // The block destroys its records with it.
@@ -59,8 +127,14 @@ public:
         , m_alignment(std::max(construction.alignment, alignof(std::max_align_t)))
         , m_stride((construction.size + construction.alignment - 1) / construction.alignment * construction.alignment)
         , m_capacity(capacity)
-        , m_memory(static_cast<char*>(::operator new(m_stride * capacity, std::align_val_t(m_alignment))))
     {
+        const std::size_t bytes = m_stride * capacity;
+        if (bytes >= mappedBlockBytes && m_alignment <= 4096) {
+            m_mapped = MappedBlocks::take(bytes);
+            m_memory = static_cast<char*>(m_mapped.memory);
+        } else {
+            m_memory = static_cast<char*>(::operator new(bytes, std::align_val_t(m_alignment)));
+        }
     }
     RecordBlock(const RecordBlock&) = delete;
     RecordBlock& operator=(const RecordBlock&) = delete;
@@ -68,8 +142,13 @@ public:
     {
         for (std::size_t i = 0; i < m_count; ++i)
             recordAt(i)->~StoreObject();
-        ::operator delete(m_memory, std::align_val_t(m_alignment));
+        if (m_mapped.memory)
+            MappedBlocks::give(m_mapped);
+        else
+            ::operator delete(m_memory, std::align_val_t(m_alignment));
     }
+
+    static constexpr std::size_t mappedBlockBytes = 1024 * 1024;
 
     bool isFull() const { return m_count == m_capacity; }
 
@@ -92,7 +171,8 @@ private:
     std::size_t m_capacity;
     std::size_t m_count = 0;
     std::ptrdiff_t m_offset = 0; // of the StoreObject within its record
-    char* m_memory;
+    MappedBlocks::Region m_mapped;
+    char* m_memory = nullptr;
 };
 
 // A row's columns, with texts that repeat in a column (statuses, product names on order
@@ -119,15 +199,21 @@ public:
         Column& column = m_columns[std::size_t(c)];
         if (column.full || t.size() > maxSharedBytes)
             return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        // Runs of one value (empty notes, one status) are common.
+        if (column.last != column.values.end() && std::string_view(column.last->first) == t)
+            return column.last->second;
         auto known = column.values.find(t);
-        if (known != column.values.end())
+        if (known != column.values.end()) {
+            column.last = known;
             return known->second;
+        }
         QString value = QString::fromUtf8(t.data(), qsizetype(t.size()));
         if (column.values.size() >= maxSharedValues) {
             column.full = true;
             column.values.clear();
+            column.last = column.values.end();
         } else {
-            column.values.emplace(std::string(t), value);
+            column.last = column.values.emplace(std::string(t), value).first;
         }
         return value;
     }
@@ -140,12 +226,14 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
     struct Column {
-        std::unordered_map<std::string, QString, TextHash, std::equal_to<>> values;
+        using Values = std::unordered_map<std::string, QString, TextHash, std::equal_to<>>;
+        Values values;
+        Values::const_iterator last = values.end(); // the value handed out last
         bool full = false;
     };
 
     const Statement& m_rows;
-    mutable std::vector<Column> m_columns;
+    mutable std::deque<Column> m_columns; // grown at the end only: a column never moves
 };
 
 // Closes a raw connection however the inspection ends.
@@ -583,14 +671,12 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         for (std::vector<UniqueEntry>& entries : uniqueValues)
             entries.reserve(expected);
         const EntityInfo::Construction& construction = table->entity->construction();
-        // Blocks stay below the size the allocator maps on its own: mapped memory goes back
-        // to the system when freed, and is fresh (and slow to touch) at the next read.
-        const std::size_t largestBlock = std::max<std::size_t>(1, (64 * 1024) / construction.size);
+        // The first block holds every record expected; any more go in small blocks.
+        const std::size_t smallBlock = std::max<std::size_t>(1, (64 * 1024) / construction.size);
         while (select.step()) {
             if (records.blocks.empty() || records.blocks.back()->isFull()) {
                 const std::size_t made = records.inOrder.size();
-                const std::size_t capacity = std::clamp<std::size_t>(expected > made ? expected - made : 16, 1,
-                                                                     largestBlock);
+                const std::size_t capacity = made == 0 && expected > 0 ? expected : smallBlock;
                 records.blocks.push_back(std::make_unique<RecordBlock>(construction, capacity));
             }
             StoreObject* object = records.blocks.back()->make();
@@ -629,16 +715,30 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
     for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
         const Table* table = loaded.tables[t].first;
         for (const auto& list : table->lists) {
+            // Read in the file's order, which is nearly always owner by owner and in list
+            // order already, and put in order here: ordering through the list's index would
+            // look up every row on its own.
+            struct Entry {
+                std::int64_t owner;
+                std::int64_t position;
+                std::int64_t member;
+            };
+            std::vector<Entry> entries;
             Statement select;
-            select.prepare(db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
-                                   .arg(quoted(list->name)));
+            select.prepare(db, QStringLiteral("SELECT owner, position, member FROM %1").arg(quoted(list->name)));
+            while (select.step())
+                entries.push_back({select.integer(0), select.integer(1), select.integer(2)});
+            auto inListOrder = [](const Entry& a, const Entry& b) {
+                return a.owner != b.owner ? a.owner < b.owner : a.position < b.position;
+            };
+            if (!std::is_sorted(entries.begin(), entries.end(), inListOrder))
+                std::stable_sort(entries.begin(), entries.end(), inListOrder);
             const std::vector<StoreObject*>* members = rowsOf(list->field->target());
             StoreObject* owner = nullptr;
-            while (select.step()) {
-                const std::int64_t ownerKey = select.integer(0);
-                if (!owner || owner->m_rowKey != ownerKey)
-                    owner = findByRowKey(loaded.tables[t].second.inOrder, ownerKey, keyOf);
-                StoreObject* member = members ? findByRowKey(*members, select.integer(1), keyOf) : nullptr;
+            for (const Entry& entry : entries) {
+                if (!owner || owner->m_rowKey != entry.owner)
+                    owner = findByRowKey(loaded.tables[t].second.inOrder, entry.owner, keyOf);
+                StoreObject* member = members ? findByRowKey(*members, entry.member, keyOf) : nullptr;
                 if (owner && member)
                     list->field->appendRaw(*owner, member);
             }
