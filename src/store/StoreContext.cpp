@@ -625,6 +625,22 @@ void StoreContext::failReading(int group, const QString& message)
     QMetaObject::invokeMethod(this, [this, message] { emit readFailed(message); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// The span of a table's row keys: how many rows to make room for (exactly, unless rows
+// were deleted). Both ends come from the key's own index.
+std::size_t expectedRows(sqlite3* db, const QString& table, const char* key = "_pk")
+{
+    Statement span;
+    span.prepare(db, QStringLiteral("SELECT (SELECT min(%2) FROM %1), (SELECT max(%2) FROM %1)")
+                         .arg(quoted(table), QLatin1String(key)));
+    if (!span.step() || span.isNull(0))
+        return 0;
+    return std::size_t(std::clamp<std::int64_t>(span.integer(1) - span.integer(0) + 1, 0, 1 << 24));
+}
+
+} // namespace
+
 StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
 {
     // Runs on the worker thread too: it reads the table descriptions and the file only,
@@ -634,7 +650,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         const FieldInfo* field;
         std::int64_t target;
     };
-    std::vector<PendingLink> links;
+    std::vector<std::vector<PendingLink>> linksByTable; // each made room for at once
     auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
     LoadedGroup loaded;
     loaded.group = group;
@@ -649,14 +665,12 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
     for (const auto& table : m_tables) {
         if (table->group != group)
             continue;
-        // The span of row keys tells how many records to make room for (exactly, unless
-        // rows were deleted); both ends come from the key's own index.
-        Statement span;
-        span.prepare(db, QStringLiteral("SELECT (SELECT min(_pk) FROM %1), (SELECT max(_pk) FROM %1)")
-                             .arg(quoted(table->entity->name())));
-        std::size_t expected = 0;
-        if (span.step() && !span.isNull(0))
-            expected = std::size_t(std::clamp<std::int64_t>(span.integer(1) - span.integer(0) + 1, 0, 1 << 24));
+        const std::size_t expected = expectedRows(db, table->entity->name());
+        std::vector<PendingLink>& links = linksByTable.emplace_back();
+        links.reserve(expected
+                      * std::size_t(std::count_if(table->columns.begin(), table->columns.end(), [](const FieldInfo* f) {
+                            return f->kind() == FieldInfo::Kind::toOne;
+                        })));
 
         QStringList names{QStringLiteral("_pk")};
         for (const FieldInfo* field : table->columns)
@@ -702,14 +716,16 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         loaded.uniqueValues.push_back(std::move(uniqueValues));
     }
 
-    for (const PendingLink& link : links) {
-        const std::vector<StoreObject*>* targets = rowsOf(link.field->target());
-        StoreObject* target = targets ? findByRowKey(*targets, link.target, keyOf) : nullptr;
-        if (!target)
-            continue;
-        link.field->setLinkRaw(*link.object, target);
-        if (const FieldInfo* inverse = link.field->inverse())
-            inverse->appendRaw(*target, link.object);
+    for (const std::vector<PendingLink>& links : linksByTable) {
+        for (const PendingLink& link : links) {
+            const std::vector<StoreObject*>* targets = rowsOf(link.field->target());
+            StoreObject* target = targets ? findByRowKey(*targets, link.target, keyOf) : nullptr;
+            if (!target)
+                continue;
+            link.field->setLinkRaw(*link.object, target);
+            if (const FieldInfo* inverse = link.field->inverse())
+                inverse->appendRaw(*target, link.object);
+        }
     }
 
     for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
@@ -724,6 +740,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                 std::int64_t member;
             };
             std::vector<Entry> entries;
+            entries.reserve(expectedRows(db, list->name, "rowid"));
             Statement select;
             select.prepare(db, QStringLiteral("SELECT owner, position, member FROM %1").arg(quoted(list->name)));
             while (select.step())
