@@ -176,13 +176,15 @@ private:
 };
 
 // A row's columns, with texts that repeat in a column (statuses, product names on order
-// lines) handed out as one shared string: fewer allocations and less memory. Each
-// column keeps at most a few thousand short values; one that holds more distinct values
-// than that stops being shared.
+// lines) handed out as one shared string: fewer allocations and less memory. A column
+// stops being shared once it has shown more distinct values than would repeat often
+// enough to pay (about one for every eight rows, a few thousand at most): names and
+// notes, which differ from row to row, are read as they are.
 class SharingTextRows final : public ColumnSource {
 public:
-    explicit SharingTextRows(const Statement& rows)
+    SharingTextRows(const Statement& rows, std::size_t expectedRows)
         : m_rows(rows)
+        , m_maxValues(std::clamp<std::size_t>(expectedRows / 8, 64, 4096))
     {
     }
 
@@ -199,40 +201,45 @@ public:
         Column& column = m_columns[std::size_t(c)];
         if (column.full || t.size() > maxSharedBytes)
             return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        // Looked up through a view of SQLite's own bytes; only a new value is copied.
+        const QByteArray probe = QByteArray::fromRawData(t.data(), qsizetype(t.size()));
         // Runs of one value (empty notes, one status) are common.
-        if (column.last != column.values.end() && std::string_view(column.last->first) == t)
-            return column.last->second;
-        auto known = column.values.find(t);
-        if (known != column.values.end()) {
-            column.last = known;
-            return known->second;
+        if (column.hasLast && column.lastBytes == probe)
+            return column.last;
+        auto known = column.values.constFind(probe);
+        if (known != column.values.cend()) {
+            column.lastBytes = known.key();
+            column.last = known.value();
+            column.hasLast = true;
+            return column.last;
         }
         QString value = QString::fromUtf8(t.data(), qsizetype(t.size()));
-        if (column.values.size() >= maxSharedValues) {
+        if (column.values.size() >= qsizetype(m_maxValues)) {
             column.full = true;
-            column.values.clear();
-            column.last = column.values.end();
+            column.values = {};
+            column.hasLast = false;
         } else {
-            column.last = column.values.emplace(std::string(t), value).first;
+            const QByteArray bytes(t.data(), qsizetype(t.size()));
+            column.values.insert(bytes, value);
+            column.lastBytes = bytes;
+            column.last = value;
+            column.hasLast = true;
         }
         return value;
     }
 
 private:
     static constexpr std::size_t maxSharedBytes = 64;
-    static constexpr std::size_t maxSharedValues = 4096;
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
     struct Column {
-        using Values = std::unordered_map<std::string, QString, TextHash, std::equal_to<>>;
-        Values values;
-        Values::const_iterator last = values.end(); // the value handed out last
+        QHash<QByteArray, QString> values;
+        QByteArray lastBytes;
+        QString last; // the value handed out last
+        bool hasLast = false;
         bool full = false;
     };
 
     const Statement& m_rows;
+    std::size_t m_maxValues;
     mutable std::deque<Column> m_columns; // grown at the end only: a column never moves
 };
 
@@ -678,7 +685,7 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         Statement select;
         select.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
                                .arg(names.join(", "), quoted(table->entity->name())));
-        const SharingTextRows row(select);
+        const SharingTextRows row(select, expected);
         LoadedGroup::Records records;
         records.inOrder.reserve(expected);
         std::vector<std::vector<UniqueEntry>> uniqueValues(table->uniques.size());
