@@ -14,6 +14,7 @@
 // --orders lists the order counts of the stores the new orders are measured on
 // (20000,100000,200000 by default); every other count stays that of the default store.
 
+#include "RawStoreRead.h"
 #include "SyntheticStore.h"
 
 #include "models/BusinessSettings.h"
@@ -32,8 +33,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimeZone>
-
-#include <sqlite3.h>
 
 #include <malloc.h>
 
@@ -95,58 +94,11 @@ bool resetPeakMemory()
     return bool(clear);
 }
 
-struct RawRead {
-    std::int64_t rows = 0;
-    std::int64_t values = 0;
-    std::uint64_t checksum = 0; // keeps the reads from being optimised away
-};
-
-// Every row and every column of the tables the store loads, fetched by its stored type.
-RawRead readRaw(const QString& path)
-{
-    static const char* const tables[] = {"Customer", "CustomerOrder", "OrderLineItem", "Product",
-                                         "InventoryMaterial", "CustomerOrder_lineItems"};
-    RawRead result;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("raw open failed: ") + sqlite3_errmsg(db));
-    for (const char* table : tables) {
-        sqlite3_stmt* statement = nullptr;
-        const std::string sql = std::string("SELECT * FROM \"") + table + "\"";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("raw read failed: ") + sqlite3_errmsg(db));
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++result.rows;
-            for (int c = 0; c < columns; ++c) {
-                ++result.values;
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    result.checksum += std::uint64_t(sqlite3_column_int64(statement, c));
-                    break;
-                case SQLITE_FLOAT:
-                    result.checksum += std::uint64_t(sqlite3_column_double(statement, c));
-                    break;
-                case SQLITE_TEXT: {
-                    const unsigned char* text = sqlite3_column_text(statement, c);
-                    result.checksum += std::uint64_t(sqlite3_column_bytes(statement, c)) + (text ? text[0] : 0);
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const void* blob = sqlite3_column_blob(statement, c);
-                    result.checksum += std::uint64_t(sqlite3_column_bytes(statement, c)) + (blob ? 1 : 0);
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
+// The tables compared with the load: the orders with their customers, lines and
+// products, and the materials.
+const QStringList rawTables{QStringLiteral("Customer"), QStringLiteral("CustomerOrder"),
+                            QStringLiteral("OrderLineItem"), QStringLiteral("Product"),
+                            QStringLiteral("InventoryMaterial"), QStringLiteral("CustomerOrder_lineItems")};
 
 std::unique_ptr<StoreContext> openStore(const QString& path)
 {
@@ -361,8 +313,8 @@ int main(int argc, char** argv)
         const double rssAfterLoad = statusMegabytes("VmRSS");
 
         // b. The same rows read with SQLite alone.
-        RawRead raw;
-        const double rawRead = bestOf(3, [&] { raw = readRaw(path); });
+        RawStoreRead::Result raw;
+        const double rawRead = bestOf(3, [&] { raw = RawStoreRead::read(path, rawTables); });
 
         info("Open + load (StoreContext::open), best of 3", load, "ms");
         info("Raw SQLite read of the same rows, best of 3", rawRead, "ms",

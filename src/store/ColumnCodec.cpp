@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <array>
+
 namespace {
 
 constexpr std::int64_t msPerDay = 86400000;
@@ -87,6 +89,32 @@ QByteArray uuidText(const QUuid& id)
 
 QUuid uuidFromText(std::string_view text)
 {
+    // Every stored identifier has the form uuidText writes; it is read digit by digit.
+    // Anything else goes through QUuid's own reading.
+    static constexpr auto digitValues = [] {
+        std::array<std::int8_t, 256> values{};
+        values.fill(-1);
+        for (int c = 0; c < 10; ++c)
+            values[std::size_t('0' + c)] = std::int8_t(c);
+        for (int c = 0; c < 6; ++c) {
+            values[std::size_t('A' + c)] = std::int8_t(10 + c);
+            values[std::size_t('a' + c)] = std::int8_t(10 + c);
+        }
+        return values;
+    }();
+    static constexpr std::array<std::uint8_t, 16> digitPairs{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-') {
+        char bytes[16];
+        int invalid = 0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const int high = digitValues[std::uint8_t(text[digitPairs[i]])];
+            const int low = digitValues[std::uint8_t(text[digitPairs[i] + 1])];
+            invalid |= high | low;
+            bytes[i] = char(high << 4 | low);
+        }
+        if (invalid >= 0)
+            return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+    }
     return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
 }
 

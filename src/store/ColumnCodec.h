@@ -31,11 +31,7 @@ struct ColumnCodec<QString> {
     static constexpr const char* sqlType = "TEXT NOT NULL";
     static constexpr const char* emptyLiteral = "''";
     static void write(const QString& v, ColumnSink& sink, int p) { sink.bindText(p, v.toUtf8()); }
-    static QString read(const ColumnSource& src, int c)
-    {
-        const std::string_view t = src.text(c);
-        return QString::fromUtf8(t.data(), qsizetype(t.size()));
-    }
+    static QString read(const ColumnSource& src, int c) { return src.string(c); }
 };
 
 template <>

@@ -11,8 +11,9 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 class EntityInfo;
@@ -81,16 +82,24 @@ protected:
 
 class EntityInfo {
 public:
-    EntityInfo(QString name, QString label, std::function<std::unique_ptr<StoreObject>()> create)
+    // How a record of the type is made: the store reads many records at once into
+    // memory of its own, so it needs their size and a way to build one in place.
+    struct Construction {
+        std::size_t size = 0;
+        std::size_t alignment = 0;
+        StoreObject* (*constructAt)(void* place) = nullptr; // placement-constructs a default record
+    };
+
+    EntityInfo(QString name, QString label, const Construction& construction)
         : m_name(std::move(name))
         , m_label(std::move(label))
-        , m_create(std::move(create))
+        , m_construction(construction)
     {
     }
 
     const QString& name() const { return m_name; }   // also the table's name
     const QString& label() const { return m_label; } // for messages, e.g. "order"
-    std::unique_ptr<StoreObject> create() const { return m_create(); }
+    const Construction& construction() const { return m_construction; }
 
     const std::vector<std::unique_ptr<FieldInfo>>& fields() const { return m_fields; }
     const FieldInfo* field(const QString& name) const;
@@ -110,7 +119,7 @@ private:
 
     QString m_name;
     QString m_label;
-    std::function<std::unique_ptr<StoreObject>()> m_create;
+    Construction m_construction;
     std::vector<std::unique_ptr<FieldInfo>> m_fields;
 };
 
@@ -240,7 +249,10 @@ template <typename Record>
 class EntityBuilder {
 public:
     EntityBuilder(const QString& name, const QString& label)
-        : m_info(std::make_unique<EntityInfo>(name, label, [] { return std::unique_ptr<StoreObject>(new Record()); }))
+        : m_info(std::make_unique<EntityInfo>(
+              name, label,
+              EntityInfo::Construction{sizeof(Record), alignof(Record),
+                                       [](void* place) -> StoreObject* { return new (place) Record(); }}))
     {
         // Every record's identity comes first and is unique in the store.
         auto id = std::make_unique<AttributeField<StoreObject, QUuid>>(QStringLiteral("id"), &StoreObject::m_id);

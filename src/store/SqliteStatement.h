@@ -79,7 +79,7 @@ public:
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
         return data ? std::string_view(data, size_t(sqlite3_column_bytes(m_stmt, c))) : std::string_view();
     }
-    QString string(int c) const
+    QString string(int c) const override
     {
         const std::string_view t = text(c);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));

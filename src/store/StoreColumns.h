@@ -14,6 +14,13 @@ public:
     virtual ~ColumnSource() = default;
     virtual bool isNull(int column) const = 0;
     virtual std::string_view text(int column) const = 0; // UTF-8, valid until the next row
+    // The text as a string; a source reading many rows may hand out one shared copy of
+    // a value that repeats.
+    virtual QString string(int column) const
+    {
+        const std::string_view t = text(column);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
     virtual std::int64_t integer(int column) const = 0;
     virtual double real(int column) const = 0;
     virtual QByteArray blob(int column) const = 0;

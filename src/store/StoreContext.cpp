@@ -6,8 +6,13 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
-#include <map>
+#include <sys/mman.h>
+#include <cstddef>
+#include <deque>
+#include <new>
+#include <string_view>
 #include <unordered_map>
 
 using StoreSql::quoted;
@@ -35,16 +40,239 @@ bool isRefusal(int code)
 
 StoreObject* findByRowKey(const std::vector<StoreObject*>& sorted, std::int64_t key, std::int64_t (*keyOf)(StoreObject*))
 {
+    // Keys are mostly dense (1, 2, 3, …): the record usually sits where its key says.
+    if (!sorted.empty()) {
+        const std::int64_t guess = key - keyOf(sorted.front());
+        if (guess >= 0 && guess < std::int64_t(sorted.size()) && keyOf(sorted[std::size_t(guess)]) == key)
+            return sorted[std::size_t(guess)];
+    }
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
                                [keyOf](StoreObject* o, std::int64_t k) { return keyOf(o) < k; });
     return (it != sorted.end() && keyOf(*it) == key) ? *it : nullptr;
 }
+
+// Large blocks of record memory, mapped with their pages in place: touching fresh pages
+// one at a time costs far more than having them all at once. A block's memory is kept
+// when its store closes (up to a limit) and handed to the next read that fits in it, as
+// the allocator keeps memory that was freed.
+class MappedBlocks {
+public:
+    struct Region {
+        void* memory = nullptr;
+        std::size_t bytes = 0;
+    };
+
+    static Region take(std::size_t bytes)
+    {
+        bytes = (bytes + pageBytes - 1) / pageBytes * pageBytes;
+        {
+            std::lock_guard lock(s_mutex);
+            auto best = s_kept.end();
+            for (auto it = s_kept.begin(); it != s_kept.end(); ++it) {
+                // Not much larger than asked for: the rest would stay unused.
+                if (it->bytes >= bytes && it->bytes <= bytes + bytes / 4
+                    && (best == s_kept.end() || it->bytes < best->bytes))
+                    best = it;
+            }
+            if (best != s_kept.end()) {
+                const Region region = *best;
+                s_keptBytes -= region.bytes;
+                s_kept.erase(best);
+                return region;
+            }
+        }
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        // Large pages where the system offers them, then every page at once. Either
+        // refused, the pages come one by one as they are first touched.
+        madvise(memory, bytes, MADV_HUGEPAGE);
+        madvise(memory, bytes, populateForWriting);
+        return {memory, bytes};
+    }
+
+    static void give(const Region& region)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            if (s_keptBytes + region.bytes <= keptLimit) {
+                s_kept.push_back(region);
+                s_keptBytes += region.bytes;
+                return;
+            }
+        }
+        munmap(region.memory, region.bytes);
+    }
+
+private:
+    static constexpr std::size_t pageBytes = 4096;
+#ifdef MADV_POPULATE_WRITE
+    static constexpr int populateForWriting = MADV_POPULATE_WRITE;
+#else
+    static constexpr int populateForWriting = 23; // Linux 5.14 and later
+#endif
+    static constexpr std::size_t keptLimit = std::size_t(512) * 1024 * 1024;
+    static inline std::mutex s_mutex;
+    static inline std::vector<Region> s_kept;
+    static inline std::size_t s_keptBytes = 0;
+};
+
+// Records read from the file are built in place in blocks of memory, many to a block,
+// rather than allocated one by one: a large store is read with far fewer allocations.
+// The block destroys its records with it.
+class RecordBlock {
+public:
+    RecordBlock(const EntityInfo::Construction& construction, std::size_t capacity)
+        : m_construction(construction)
+        , m_alignment(std::max(construction.alignment, alignof(std::max_align_t)))
+        , m_stride((construction.size + construction.alignment - 1) / construction.alignment * construction.alignment)
+        , m_capacity(capacity)
+    {
+        const std::size_t bytes = m_stride * capacity;
+        if (bytes >= mappedBlockBytes && m_alignment <= 4096) {
+            m_mapped = MappedBlocks::take(bytes);
+            m_memory = static_cast<char*>(m_mapped.memory);
+        } else {
+            m_memory = static_cast<char*>(::operator new(bytes, std::align_val_t(m_alignment)));
+        }
+    }
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+    ~RecordBlock()
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            recordAt(i)->~StoreObject();
+        if (m_mapped.memory)
+            MappedBlocks::give(m_mapped);
+        else
+            ::operator delete(m_memory, std::align_val_t(m_alignment));
+    }
+
+    static constexpr std::size_t mappedBlockBytes = 1024 * 1024;
+
+    bool isFull() const { return m_count == m_capacity; }
+
+    // A default record in the next free place; the block must not be full.
+    StoreObject* make()
+    {
+        char* place = m_memory + m_count * m_stride;
+        StoreObject* record = m_construction.constructAt(place);
+        m_offset = reinterpret_cast<char*>(record) - place;
+        ++m_count;
+        return record;
+    }
+
+private:
+    StoreObject* recordAt(std::size_t i) const { return reinterpret_cast<StoreObject*>(m_memory + i * m_stride + m_offset); }
+
+    EntityInfo::Construction m_construction;
+    std::size_t m_alignment;
+    std::size_t m_stride;
+    std::size_t m_capacity;
+    std::size_t m_count = 0;
+    std::ptrdiff_t m_offset = 0; // of the StoreObject within its record
+    MappedBlocks::Region m_mapped;
+    char* m_memory = nullptr;
+};
+
+// A row's columns, with texts that repeat in a column (statuses, product names on order
+// lines) handed out as one shared string: fewer allocations and less memory. A column
+// stops being shared once it has shown more distinct values than would repeat often
+// enough to pay (about one for every eight rows, a few thousand at most): names and
+// notes, which differ from row to row, are read as they are.
+class SharingTextRows final : public ColumnSource {
+public:
+    SharingTextRows(const Statement& rows, std::size_t expectedRows)
+        : m_rows(rows)
+        , m_maxValues(std::clamp<std::size_t>(expectedRows / 8, 64, 4096))
+    {
+    }
+
+    bool isNull(int c) const override { return m_rows.isNull(c); }
+    std::string_view text(int c) const override { return m_rows.text(c); }
+    std::int64_t integer(int c) const override { return m_rows.integer(c); }
+    double real(int c) const override { return m_rows.real(c); }
+    QByteArray blob(int c) const override { return m_rows.blob(c); }
+    QString string(int c) const override
+    {
+        const std::string_view t = m_rows.text(c);
+        if (std::size_t(c) >= m_columns.size())
+            m_columns.resize(std::size_t(c) + 1);
+        Column& column = m_columns[std::size_t(c)];
+        if (column.full || t.size() > maxSharedBytes)
+            return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        // Looked up through a view of SQLite's own bytes; only a new value is copied.
+        const QByteArray probe = QByteArray::fromRawData(t.data(), qsizetype(t.size()));
+        // Runs of one value (empty notes, one status) are common.
+        if (column.hasLast && column.lastBytes == probe)
+            return column.last;
+        auto known = column.values.constFind(probe);
+        if (known != column.values.cend()) {
+            column.lastBytes = known.key();
+            column.last = known.value();
+            column.hasLast = true;
+            return column.last;
+        }
+        QString value = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        if (column.values.size() >= qsizetype(m_maxValues)) {
+            column.full = true;
+            column.values = {};
+            column.hasLast = false;
+        } else {
+            const QByteArray bytes(t.data(), qsizetype(t.size()));
+            column.values.insert(bytes, value);
+            column.lastBytes = bytes;
+            column.last = value;
+            column.hasLast = true;
+        }
+        return value;
+    }
+
+private:
+    static constexpr std::size_t maxSharedBytes = 64;
+    struct Column {
+        QHash<QByteArray, QString> values;
+        QByteArray lastBytes;
+        QString last; // the value handed out last
+        bool hasLast = false;
+        bool full = false;
+    };
+
+    const Statement& m_rows;
+    std::size_t m_maxValues;
+    mutable std::deque<Column> m_columns; // grown at the end only: a column never moves
+};
 
 // Closes a raw connection however the inspection ends.
 struct ConnectionCloser {
     sqlite3* db = nullptr;
     ~ConnectionCloser() { sqlite3_close_v2(db); }
 };
+
+} // namespace
+
+namespace {
+
+using UniqueEntry = std::pair<QByteArray, StoreObject*>;
+
+bool valueBefore(const UniqueEntry& entry, const QByteArray& value)
+{
+    return entry.first < value;
+}
+
+bool valueAfter(const QByteArray& value, const UniqueEntry& entry)
+{
+    return value < entry.first;
+}
+
+// Puts the entries of records read in key order into byte order; records of one value
+// keep their key order.
+void sortByValue(std::vector<UniqueEntry>& entries)
+{
+    auto byValue = [](const UniqueEntry& a, const UniqueEntry& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byValue))
+        std::stable_sort(entries.begin(), entries.end(), byValue);
+}
 
 } // namespace
 
@@ -58,16 +286,18 @@ struct StoreContext::Table {
     };
     struct UniqueIndex {
         const FieldInfo* field = nullptr;
-        // Ordered, so values sharing a beginning (order numbers of one day) are found together.
-        std::multimap<QByteArray, StoreObject*> byValue;
-        QHash<const StoreObject*, QByteArray> valueOf;
+        // Every live record's value as written to its column, in byte order (a value held
+        // twice, by a change not saved yet, sits side by side), so values sharing a
+        // beginning (order numbers of one day) are found together.
+        std::vector<UniqueEntry> entries;
     };
 
     const EntityInfo* entity = nullptr;
     std::vector<const FieldInfo*> columns; // attributes and to-one links, in declaration order
     std::vector<std::unique_ptr<ListTable>> lists; // to-many lists kept in their own tables
     std::vector<UniqueIndex> uniques; // unique attributes other than the identity
-    std::vector<std::unique_ptr<StoreObject>> owned;
+    std::vector<std::unique_ptr<StoreObject>> owned; // records inserted here
+    std::vector<std::unique_ptr<RecordBlock>> blocks; // records read from the file
     std::vector<StoreObject*> live;
     std::int64_t nextRowKey = 1;
     std::uint64_t changeCount = 0;
@@ -90,12 +320,15 @@ struct StoreContext::Table {
 
 // The records of one group, read (on any thread) and not yet handed to the context.
 struct StoreContext::LoadedGroup {
+    struct Records {
+        std::vector<std::unique_ptr<RecordBlock>> blocks; // own the records
+        std::vector<StoreObject*> inOrder;                // by row key
+    };
     int group = -1;
-    std::vector<std::pair<Table*, std::vector<std::unique_ptr<StoreObject>>>> tables;
+    std::vector<std::pair<Table*, Records>> tables;
     // Per table, per unique index: built where the records are read, so handing them
     // over costs the event loop next to nothing.
-    std::vector<std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>>
-        uniqueValues;
+    std::vector<std::vector<std::vector<UniqueEntry>>> uniqueValues;
     QString error;
 };
 
@@ -244,7 +477,7 @@ void StoreContext::describeTables(const StoreSchema& schema)
                 table->columns.push_back(field.get());
                 // Identities are fresh UUIDs; the table's own constraint guards them.
                 if (field->isUnique() && field->name() != QLatin1String("id"))
-                    table->uniques.push_back(Table::UniqueIndex{field.get(), {}, {}});
+                    table->uniques.push_back(Table::UniqueIndex{field.get(), {}});
             }
         }
         m_tableByEntity.insert(entity, table.get());
@@ -383,17 +616,13 @@ void StoreContext::install(LoadedGroup& loaded)
 {
     for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
         Table* table = loaded.tables[t].first;
-        auto& objects = loaded.tables[t].second;
-        table->live.reserve(objects.size());
-        for (auto& object : objects)
-            table->live.push_back(object.get());
-        table->owned = std::move(objects);
+        LoadedGroup::Records& records = loaded.tables[t].second;
+        table->live = std::move(records.inOrder);
+        table->blocks = std::move(records.blocks);
         if (!table->live.empty())
             table->nextRowKey = table->live.back()->m_rowKey + 1;
-        for (std::size_t u = 0; u < table->uniques.size(); ++u) {
-            table->uniques[u].byValue = std::move(loaded.uniqueValues[t][u].first);
-            table->uniques[u].valueOf = std::move(loaded.uniqueValues[t][u].second);
-        }
+        for (std::size_t u = 0; u < table->uniques.size(); ++u)
+            table->uniques[u].entries = std::move(loaded.uniqueValues[t][u]);
     }
 }
 
@@ -409,6 +638,22 @@ void StoreContext::failReading(int group, const QString& message)
     QMetaObject::invokeMethod(this, [this, message] { emit readFailed(message); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// The span of a table's row keys: how many rows to make room for (exactly, unless rows
+// were deleted). Both ends come from the key's own index.
+std::size_t expectedRows(sqlite3* db, const QString& table, const char* key = "_pk")
+{
+    Statement span;
+    span.prepare(db, QStringLiteral("SELECT (SELECT min(%2) FROM %1), (SELECT max(%2) FROM %1)")
+                         .arg(quoted(table), QLatin1String(key)));
+    if (!span.step() || span.isNull(0))
+        return 0;
+    return std::size_t(std::clamp<std::int64_t>(span.integer(1) - span.integer(0) + 1, 0, 1 << 24));
+}
+
+} // namespace
+
 StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
 {
     // Runs on the worker thread too: it reads the table descriptions and the file only,
@@ -418,15 +663,14 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
         const FieldInfo* field;
         std::int64_t target;
     };
-    std::vector<PendingLink> links;
+    std::vector<std::vector<PendingLink>> linksByTable; // each made room for at once
     auto keyOf = [](StoreObject* o) { return o->m_rowKey; };
     LoadedGroup loaded;
     loaded.group = group;
-    std::vector<std::vector<StoreObject*>> rows;
     auto rowsOf = [&](const EntityInfo* entity) -> const std::vector<StoreObject*>* {
-        for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
-            if (loaded.tables[t].first->entity == entity)
-                return &rows[t];
+        for (const auto& [table, records] : loaded.tables) {
+            if (table->entity == entity)
+                return &records.inOrder;
         }
         return nullptr;
     };
@@ -434,66 +678,97 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
     for (const auto& table : m_tables) {
         if (table->group != group)
             continue;
+        const std::size_t expected = expectedRows(db, table->entity->name());
+        std::vector<PendingLink>& links = linksByTable.emplace_back();
+        links.reserve(expected
+                      * std::size_t(std::count_if(table->columns.begin(), table->columns.end(), [](const FieldInfo* f) {
+                            return f->kind() == FieldInfo::Kind::toOne;
+                        })));
+
         QStringList names{QStringLiteral("_pk")};
         for (const FieldInfo* field : table->columns)
             names.append(quoted(field->name()));
         Statement select;
         select.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
                                .arg(names.join(", "), quoted(table->entity->name())));
-        std::vector<std::unique_ptr<StoreObject>> objects;
-        std::vector<StoreObject*> plain;
-        std::vector<std::pair<std::multimap<QByteArray, StoreObject*>, QHash<const StoreObject*, QByteArray>>>
-            uniqueValues(table->uniques.size());
+        const SharingTextRows row(select, expected);
+        LoadedGroup::Records records;
+        records.inOrder.reserve(expected);
+        std::vector<std::vector<UniqueEntry>> uniqueValues(table->uniques.size());
+        for (std::vector<UniqueEntry>& entries : uniqueValues)
+            entries.reserve(expected);
+        const EntityInfo::Construction& construction = table->entity->construction();
+        // The first block holds every record expected; any more go in small blocks.
+        const std::size_t smallBlock = std::max<std::size_t>(1, (64 * 1024) / construction.size);
         while (select.step()) {
-            std::unique_ptr<StoreObject> object = table->entity->create();
+            if (records.blocks.empty() || records.blocks.back()->isFull()) {
+                const std::size_t made = records.inOrder.size();
+                const std::size_t capacity = made == 0 && expected > 0 ? expected : smallBlock;
+                records.blocks.push_back(std::make_unique<RecordBlock>(construction, capacity));
+            }
+            StoreObject* object = records.blocks.back()->make();
+            records.inOrder.push_back(object);
             object->m_rowKey = select.integer(0);
             object->m_context = const_cast<StoreContext*>(this);
             int column = 1;
             for (const FieldInfo* field : table->columns) {
                 if (field->kind() == FieldInfo::Kind::toOne) {
                     if (!select.isNull(column))
-                        links.push_back({object.get(), field, select.integer(column)});
+                        links.push_back({object, field, select.integer(column)});
                 } else {
-                    field->read(*object, select, column);
+                    field->read(*object, row, column);
                 }
                 ++column;
             }
-            for (std::size_t u = 0; u < table->uniques.size(); ++u) {
-                const QByteArray value = table->uniques[u].field->storedBytes(*object);
-                uniqueValues[u].first.emplace(value, object.get());
-                uniqueValues[u].second.insert(object.get(), value);
-            }
-            plain.push_back(object.get());
-            objects.push_back(std::move(object));
+            for (std::size_t u = 0; u < table->uniques.size(); ++u)
+                uniqueValues[u].emplace_back(table->uniques[u].field->storedBytes(*object), object);
         }
-        loaded.tables.emplace_back(table.get(), std::move(objects));
+        for (std::vector<UniqueEntry>& entries : uniqueValues)
+            sortByValue(entries);
+        loaded.tables.emplace_back(table.get(), std::move(records));
         loaded.uniqueValues.push_back(std::move(uniqueValues));
-        rows.push_back(std::move(plain));
     }
 
-    for (const PendingLink& link : links) {
-        const std::vector<StoreObject*>* targets = rowsOf(link.field->target());
-        StoreObject* target = targets ? findByRowKey(*targets, link.target, keyOf) : nullptr;
-        if (!target)
-            continue;
-        link.field->setLinkRaw(*link.object, target);
-        if (const FieldInfo* inverse = link.field->inverse())
-            inverse->appendRaw(*target, link.object);
+    for (const std::vector<PendingLink>& links : linksByTable) {
+        for (const PendingLink& link : links) {
+            const std::vector<StoreObject*>* targets = rowsOf(link.field->target());
+            StoreObject* target = targets ? findByRowKey(*targets, link.target, keyOf) : nullptr;
+            if (!target)
+                continue;
+            link.field->setLinkRaw(*link.object, target);
+            if (const FieldInfo* inverse = link.field->inverse())
+                inverse->appendRaw(*target, link.object);
+        }
     }
 
     for (std::size_t t = 0; t < loaded.tables.size(); ++t) {
         const Table* table = loaded.tables[t].first;
         for (const auto& list : table->lists) {
+            // Read in the file's order, which is nearly always owner by owner and in list
+            // order already, and put in order here: ordering through the list's index would
+            // look up every row on its own.
+            struct Entry {
+                std::int64_t owner;
+                std::int64_t position;
+                std::int64_t member;
+            };
+            std::vector<Entry> entries;
+            entries.reserve(expectedRows(db, list->name, "rowid"));
             Statement select;
-            select.prepare(db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
-                                   .arg(quoted(list->name)));
+            select.prepare(db, QStringLiteral("SELECT owner, position, member FROM %1").arg(quoted(list->name)));
+            while (select.step())
+                entries.push_back({select.integer(0), select.integer(1), select.integer(2)});
+            auto inListOrder = [](const Entry& a, const Entry& b) {
+                return a.owner != b.owner ? a.owner < b.owner : a.position < b.position;
+            };
+            if (!std::is_sorted(entries.begin(), entries.end(), inListOrder))
+                std::stable_sort(entries.begin(), entries.end(), inListOrder);
             const std::vector<StoreObject*>* members = rowsOf(list->field->target());
             StoreObject* owner = nullptr;
-            while (select.step()) {
-                const std::int64_t ownerKey = select.integer(0);
-                if (!owner || owner->m_rowKey != ownerKey)
-                    owner = findByRowKey(rows[t], ownerKey, keyOf);
-                StoreObject* member = members ? findByRowKey(*members, select.integer(1), keyOf) : nullptr;
+            for (const Entry& entry : entries) {
+                if (!owner || owner->m_rowKey != entry.owner)
+                    owner = findByRowKey(loaded.tables[t].second.inOrder, entry.owner, keyOf);
+                StoreObject* member = members ? findByRowKey(*members, entry.member, keyOf) : nullptr;
                 if (owner && member)
                     list->field->appendRaw(*owner, member);
             }
@@ -533,7 +808,8 @@ QStringList StoreContext::uniqueTextsStartingWith(const EntityInfo& entity, cons
     // prefix in one run.
     const QByteArray start = 't' + prefix.toUtf8();
     QStringList values;
-    for (auto it = index->byValue.lower_bound(start); it != index->byValue.end() && it->first.startsWith(start); ++it)
+    for (auto it = std::lower_bound(index->entries.begin(), index->entries.end(), start, valueBefore);
+         it != index->entries.end() && it->first.startsWith(start); ++it)
         values.append(index->field->valueText(*it->second));
     return values;
 }
@@ -543,7 +819,8 @@ void StoreContext::checkUnique(const StoreObject& object) const
     Table& t = table(object.entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
         const QByteArray value = index.field->storedBytes(object);
-        const auto [from, to] = index.byValue.equal_range(value);
+        const auto from = std::lower_bound(index.entries.begin(), index.entries.end(), value, valueBefore);
+        const auto to = std::upper_bound(from, index.entries.end(), value, valueAfter);
         for (auto it = from; it != to; ++it) {
             if (it->second != &object) {
                 throw StoreError(QStringLiteral("Another %1 already has the %2 “%3”.")
@@ -558,9 +835,9 @@ void StoreContext::indexUnique(StoreObject* object)
 {
     Table& t = *m_tableByEntity.value(&object->entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
-        const QByteArray value = index.field->storedBytes(*object);
-        index.byValue.emplace(value, object);
-        index.valueOf.insert(object, value);
+        QByteArray value = index.field->storedBytes(*object);
+        const auto at = std::upper_bound(index.entries.begin(), index.entries.end(), value, valueAfter);
+        index.entries.emplace(at, std::move(value), object);
     }
 }
 
@@ -568,17 +845,17 @@ void StoreContext::unindexUnique(StoreObject* object)
 {
     Table& t = *m_tableByEntity.value(&object->entityInfo());
     for (Table::UniqueIndex& index : t.uniques) {
-        auto known = index.valueOf.find(object);
-        if (known == index.valueOf.end())
-            continue;
-        const auto [from, to] = index.byValue.equal_range(known.value());
-        for (auto it = from; it != to; ++it) {
-            if (it->second == object) {
-                index.byValue.erase(it);
-                break;
-            }
-        }
-        index.valueOf.erase(known);
+        // Found under its value, unless the value changed since it was indexed: then it
+        // is looked for among all (only a change to a unique field comes here so).
+        const QByteArray value = index.field->storedBytes(*object);
+        const auto from = std::lower_bound(index.entries.begin(), index.entries.end(), value, valueBefore);
+        const auto to = std::upper_bound(from, index.entries.end(), value, valueAfter);
+        auto held = [object](const UniqueEntry& entry) { return entry.second == object; };
+        auto found = std::find_if(from, to, held);
+        if (found == to)
+            found = std::find_if(index.entries.begin(), index.entries.end(), held);
+        if (found != index.entries.end())
+            index.entries.erase(found);
     }
 }
 

@@ -89,6 +89,80 @@ TEST_F(StoreRoundTrip, LineItemsKeepTheirOrderAcrossReopening)
     EXPECT_EQ(orders.front()->customer()->name(), "Ada");
 }
 
+TEST_F(StoreRoundTrip, ManyRecordsComeBackInOrderWithTheirLinksListsAndValues)
+{
+    // Enough records for several blocks of memory, with keys left unused by deletions,
+    // repeated texts (shared when read) and unique values (indexed when read).
+    Customer* ada = addCustomer("Ada");
+    Product* mug = addProduct("Mug");
+    Product* tee = addProduct("Tee");
+    for (int i = 0; i < 900; ++i) {
+        const QString number = QStringLiteral("QDV-%1").arg(i, 4, 10, QLatin1Char('0'));
+        store->insert(makeOrder(number, i % 2 ? ada : nullptr, {makeLine("Mug", mug), makeLine("Tee", tee)}));
+    }
+    ASSERT_TRUE(store->save());
+    for (CustomerOrder* order : store->fetch<CustomerOrder>()) {
+        if (order->orderNumber().endsWith(QLatin1Char('7')))
+            store->remove(order);
+    }
+    reopen();
+
+    const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+    ASSERT_EQ(orders.size(), 810);
+    EXPECT_EQ(store->count<OrderLineItem>(), 1620);
+    int expected = 0;
+    for (const CustomerOrder* order : orders) {
+        if (expected % 10 == 7)
+            ++expected;
+        ASSERT_EQ(order->orderNumber(), QStringLiteral("QDV-%1").arg(expected, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(order->customer() != nullptr, expected % 2 == 1) << order->orderNumber().toStdString();
+        ASSERT_EQ(order->lineItems().size(), 2);
+        EXPECT_EQ(order->lineItems()[0]->product()->name(), "Mug");
+        EXPECT_EQ(order->lineItems()[1]->product()->name(), "Tee");
+        EXPECT_EQ(order->totalSale(), Decimal(100));
+        ++expected;
+    }
+    EXPECT_EQ(store->first<Customer>()->orders().size(), 360);
+
+    // A text read once for many records is still each record's own.
+    OrderLineItem* first = orders.front()->lineItems().front();
+    first->setProductNameSnapshot("Mug (chipped)");
+    EXPECT_EQ(orders.back()->lineItems().front()->productNameSnapshot(), "Mug");
+
+    // The unique values read are found by their beginning and still refuse a repeat.
+    QStringList nineties = store->uniqueTextsStartingWith(CustomerOrder::staticEntityInfo(), "orderNumber", "QDV-009");
+    EXPECT_EQ(nineties, (QStringList{"QDV-0090", "QDV-0091", "QDV-0092", "QDV-0093", "QDV-0094", "QDV-0095",
+                                     "QDV-0096", "QDV-0098", "QDV-0099"}));
+    EXPECT_THROW(store->insert(makeOrder("QDV-0455", nullptr)), StoreError);
+    EXPECT_NO_THROW(store->insert(makeOrder("QDV-0457", nullptr)));
+}
+
+TEST_F(StoreRoundTrip, IdentifiersWrittenInOtherFormsAreReadAsTheSameIdentifier)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"));
+    store->insert(std::make_unique<Customer>(QUuid::createUuid(), "Ada", "", "", "", "", "",
+                                             PreferredContactMethod::email, CustomerType::individual, "",
+                                             at("2025-01-01T10:00:00Z")));
+    ASSERT_TRUE(store->save());
+    store.reset();
+    // Lower case, and with braces, as another tool might have written them.
+    for (const QString& form : {QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"),
+                                QStringLiteral("{6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B}")}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(storePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE Customer SET id = '%1'").arg(form)));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("edit");
+        open();
+        ASSERT_EQ(store->count<Customer>(), 1);
+        EXPECT_EQ(store->first<Customer>()->id(), id) << form.toStdString();
+        store.reset();
+    }
+}
+
 using StoreRelationships = StoreFixture;
 
 TEST_F(StoreRelationships, SettingTheCustomerUpdatesBothSides)
