@@ -627,7 +627,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
     indexUnique(object);
     m_pendingInserts.push_back(object);
     added.push_back(object);
-    touch(object->entityInfo());
+    touch(object);
     for (const FieldInfo* field : t.columns) {
         if (field->kind() == FieldInfo::Kind::toOne) {
             if (StoreObject* target = field->link(*object)) {
@@ -635,7 +635,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
                 if (const FieldInfo* inverse = field->inverse()) {
                     if (!inverse->holds(*target, object))
                         inverse->appendRaw(*target, object);
-                    touch(*field->target());
+                    touch(target);
                 }
             }
         }
@@ -674,14 +674,14 @@ void StoreContext::removeRecursive(StoreObject* object)
     clearPending(object);
     if (stored)
         m_pendingDeletes.push_back(object);
-    touch(entity);
+    touch(object);
 
     for (const auto& field : entity.fields()) {
         if (field->kind() == FieldInfo::Kind::toOne) {
             StoreObject* target = field->link(*object);
             if (target && field->inverse()) {
                 field->inverse()->removeRaw(*target, object);
-                touch(target->entityInfo());
+                touch(target);
             }
         } else if (field->kind() == FieldInfo::Kind::toMany) {
             const QList<StoreObject*> members = field->members(*object);
@@ -751,7 +751,7 @@ void StoreContext::noteChanged(StoreObject* object, const FieldInfo* field)
         object->m_pendingUpdate = true;
         m_pendingUpdates.push_back(object);
     }
-    touch(object->entityInfo());
+    touch(object);
     scheduleEndOfTurn();
 }
 
@@ -759,13 +759,19 @@ void StoreContext::noteTouched(StoreObject* object)
 {
     if (object->m_context != this || object->m_deleted)
         return;
-    touch(object->entityInfo());
+    touch(object);
 }
 
 void StoreContext::touch(const EntityInfo& entity)
 {
     m_touched.insert(entity.name());
     scheduleEndOfTurn();
+}
+
+void StoreContext::touch(StoreObject* record)
+{
+    m_touchedRecords.insert(record);
+    touch(record->entityInfo());
 }
 
 void StoreContext::scheduleEndOfTurn()
@@ -780,6 +786,9 @@ void StoreContext::processPendingChanges()
 {
     m_endOfTurnScheduled = false;
     const QSet<QString> touched = std::exchange(m_touched, {});
+    const QSet<StoreObject*> touchedRecords = std::exchange(m_touchedRecords, {});
+    if (!touchedRecords.isEmpty())
+        emit recordsChanged(touchedRecords.values());
     for (const auto& table : m_tables) {
         if (touched.contains(table->entity->name()))
             emit objectsChanged(table->entity->name());
@@ -1116,7 +1125,7 @@ void StoreContext::reloadFromFile(StoreObject* object)
         return;
     }
     clearPending(object);
-    touch(object->entityInfo());
+    touch(object);
 }
 
 void StoreContext::forget(StoreObject* object)
