@@ -81,10 +81,13 @@ double residentMegabytes()
     return 0;
 }
 
-// On a real display a paint is there once the X server has taken it.
+// On a real display a paint is there once the X server has taken it. The page left
+// goes as the event loop would let it go (deleted later; without a running loop that
+// needs asking for).
 void paintAndWait(QWidget& widget)
 {
     paint(widget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::sync();
 }
@@ -165,10 +168,27 @@ std::size_t measure(int orders, int runs)
     };
     report("page built from them and painted", medianOf(runs, build, [&] { view.reset(); }), pageTarget);
     view.reset();
-    report("chosen in the sidebar: click to painted",
-           medianOf(runs, [&] { prepared.choose(AppSection::dashboard); QGuiApplication::sync(); },
-                    [&] { prepared.choose(AppSection::customers); }),
+    report("  of which built, hidden", medianOf(runs, [&] { view = std::make_unique<DashboardView>(prepared.environment); },
+                                                 [&] { view.reset(); }),
            pageTarget);
+    view.reset();
+    // From a light page, so the figure is the dashboard's own; from Customers it also
+    // holds that list of 5,000 customers going away.
+    for (const auto& [from, label] : {std::pair{AppSection::helpTraining, "click to painted, from Help"},
+                                      std::pair{AppSection::customers, "click to painted, from Customers"}}) {
+        report(label,
+               medianOf(
+                   runs,
+                   [&] {
+                       prepared.root().selectSection(AppSection::dashboard);
+                       paintAndWait(prepared.window);
+                   },
+                   [&, from = from] {
+                       prepared.root().selectSection(from);
+                       paintAndWait(prepared.window);
+                   }),
+               pageTarget);
+    }
     return sink;
 }
 

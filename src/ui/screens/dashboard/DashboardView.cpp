@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,6 +43,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -235,6 +237,14 @@ void DashboardPanel::setBody(QWidget* body)
     body->show();
 }
 
+QWidget* DashboardPanel::takeBody()
+{
+    QWidget* body = std::exchange(m_body, nullptr);
+    if (body)
+        m_column->removeWidget(body);
+    return body;
+}
+
 void DashboardPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -296,7 +306,80 @@ struct DashboardView::Shown {
     std::optional<std::pair<QList<DashboardChartValue>, QList<DashboardChartValue>>> productProfit;
 };
 
-DashboardView::~DashboardView() = default;
+namespace {
+
+// Charts kept from one build of the page to the next on the same store: building a
+// chart and laying out its axes is most of the page's cost, and a chart whose figures,
+// colours and size are as they were looks the same. One chart per title is kept, owned
+// by a hidden holder until a page takes it back.
+class ChartShelf : public QObject {
+public:
+    static ChartShelf& of(StoreContext& store)
+    {
+        static const QString name = QStringLiteral("dashboardChartShelf");
+        for (QObject* child : store.children()) {
+            if (child->objectName() == name)
+                return *static_cast<ChartShelf*>(child);
+        }
+        auto* shelf = new ChartShelf(&store);
+        shelf->setObjectName(name);
+        return *shelf;
+    }
+
+    // The chart kept under `title` when it shows `key`; none otherwise.
+    QWidget* take(const QString& title, const QString& key)
+    {
+        const auto kept = m_charts.constFind(title);
+        if (kept == m_charts.constEnd() || (*kept)->property(keyProperty).toString() != key)
+            return nullptr;
+        // Straight from the holder into its new panel: a chart that became a window of
+        // its own in between would be laid out again.
+        return m_charts.take(title);
+    }
+
+    void put(const QString& title, QWidget* chart)
+    {
+        if (QWidget* older = m_charts.take(title))
+            delete older;
+        chart->hide();
+        chart->setParent(m_holder.get());
+        m_charts.insert(title, chart);
+    }
+
+    static constexpr const char* keyProperty = "dashboardChartKey";
+
+private:
+    explicit ChartShelf(QObject* parent)
+        : QObject(parent)
+        , m_holder(std::make_unique<QWidget>())
+    {
+    }
+
+    std::unique_ptr<QWidget> m_holder;
+    QHash<QString, QWidget*> m_charts;
+};
+
+// What a chart shows: its bars, their colour and the colours of its axes.
+QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, const QPalette& palette)
+{
+    QStringList parts{bars.name(QColor::HexArgb), secondaryTextColor(palette).name(QColor::HexArgb),
+                      palette.color(QPalette::WindowText).name(QColor::HexArgb)};
+    for (const DashboardChartValue& value : values)
+        parts.append(value.label + QLatin1Char('=') + value.amount.svgNumber());
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+DashboardView::~DashboardView()
+{
+    // Charts go back to the shelf for the next build of the page.
+    ChartShelf& shelf = ChartShelf::of(m_store);
+    for (DashboardPanel* panel : {m_revenueByMonth, m_profitByMonth, m_revenueByCategory}) {
+        if (qobject_cast<QChartView*>(panel->body()))
+            shelf.put(panel->title(), panel->takeBody());
+    }
+}
 
 DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
@@ -478,7 +561,12 @@ void DashboardView::showCharts(const DashboardSummary& s)
             return;
         }
         placeBody(panel, [this, panel, values, bars = studioColor(color, palette())] {
-            return barChart(panel->title(), values, bars, palette());
+            const QString key = chartKey(values, bars, palette());
+            if (QWidget* kept = ChartShelf::of(m_store).take(panel->title(), key))
+                return kept;
+            QWidget* chart = barChart(panel->title(), values, bars, palette());
+            chart->setProperty(ChartShelf::keyProperty, key);
+            return chart;
         });
     };
     show(m_revenueByMonth, m_shown->revenueByMonth, s.revenueByMonth(), StudioColor::teal);

@@ -39,6 +39,8 @@ public:
     QWidget* body() const { return m_body; }
     // Puts `body` under the title in place of the one shown before.
     void setBody(QWidget* body);
+    // Takes the body out of the panel, leaving it without one; the caller owns it.
+    QWidget* takeBody();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
