@@ -312,6 +312,17 @@ TEST_F(DashboardViewTest, BuiltFromTheKeptFiguresAndFollowingTheirChanges)
     EXPECT_EQ(view->revenueByMonthPanel()->body(), revenueChart);
     EXPECT_EQ(view->revenueByCategoryPanel()->body(), categoryChart);
 
+    // The next build of the page takes the charts whose figures did not change back
+    // rather than building them again; a chart whose figures changed is built anew.
+    view.reset();
+    order->setTotalSale(Decimal(12));
+    settle();
+    view = makeView();
+    EXPECT_EQ(view->revenueByCategoryPanel()->body(), categoryChart);
+    EXPECT_NE(view->revenueByMonthPanel()->body(), revenueChart);
+    EXPECT_TRUE(qobject_cast<QChartView*>(view->revenueByMonthPanel()->body()));
+
+    view->show();
     store->remove(order);
     for (int turn = 0; turn < 10; ++turn)
         settle();
