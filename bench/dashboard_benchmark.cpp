@@ -1,6 +1,8 @@
 // The business dashboard on synthetic stores of 20,000 and 100,000 orders (five lines
 // each, 2,000 materials), seen on the day after the last order so that every chart has
-// bars. Per size:
+// bars. First, on an empty store opened as the studio opens it, the longest the window
+// leaves input waiting while its records arrive and the open page fills in (the whole
+// window's work, the dashboard's included; against 50 ms). Per size:
 //  - every figure worked out by one pass over the orders, as a page built without kept
 //    figures would (for comparison, against 50 ms);
 //  - the kept figures (DashboardFigures): their first count of every order (spread over
@@ -23,13 +25,22 @@
 #include "models/BusinessSettings.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
+#include "models/WendlebrookSchema.h"
+#include "platform/SystemPlatform.h"
 #include "services/dashboard/DashboardFigures.h"
 #include "services/dashboard/DashboardSummary.h"
 #include "store/StoreContext.h"
+#include "ui/MainWindow.h"
+#include "ui/StudioEnvironment.h"
 #include "ui/screens/dashboard/DashboardView.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <fstream>
@@ -90,6 +101,49 @@ void paintAndWait(QWidget& widget)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::sync();
+}
+
+// An empty store opened as the studio opens it, its window painted while the records
+// are still being read; then the longest input would wait while they arrive and the
+// open page fills in (its panels one per turn), until the page has settled.
+void measureEmptyStoreArrival(int runs)
+{
+    std::vector<double> longest;
+    for (int run = 0; run < runs; ++run) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("default.store"));
+        StoreContext::open(path, WendlebrookSchema::models()).reset(); // the file, empty
+        std::unique_ptr<StoreContext> store =
+            StoreContext::open(path, WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+        {
+            SystemPlatform platform;
+            StudioEnvironment environment{*store, platform};
+            MainWindow window(environment);
+            window.resize(1280, 800);
+            window.show();
+            paintAndWait(window);
+            store->startReadingInBackground();
+            // A 1 ms timer ticks in a running event loop: the largest gap between two
+            // ticks is the longest that input would have waited.
+            double worst = 0;
+            Clock::time_point last = Clock::now();
+            QTimer ticker;
+            ticker.setTimerType(Qt::PreciseTimer);
+            ticker.setInterval(1);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                const Clock::time_point now = Clock::now();
+                worst = std::max(worst, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+            });
+            ticker.start();
+            QEventLoop loop;
+            QTimer::singleShot(400, &loop, &QEventLoop::quit);
+            loop.exec();
+            longest.push_back(worst);
+        }
+    }
+    std::sort(longest.begin(), longest.end());
+    report("empty store: longest wait for input", {longest[longest.size() / 2], 0}, 50);
 }
 
 std::size_t measure(int orders, int runs)
@@ -208,6 +262,7 @@ int main(int argc, char** argv)
                 QGuiApplication::platformName() == QLatin1String("offscreen")
                     ? " (no display: the paints are not on an X server)"
                     : " (paints waited for on the X server)");
+    measureEmptyStoreArrival(runs);
     std::size_t sink = 0;
     for (int orders : sizes)
         sink += measure(orders, runs);
