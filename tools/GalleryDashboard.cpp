@@ -3,6 +3,7 @@
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "services/dashboard/DashboardFigures.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
@@ -27,10 +28,11 @@ DashboardView* showDashboard(MainWindow& window)
     window.rootView()->selectSection(AppSection::dashboard);
     auto* dashboard = qobject_cast<DashboardView*>(window.rootView()->currentScreen());
     if (dashboard) {
-        dashboard->now = [] { return pictureDay(); };
+        dashboard->figures().setClock([] { return pictureDay(); }, StudioCalendar::current());
+        dashboard->figures().finishCounting();
         dashboard->refresh();
-        // An open page draws its charts one per turn of the event loop.
-        for (int turn = 0; turn < 4; ++turn)
+        // An open page builds its panels one per turn of the event loop.
+        for (int turn = 0; turn < 12; ++turn)
             QCoreApplication::processEvents();
     }
     return dashboard;

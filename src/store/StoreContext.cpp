@@ -913,7 +913,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
     indexUnique(object);
     m_pendingInserts.push_back(object);
     added.push_back(object);
-    touch(object->entityInfo());
+    touch(object);
     for (const FieldInfo* field : t.columns) {
         if (field->kind() == FieldInfo::Kind::toOne) {
             if (StoreObject* target = field->link(*object)) {
@@ -921,7 +921,7 @@ void StoreContext::insertGraph(StoreObject* object, std::vector<StoreObject*>& a
                 if (const FieldInfo* inverse = field->inverse()) {
                     if (!inverse->holds(*target, object))
                         inverse->appendRaw(*target, object);
-                    touch(*field->target());
+                    touch(target);
                 }
             }
         }
@@ -960,14 +960,14 @@ void StoreContext::removeRecursive(StoreObject* object)
     clearPending(object);
     if (stored)
         m_pendingDeletes.push_back(object);
-    touch(entity);
+    touch(object);
 
     for (const auto& field : entity.fields()) {
         if (field->kind() == FieldInfo::Kind::toOne) {
             StoreObject* target = field->link(*object);
             if (target && field->inverse()) {
                 field->inverse()->removeRaw(*target, object);
-                touch(target->entityInfo());
+                touch(target);
             }
         } else if (field->kind() == FieldInfo::Kind::toMany) {
             const QList<StoreObject*> members = field->members(*object);
@@ -1037,7 +1037,7 @@ void StoreContext::noteChanged(StoreObject* object, const FieldInfo* field)
         object->m_pendingUpdate = true;
         m_pendingUpdates.push_back(object);
     }
-    touch(object->entityInfo());
+    touch(object);
     scheduleEndOfTurn();
 }
 
@@ -1045,7 +1045,7 @@ void StoreContext::noteTouched(StoreObject* object)
 {
     if (object->m_context != this || object->m_deleted)
         return;
-    touch(object->entityInfo());
+    touch(object);
 }
 
 std::uint64_t StoreContext::changeCount(const EntityInfo& entity) const
@@ -1063,6 +1063,12 @@ void StoreContext::touch(const EntityInfo& entity)
     scheduleEndOfTurn();
 }
 
+void StoreContext::touch(StoreObject* record)
+{
+    m_touchedRecords.insert(record);
+    touch(record->entityInfo());
+}
+
 void StoreContext::scheduleEndOfTurn()
 {
     if (m_endOfTurnScheduled)
@@ -1075,6 +1081,9 @@ void StoreContext::processPendingChanges()
 {
     m_endOfTurnScheduled = false;
     const QSet<QString> touched = std::exchange(m_touched, {});
+    const QSet<StoreObject*> touchedRecords = std::exchange(m_touchedRecords, {});
+    if (!touchedRecords.isEmpty())
+        emit recordsChanged(touchedRecords.values());
     for (const auto& table : m_tables) {
         if (touched.contains(table->entity->name()))
             emit objectsChanged(table->entity->name());
@@ -1411,7 +1420,7 @@ void StoreContext::reloadFromFile(StoreObject* object)
         return;
     }
     clearPending(object);
-    touch(object->entityInfo());
+    touch(object);
 }
 
 void StoreContext::forget(StoreObject* object)

@@ -182,6 +182,11 @@ signals:
     // Once per turn, after objectsChanged for each of them: every record type announced
     // in that turn. A screen that shows several types works its page out once from it.
     void objectTypesChanged(const QSet<QString>& entityNames);
+    // Once per turn, before objectTypesChanged: every record inserted, changed, deleted
+    // or touched in that turn, each once, in no fixed order (a deleted one stays valid and
+    // tells isDeleted()). Records handed over by the background reading are not listed:
+    // their types are announced. For a screen that keeps figures of its own up to date.
+    void recordsChanged(const QList<StoreObject*>& records);
     void saveFailed(const QString& message);
     // Records read on first use could not be read; the program should stop.
     void readFailed(const QString& message);
@@ -214,6 +219,7 @@ private:
     void unindexUnique(StoreObject* object);
     void removeRecursive(StoreObject* object);
     void touch(const EntityInfo& entity);
+    void touch(StoreObject* record);
     void scheduleEndOfTurn();
     void writePending();
     void writeRow(Table& table, StoreObject& object, bool isInsert);
@@ -242,6 +248,7 @@ private:
     std::vector<StoreObject*> m_pendingUpdates;
     std::vector<StoreObject*> m_pendingDeletes;
     QSet<QString> m_touched;
+    QSet<StoreObject*> m_touchedRecords;
     std::vector<bool> m_groupLoaded; // by group number
     int m_readsOnFirstUse = 0;
     bool m_endOfTurnScheduled = false;

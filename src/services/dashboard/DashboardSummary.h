@@ -12,7 +12,8 @@
 // The figures of the orders come from one pass over them and their lines, made when
 // the first of them is read and made again whenever the clock has moved on since: a
 // summary is built for one look at the store, so hand it a clock that stands still
-// for that look and build a new summary once the records change.
+// for that look and build a new summary once the records change. A summary can also be
+// handed totals kept up to date elsewhere (DashboardFigures), and then reads no order.
 
 #include "core/Decimal.h"
 #include "core/StudioCalendar.h"
@@ -26,8 +27,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BusinessSettings;
+class DashboardOrderTotals;
 class CustomerOrder;
 class InventoryMaterial;
 
@@ -47,6 +50,12 @@ struct DashboardSummary {
     BusinessSettings* settings = nullptr;
     StudioCalendar calendar = StudioCalendar::current();
     StudioClock now = systemNow;
+    // Totals of the orders counted beforehand, for the periods around now; when given,
+    // `orders`, `calendar` and `now` are not read for the order figures. They must
+    // outlive the summary's reading.
+    const DashboardOrderTotals* orderTotals = nullptr;
+    // The low-stock materials worked out beforehand; when given, `inventory` is not read.
+    std::optional<QList<InventoryMaterial*>> lowStock;
 
     // The goals the progress bars measure against when there are no settings.
     static Decimal defaultRevenueGoal() { return Decimal(12000); }
@@ -98,15 +107,9 @@ struct DashboardSummary {
     // profit each order must bring and the current average order value.
     QStringList goalActivitySummary() const;
 
-    // Makes the pass over the orders that the order figures come from, `count` orders
-    // further; true once every order is counted. A page can spread a large store's pass
-    // over several turns of its event loop; a figure asked for sooner finishes the pass
-    // at once. The orders must stay as they are until the pass is done.
-    bool scanSome(qsizetype count) const;
-
 private:
     struct Scan;
-    const Scan& scan() const;
+    const DashboardOrderTotals& totals() const;
     static double progress(const Decimal& value, const Decimal& goal);
     static QString monthLabel(const QDate& month);
 

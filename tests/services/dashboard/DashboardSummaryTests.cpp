@@ -276,9 +276,10 @@ TEST_F(DashboardSummaryTest, CategoriesAndProductsRankLineTotals)
               (std::vector<std::string>{"Home Decor", "Pantry Labels", "Wedding Signs", "Ornaments", "Tumblers",
                                         "Custom Products"}));
     EXPECT_EQ(amounts(s.revenueByCategory()).back(), Decimal(17));
+    // Equal totals by name.
     EXPECT_EQ(labels(s.mostProfitableProducts()),
-              (std::vector<std::string>{"Custom Product", "Mugs item", "Tumblers item", "Ornaments item",
-                                        "Wedding Signs item"}));
+              (std::vector<std::string>{"Custom Product", "Home Decor item", "Mugs item", "Ornaments item",
+                                        "Pantry Labels item"}));
     EXPECT_EQ(amounts(s.mostProfitableProducts()).front(), Decimal(12));
     EXPECT_EQ(labels(s.leastProfitableProducts()).front(), " ");
     EXPECT_EQ(amounts(s.leastProfitableProducts()).front(), Decimal(-7));
@@ -327,33 +328,4 @@ TEST_F(DashboardSummaryTest, GoalPlanTakesTheMonthsMarginOrTheSettingsDefault)
     EXPECT_EQ(s.requiredGrossProfitPerOrder(), dec("40.2"));
     EXPECT_EQ(s.goalActivitySummary().at(2), QStringLiteral("Business-day target: 9"));
     EXPECT_EQ(s.goalActivitySummary().at(4), QStringLiteral("Current average order value: $100.00"));
-}
-
-TEST_F(DashboardSummaryTest, APassSpreadOverStepsGivesTheFiguresOfOnePass)
-{
-    Product* mug = addProduct(QStringLiteral("Mug"), ProductCategory::mugs);
-    for (int i = 0; i < 7; ++i) {
-        addOrder(now.addDays(-i * 9), Decimal(100 + i), Decimal(40), i % 2 ? OrderStatus::inProduction
-                                                                           : OrderStatus::new_,
-                 PaymentStatus::unpaid, {line(QStringLiteral("Mug"), mug, i + 1, Decimal(12), Decimal(4))});
-    }
-    const DashboardSummary whole = summary();
-    const DashboardSummary stepped = summary();
-    int steps = 1;
-    while (!stepped.scanSome(2))
-        ++steps;
-    EXPECT_EQ(steps, 4); // 2 + 2 + 2 + 1
-    EXPECT_TRUE(stepped.scanSome(2)); // done stays done
-    EXPECT_EQ(stepped.salesThisMonth(), whole.salesThisMonth());
-    EXPECT_EQ(stepped.averageOrderValue(), whole.averageOrderValue());
-    EXPECT_EQ(stepped.ordersInProduction(), whole.ordersInProduction());
-    EXPECT_EQ(stepped.revenueByMonth(), whole.revenueByMonth());
-    EXPECT_EQ(stepped.revenueByCategory(), whole.revenueByCategory());
-    EXPECT_EQ(stepped.mostProfitableProducts(), whole.mostProfitableProducts());
-
-    // A figure asked for halfway finishes the pass.
-    const DashboardSummary halfway = summary();
-    EXPECT_FALSE(halfway.scanSome(3));
-    EXPECT_EQ(halfway.outstandingBalances(), whole.outstandingBalances());
-    EXPECT_TRUE(halfway.scanSome(0));
 }

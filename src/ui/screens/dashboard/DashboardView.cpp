@@ -4,6 +4,7 @@
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "services/dashboard/DashboardFigures.h"
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
 #include "ui/RootView.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -41,13 +43,10 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
-
-// Orders counted per turn of the event loop while a large store's figures are worked out
-// on an open page: a few milliseconds' work.
-constexpr qsizetype ordersPerTurn = 2000;
 
 constexpr int chartHeight = 260;
 constexpr int panelGap = 16;
@@ -238,6 +237,14 @@ void DashboardPanel::setBody(QWidget* body)
     body->show();
 }
 
+QWidget* DashboardPanel::takeBody()
+{
+    QWidget* body = std::exchange(m_body, nullptr);
+    if (body)
+        m_column->removeWidget(body);
+    return body;
+}
+
 void DashboardPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -299,12 +306,85 @@ struct DashboardView::Shown {
     std::optional<std::pair<QList<DashboardChartValue>, QList<DashboardChartValue>>> productProfit;
 };
 
-DashboardView::~DashboardView() = default;
+namespace {
 
-DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, StudioClock clock)
+// Charts kept from one build of the page to the next on the same store: building a
+// chart and laying out its axes is most of the page's cost, and a chart whose figures,
+// colours and size are as they were looks the same. One chart per title is kept, owned
+// by a hidden holder until a page takes it back.
+class ChartShelf : public QObject {
+public:
+    static ChartShelf& of(StoreContext& store)
+    {
+        static const QString name = QStringLiteral("dashboardChartShelf");
+        for (QObject* child : store.children()) {
+            if (child->objectName() == name)
+                return *static_cast<ChartShelf*>(child);
+        }
+        auto* shelf = new ChartShelf(&store);
+        shelf->setObjectName(name);
+        return *shelf;
+    }
+
+    // The chart kept under `title` when it shows `key`; none otherwise.
+    QWidget* take(const QString& title, const QString& key)
+    {
+        const auto kept = m_charts.constFind(title);
+        if (kept == m_charts.constEnd() || (*kept)->property(keyProperty).toString() != key)
+            return nullptr;
+        // Straight from the holder into its new panel: a chart that became a window of
+        // its own in between would be laid out again.
+        return m_charts.take(title);
+    }
+
+    void put(const QString& title, QWidget* chart)
+    {
+        if (QWidget* older = m_charts.take(title))
+            delete older;
+        chart->hide();
+        chart->setParent(m_holder.get());
+        m_charts.insert(title, chart);
+    }
+
+    static constexpr const char* keyProperty = "dashboardChartKey";
+
+private:
+    explicit ChartShelf(QObject* parent)
+        : QObject(parent)
+        , m_holder(std::make_unique<QWidget>())
+    {
+    }
+
+    std::unique_ptr<QWidget> m_holder;
+    QHash<QString, QWidget*> m_charts;
+};
+
+// What a chart shows: its bars, their colour and the colours of its axes.
+QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, const QPalette& palette)
+{
+    QStringList parts{bars.name(QColor::HexArgb), secondaryTextColor(palette).name(QColor::HexArgb),
+                      palette.color(QPalette::WindowText).name(QColor::HexArgb)};
+    for (const DashboardChartValue& value : values)
+        parts.append(value.label + QLatin1Char('=') + value.amount.svgNumber());
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+DashboardView::~DashboardView()
+{
+    // Charts go back to the shelf for the next build of the page.
+    ChartShelf& shelf = ChartShelf::of(m_store);
+    for (DashboardPanel* panel : {m_revenueByMonth, m_profitByMonth, m_revenueByCategory}) {
+        if (qobject_cast<QChartView*>(panel->body()))
+            shelf.put(panel->title(), panel->takeBody());
+    }
+}
+
+DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , now(std::move(clock))
     , m_store(environment.store)
+    , m_figures(DashboardFigures::of(environment.store))
     , m_shown(std::make_unique<Shown>())
 {
     m_newOrder = symbolButton(QStringLiteral("New Order"), QStringLiteral("plus"), QStringLiteral("newOrderButton"));
@@ -387,27 +467,16 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent, St
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_scroll);
 
-    connect(&m_store, &StoreContext::objectTypesChanged, this, &DashboardView::onObjectTypesChanged);
+    // The figures announce a change once per turn, whatever records changed in it.
+    connect(&m_figures, &DashboardFigures::changed, this, &DashboardView::refresh);
     refresh();
-    if (m_waiting) {
-        // Should the records not arrive on their own, read them here after a while.
-        QTimer::singleShot(3000, this, [this] {
-            m_readAnyway = true;
-            if (m_waiting)
-                refresh();
-        });
-    }
 }
 
 DashboardSummary DashboardView::summary() const
 {
-    DashboardSummary result;
-    result.orders = m_store.fetch<CustomerOrder>();
-    result.inventory = m_store.fetch<InventoryMaterial>();
-    result.settings = m_store.first<BusinessSettings>();
-    result.calendar = calendar;
+    DashboardSummary result = m_figures.summary();
     // One moment for everything the page shows at once.
-    result.now = [moment = now()] { return moment; };
+    result.now = [moment = m_figures.now()] { return moment; };
     return result;
 }
 
@@ -425,64 +494,18 @@ QString DashboardView::wholePercentage(double progress)
     return QString::number(int(progress * 100)) + QStringLiteral("%");
 }
 
-void DashboardView::onObjectTypesChanged(const QSet<QString>& entityNames)
-{
-    static const QSet<QString> shownTypes{
-        CustomerOrder::staticEntityInfo().name(), OrderLineItem::staticEntityInfo().name(),
-        Product::staticEntityInfo().name(), InventoryMaterial::staticEntityInfo().name(),
-        BusinessSettings::staticEntityInfo().name()};
-    // Several types change in one turn (an order with its lines): one refresh for all.
-    if (!entityNames.intersects(shownTypes))
-        return;
-    // A pass in progress may hold a record that is gone now: the refresh starts afresh.
-    m_scanning.reset();
-    refresh();
-}
-
-bool DashboardView::recordsRead() const
-{
-    for (const EntityInfo* entity :
-         {&CustomerOrder::staticEntityInfo(), &OrderLineItem::staticEntityInfo(), &Product::staticEntityInfo(),
-          &InventoryMaterial::staticEntityInfo(), &BusinessSettings::staticEntityInfo()}) {
-        if (!m_store.isLoaded(*entity))
-            return false;
-    }
-    return true;
-}
-
 void DashboardView::refresh()
 {
     // The first window opens before the store has read its orders: the page shows at
-    // once and fills in when the background reading hands them over, rather than
-    // holding the window back while thousands of orders are read.
-    m_waiting = !m_readAnyway && !recordsRead();
+    // once and fills in when the background reading hands them over and they are
+    // counted, rather than holding the window back while thousands of orders are read.
+    m_waiting = !m_figures.isReady();
     if (m_waiting) {
         for (MetricCard* card : m_cards)
             card->setValue(QStringLiteral("…"));
         return;
     }
-    m_scanning.reset();
-    auto pending = std::make_unique<DashboardSummary>(summary());
-    if (isVisible() && pending->orders.size() > ordersPerTurn) {
-        // The records of a large store arriving after start-up, say: the pass is spread
-        // over turns of the event loop, so the window keeps answering meanwhile.
-        m_scanning = std::move(pending);
-        continueScan();
-        return;
-    }
-    showSummary(*pending);
-}
-
-void DashboardView::continueScan()
-{
-    if (!m_scanning)
-        return;
-    if (!m_scanning->scanSome(ordersPerTurn)) {
-        QTimer::singleShot(0, this, &DashboardView::continueScan);
-        return;
-    }
-    const std::unique_ptr<DashboardSummary> done = std::move(m_scanning);
-    showSummary(*done);
+    showSummary(summary());
 }
 
 void DashboardView::showSummary(const DashboardSummary& s)
@@ -534,38 +557,49 @@ void DashboardView::showCharts(const DashboardSummary& s)
             return;
         shown = values;
         if (!hasNonZeroAmount(values)) {
-            panel->setBody(chartEmptyState());
+            placeBody(panel, chartEmptyState);
             return;
         }
-        const QColor bars = studioColor(color, palette());
-        if (!isVisible()) {
-            panel->setBody(barChart(panel->title(), values, bars, palette()));
-            return;
-        }
-        // On an open page (the records of a large store arriving after start-up, say),
-        // one chart per turn of the event loop, so the window keeps answering meanwhile.
-        // A chart whose figures changed again before its turn is left to the newer one.
-        m_pendingCharts.append([this, panel, &shown, values, bars] {
-            if (shown == values)
-                panel->setBody(barChart(panel->title(), values, bars, palette()));
+        placeBody(panel, [this, panel, values, bars = studioColor(color, palette())] {
+            const QString key = chartKey(values, bars, palette());
+            if (QWidget* kept = ChartShelf::of(m_store).take(panel->title(), key))
+                return kept;
+            QWidget* chart = barChart(panel->title(), values, bars, palette());
+            chart->setProperty(ChartShelf::keyProperty, key);
+            return chart;
         });
-        if (m_pendingCharts.size() == 1)
-            QTimer::singleShot(0, this, &DashboardView::drawNextChart);
     };
     show(m_revenueByMonth, m_shown->revenueByMonth, s.revenueByMonth(), StudioColor::teal);
     show(m_profitByMonth, m_shown->profitByMonth, s.profitByMonth(), StudioColor::green);
     show(m_revenueByCategory, m_shown->revenueByCategory, s.revenueByCategory(), StudioColor::indigo);
 }
 
-void DashboardView::drawNextChart()
+void DashboardView::placeBody(DashboardPanel* panel, std::function<QWidget*()> build)
 {
-    if (m_pendingCharts.isEmpty())
+    if (!isVisible()) {
+        panel->setBody(build());
         return;
-    const std::function<void()> draw = m_pendingCharts.takeFirst();
-    draw();
+    }
+    for (auto& [waiting, older] : m_pendingBodies) {
+        if (waiting == panel) {
+            older = std::move(build);
+            return;
+        }
+    }
+    m_pendingBodies.append({panel, std::move(build)});
+    if (m_pendingBodies.size() == 1)
+        QTimer::singleShot(0, this, &DashboardView::placeNextBody);
+}
+
+void DashboardView::placeNextBody()
+{
+    if (m_pendingBodies.isEmpty())
+        return;
+    const auto [panel, build] = m_pendingBodies.takeFirst();
+    panel->setBody(build());
     refitPage();
-    if (!m_pendingCharts.isEmpty())
-        QTimer::singleShot(0, this, &DashboardView::drawNextChart);
+    if (!m_pendingBodies.isEmpty())
+        QTimer::singleShot(0, this, &DashboardView::placeNextBody);
 }
 
 void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
@@ -573,13 +607,14 @@ void DashboardView::showStatus(const QList<DashboardChartValue>& statuses)
     if (m_shown->statuses == statuses)
         return;
     m_shown->statuses = statuses;
-    if (statuses.isEmpty()) {
-        m_status->setBody(new EmptyStateView(QStringLiteral("No active orders"),
-                                             QStringLiteral("Order counts will appear here after orders are added."),
-                                             QStringLiteral("tray")));
-    } else {
-        m_status->setBody(infoRows(statuses, plainNumber));
-    }
+    placeBody(m_status, [statuses]() -> QWidget* {
+        if (statuses.isEmpty()) {
+            return new EmptyStateView(QStringLiteral("No active orders"),
+                                      QStringLiteral("Order counts will appear here after orders are added."),
+                                      QStringLiteral("tray"));
+        }
+        return infoRows(statuses, plainNumber);
+    });
 }
 
 void DashboardView::showLowStock(const QList<InventoryMaterial*>& materials)
@@ -592,17 +627,18 @@ void DashboardView::showLowStock(const QList<InventoryMaterial*>& materials)
         return;
     m_shown->lowStock = materials;
     m_shown->lowStockRows = rows;
-    if (rows.isEmpty()) {
-        m_lowStock->setBody(new EmptyStateView(
-            QStringLiteral("Stock looks clear"),
-            QStringLiteral("Low-stock warnings will appear when inventory is below its reorder point."),
-            QStringLiteral("checkmark.circle")));
-        return;
-    }
-    QList<QWidget*> rowWidgets;
-    for (const auto& [name, quantity] : rows)
-        rowWidgets.append(new InfoRow(name, quantity));
-    m_lowStock->setBody(column(rowWidgets, 12));
+    placeBody(m_lowStock, [rows]() -> QWidget* {
+        if (rows.isEmpty()) {
+            return new EmptyStateView(
+                QStringLiteral("Stock looks clear"),
+                QStringLiteral("Low-stock warnings will appear when inventory is below its reorder point."),
+                QStringLiteral("checkmark.circle"));
+        }
+        QList<QWidget*> rowWidgets;
+        for (const auto& [name, quantity] : rows)
+            rowWidgets.append(new InfoRow(name, quantity));
+        return column(rowWidgets, 12);
+    });
 }
 
 void DashboardView::showGoals(double revenue, double profit, const QStringList& lines)
@@ -611,11 +647,13 @@ void DashboardView::showGoals(double revenue, double profit, const QStringList& 
     if (m_shown->goals == goals)
         return;
     m_shown->goals = goals;
-    QList<QWidget*> items{goalBlock(QStringLiteral("Revenue Goal"), revenue),
-                          goalBlock(QStringLiteral("Profit Goal"), profit)};
-    for (const QString& line : lines)
-        items.append(goalLine(line, palette()));
-    m_goal->setBody(column(items, 16));
+    placeBody(m_goal, [this, revenue, profit, lines] {
+        QList<QWidget*> items{goalBlock(QStringLiteral("Revenue Goal"), revenue),
+                              goalBlock(QStringLiteral("Profit Goal"), profit)};
+        for (const QString& line : lines)
+            items.append(goalLine(line, palette()));
+        return column(items, 16);
+    });
 }
 
 void DashboardView::showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least)
@@ -624,17 +662,17 @@ void DashboardView::showProductProfit(const QList<DashboardChartValue>& most, co
     if (m_shown->productProfit == rows)
         return;
     m_shown->productProfit = rows;
-    if (most.isEmpty()) {
-        m_productProfit->setBody(new EmptyStateView(
-            QStringLiteral("No product profit yet"),
-            QStringLiteral("Profitability appears after orders with line-item costs are added."),
-            QStringLiteral("chart.line.uptrend.xyaxis")));
-        return;
-    }
-    m_productProfit->setBody(column({subheading(QStringLiteral("Most Profitable")), infoRows(most, currency),
-                                     divider(), subheading(QStringLiteral("Least Profitable")),
-                                     infoRows(least, currency)},
-                                    12));
+    placeBody(m_productProfit, [most, least]() -> QWidget* {
+        if (most.isEmpty()) {
+            return new EmptyStateView(
+                QStringLiteral("No product profit yet"),
+                QStringLiteral("Profitability appears after orders with line-item costs are added."),
+                QStringLiteral("chart.line.uptrend.xyaxis"));
+        }
+        return column({subheading(QStringLiteral("Most Profitable")), infoRows(most, currency), divider(),
+                       subheading(QStringLiteral("Least Profitable")), infoRows(least, currency)},
+                      12);
+    });
 }
 
 void DashboardView::changeEvent(QEvent* event)
@@ -642,7 +680,7 @@ void DashboardView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         // The charts and the goal symbols are drawn in the palette's colours.
-        *m_shown = Shown(); // in place: charts waiting for their turn refer to it
+        *m_shown = Shown();
         refresh();
     }
 }

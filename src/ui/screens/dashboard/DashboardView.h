@@ -4,11 +4,9 @@
 // metric cards, the revenue and profit of the last six months and the revenue by
 // category as bar charts, the orders by status, the materials to restock, the month's
 // goal plan and the most and least profitable products. Read-only: every figure comes
-// from a DashboardSummary of the store's orders, materials and settings, computed
-// afresh whenever one of them changes.
+// from the store's DashboardFigures, kept up to date as the records change, so the page
+// shows at once however many orders there are.
 
-#include "core/StudioCalendar.h"
-#include "core/StudioClock.h"
 #include "services/dashboard/DashboardSummary.h"
 
 #include <QSet>
@@ -22,6 +20,7 @@
 #include <optional>
 
 class AdaptiveGridLayout;
+class DashboardFigures;
 class MetricCard;
 class PageHeader;
 class QLabel;
@@ -40,6 +39,8 @@ public:
     QWidget* body() const { return m_body; }
     // Puts `body` under the title in place of the one shown before.
     void setBody(QWidget* body);
+    // Takes the body out of the panel, leaving it without one; the caller owns it.
+    QWidget* takeBody();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,18 +71,17 @@ private:
 class DashboardView : public QWidget {
     Q_OBJECT
 public:
-    // `clock` tells what "today", "this week" and "this month" are.
-    explicit DashboardView(StudioEnvironment& environment, QWidget* parent = nullptr, StudioClock clock = systemNow);
+    explicit DashboardView(StudioEnvironment& environment, QWidget* parent = nullptr);
 
-    // What "today", "this week" and "this month" are measured by; set them, then refresh().
-    StudioClock now = systemNow;
-    StudioCalendar calendar = StudioCalendar::current();
-
-    // A summary of the store as it is now.
+    // The figures shown, kept for the store (their clock tells what "today" is).
+    DashboardFigures& figures() const { return m_figures; }
+    // A summary of the store as it is now (only once the figures are ready).
     DashboardSummary summary() const;
-    // Shows the figures of a fresh summary; parts whose figures did not change stay as they are.
+    // Shows the figures as they are now; parts whose figures did not change stay as they are.
     // While the store is still reading its orders, materials or settings in the background
-    // (just after start-up), the cards show "…" until the records are there.
+    // (just after start-up), the cards show "…" until the records are there and counted:
+    // the page never waits for them. On an open page the panels that changed are built
+    // one per turn of the event loop, so the window keeps answering meanwhile.
     void refresh();
     bool isWaitingForRecords() const { return m_waiting; }
 
@@ -115,27 +115,23 @@ protected:
 private:
     struct Shown; // what the panels show now, to leave unchanged ones alone
 
-    void onObjectTypesChanged(const QSet<QString>& entityNames);
     void refitPage();
-    bool recordsRead() const;
     void showCharts(const DashboardSummary& summary);
-    void drawNextChart();
+    // Puts the body that `build` makes into the panel: at once on a hidden page, in a
+    // later turn on an open one (a newer body for the same panel replaces one waiting).
+    void placeBody(DashboardPanel* panel, std::function<QWidget*()> build);
+    void placeNextBody();
     void showStatus(const QList<DashboardChartValue>& statuses);
     void showLowStock(const QList<InventoryMaterial*>& materials);
     void showGoals(double revenue, double profit, const QStringList& lines);
     void showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least);
 
     StoreContext& m_store;
-    // Shows the figures of a summary whose pass over the orders is done.
+    DashboardFigures& m_figures;
     void showSummary(const DashboardSummary& summary);
-    // Counts the next orders of a pass spread over several turns; shows it when done.
-    void continueScan();
 
-    // A large store's pass in progress on an open page; dropped when any record it reads changes.
-    std::unique_ptr<DashboardSummary> m_scanning;
     bool m_waiting = false;
-    bool m_readAnyway = false;
-    QList<std::function<void()>> m_pendingCharts;
+    QList<std::pair<DashboardPanel*, std::function<QWidget*()>>> m_pendingBodies;
     std::unique_ptr<Shown> m_shown;
 
     QScrollArea* m_scroll = nullptr;

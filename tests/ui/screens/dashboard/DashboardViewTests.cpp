@@ -1,5 +1,7 @@
 // The dashboard screen: cards, charts and panels over the store, live.
 
+#include "models/WendlebrookSchema.h"
+#include "services/dashboard/DashboardFigures.h"
 #include "ui/RootView.h"
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
@@ -56,11 +58,8 @@ protected:
 
     std::unique_ptr<DashboardView> makeView()
     {
-        auto view = std::make_unique<DashboardView>(*environment);
-        view->now = [] { return kNow; };
-        view->calendar = StudioCalendar{kNewYork, Qt::Sunday};
-        view->refresh();
-        return view;
+        DashboardFigures::of(*store).setClock([] { return kNow; }, StudioCalendar{kNewYork, Qt::Sunday});
+        return std::make_unique<DashboardView>(*environment);
     }
 
     static void settle()
@@ -141,8 +140,8 @@ TEST_F(DashboardViewTest, OrdersFillCardsChartsAndPanelsAsTheyAreEntered)
     addOrder(kNow.addMonths(-2), 1, Decimal(50), Decimal(65), OrderStatus::completed); // sold at a loss
     for (int i = 0; i < 7; ++i)
         addMaterial(QStringLiteral("Material %1").arg(7 - i), 1, i == 0 ? 3 : 0);
-    // The store announces the changes; the open page follows, drawing one chart per turn.
-    for (int turn = 0; turn < 5; ++turn)
+    // The store announces the changes; the open page follows, building one panel per turn.
+    for (int turn = 0; turn < 10; ++turn)
         settle();
 
     EXPECT_EQ(cardValues(*view), QStringList({"$60.00", "$60.00", "$60.00", "$40.00", "66.7%", "$55.00", "$60.00",
@@ -253,8 +252,9 @@ TEST_F(DashboardViewTest, ShownWhenNothingIsSelectedAndNewOrderOpensTheOrderEdit
 }
 
 // Just after start-up the store reads its orders in the background: the page shows at
-// once without reading them itself, and fills in when they arrive.
-TEST_F(DashboardViewTest, WaitsForRecordsReadInTheBackground)
+// once, its cards saying "…" and its panels holding only their titles, never reads the
+// records itself however long they take, and fills in when they arrive.
+TEST_F(DashboardViewTest, ShowsItsLoadingStateUntilTheRecordsReadInTheBackgroundArrive)
 {
     addOrder(kNow, 2, Decimal(30), Decimal(10), OrderStatus::new_);
     ASSERT_TRUE(store->save());
@@ -263,8 +263,14 @@ TEST_F(DashboardViewTest, WaitsForRecordsReadInTheBackground)
     environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
 
     auto view = makeView();
+    view->resize(1000, 800);
+    view->show();
+    for (int turn = 0; turn < 10; ++turn)
+        settle();
     EXPECT_TRUE(view->isWaitingForRecords());
-    EXPECT_EQ(view->metricCard(QStringLiteral("Sales Today"))->value(), QStringLiteral("…"));
+    EXPECT_EQ(cardValues(*view), QStringList(12, QStringLiteral("…")));
+    for (DashboardPanel* panel : view->findChildren<DashboardPanel*>())
+        EXPECT_EQ(panel->body(), nullptr) << panel->title().toStdString();
     EXPECT_FALSE(store->isLoaded(CustomerOrder::staticEntityInfo()));
 
     store->startReadingInBackground();
@@ -272,26 +278,54 @@ TEST_F(DashboardViewTest, WaitsForRecordsReadInTheBackground)
         QTest::qWait(10);
         settle();
     }
+    for (int turn = 0; turn < 10; ++turn)
+        settle();
     EXPECT_FALSE(view->isWaitingForRecords());
     EXPECT_EQ(view->metricCard(QStringLiteral("Sales Today"))->value(), QStringLiteral("$60.00"));
+    EXPECT_TRUE(qobject_cast<QChartView*>(view->revenueByMonthPanel()->body()));
+    EXPECT_EQ(rowTexts(view->statusPanel()), QStringList({"New=1"}));
 }
 
-TEST_F(DashboardViewTest, ALargeStoresFiguresAreWorkedOutOverTurnsAndAChangeMidwayStartsAgain)
+// Each click on the section builds the page anew: from the kept figures, every panel
+// in place before the page is first painted; an open page follows changes to them.
+TEST_F(DashboardViewTest, BuiltFromTheKeptFiguresAndFollowingTheirChanges)
 {
+    CustomerOrder* order = addOrder(kNow, 1, Decimal(10), Decimal(4), OrderStatus::new_);
+    settle();
     auto view = makeView();
+    EXPECT_FALSE(view->isWaitingForRecords());
+    EXPECT_EQ(cardValues(*view).first(), QStringLiteral("$10.00"));
+    for (DashboardPanel* panel : view->findChildren<DashboardPanel*>())
+        EXPECT_NE(panel->body(), nullptr) << panel->title().toStdString();
+
     view->resize(1000, 800);
     view->show();
     settle();
-    // More orders than one turn counts: the open page spreads the pass.
-    QList<CustomerOrder*> orders;
-    for (int i = 0; i < 2500; ++i)
-        orders.append(addOrder(kNow, 1, Decimal(10), Decimal(4), OrderStatus::new_));
-    QCoreApplication::processEvents(); // the queued refresh starts the pass: one turn
-    EXPECT_NE(cardValues(*view).first(), QStringLiteral("$25,000.00"));
-
-    // An order deleted while the pass is under way: the page starts again without it.
-    store->remove(orders.takeLast());
+    QWidget* revenueChart = view->revenueByMonthPanel()->body();
+    QWidget* categoryChart = view->revenueByCategoryPanel()->body();
+    order->setStatus(OrderStatus::inProduction);
     for (int turn = 0; turn < 10; ++turn)
         settle();
-    EXPECT_EQ(cardValues(*view).first(), QStringLiteral("$24,990.00"));
+    EXPECT_EQ(cardValues(*view).last(), QStringLiteral("1"));
+    EXPECT_EQ(rowTexts(view->statusPanel()), QStringList({"In Production=1"}));
+    // Charts whose figures stayed as they were are left alone.
+    EXPECT_EQ(view->revenueByMonthPanel()->body(), revenueChart);
+    EXPECT_EQ(view->revenueByCategoryPanel()->body(), categoryChart);
+
+    // The next build of the page takes the charts whose figures did not change back
+    // rather than building them again; a chart whose figures changed is built anew.
+    view.reset();
+    order->setTotalSale(Decimal(12));
+    settle();
+    view = makeView();
+    EXPECT_EQ(view->revenueByCategoryPanel()->body(), categoryChart);
+    EXPECT_NE(view->revenueByMonthPanel()->body(), revenueChart);
+    EXPECT_TRUE(qobject_cast<QChartView*>(view->revenueByMonthPanel()->body()));
+
+    view->show();
+    store->remove(order);
+    for (int turn = 0; turn < 10; ++turn)
+        settle();
+    EXPECT_EQ(cardValues(*view).first(), QStringLiteral("$0.00"));
+    EXPECT_TRUE(dynamic_cast<EmptyStateView*>(view->revenueByMonthPanel()->body()));
 }
