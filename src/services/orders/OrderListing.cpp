@@ -7,6 +7,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace OrderListing {
 
@@ -93,15 +96,22 @@ public:
 
     QList<CustomerOrder*> orders;
     std::optional<std::uint64_t> sortedAt; // the orders' change count when sorted
+    // The board columns of `orders`, once asked for at that count.
+    std::optional<std::array<QList<CustomerOrder*>, boardColumnCount>> columns;
+    std::uint64_t columnsAt = 0;
 };
+
+DueDateOrder& dueDateOrderOf(StoreContext& store)
+{
+    auto* kept = store.findChild<DueDateOrder*>(QLatin1String(DueDateOrder::objectName_), Qt::FindDirectChildrenOnly);
+    return kept ? *kept : *new DueDateOrder(store);
+}
 
 } // namespace
 
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
 {
-    auto* kept = store.findChild<DueDateOrder*>(QLatin1String(DueDateOrder::objectName_), Qt::FindDirectChildrenOnly);
-    if (!kept)
-        kept = new DueDateOrder(store);
+    DueDateOrder* kept = &dueDateOrderOf(store);
     const EntityInfo& entity = CustomerOrder::staticEntityInfo();
     if (kept->sortedAt != store.changeCount(entity)) {
         kept->orders = byDueDate(store.fetch<CustomerOrder>());
@@ -220,18 +230,50 @@ std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<Cus
 {
     std::array<QList<CustomerOrder*>, boardColumnCount> columns;
     // Thousands of orders share a handful of stored status texts: each text is read as a
-    // status once, not once per order.
+    // status once, not once per order. Orders read from the file share the very same text
+    // data, so a text seen before is mostly recognised by where it lives, without hashing it.
+    struct SeenText {
+        const QChar* data;
+        int column;
+    };
+    QVarLengthArray<SeenText, 32> seen;
     QHash<QString, int> columnOfText;
     for (CustomerOrder* order : orders) {
         const QString& text = order->statusRawValue();
-        auto known = columnOfText.constFind(text);
-        // An unknown stored status reads as "New", so it lands in the first column.
-        if (known == columnOfText.constEnd())
-            known = columnOfText.insert(text, boardColumnOf(order->status()));
-        if (*known >= 0)
-            columns[std::size_t(*known)].append(order);
+        const auto same = std::find_if(seen.cbegin(), seen.cend(),
+                                       [&](const SeenText& entry) { return entry.data == text.constData(); });
+        int column = 0;
+        if (same != seen.cend()) {
+            column = same->column;
+        } else {
+            auto known = columnOfText.constFind(text);
+            // An unknown stored status reads as "New", so it lands in the first column.
+            if (known == columnOfText.constEnd())
+                known = columnOfText.insert(text, boardColumnOf(order->status()));
+            column = *known;
+            if (seen.size() < seen.capacity())
+                seen.append({text.constData(), column});
+        }
+        if (column >= 0)
+            columns[std::size_t(column)].append(order);
     }
     return columns;
+}
+
+std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& store,
+                                                                 const QList<CustomerOrder*>& orders)
+{
+    DueDateOrder& kept = dueDateOrderOf(store);
+    const std::uint64_t changes = store.changeCount(CustomerOrder::staticEntityInfo());
+    // The kept list is only ever replaced when the count moves, so the same data at the
+    // same count is the same list of the same orders.
+    if (kept.sortedAt != changes || !orders.isSharedWith(kept.orders))
+        return boardColumns(orders);
+    if (!kept.columns || kept.columnsAt != changes) {
+        kept.columns = boardColumns(orders);
+        kept.columnsAt = changes;
+    }
+    return *kept.columns;
 }
 
 } // namespace OrderListing

@@ -76,5 +76,10 @@ const std::array<OrderStatus, boardColumnCount>& boardStatuses();
 
 // The orders of each board column, in the order given; cancelled orders are in none.
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders);
+// The same; when `orders` is the store's own list by due date (ordersByDueDate, as the
+// board shows it without a search), the columns are kept with it until an order changes,
+// so opening the board does not read the status of every order again.
+std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& store,
+                                                                 const QList<CustomerOrder*>& orders);
 
 } // namespace OrderListing

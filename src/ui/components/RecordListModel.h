@@ -86,6 +86,8 @@ private:
 
     bool updateInPlace(const QList<Record*>& records)
     {
+        if (m_records.isEmpty())
+            return false; // nothing to keep: a reset fills the view at once
         const QSet<Record*> oldSet(m_records.begin(), m_records.end());
         const QSet<Record*> newSet(records.begin(), records.end());
         if (oldSet.size() != m_records.size() || newSet.size() != records.size())

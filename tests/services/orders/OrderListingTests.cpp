@@ -130,6 +130,24 @@ TEST_F(OrderListingTest, KeptDueDateOrderFollowsEveryChangeAtOnce)
     EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"E-1", "M-1"}));
 }
 
+TEST_F(OrderListingTest, KeptBoardColumnsFollowStatusChanges)
+{
+    CustomerOrder* first = addOrder("A-1", nullptr, "2025-01-01T09:00:00Z");
+    CustomerOrder* second = addOrder("A-2", nullptr, "2025-01-02T09:00:00Z");
+    const auto asKept = [&] {
+        return OrderListing::boardColumns(*store, OrderListing::ordersByDueDate(*store));
+    };
+    const auto fresh = [&] { return OrderListing::boardColumns(queried()); };
+    EXPECT_EQ(asKept(), fresh());
+    second->setStatus(OrderStatus::inProduction);
+    EXPECT_EQ(asKept(), fresh()) << "a status changed in this turn";
+    store->remove(first);
+    EXPECT_EQ(asKept(), fresh()) << "an order deleted";
+    // Another list (a search's) is grouped as given.
+    const QList<CustomerOrder*> searched{second};
+    EXPECT_EQ(OrderListing::boardColumns(*store, searched), OrderListing::boardColumns(searched));
+}
+
 TEST_F(OrderListingTest, StatusSortIsAlphabeticalNotWorkflow)
 {
     const std::vector<OrderStatus> statuses = allCases<OrderStatus>();

@@ -551,7 +551,7 @@ void OrdersView::showBoardIfShown()
 {
     if (m_presentation != OrdersPresentationMode::board || !m_boardStale)
         return;
-    m_board->setOrders(m_filtered);
+    m_board->setColumns(OrderListing::boardColumns(m_store, m_filtered));
     m_boardStale = false;
 }
 

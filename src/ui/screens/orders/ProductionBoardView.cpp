@@ -454,7 +454,11 @@ ProductionBoardView::ProductionBoardView(QWidget* parent)
 
 void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
 {
-    const auto grouped = OrderListing::boardColumns(orders);
+    setColumns(OrderListing::boardColumns(orders));
+}
+
+void ProductionBoardView::setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped)
+{
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         m_columns[i]->setOrders(grouped[i]);
 }

@@ -145,6 +145,8 @@ public:
 
     // Shows the orders (the screen's filtered and sorted list) in their status columns.
     void setOrders(const QList<CustomerOrder*>& orders);
+    // The same, with the orders already grouped by column (OrderListing::boardColumns).
+    void setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped);
 
     using Columns = std::array<ProductionBoardColumn*, OrderListing::boardColumnCount>;
     const Columns& columns() const { return m_columns; }
