@@ -220,9 +220,16 @@ bool measureSize(const QString& folder, int orders)
     const double perThousand = rss / (orders / 1000.0);
     std::printf("orders=%d load_ms=%.1f raw_ms=%.1f ratio=%.2f first_ratio=%.2f rss_mb=%.1f\n", orders, load, raw,
                 ratio, firstRatio, rss);
+    // The speed targets are set at 20,000 and 100,000 orders. At 1,000 orders the store's
+    // other records (5,000 customers, the catalogue, the templates) outweigh the orders, so
+    // memory per 1,000 orders says little there.
+    const bool speedTargets = orders == 20000 || orders == 100000;
+    const auto verdict = [&](bool met) { return speedTargets ? (met ? "met" : "MISSED") : "no target at this size"; };
     std::printf("  ratio %s, first_ratio %s, %.2f MB per 1,000 orders %s (first load %.1f ms)\n",
-                ratio <= ratioTarget ? "met" : "MISSED", firstRatio <= firstRatioTarget ? "met" : "MISSED",
-                perThousand, perThousand <= megabytesPer1000OrdersTarget ? "met" : "MISSED", first);
+                verdict(ratio <= ratioTarget), verdict(firstRatio <= firstRatioTarget), perThousand,
+                orders < 20000 ? "(other records outweigh the orders)"
+                               : (perThousand <= megabytesPer1000OrdersTarget ? "met" : "MISSED"),
+                first);
     std::fflush(stdout);
     return true;
 }
