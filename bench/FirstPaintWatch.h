@@ -5,13 +5,17 @@
 // largest gap between two ticks is the longest time input would have waited. The
 // owner of the watch says when to stop (every record read and a little longer, say)
 // and what to do meanwhile (choose sections, say). Shared by the start-up benchmark
-// and the window input probe.
+// and the window input probe, with the running of a studio as a child process.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QTimer>
 
+#include <cstring>
 #include <ctime>
 #include <functional>
 
@@ -91,3 +95,45 @@ private:
     QString m_activity;
     QString m_longestGapActivity;
 };
+
+// A studio started as a child process with its own home (HOME and the XDG data and
+// configuration folders below it), run to its end: its report lines "name value" by name,
+// or why it failed (its error output, or its exit code).
+struct ChildStudioRun {
+    bool ok = false;
+    QString failure;
+    long long startedAt = 0; // monotonicNanoseconds() at the start
+    QByteArray output;
+
+    QByteArray value(const char* name) const
+    {
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith(QByteArray(name) + ' '))
+                return line.mid(qsizetype(std::strlen(name)) + 1).trimmed();
+        }
+        return QByteArray();
+    }
+};
+
+inline ChildStudioRun runChildStudio(const QString& program, const QStringList& arguments, const QString& home,
+                                     const QProcessEnvironment& base, int timeoutMs)
+{
+    QProcess child;
+    QProcessEnvironment environment = base;
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    child.setProcessEnvironment(environment);
+    ChildStudioRun run;
+    run.startedAt = monotonicNanoseconds();
+    child.start(program, arguments);
+    if (!child.waitForFinished(timeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        run.failure = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        if (run.failure.isEmpty())
+            run.failure = QStringLiteral("exit code %1").arg(child.exitCode());
+        return run;
+    }
+    run.ok = true;
+    run.output = child.readAllStandardOutput();
+    return run;
+}

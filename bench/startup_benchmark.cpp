@@ -120,29 +120,14 @@ struct Run {
 
 Run runOnce(const Setup& setup, const QProcessEnvironment& base)
 {
-    QProcess child;
-    QProcessEnvironment environment = base;
-    environment.insert(QStringLiteral("HOME"), setup.home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.home + QStringLiteral("/.config"));
-    child.setProcessEnvironment(environment);
-    const long long started = monotonicNanoseconds();
-    child.start(setup.program, setup.arguments);
+    const ChildStudioRun child = runChildStudio(setup.program, setup.arguments, setup.home, base, 120000);
+    const long long started = child.startedAt;
     Run run;
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        run.failure = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
-        if (run.failure.isEmpty())
-            run.failure = QStringLiteral("exit code %1").arg(child.exitCode());
+    if (!child.ok) {
+        run.failure = child.failure;
         return run;
     }
-    const QByteArray output = child.readAllStandardOutput();
-    auto value = [&](const char* name) {
-        for (const QByteArray& line : output.split('\n')) {
-            if (line.startsWith(QByteArray(name) + ' '))
-                return line.mid(qsizetype(std::strlen(name)) + 1).trimmed();
-        }
-        return QByteArray();
-    };
+    const auto value = [&](const char* name) { return child.value(name); };
     const QByteArray painted = value("painted");
     if (painted.isEmpty()) {
         run.failure = QStringLiteral("no first paint reported");

@@ -176,28 +176,15 @@ struct Run {
 
 Run runOnce(const QString& home, const QProcessEnvironment& base)
 {
-    QProcess child;
-    QProcessEnvironment environment = base;
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("studio")});
+    const ChildStudioRun child = runChildStudio(QCoreApplication::applicationFilePath(),
+                                                {QStringLiteral("--child"), QStringLiteral("studio")}, home, base, 180000);
     Run run;
-    if (!child.waitForFinished(180000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        run.failure = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
-        if (run.failure.isEmpty())
-            run.failure = QStringLiteral("exit code %1").arg(child.exitCode());
+    if (!child.ok) {
+        run.failure = child.failure;
         return run;
     }
-    const QByteArray output = child.readAllStandardOutput();
-    auto value = [&](const char* name) {
-        for (const QByteArray& line : output.split('\n')) {
-            if (line.startsWith(QByteArray(name) + ' '))
-                return line.mid(qsizetype(std::strlen(name)) + 1).trimmed();
-        }
-        return QByteArray();
-    };
+    const QByteArray& output = child.output;
+    const auto value = [&](const char* name) { return child.value(name); };
     const QByteArray gap = value("longest-gap");
     if (gap.isEmpty()) {
         run.failure = QStringLiteral("no first paint reported");

@@ -9,6 +9,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+void styleStateTexts(QLabel* title, QLabel* message)
+{
+    title->setFont(studioFont(TextStyle::headline));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+
+    message->setFont(studioFont(TextStyle::callout));
+    message->setTextFormat(Qt::PlainText);
+    message->setAlignment(Qt::AlignCenter);
+    message->setMaximumWidth(420);
+    makeSecondary(message);
+}
+
 EmptyStateView::EmptyStateView(const QString& title, const QString& message, const QString& systemImage,
                                QWidget* parent)
     : QWidget(parent)
@@ -22,15 +35,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
     m_symbol->setFixedSize(symbolSize, symbolSize);
     m_symbol->setAlignment(Qt::AlignCenter);
 
-    m_title->setFont(studioFont(TextStyle::headline));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignCenter);
-
-    m_message->setFont(studioFont(TextStyle::callout));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setMaximumWidth(420);
-    makeSecondary(m_message);
+    styleStateTexts(m_title, m_message);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);

@@ -1,6 +1,7 @@
 #include "ui/components/LoadingStateView.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/EmptyStateView.h"
 #include "ui/components/TextLabels.h"
 
 #include <QHBoxLayout>
@@ -14,15 +15,7 @@ LoadingStateView::LoadingStateView(const QString& title, const QString& message,
     , m_message(new WrappedTextLabel(message))
     , m_progress(new QProgressBar)
 {
-    m_title->setFont(studioFont(TextStyle::headline));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignCenter);
-
-    m_message->setFont(studioFont(TextStyle::callout));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setMaximumWidth(420);
-    makeSecondary(m_message);
+    styleStateTexts(m_title, m_message);
 
     // No range: the bar moves to and fro, as nobody knows how long the read will take.
     m_progress->setRange(0, 0);
