@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-void styleStateTexts(QLabel* title, QLabel* message)
+void layOutState(QWidget* view, QWidget* mark, QLabel* title, QLabel* message)
 {
     title->setFont(studioFont(TextStyle::headline));
     title->setTextFormat(Qt::PlainText);
@@ -20,6 +20,22 @@ void styleStateTexts(QLabel* title, QLabel* message)
     message->setAlignment(Qt::AlignCenter);
     message->setMaximumWidth(420);
     makeSecondary(message);
+
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    // A wrapped label only gets the height of its lines when its row hands it a width,
+    // so the message sits in a row of its own, centred between two stretches.
+    auto* messageRow = new QHBoxLayout;
+    messageRow->setContentsMargins(0, 0, 0, 0);
+    messageRow->addStretch(0);
+    messageRow->addWidget(message, 1);
+    messageRow->addStretch(0);
+    column->addLayout(messageRow);
+    column->addStretch(1);
 }
 
 EmptyStateView::EmptyStateView(const QString& title, const QString& message, const QString& systemImage,
@@ -35,23 +51,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, con
     m_symbol->setFixedSize(symbolSize, symbolSize);
     m_symbol->setAlignment(Qt::AlignCenter);
 
-    styleStateTexts(m_title, m_message);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(12);
-    column->addStretch(1);
-    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
-    column->addWidget(m_title, 0, Qt::AlignHCenter);
-    // A wrapped label only gets the height of its lines when its row hands it a width,
-    // so the message sits in a row of its own, centred between two stretches.
-    auto* messageRow = new QHBoxLayout;
-    messageRow->setContentsMargins(0, 0, 0, 0);
-    messageRow->addStretch(0);
-    messageRow->addWidget(m_message, 1);
-    messageRow->addStretch(0);
-    column->addLayout(messageRow);
-    column->addStretch(1);
+    layOutState(this, m_symbol, m_title, m_message);
 
     setMinimumHeight(220);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

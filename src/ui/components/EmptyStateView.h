@@ -6,9 +6,10 @@
 
 class QLabel;
 
-// The headline and message of a state that stands in for a screen's content (nothing to
-// show, records still being read): centred, the message secondary and of a readable width.
-void styleStateTexts(QLabel* title, QLabel* message);
+// Lays out a state that stands in for a screen's content (nothing to show, records still
+// being read) in `view`: a mark (a symbol, a progress bar), the headline and the message,
+// centred, the message secondary and of a readable width.
+void layOutState(QWidget* view, QWidget* mark, QLabel* title, QLabel* message);
 
 // What a list shows when it has nothing to show: a symbol, a headline and a short message.
 class EmptyStateView : public QWidget {
