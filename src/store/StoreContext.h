@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 struct sqlite3;
@@ -145,6 +146,20 @@ public:
     // before the end-of-turn signals, so a figure kept from the records is current exactly
     // while the count it was made at is unchanged, whichever signal handler asks first.
     std::uint64_t changeCount(const EntityInfo& entity) const;
+
+    // The one object of type T kept with this store: made by `make` (a new T whose parent
+    // is the store) on first use, and gone with the store. Orderings, indexes and figures
+    // that the screens share and keep from one opening to the next live here.
+    template <typename T, typename Make>
+    T& companion(Make make)
+    {
+        const QLatin1String name(typeid(T).name());
+        if (QObject* kept = findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return *static_cast<T*>(kept);
+        T* made = make();
+        made->setObjectName(name);
+        return *made;
+    }
 
     template <typename T>
     qsizetype count() const

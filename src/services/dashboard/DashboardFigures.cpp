@@ -12,9 +12,7 @@
 
 DashboardFigures& DashboardFigures::of(StoreContext& store)
 {
-    if (auto* kept = store.findChild<DashboardFigures*>(QString(), Qt::FindDirectChildrenOnly))
-        return *kept;
-    return *new DashboardFigures(store);
+    return store.companion<DashboardFigures>([&] { return new DashboardFigures(store); });
 }
 
 DashboardFigures::DashboardFigures(StoreContext& store)

@@ -86,12 +86,9 @@ namespace {
 // The store's orders by due date, a child of the store so it goes with it.
 class DueDateOrder : public QObject {
 public:
-    static constexpr const char* objectName_ = "OrderListingDueDateOrder";
-
     explicit DueDateOrder(StoreContext& store)
         : QObject(&store)
     {
-        setObjectName(QLatin1String(objectName_));
     }
 
     QList<CustomerOrder*> orders;
@@ -103,8 +100,7 @@ public:
 
 DueDateOrder& dueDateOrderOf(StoreContext& store)
 {
-    auto* kept = store.findChild<DueDateOrder*>(QLatin1String(DueDateOrder::objectName_), Qt::FindDirectChildrenOnly);
-    return kept ? *kept : *new DueDateOrder(store);
+    return store.companion<DueDateOrder>([&] { return new DueDateOrder(store); });
 }
 
 } // namespace

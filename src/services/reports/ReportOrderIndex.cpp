@@ -5,25 +5,17 @@
 #include "store/StoreContext.h"
 
 #include <algorithm>
-
-namespace {
-
-const char* const indexObjectName = "ReportOrderIndex";
-
-} // namespace
+#include <utility>
 
 ReportOrderIndex& ReportOrderIndex::of(StoreContext& store)
 {
-    if (auto* existing = store.findChild<ReportOrderIndex*>(QLatin1String(indexObjectName), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new ReportOrderIndex(store);
+    return store.companion<ReportOrderIndex>([&] { return new ReportOrderIndex(store); });
 }
 
 ReportOrderIndex::ReportOrderIndex(StoreContext& store)
     : QObject(&store)
     , m_store(store)
 {
-    setObjectName(QLatin1String(indexObjectName));
 }
 
 void ReportOrderIndex::ensureBuilt()
@@ -48,24 +40,28 @@ void ReportOrderIndex::ensureBuilt()
         everyDateValid = everyDateValid && order->orderDate().isValid();
         keyed.emplace_back(order->orderDate().toMSecsSinceEpoch(), order);
     }
+    m_orders.clear();
+    m_moments.clear();
     if (everyDateValid) {
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_orders.clear();
         m_orders.reserve(all.size());
-        for (const auto& [moment, order] : keyed)
+        m_moments.reserve(keyed.size());
+        for (const auto& [moment, order] : keyed) {
             m_orders.append(order);
+            m_moments.push_back(moment);
+        }
     } else {
         m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+        for (const CustomerOrder* order : std::as_const(m_orders))
+            m_moments.push_back(order->orderDate().toMSecsSinceEpoch());
     }
     const std::size_t count = std::size_t(m_orders.size());
-    m_moments.resize(count);
     m_revenueBefore.resize(count + 1);
     m_profitBefore.resize(count + 1);
     m_revenueBefore[0] = Decimal();
     m_profitBefore[0] = Decimal();
     for (std::size_t i = 0; i < count; ++i) {
         const CustomerOrder* order = m_orders.at(qsizetype(i));
-        m_moments[i] = order->orderDate().toMSecsSinceEpoch();
         m_revenueBefore[i + 1] = m_revenueBefore[i] + order->totalSale();
         m_profitBefore[i + 1] = m_profitBefore[i] + order->expectedGrossProfit();
     }

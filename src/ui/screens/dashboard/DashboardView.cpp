@@ -316,14 +316,7 @@ class ChartShelf : public QObject {
 public:
     static ChartShelf& of(StoreContext& store)
     {
-        static const QString name = QStringLiteral("dashboardChartShelf");
-        for (QObject* child : store.children()) {
-            if (child->objectName() == name)
-                return *static_cast<ChartShelf*>(child);
-        }
-        auto* shelf = new ChartShelf(&store);
-        shelf->setObjectName(name);
-        return *shelf;
+        return store.companion<ChartShelf>([&] { return new ChartShelf(&store); });
     }
 
     // The chart kept under `title` when it shows `key`; none otherwise.
