@@ -62,6 +62,8 @@ constexpr long long kClickWhileReadingNanoseconds = 50'000'000;
 constexpr long long kClickAfterReadingNanoseconds = 300'000'000;
 // After the last click: the screen it chose fills in and is drawn.
 constexpr long long kTailNanoseconds = 500'000'000;
+// Waits longer than this are listed one by one in a child's output.
+constexpr long long kReportedGapNanoseconds = 25'000'000;
 // A store still not read this long after the first paint ends the watch.
 constexpr long long kWatchLimitNanoseconds = 60'000'000'000;
 
@@ -111,6 +113,12 @@ int runStudio(int argc, char** argv)
             longest = std::max(longest, watch->lastGap());
             long long& ofActivity = longestByActivity[watch->activity()];
             ofActivity = std::max(ofActivity, watch->lastGap());
+            // Each long wait with its moments on the monotonic clock, to be matched with a
+            // profile of the run (perf record -k CLOCK_MONOTONIC).
+            if (watch->lastGap() > kReportedGapNanoseconds) {
+                const long long end = watch->paintedAt() + sincePaint;
+                std::printf("gap %lld %lld %s\n", end - watch->lastGap(), end, qPrintable(watch->activity()));
+            }
             if (clickedLastTick) {
                 clickedLastTick = false;
                 watch->setActivity(store.isFullyLoaded() ? QStringLiteral("idle after every record was read")

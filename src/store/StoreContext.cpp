@@ -87,7 +87,11 @@ public:
         // Large pages where the system offers them, then every page at once. Either
         // refused, the pages come one by one as they are first touched.
         madvise(memory, bytes, MADV_HUGEPAGE);
-        madvise(memory, bytes, populateForWriting);
+        // In pieces: while the system fills a range in, the process's memory map stays
+        // locked, and the window's own thread would wait to map or grow memory until all
+        // of a large block was in.
+        for (std::size_t done = 0; done < bytes; done += populatePieceBytes)
+            madvise(static_cast<char*>(memory) + done, std::min(populatePieceBytes, bytes - done), populateForWriting);
         return {memory, bytes};
     }
 
@@ -106,6 +110,7 @@ public:
 
 private:
     static constexpr std::size_t pageBytes = 4096;
+    static constexpr std::size_t populatePieceBytes = std::size_t(4) * 1024 * 1024; // two large pages
 #ifdef MADV_POPULATE_WRITE
     static constexpr int populateForWriting = MADV_POPULATE_WRITE;
 #else

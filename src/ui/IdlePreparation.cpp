@@ -11,6 +11,7 @@
 #include "store/StoreContext.h"
 #include "ui/AppSection.h"
 #include "ui/RootView.h"
+#include "ui/SectionScreens.h"
 #include "ui/StudioStyle.h"
 
 #include <QFontMetrics>
@@ -104,6 +105,10 @@ void IdlePreparation::queueSteps()
     if (m_queued)
         return;
     m_queued = true;
+    // First what the orders screens, the board and the reports would otherwise sort as
+    // they open: on a large store the owner's first click on one of them would wait.
+    for (AppSection section : {AppSection::orders, AppSection::productionBoard, AppSection::reports})
+        m_steps.push_back([this, section] { return prepareStepFor(section, m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();
         caseInsensitiveSortKey(QString());

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the first opening of a list screen would otherwise pay for, done in short
-// steps while the studio waits for the owner after start-up: the currency formatter
+// What the first opening of a screen would otherwise pay for, done in short
+// steps while the studio waits for the owner after start-up: the store's orders by
+// due date, the board's columns and the reports' index of orders, the currency formatter
 // and the collators, the font engines of every text style, and the collation keys of
 // the customer, product and template names (which the list screens keep once made),
 // what the template library's search and metrics take from each detailed template,

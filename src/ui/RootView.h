@@ -72,4 +72,6 @@ private:
     // Records read on the spot elsewhere (not handed over by the background reader)
     // announce nothing: while the loading state shows, the window also looks now and then.
     QTimer m_recordsCheck;
+    // Sorts what the screen takes from the store a slice per turn, once its records are read.
+    QTimer m_preparation;
 };

@@ -1,5 +1,6 @@
 #include "services/orders/OrderListing.h"
 
+#include "core/SlicedStableSort.h"
 #include "core/TextComparison.h"
 #include "models/Customer.h"
 
@@ -30,6 +31,37 @@ int boardColumnOf(OrderStatus status)
     }
     return -1;
 }
+
+// The board column of each order's status. Thousands of orders share a handful of stored
+// status texts: each text is read as a status once, not once per order. Orders read from
+// the file share the very same text data, so a text seen before is mostly recognised by
+// where it lives, without hashing it.
+class BoardColumnFinder {
+public:
+    int columnOf(const CustomerOrder& order)
+    {
+        const QString& text = order.statusRawValue();
+        const auto same = std::find_if(m_seen.cbegin(), m_seen.cend(),
+                                       [&](const SeenText& entry) { return entry.data == text.constData(); });
+        if (same != m_seen.cend())
+            return same->column;
+        auto known = m_columnOfText.constFind(text);
+        // An unknown stored status reads as "New", so it lands in the first column.
+        if (known == m_columnOfText.constEnd())
+            known = m_columnOfText.insert(text, boardColumnOf(order.status()));
+        if (m_seen.size() < m_seen.capacity())
+            m_seen.append({text.constData(), *known});
+        return *known;
+    }
+
+private:
+    struct SeenText {
+        const QChar* data;
+        int column;
+    };
+    QVarLengthArray<SeenText, 32> m_seen;
+    QHash<QString, int> m_columnOfText;
+};
 
 // What one search text is looked for with: a finder made once for the text (rather
 // than a case-insensitive search set up anew for every text of every order), and which
@@ -96,7 +128,25 @@ public:
     // The board columns of `orders`, once asked for at that count.
     std::optional<std::array<QList<CustomerOrder*>, boardColumnCount>> columns;
     std::uint64_t columnsAt = 0;
+    // A sort under way in slices, begun at that change count: the orders taken from the
+    // store a slice at a time, each with its due date and its board column (read in the
+    // store's order, which is the order they lie in memory), then sorted in slices.
+    struct Placed {
+        CustomerOrder* order;
+        int column;
+    };
+    struct Sorting {
+        std::uint64_t startedAt = 0;
+        QList<CustomerOrder*> fetched;
+        std::vector<std::pair<qint64, Placed>> keyed;
+        BoardColumnFinder columns;
+        std::optional<SlicedStableSort<qint64, Placed>> sort;
+    };
+    std::optional<Sorting> sorting;
 };
+
+// Orders whose due date and board column are read in one slice.
+constexpr qsizetype ordersKeyedPerStep = 25000;
 
 DueDateOrder& dueDateOrderOf(StoreContext& store)
 {
@@ -105,16 +155,70 @@ DueDateOrder& dueDateOrderOf(StoreContext& store)
 
 } // namespace
 
+bool prepareOrdersByDueDate(StoreContext& store)
+{
+    DueDateOrder& kept = dueDateOrderOf(store);
+    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
+    if (kept.sortedAt == store.changeCount(entity)) {
+        kept.sorting.reset();
+        return true;
+    }
+    if (!kept.sorting || kept.sorting->startedAt != store.changeCount(entity)) {
+        kept.sorting.emplace();
+        kept.sorting->fetched = store.fetch<CustomerOrder>();
+        // Counted after the fetch: orders read on first use are handed over without a change.
+        kept.sorting->startedAt = store.changeCount(entity);
+        kept.sorting->keyed.reserve(std::size_t(kept.sorting->fetched.size()));
+        return false;
+    }
+    DueDateOrder::Sorting& sorting = *kept.sorting;
+    if (!sorting.sort) {
+        // The same keys byDueDate sorts on, so both give the same order.
+        const qsizetype from = qsizetype(sorting.keyed.size());
+        const qsizetype to = std::min(sorting.fetched.size(), from + ordersKeyedPerStep);
+        for (qsizetype i = from; i < to; ++i) {
+            CustomerOrder* order = sorting.fetched.at(i);
+            sorting.keyed.emplace_back(order->dueDate().toMSecsSinceEpoch(),
+                                       DueDateOrder::Placed{order, sorting.columns.columnOf(*order)});
+        }
+        if (to < sorting.fetched.size())
+            return false;
+        sorting.fetched = {};
+        sorting.sort.emplace(std::move(sorting.keyed));
+        return false;
+    }
+    if (!sorting.sort->step())
+        return false;
+    // The list and the board's columns from the sorted entries, without going back to
+    // each order in due-date order (which would be all over memory).
+    const auto& entries = sorting.sort->entries();
+    QList<CustomerOrder*> orders;
+    orders.reserve(qsizetype(entries.size()));
+    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
+    for (const auto& [due, placed] : entries) {
+        orders.append(placed.order);
+        if (placed.column >= 0)
+            columns[std::size_t(placed.column)].append(placed.order);
+    }
+    kept.orders = std::move(orders);
+    kept.sortedAt = sorting.startedAt;
+    kept.columns = std::move(columns);
+    kept.columnsAt = sorting.startedAt;
+    kept.sorting.reset();
+    return true;
+}
+
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
 {
-    DueDateOrder* kept = &dueDateOrderOf(store);
-    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
-    if (kept->sortedAt != store.changeCount(entity)) {
-        kept->orders = byDueDate(store.fetch<CustomerOrder>());
-        // Counted after the fetch: orders read on first use are handed over without a change.
-        kept->sortedAt = store.changeCount(entity);
+    while (!prepareOrdersByDueDate(store)) {
     }
-    return kept->orders;
+    return dueDateOrderOf(store).orders;
+}
+
+bool prepareBoardColumns(StoreContext& store)
+{
+    // The columns are made with the list.
+    return prepareOrdersByDueDate(store);
 }
 
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
@@ -225,32 +329,9 @@ const std::array<OrderStatus, boardColumnCount>& boardStatuses()
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders)
 {
     std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    // Thousands of orders share a handful of stored status texts: each text is read as a
-    // status once, not once per order. Orders read from the file share the very same text
-    // data, so a text seen before is mostly recognised by where it lives, without hashing it.
-    struct SeenText {
-        const QChar* data;
-        int column;
-    };
-    QVarLengthArray<SeenText, 32> seen;
-    QHash<QString, int> columnOfText;
+    BoardColumnFinder finder;
     for (CustomerOrder* order : orders) {
-        const QString& text = order->statusRawValue();
-        const auto same = std::find_if(seen.cbegin(), seen.cend(),
-                                       [&](const SeenText& entry) { return entry.data == text.constData(); });
-        int column = 0;
-        if (same != seen.cend()) {
-            column = same->column;
-        } else {
-            auto known = columnOfText.constFind(text);
-            // An unknown stored status reads as "New", so it lands in the first column.
-            if (known == columnOfText.constEnd())
-                known = columnOfText.insert(text, boardColumnOf(order->status()));
-            column = *known;
-            if (seen.size() < seen.capacity())
-                seen.append({text.constData(), column});
-        }
-        if (column >= 0)
+        if (const int column = finder.columnOf(*order); column >= 0)
             columns[std::size_t(column)].append(order);
     }
     return columns;

@@ -2,6 +2,7 @@
 
 #include "models/Order.h"
 #include "services/reports/BusinessReportService.h"
+#include "core/SlicedStableSort.h"
 #include "store/StoreContext.h"
 
 #include <algorithm>
@@ -18,54 +19,123 @@ ReportOrderIndex::ReportOrderIndex(StoreContext& store)
 {
 }
 
+namespace {
+
+// Orders whose dates are read, or whose sale and profit are added to the running totals,
+// in one slice.
+constexpr qsizetype ordersKeyedPerStep = 25000;
+constexpr std::size_t ordersSummedPerStep = 20000;
+
+} // namespace
+
+// The index being made: the orders keyed by date a slice at a time, sorted in slices,
+// then their running totals added up in slices; handed over whole once done.
+struct ReportOrderIndex::Building {
+    std::uint64_t startedAt = 0; // the orders' change count when begun
+    QList<CustomerOrder*> fetched;
+    std::vector<std::pair<qint64, CustomerOrder*>> keyed;
+    bool everyDateValid = true;
+    std::optional<SlicedStableSort<qint64, CustomerOrder*>> sorting;
+    bool ordered = false;
+    QList<CustomerOrder*> orders;
+    std::vector<qint64> moments;
+    std::vector<Decimal> revenueBefore;
+    std::vector<Decimal> profitBefore;
+};
+
+ReportOrderIndex::~ReportOrderIndex() = default;
+
 void ReportOrderIndex::ensureBuilt()
+{
+    while (!prepareStep()) {
+    }
+}
+
+bool ReportOrderIndex::prepareStep()
 {
     // An order inserted, deleted or changed (its date, its totals) moves the orders'
     // change count; changes to other records leave dates and totals as they are.
-    const EntityInfo& orders = CustomerOrder::staticEntityInfo();
-    if (m_builtAt == m_store.changeCount(orders))
-        return;
-    ++m_buildCount;
-    // Sorted on the dates as numbers, keeping the store's order among equal dates: the
-    // order a query sorted by date gives, without comparing dates through the query's
-    // general comparison a million times. A date that is not valid has no number; the
-    // query's own sort then decides.
-    const QList<CustomerOrder*> all = m_store.fetch<CustomerOrder>();
-    // Counted after the fetch: orders read on first use are handed over without a change.
-    m_builtAt = m_store.changeCount(orders);
-    std::vector<std::pair<qint64, CustomerOrder*>> keyed;
-    keyed.reserve(std::size_t(all.size()));
-    bool everyDateValid = true;
-    for (CustomerOrder* order : all) {
-        everyDateValid = everyDateValid && order->orderDate().isValid();
-        keyed.emplace_back(order->orderDate().toMSecsSinceEpoch(), order);
+    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
+    if (m_builtAt == m_store.changeCount(entity)) {
+        m_building.reset();
+        return true;
     }
-    m_orders.clear();
-    m_moments.clear();
-    if (everyDateValid) {
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_orders.reserve(all.size());
-        m_moments.reserve(keyed.size());
-        for (const auto& [moment, order] : keyed) {
-            m_orders.append(order);
-            m_moments.push_back(moment);
+    if (!m_building || m_building->startedAt != m_store.changeCount(entity)) {
+        m_building = std::make_unique<Building>();
+        m_building->fetched = m_store.fetch<CustomerOrder>();
+        // Counted after the fetch: orders read on first use are handed over without a change.
+        m_building->startedAt = m_store.changeCount(entity);
+        m_building->keyed.reserve(std::size_t(m_building->fetched.size()));
+        return false;
+    }
+    Building& building = *m_building;
+    if (!building.sorting && !building.ordered) {
+        // Sorted on the dates as numbers, keeping the store's order among equal dates: the
+        // order a query sorted by date gives, without comparing dates through the query's
+        // general comparison a million times. A date that is not valid has no number; the
+        // query's own sort then decides.
+        const qsizetype from = qsizetype(building.keyed.size());
+        const qsizetype to = std::min(building.fetched.size(), from + ordersKeyedPerStep);
+        for (qsizetype i = from; i < to; ++i) {
+            CustomerOrder* order = building.fetched.at(i);
+            building.everyDateValid = building.everyDateValid && order->orderDate().isValid();
+            building.keyed.emplace_back(order->orderDate().toMSecsSinceEpoch(), order);
         }
-    } else {
-        m_orders = m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
-        for (const CustomerOrder* order : std::as_const(m_orders))
-            m_moments.push_back(order->orderDate().toMSecsSinceEpoch());
+        if (to < building.fetched.size())
+            return false;
+        building.fetched = {};
+        if (building.everyDateValid) {
+            building.sorting.emplace(std::move(building.keyed));
+        } else {
+            building.orders =
+                m_store.fetch<CustomerOrder>({{}, {SortDescriptor<CustomerOrder>::by(&CustomerOrder::orderDate)}});
+            for (const CustomerOrder* order : std::as_const(building.orders))
+                building.moments.push_back(order->orderDate().toMSecsSinceEpoch());
+            building.ordered = true;
+        }
+        return false;
     }
-    const std::size_t count = std::size_t(m_orders.size());
-    m_revenueBefore.resize(count + 1);
-    m_profitBefore.resize(count + 1);
-    m_revenueBefore[0] = Decimal();
-    m_profitBefore[0] = Decimal();
-    for (std::size_t i = 0; i < count; ++i) {
-        const CustomerOrder* order = m_orders.at(qsizetype(i));
-        m_revenueBefore[i + 1] = m_revenueBefore[i] + order->totalSale();
-        m_profitBefore[i + 1] = m_profitBefore[i] + order->expectedGrossProfit();
+    if (!building.ordered) {
+        if (!building.sorting->step())
+            return false;
+        const auto& entries = building.sorting->entries();
+        building.orders.reserve(qsizetype(entries.size()));
+        building.moments.reserve(entries.size());
+        for (const auto& [moment, order] : entries) {
+            building.orders.append(order);
+            building.moments.push_back(moment);
+        }
+        building.sorting.reset();
+        building.ordered = true;
+        building.revenueBefore.reserve(entries.size() + 1);
+        building.profitBefore.reserve(entries.size() + 1);
+        building.revenueBefore.emplace_back();
+        building.profitBefore.emplace_back();
+        return false;
     }
+    if (building.revenueBefore.empty()) {
+        building.revenueBefore.emplace_back();
+        building.profitBefore.emplace_back();
+    }
+    const std::size_t count = std::size_t(building.orders.size());
+    const std::size_t from = building.revenueBefore.size() - 1;
+    const std::size_t end = std::min(count, from + ordersSummedPerStep);
+    for (std::size_t i = from; i < end; ++i) {
+        const CustomerOrder* order = building.orders.at(qsizetype(i));
+        building.revenueBefore.push_back(building.revenueBefore.back() + order->totalSale());
+        building.profitBefore.push_back(building.profitBefore.back() + order->expectedGrossProfit());
+    }
+    if (end < count)
+        return false;
+    ++m_buildCount;
+    m_orders = std::move(building.orders);
+    m_moments = std::move(building.moments);
+    m_revenueBefore = std::move(building.revenueBefore);
+    m_profitBefore = std::move(building.profitBefore);
     m_momentsAscending = std::is_sorted(m_moments.begin(), m_moments.end());
+    m_builtAt = building.startedAt;
+    m_building.reset();
+    return true;
 }
 
 const QList<CustomerOrder*>& ReportOrderIndex::orders()

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,16 +43,26 @@ public:
     // Their number and sums.
     RangeFigures figures(const QDateTime& startDate, const QDateTime& endDate);
 
+    // Builds the index a slice at a time, a few milliseconds each, so that a large store's
+    // index can be made between events before a reports page asks for it. True once the
+    // index is up to date with the store's orders (at once when it is); a change to the
+    // orders meanwhile starts it again. The orders must have been read.
+    bool prepareStep();
+
     // How many times the index has been built: tests tell a reuse from a rebuild by it.
     int buildCount() const { return m_buildCount; }
 
 private:
     explicit ReportOrderIndex(StoreContext& store);
+    ~ReportOrderIndex() override;
     void ensureBuilt();
     // The half-open run [first, last) of positions dated in the range.
     std::pair<qsizetype, qsizetype> span(const QDateTime& startDate, const QDateTime& endDate);
 
+    struct Building;
+
     StoreContext& m_store;
+    std::unique_ptr<Building> m_building; // a build under way, in slices
     std::optional<std::uint64_t> m_builtAt; // the orders' change count when built
     int m_buildCount = 0;
     QList<CustomerOrder*> m_orders;

@@ -130,6 +130,27 @@ TEST_F(OrderListingTest, KeptDueDateOrderFollowsEveryChangeAtOnce)
     EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"E-1", "M-1"}));
 }
 
+TEST_F(OrderListingTest, DueDateOrderPreparedInSlicesStartsAgainAfterAChange)
+{
+    addOrder("B-1", nullptr, "2025-01-09T09:00:00Z");
+    CustomerOrder* moved = addOrder("B-2", nullptr, "2025-01-05T09:00:00Z");
+    EXPECT_FALSE(OrderListing::prepareOrdersByDueDate(*store)) << "the first slice only takes the orders";
+    // Changes between two slices: the sort begun before them is not the one kept.
+    addOrder("B-3", nullptr, "2025-01-01T09:00:00Z");
+    moved->setDueDate(at("2025-01-20T09:00:00Z"));
+    int slices = 1;
+    while (!OrderListing::prepareOrdersByDueDate(*store))
+        ++slices;
+    EXPECT_GE(slices, 2);
+    const QList<CustomerOrder*> prepared = OrderListing::ordersByDueDate(*store);
+    EXPECT_EQ(numbers(prepared), (QStringList{"B-3", "B-1", "B-2"}));
+    EXPECT_EQ(numbers(prepared), numbers(queried()));
+    EXPECT_TRUE(OrderListing::prepareOrdersByDueDate(*store)) << "up to date: nothing to do";
+    EXPECT_TRUE(OrderListing::ordersByDueDate(*store).isSharedWith(prepared));
+    EXPECT_TRUE(OrderListing::prepareBoardColumns(*store));
+    EXPECT_EQ(OrderListing::boardColumns(*store, prepared), OrderListing::boardColumns(queried()));
+}
+
 TEST_F(OrderListingTest, KeptBoardColumnsFollowStatusChanges)
 {
     CustomerOrder* first = addOrder("A-1", nullptr, "2025-01-01T09:00:00Z");

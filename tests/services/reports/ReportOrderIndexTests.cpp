@@ -80,6 +80,23 @@ TEST_F(ReportOrderIndexTest, figuresEqualAPassOverEveryOrderAfterInsertsEditsAnd
     expectAsRescan("after two deletes");
 }
 
+TEST_F(ReportOrderIndexTest, preparedInSlicesStartsAgainAfterAChange)
+{
+    ReportOrderIndex& index = ReportOrderIndex::of(*store);
+    EXPECT_FALSE(index.prepareStep()) << "the first slice only takes the orders";
+    // An order changed between two slices: the build begun before it is not the one kept.
+    QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+    ASSERT_FALSE(orders.isEmpty());
+    orders.front()->setOrderDate(rangeEnd().addSecs(-1));
+    store->remove(orders.back());
+    while (!index.prepareStep()) {
+    }
+    const int built = index.buildCount();
+    expectAsRescan("prepared in slices");
+    EXPECT_EQ(index.buildCount(), built) << "the prepared index is the one asked";
+    EXPECT_TRUE(index.prepareStep());
+}
+
 TEST_F(ReportOrderIndexTest, isSharedAndReusedUntilAnOrderChanges)
 {
     ReportOrderIndex& index = ReportOrderIndex::of(*store);
