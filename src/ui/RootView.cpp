@@ -29,9 +29,6 @@ constexpr int sectionRole = Qt::UserRole + 1;
 const char* const productName = "Thistlemarch Pro";
 constexpr int sidebarInset = 8;
 constexpr int recordsCheckMilliseconds = 250;
-// What a screen may spend sorting the store's orders as it opens, within one frame;
-// what is left is done a slice per turn while the loading state shows.
-constexpr int preparationMilliseconds = 8;
 
 // Sidebar rows: icon and title, the selected row on a rounded highlight.
 class SidebarRowDelegate : public QStyledItemDelegate {
@@ -258,7 +255,7 @@ void RootView::showSelectedContent()
     const AppSection shown = m_selected.value_or(AppSection::dashboard);
     StoreContext& store = m_environment.store;
     const bool recordsRead = recordsReadFor(shown, store);
-    m_showingLoadingState = !recordsRead || !preparedWithin(shown, store, preparationMilliseconds);
+    m_showingLoadingState = !recordsRead || !preparedWithin(shown, store, m_preparationMilliseconds);
     if (m_showingLoadingState) {
         // Building the screen now would hold the window until the background reader
         // has read its records, or while it sorts a large store's orders: the owner sees

@@ -42,6 +42,9 @@ public:
     // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }
     bool isShowingLoadingState() const { return m_showingLoadingState; }
+    // How long a screen may spend sorting the store's orders as it opens (8 ms, within
+    // one frame); what is left is done a slice per turn while the loading state shows.
+    void setPreparationMilliseconds(int milliseconds) { m_preparationMilliseconds = milliseconds; }
 
     // A section's screen built where nobody sees it, at the size the pane would give it,
     // for the caller to own: the studio rehearses its list screens this way while the
@@ -74,4 +77,5 @@ private:
     QTimer m_recordsCheck;
     // Sorts what the screen takes from the store a slice per turn, once its records are read.
     QTimer m_preparation;
+    int m_preparationMilliseconds = 8;
 };

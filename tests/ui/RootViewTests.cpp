@@ -258,6 +258,34 @@ TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThe
     EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
 }
 
+TEST_F(RootViewTest, OrdersChangedSinceTheyWereSortedAreSortedInSlicesBehindTheLoadingState)
+{
+    Customer* customer = addCustomer(QStringLiteral("Ava"));
+    store->insert(makeOrder("QDV-1", customer, {}));
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    // No time to sort as the screen opens: a large store's orders would take longer.
+    root.setPreparationMilliseconds(0);
+    for (AppSection section : {AppSection::orders, AppSection::reports}) {
+        store->insert(makeOrder(QStringLiteral("QDV-%1").arg(int(section) + 2), customer, {}));
+        root.selectSection(section);
+        EXPECT_TRUE(root.isShowingLoadingState()) << title(section).toStdString();
+        auto* loading = qobject_cast<LoadingStateView*>(root.currentScreen());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->title(), "Sorting the orders…");
+        EXPECT_EQ(loading->message(), title(section) + " opens as soon as its orders have been sorted.");
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+        EXPECT_EQ(root.selectedSection(), section);
+        ASSERT_NE(root.currentScreen(), nullptr);
+        EXPECT_EQ(root.currentScreen()->objectName(), section == AppSection::orders ? "OrdersView" : "ReportsView");
+        root.selectSection(AppSection::helpTraining);
+        settle();
+    }
+    // Sorted and unchanged since: the screen opens at once.
+    root.selectSection(AppSection::reports);
+    EXPECT_FALSE(root.isShowingLoadingState());
+}
+
 TEST_F(RootViewTest, ASectionWhoseRecordsAreReadShowsItsScreenAtOnce)
 {
     reopenReadingOnFirstUse();
