@@ -33,7 +33,7 @@ class DashboardFigures : public QObject {
     Q_OBJECT
 public:
     // Orders counted per turn while the figures are first built: a few milliseconds' work.
-    static constexpr qsizetype ordersPerTurn = 1500;
+    static constexpr qsizetype ordersPerTurn = 500;
 
     // The figures kept for `store`, made on first use; they live as long as the store.
     static DashboardFigures& of(StoreContext& store);

@@ -139,8 +139,11 @@ public:
         std::uint64_t startedAt = 0;
         QList<CustomerOrder*> fetched;
         std::vector<std::pair<qint64, Placed>> keyed;
-        BoardColumnFinder columns;
+        BoardColumnFinder finder;
         std::optional<SlicedStableSort<qint64, Placed>> sort;
+        // Taken over from the sorted entries.
+        QList<CustomerOrder*> orders;
+        std::array<QList<CustomerOrder*>, boardColumnCount> columns;
     };
     std::optional<Sorting> sorting;
 };
@@ -179,7 +182,7 @@ bool prepareOrdersByDueDate(StoreContext& store)
         for (qsizetype i = from; i < to; ++i) {
             CustomerOrder* order = sorting.fetched.at(i);
             sorting.keyed.emplace_back(order->dueDate().toMSecsSinceEpoch(),
-                                       DueDateOrder::Placed{order, sorting.columns.columnOf(*order)});
+                                       DueDateOrder::Placed{order, sorting.finder.columnOf(*order)});
         }
         if (to < sorting.fetched.size())
             return false;
@@ -187,22 +190,28 @@ bool prepareOrdersByDueDate(StoreContext& store)
         sorting.sort.emplace(std::move(sorting.keyed));
         return false;
     }
-    if (!sorting.sort->step())
+    if (!sorting.sort->isSorted()) {
+        sorting.sort->step();
         return false;
-    // The list and the board's columns from the sorted entries, without going back to
-    // each order in due-date order (which would be all over memory).
-    const auto& entries = sorting.sort->entries();
-    QList<CustomerOrder*> orders;
-    orders.reserve(qsizetype(entries.size()));
-    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    for (const auto& [due, placed] : entries) {
-        orders.append(placed.order);
-        if (placed.column >= 0)
-            columns[std::size_t(placed.column)].append(placed.order);
     }
-    kept.orders = std::move(orders);
+    // The list and the board's columns from the sorted entries, a slice at a time, without
+    // going back to each order in due-date order (which would be all over memory).
+    const auto& entries = sorting.sort->entries();
+    if (sorting.orders.isEmpty())
+        sorting.orders.reserve(qsizetype(entries.size()));
+    const qsizetype from = sorting.orders.size();
+    const qsizetype to = std::min(qsizetype(entries.size()), from + ordersKeyedPerStep);
+    for (qsizetype i = from; i < to; ++i) {
+        const DueDateOrder::Placed& placed = entries[std::size_t(i)].second;
+        sorting.orders.append(placed.order);
+        if (placed.column >= 0)
+            sorting.columns[std::size_t(placed.column)].append(placed.order);
+    }
+    if (to < qsizetype(entries.size()))
+        return false;
+    kept.orders = std::move(sorting.orders);
     kept.sortedAt = sorting.startedAt;
-    kept.columns = std::move(columns);
+    kept.columns = std::move(sorting.columns);
     kept.columnsAt = sorting.startedAt;
     kept.sorting.reset();
     return true;

@@ -24,7 +24,7 @@ namespace {
 // Orders whose dates are read, or whose sale and profit are added to the running totals,
 // in one slice.
 constexpr qsizetype ordersKeyedPerStep = 25000;
-constexpr std::size_t ordersSummedPerStep = 20000;
+constexpr std::size_t ordersSummedPerStep = 10000;
 
 } // namespace
 
@@ -96,21 +96,28 @@ bool ReportOrderIndex::prepareStep()
         return false;
     }
     if (!building.ordered) {
-        if (!building.sorting->step())
+        if (!building.sorting->isSorted()) {
+            building.sorting->step();
             return false;
-        const auto& entries = building.sorting->entries();
-        building.orders.reserve(qsizetype(entries.size()));
-        building.moments.reserve(entries.size());
-        for (const auto& [moment, order] : entries) {
-            building.orders.append(order);
-            building.moments.push_back(moment);
         }
-        building.sorting.reset();
-        building.ordered = true;
+        // The sorted entries taken over a slice at a time.
+        const auto& entries = building.sorting->entries();
+        if (building.orders.isEmpty()) {
+            building.orders.reserve(qsizetype(entries.size()));
+            building.moments.reserve(entries.size());
+        }
+        const std::size_t from = building.moments.size();
+        const std::size_t to = std::min(entries.size(), from + std::size_t(ordersKeyedPerStep));
+        for (std::size_t i = from; i < to; ++i) {
+            building.orders.append(entries[i].second);
+            building.moments.push_back(entries[i].first);
+        }
+        if (to < entries.size())
+            return false;
         building.revenueBefore.reserve(entries.size() + 1);
         building.profitBefore.reserve(entries.size() + 1);
-        building.revenueBefore.emplace_back();
-        building.profitBefore.emplace_back();
+        building.sorting.reset();
+        building.ordered = true;
         return false;
     }
     if (building.revenueBefore.empty()) {
