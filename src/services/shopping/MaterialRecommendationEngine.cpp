@@ -169,7 +169,7 @@ PurchaseQuantities MaterialRecommendationEngine::purchaseQuantities(const Decima
 std::optional<Decimal> MaterialRecommendationEngine::score(const RetailProduct& product,
                                                            const MaterialSearchRequest& request,
                                                            const ShoppingUserPreference* preferences,
-                                                           const QDateTime& now) const
+                                                           const PreferenceLists& lists, const QDateTime& now) const
 {
     if (product.materialCategory() != request.materialCategory)
         return std::nullopt;
@@ -184,12 +184,15 @@ std::optional<Decimal> MaterialRecommendationEngine::score(const RetailProduct& 
     else
         total += 6;
 
-    if (anyMatchesMutually(product.cuttingMachineCompatibility(), request.machine))
+    // An empty text matches no entry: the product's stored list need not be read then.
+    if (!request.machine.isEmpty() && anyMatchesMutually(product.cuttingMachineCompatibility(), request.machine))
         total += 20;
     if (product.heatPressRequired() == request.heatPressRequired)
         total += 10;
-    const QStringList surfaces = product.suitableSurfaces();
-    if (surfaces.isEmpty() || request.surface.isEmpty() || anyMatchesMutually(surfaces, request.surface))
+    if (request.surface.isEmpty())
+        total += 10;
+    else if (const QStringList surfaces = product.suitableSurfaces();
+             surfaces.isEmpty() || anyMatchesMutually(surfaces, request.surface))
         total += 10;
     total += std::min(qualityScore(product), Decimal(20));
     const Decimal price = product.currentPrice(now);
@@ -200,9 +203,9 @@ std::optional<Decimal> MaterialRecommendationEngine::score(const RetailProduct& 
         total += 4;
 
     if (preferences) {
-        if (anyMatchesMutually(preferences->preferredRetailers(), product.retailerName()))
+        if (anyMatchesMutually(lists.retailers, product.retailerName()))
             total += 10;
-        if (anyMatchesMutually(preferences->preferredBrands(), product.brand()))
+        if (anyMatchesMutually(lists.brands, product.brand()))
             total += 8;
         switch (preferences->qualityLevel()) {
         case ShoppingQualityLevel::budget:
@@ -235,10 +238,13 @@ QList<RankedProduct> MaterialRecommendationEngine::rankedProducts(const Material
         Decimal price;
     };
     std::vector<Candidate> candidates;
+    PreferenceLists lists;
+    if (preferences)
+        lists = {preferences->preferredRetailers(), preferences->preferredBrands()};
     for (RetailProduct* product : products) {
         if (product->isArchived() || product->inventoryStatus() == RetailInventoryStatus::outOfStock)
             continue;
-        if (const std::optional<Decimal> s = score(*product, request, preferences, now))
+        if (const std::optional<Decimal> s = score(*product, request, preferences, lists, now))
             candidates.push_back({{product, *s}, product->currentPrice(now)});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {

@@ -103,8 +103,14 @@ public:
                                           const Decimal& wasteAllowancePercent) const;
 
 private:
+    // The preferences' stored lists, read once for every product a request scores.
+    struct PreferenceLists {
+        QStringList retailers;
+        QStringList brands;
+    };
     std::optional<Decimal> score(const RetailProduct& product, const MaterialSearchRequest& request,
-                                 const ShoppingUserPreference* preferences, const QDateTime& now) const;
+                                 const ShoppingUserPreference* preferences, const PreferenceLists& lists,
+                                 const QDateTime& now) const;
     QList<RankedProduct> rankedProducts(const MaterialSearchRequest& request, const QList<RetailProduct*>& products,
                                         const ShoppingUserPreference* preferences, const QDateTime& now) const;
     // Drawn from the request's ranking, without the primary product.

@@ -52,42 +52,66 @@ const QSet<QString>& StudioToolsFigures::shownTypes()
     return types;
 }
 
-StudioToolsFigures::StudioToolsFigures(const StoreContext& store)
-    : m_store(store)
+StudioToolsFigures& StudioToolsFigures::of(StoreContext& store)
 {
-    update(shownTypes());
+    return store.companion<StudioToolsFigures>([&] { return new StudioToolsFigures(store, &store); });
 }
 
-void StudioToolsFigures::update(const QSet<QString>& changedTypes)
+StudioToolsFigures::StudioToolsFigures(const StoreContext& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
 {
-    const auto changed = [&](const EntityInfo& entity) { return changedTypes.contains(entity.name()); };
+}
+
+bool StudioToolsFigures::changedSinceSeen(const EntityInfo& entity) const
+{
+    const auto seen = m_seenAt.constFind(&entity);
+    return seen == m_seenAt.cend() || *seen != m_store.changeCount(entity);
+}
+
+void StudioToolsFigures::noteSeen(const EntityInfo& entity)
+{
+    m_seenAt.insert(&entity, m_store.changeCount(entity));
+}
+
+void StudioToolsFigures::bringUpToDate()
+{
     // Counts need no order: the store's own order is the cheapest.
-    if (changed(Customer::staticEntityInfo()))
-        customerCount = m_store.count<Customer>();
-    if (changed(Product::staticEntityInfo()))
-        productCount = m_store.count<Product>();
-    if (changed(CustomerOrder::staticEntityInfo())) {
+    const auto recount = [this](const EntityInfo& entity, qsizetype& figure, auto countOf) {
+        if (!changedSinceSeen(entity))
+            return;
+        figure = countOf();
+        noteSeen(entity);
+    };
+    recount(Customer::staticEntityInfo(), customerCount, [this] { return m_store.count<Customer>(); });
+    recount(Product::staticEntityInfo(), productCount, [this] { return m_store.count<Product>(); });
+    recount(DesignTemplate::staticEntityInfo(), designTemplateCount,
+            [this] { return m_store.count<DesignTemplate>(); });
+    recount(AIProjectIdea::staticEntityInfo(), aiIdeaCount, [this] { return m_store.count<AIProjectIdea>(); });
+    recount(TemplateGenerationJob::staticEntityInfo(), generationJobCount,
+            [this] { return m_store.count<TemplateGenerationJob>(); });
+    recount(ProofRecord::staticEntityInfo(), proofRecordCount, [this] { return m_store.count<ProofRecord>(); });
+
+    if (changedSinceSeen(CustomerOrder::staticEntityInfo())) {
         const QList<CustomerOrder*> orders = m_store.fetch<CustomerOrder>();
         orderCount = orders.size();
         outstandingBalances = ::outstandingBalances(orders);
+        ++m_orderSums;
+        noteSeen(CustomerOrder::staticEntityInfo());
     }
-    if (changed(InventoryMaterial::staticEntityInfo())) {
+    if (changedSinceSeen(InventoryMaterial::staticEntityInfo())) {
         const QList<InventoryMaterial*> inventory = m_store.fetch<InventoryMaterial>();
         inventoryCount = inventory.size();
         inventoryValue = ::inventoryValue(inventory);
+        noteSeen(InventoryMaterial::staticEntityInfo());
     }
-    if (changed(DesignTemplate::staticEntityInfo()))
-        designTemplateCount = m_store.count<DesignTemplate>();
-    if (changed(AIProjectIdea::staticEntityInfo()))
-        aiIdeaCount = m_store.count<AIProjectIdea>();
-    if (changed(TemplateGenerationJob::staticEntityInfo()))
-        generationJobCount = m_store.count<TemplateGenerationJob>();
-    if (changed(ProofRecord::staticEntityInfo()))
-        proofRecordCount = m_store.count<ProofRecord>();
 
-    const bool mastersChanged = changed(TemplateMasterRecord::staticEntityInfo());
-    const bool detailsChanged = changed(CraftTemplate::staticEntityInfo());
-    if (mastersChanged || detailsChanged || changed(DuplicateReviewFlag::staticEntityInfo())) {
+    const EntityInfo& masterEntity = TemplateMasterRecord::staticEntityInfo();
+    const EntityInfo& detailEntity = CraftTemplate::staticEntityInfo();
+    const EntityInfo& flagEntity = DuplicateReviewFlag::staticEntityInfo();
+    const bool mastersChanged = changedSinceSeen(masterEntity);
+    const bool detailsChanged = changedSinceSeen(detailEntity);
+    if (mastersChanged || detailsChanged || changedSinceSeen(flagEntity)) {
         const QList<TemplateMasterRecord*> masters = m_store.fetch<TemplateMasterRecord>();
         const QList<CraftTemplate*> details = m_store.fetch<CraftTemplate>();
         libraryMetrics = m_metrics.metrics(masters, details, m_store.fetch<DuplicateReviewFlag>());
@@ -95,6 +119,8 @@ void StudioToolsFigures::update(const QSet<QString>& changedTypes)
             masterValidation = TemplateLibraryValidator::validateMasterList(masters);
         if (detailsChanged)
             detailedValidationFailures = ::detailedValidationFailures(details);
+        for (const EntityInfo* entity : {&masterEntity, &detailEntity, &flagEntity})
+            noteSeen(*entity);
     }
 }
 

@@ -4,20 +4,30 @@
 // holds, the health of the template library, the stock's value and the money still
 // owed on orders; and the record lists a backup is made from, in the order the backup
 // writes them. Read from the store's records as they are now, saved or not. No widgets.
+//
+// The figures are kept with the store from one opening of the page to the next: a
+// figure is worked out again only when a record type it reads has changed since (the
+// store's change count of that type moved), so opening the page on an unchanged store
+// counts nothing.
 
 #include "core/Decimal.h"
 #include "services/templatelibrary/TemplateLibraryMetricsService.h"
 #include "services/templatelibrary/TemplateLibraryValidator.h"
 
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <cstdint>
 
 class AIProjectIdea;
 class CraftTemplate;
 class Customer;
 class CustomerOrder;
 class DesignTemplate;
+class EntityInfo;
 class InventoryMaterial;
 class Product;
 class ProofRecord;
@@ -31,17 +41,21 @@ Decimal outstandingBalances(const QList<CustomerOrder*>& orders);
 // How many of the detailed templates have at least one validation error.
 qsizetype detailedValidationFailures(const QList<CraftTemplate*>& detailedTemplates);
 
-class StudioToolsFigures {
+class StudioToolsFigures : public QObject {
 public:
     // The record types whose changes alter a figure.
     static const QSet<QString>& shownTypes();
 
-    // Every figure, from the store as it is now.
-    explicit StudioToolsFigures(const StoreContext& store);
+    // The figures kept for `store`, made on first use; they live as long as the store.
+    // Up to date only after bringUpToDate().
+    static StudioToolsFigures& of(StoreContext& store);
+    explicit StudioToolsFigures(const StoreContext& store, QObject* parent = nullptr);
 
-    // Works out again only the figures that depend on the record types named (the
-    // names of their entities); the others keep their values.
-    void update(const QSet<QString>& changedTypes);
+    // Works out again the figures that read a record type changed since they were last
+    // worked out (all of them the first time); the others keep their values.
+    void bringUpToDate();
+    // How many times the orders were summed (the dearest figure), for tests.
+    int orderSums() const { return m_orderSums; }
 
     qsizetype customerCount = 0;
     qsizetype productCount = 0;
@@ -58,8 +72,16 @@ public:
     Decimal outstandingBalances;
 
 private:
+    // Whether the type changed since `noteSeen` was last called for it (true the first time).
+    bool changedSinceSeen(const EntityInfo& entity) const;
+    // Called after the type's records were fetched: reading them on first use hands
+    // them over without moving the count.
+    void noteSeen(const EntityInfo& entity);
+
     const StoreContext& m_store;
     TemplateLibraryMetricsService m_metrics;
+    QHash<const EntityInfo*, std::uint64_t> m_seenAt;
+    int m_orderSums = 0;
 };
 
 // The nine lists a backup is made from, each in its page's order: customers, products

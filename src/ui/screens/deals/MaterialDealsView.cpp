@@ -54,6 +54,9 @@ MaterialDealsView::MaterialDealsView(StudioEnvironment& environment, QWidget* pa
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("materialDealsContent"));
     QVBoxLayout* column = pageColumn(content);
+    // Put in its scroll area while still empty: the area measures what it is given, and
+    // measured now the page would be laid out once more before it is shown.
+    m_scroll = pageScrollArea(content, QStringLiteral("materialDealsScrollArea"));
 
     m_addProduct = symbolButton(QStringLiteral("Add Product"), QStringLiteral("plus"), QStringLiteral("addProductButton"));
     makeProminent(m_addProduct, QStringLiteral("plus"));
@@ -88,7 +91,6 @@ MaterialDealsView::MaterialDealsView(StudioEnvironment& environment, QWidget* pa
     ensureTab(m_selectedTab);
     column->addStretch(1);
 
-    m_scroll = pageScrollArea(content, QStringLiteral("materialDealsScrollArea"));
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The panels that rearrange with the page's width learn it from the page itself.
     m_scroll->viewport()->installEventFilter(this);
@@ -294,6 +296,11 @@ void MaterialDealsView::setSelectedTab(MaterialDealsTab tab)
 void MaterialDealsView::showSelectedTab()
 {
     ensureTab(m_selectedTab);
+    // Shown before it is filled: showing a tab lays it out, and laid out empty costs nothing.
+    for (MaterialDealsTab tab : allCases<MaterialDealsTab>()) {
+        if (QWidget* view = tabView(tab))
+            view->setVisible(tab == m_selectedTab);
+    }
     switch (m_selectedTab) {
     case MaterialDealsTab::materials:
         m_materialsTab->showRecommendations(m_derived.recommendations, m_derivedAt);
@@ -323,10 +330,6 @@ void MaterialDealsView::showSelectedTab()
                                     {nullptr, {SortDescriptor<UserSubmittedPrice>::by(&UserSubmittedPrice::submittedAt,
                                                                                       SortOrder::reverse)}}));
         break;
-    }
-    for (MaterialDealsTab tab : allCases<MaterialDealsTab>()) {
-        if (QWidget* view = tabView(tab))
-            view->setVisible(tab == m_selectedTab);
     }
 }
 

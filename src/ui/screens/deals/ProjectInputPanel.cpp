@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -150,10 +151,18 @@ void ProjectInputPanel::setIdeas(const QList<AIProjectIdea*>& ideas)
     m_ideas = ideas;
     if (entries != shown) {
         const QSignalBlocker blocker(m_ideaPicker);
-        while (m_ideaPicker->count() > 1)
-            m_ideaPicker->removeItem(1);
-        for (const auto& [title, id] : entries)
-            m_ideaPicker->addItem(title, id);
+        // All rows in one insertion, each item with its id where addItem puts it: a few
+        // hundred ideas one by one cost as much as building the rest of the panel.
+        auto* model = static_cast<QStandardItemModel*>(m_ideaPicker->model());
+        model->removeRows(1, model->rowCount() - 1);
+        QList<QStandardItem*> items;
+        items.reserve(entries.size());
+        for (const auto& [title, id] : entries) {
+            auto* item = new QStandardItem(title);
+            item->setData(id, Qt::UserRole);
+            items.append(item);
+        }
+        model->invisibleRootItem()->appendRows(items);
     }
     showSelectedIdea();
 }

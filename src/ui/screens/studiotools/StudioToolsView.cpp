@@ -92,7 +92,7 @@ StudioToolsView::StudioToolsView(StudioEnvironment& environment, QWidget* parent
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
-    , m_figures(environment.store)
+    , m_figures(StudioToolsFigures::of(environment.store))
 {
     m_backupButton = symbolButton(QStringLiteral("Backup JSON"), QStringLiteral("externaldrive"),
                                   QStringLiteral("backupJSONButton"));
@@ -152,6 +152,7 @@ StudioToolsView::StudioToolsView(StudioEnvironment& environment, QWidget* parent
     column->addStretch(1);
 
     connect(&m_store, &StoreContext::objectTypesChanged, this, &StudioToolsView::onObjectTypesChanged);
+    m_figures.bringUpToDate();
     showFigures();
 }
 
@@ -299,10 +300,9 @@ QStringList StudioToolsView::verdictLines() const
 void StudioToolsView::onObjectTypesChanged(const QSet<QString>& entityNames)
 {
     // An installation announces several types in one turn: one refresh for them all.
-    const QSet<QString> shown = entityNames & StudioToolsFigures::shownTypes();
-    if (shown.isEmpty())
+    if (!entityNames.intersects(StudioToolsFigures::shownTypes()))
         return;
-    m_figures.update(shown);
+    m_figures.bringUpToDate();
     showFigures();
 }
 

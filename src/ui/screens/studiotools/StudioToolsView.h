@@ -4,8 +4,9 @@
 // library, exports the backup summary as a JSON file, and shows the library's health,
 // the release checklist and a snapshot of what the store holds.
 //
-// The figures are worked out when the page opens and again when a record type they
-// depend on changes (once for all the changes of one turn), never while painting. The
+// The figures are kept with the store: the page shows them as they were last worked out,
+// after working out again those that read a record type changed since (on opening, and
+// once for all the changes of one turn while open), never while painting. The
 // page's only writes are the library installation, saved at once, and the exported file.
 
 #include "core/StudioClock.h"
@@ -79,7 +80,7 @@ private:
 
     StoreContext& m_store;
     PlatformServices& m_platform;
-    StudioToolsFigures m_figures;
+    StudioToolsFigures& m_figures;
 
     QString m_statusMessage;
     QString m_exportFilename = QStringLiteral("thistlemarch-pro-backup.json");

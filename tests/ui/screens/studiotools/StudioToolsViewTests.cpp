@@ -5,6 +5,7 @@
 #include "core/Json.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "services/studiotools/StudioToolsFigures.h"
 #include "services/templatelibrary/TemplateLibraryValidator.h"
 #include "ui/AppSection.h"
 #include "ui/RootView.h"
@@ -188,6 +189,49 @@ TEST_F(StudioToolsViewTest, FiguresFollowTheStoreAndSumBalancesNeverBelowZero)
     store->fetch<CustomerOrder>().front()->setDepositAmount(Decimal(40));
     settle();
     EXPECT_EQ(row(*view, "Outstanding balances"), "$170.00");
+}
+
+// The figures stay with the store between openings of the page: an unchanged store is
+// not counted again, and a change made while the page was closed shows on the next
+// opening, equal to a count of the store as it is then.
+TEST_F(StudioToolsViewTest, KeptFiguresAreWorkedOutAgainOnlyAfterAChange)
+{
+    CustomerOrder* first = addOrder("A-1", Decimal(100), Decimal(30), OrderStatus::new_);
+    addOrder("A-2", Decimal(50), Decimal(0), OrderStatus::new_);
+    addMaterial("Vinyl", Decimal(3), Decimal(2));
+    settle();
+    const StudioToolsFigures& kept = StudioToolsFigures::of(*store);
+    makeView().reset();
+    const int sums = kept.orderSums();
+    {
+        const auto view = makeView();
+        EXPECT_EQ(kept.orderSums(), sums);
+        EXPECT_EQ(row(*view, "Outstanding balances"), "$120.00");
+        EXPECT_EQ(cardValues(*view), QStringList({"0", "2", "0/500", "0"}));
+    }
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an order edited", [&] { first->setDepositAmount(Decimal(0)); }},
+        {"an order inserted", [&] { addOrder("A-3", Decimal(200), Decimal(5), OrderStatus::completed); }},
+        {"an order deleted", [&] { store->remove(first); }},
+        {"a material's stock changed",
+         [&] { store->fetch<InventoryMaterial>().front()->setQuantityOnHand(Decimal(7)); }},
+        {"a material inserted", [&] { addMaterial("Oak blank", Decimal(10), Decimal::fromCanonicalText("1.25").value()); }},
+        {"a customer inserted", [&] { addCustomer(QStringLiteral("Ada")); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        settle();
+        const auto view = makeView();
+        const QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
+        EXPECT_EQ(row(*view, "Outstanding balances"), outstandingBalances(orders).currencyString()) << what;
+        EXPECT_EQ(view->metricCard("Orders")->value(), QString::number(orders.size())) << what;
+        EXPECT_EQ(row(*view, "Inventory value"), inventoryValue(store->fetch<InventoryMaterial>()).currencyString())
+            << what;
+        EXPECT_EQ(view->metricCard("Customers")->value(), QString::number(store->count<Customer>())) << what;
+    }
+    EXPECT_EQ(row(*makeView(), "Outstanding balances"), "$245.00");
+    EXPECT_EQ(row(*makeView(), "Inventory value"), "$26.50");
 }
 
 TEST_F(StudioToolsViewTest, InstallLibraryAddsTheLibraryOnceAndSavesIt)
