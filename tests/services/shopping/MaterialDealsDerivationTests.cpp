@@ -97,8 +97,9 @@ TEST(MaterialDealsPriceComparison, ShowsTheSixBestOfEightWithEqualScoresCheaperF
         const RankedProduct& before = cards[1].products[i - 1];
         const RankedProduct& after = cards[1].products[i];
         EXPECT_GE(before.score, after.score);
-        if (before.score == after.score)
+        if (before.score == after.score) {
             EXPECT_LT(before.product->regularPrice(), after.product->regularPrice());
+        }
     }
 }
 
