@@ -550,26 +550,10 @@ void StoreContext::loadEverything()
 {
     if (!m_readFailure.isEmpty())
         throw StoreError(m_readFailure);
-    std::vector<int> groups;
-    std::unordered_map<int, int> tablesIn;
     for (const auto& table : m_tables) {
-        const int group = table->group;
-        ++tablesIn[group];
-        if (!m_groupLoaded[std::size_t(group)] && std::find(groups.begin(), groups.end(), group) == groups.end())
-            groups.push_back(group);
+        if (!m_groupLoaded[std::size_t(table->group)])
+            loadGroup(table->group);
     }
-    if (!m_reader && groups.size() > 1) {
-        // Two threads at it: a worker reads the groups from the largest (the orders with
-        // everything they link to) while this thread reads them from the smallest; each
-        // group is read once, by whichever comes to it first.
-        std::vector<int> largestFirst = groups;
-        std::stable_sort(largestFirst.begin(), largestFirst.end(),
-                         [&](int a, int b) { return tablesIn[a] > tablesIn[b]; });
-        groups.assign(largestFirst.rbegin(), largestFirst.rend());
-        m_reader = std::make_unique<BackgroundReader>(*this, std::move(largestFirst));
-    }
-    for (int group : groups)
-        loadGroup(group);
     if (!m_readFailure.isEmpty())
         throw StoreError(m_readFailure);
 }
