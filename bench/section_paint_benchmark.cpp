@@ -290,8 +290,17 @@ int main(int argc, char** argv)
             std::vector<double> wall;
             std::vector<double> cpu;
             for (int run = 0; run < runs; ++run) {
+                // Away by a click too: the screen left behind is then deleted in the next
+                // turn, as after the owner's clicks (a selection made outside any event
+                // keeps it until some later event, past the click measured).
                 watch.expect(window.root().currentScreen());
-                window.root().selectSection(from);
+                const QModelIndex away = sidebarRow(sidebar, from);
+                if (away.isValid()) {
+                    sidebar.scrollTo(away);
+                    click(sidebar, away);
+                } else {
+                    window.root().selectSection(from);
+                }
                 untilPainted(watch);
                 sidebar.scrollTo(index);
                 // What the screen left for later is done before the next click.

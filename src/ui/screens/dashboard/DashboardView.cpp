@@ -452,6 +452,13 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
         blocks->addWidget(row);
     blocks->addStretch(1);
 
+    // The figures announce a change once per turn, whatever records changed in it.
+    connect(&m_figures, &DashboardFigures::changed, this, &DashboardView::refresh);
+    // The panels get their bodies before anything measures the page: the scroll area
+    // measures its content as it takes it, and sizes kept from a page without bodies
+    // would show the panels squeezed in the first frame, set right only turns later.
+    refresh();
+
     m_scroll = pageScrollArea(content, QStringLiteral("dashboardScrollArea"));
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The rows choose side by side or stacked by the width the page offers them.
@@ -459,10 +466,6 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_scroll);
-
-    // The figures announce a change once per turn, whatever records changed in it.
-    connect(&m_figures, &DashboardFigures::changed, this, &DashboardView::refresh);
-    refresh();
 }
 
 DashboardSummary DashboardView::summary() const
@@ -533,7 +536,8 @@ void DashboardView::refitPage()
 {
     // The page's height follows its width; a change made while the page was hidden (or
     // one that only changed a panel's height) reaches the scroll area through this.
-    QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+    if (m_scroll)
+        QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
 }
 
 void DashboardView::showEvent(QShowEvent* event)

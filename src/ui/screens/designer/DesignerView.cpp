@@ -21,6 +21,7 @@
 #include "ui/screens/designer/ElementInspector.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,9 @@
 #include <algorithm>
 
 namespace {
+
+// How deep a height change from the forms travels up to the panes' scroll area.
+constexpr int layoutSettlingLevels = 6;
 
 // The SVG check's panel: a thin material under its rows.
 class MaterialPanel : public QWidget {
@@ -410,9 +414,17 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     m_splitter->setObjectName(QStringLiteral("designerPanes"));
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(paneGap);
-    m_splitter->addWidget(buildLeftPane());
-    m_splitter->addWidget(buildCanvasPane());
-    m_splitter->addWidget(buildRightPane());
+    QWidget* leftPane = buildLeftPane();
+    QWidget* canvasPane = buildCanvasPane();
+    buildRightPane();
+    // The panes show the design before anything measures them: a widget that was never
+    // shown does not tell its layout when its text changes, so sizes measured before
+    // would lay the first frame out for empty texts (and only the turns after right).
+    refresh();
+    m_rightPane->setWidget(m_rightContent);
+    m_splitter->addWidget(leftPane);
+    m_splitter->addWidget(canvasPane);
+    m_splitter->addWidget(m_rightPane);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 0);
@@ -438,6 +450,10 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
     m_paneScroll->setFrameShape(QFrame::NoFrame);
     m_paneScroll->setFocusPolicy(Qt::NoFocus);
     m_paneScroll->setWidgetResizable(true);
+    // No bars until the page has its size (see showEvent): the area is tiny until then,
+    // and bars it showed for that would only go a turn after the first frame.
+    m_paneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_paneScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_paneScroll->setWidget(m_splitter);
 
     auto* column = new QVBoxLayout(this);
@@ -453,8 +469,6 @@ DesignerView::DesignerView(StudioEnvironment& environment, DesignerState start, 
         if (m_inspector && entityName == BusinessSettings::staticEntityInfo().name())
             m_inspector->setMeasurementUnit(businessUnit());
     });
-
-    refresh();
 }
 
 DesignerView::~DesignerView() = default;
@@ -674,7 +688,7 @@ QWidget* DesignerView::buildCanvasPane()
     return pane;
 }
 
-QWidget* DesignerView::buildRightPane()
+void DesignerView::buildRightPane()
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("rightPanelContent"));
@@ -720,11 +734,9 @@ QWidget* DesignerView::buildRightPane()
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
     scroll->setMinimumWidth(sidePaneFloor);
     scroll->setMaximumWidth(sidePaneMaximum);
     m_rightPane = scroll;
-    return scroll;
 }
 
 QPushButton* DesignerView::addButton(DesignElementKind kind) const
@@ -846,6 +858,14 @@ void DesignerView::setStatusMessage(const QString& message)
 void DesignerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The panes' area has its size now: its bars show where the panes do not fit it.
+    m_paneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_paneScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A form in a narrow pane finds out that it stacks its labels only as it is laid
+    // out, and the panes around it take its new height one posted request per level:
+    // they settle here, so that the first frame shows the panes as they stay.
+    for (int level = 0; level < layoutSettlingLevels; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!m_state.selectedElementID && !m_state.elements.isEmpty()) {
         m_state.selectedElementID = m_state.elements.first().id;
         refresh();

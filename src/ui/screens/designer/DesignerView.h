@@ -207,7 +207,9 @@ protected:
 private:
     QWidget* buildLeftPane();
     QWidget* buildCanvasPane();
-    QWidget* buildRightPane();
+    // The inspector and the SVG check (m_rightContent), and the scroll area they show in
+    // beside the canvas (m_rightPane), which is given them once they show the design.
+    void buildRightPane();
     // Shows the state: derived values, artboard, layer rows, inspector, check, status.
     void refresh();
     void placeRightPane(bool belowCanvas);

@@ -13,6 +13,7 @@
 #include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/orders/OrdersView.h"
 
+#include "support/FirstFrameCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -230,6 +231,31 @@ TEST_F(DashboardViewTest, ChosenAfterAnotherSectionThePageTakesItsFullHeight)
     EXPECT_GT(view->scrollArea()->verticalScrollBar()->maximum(), 0);
     for (DashboardPanel* panel : view->findChildren<DashboardPanel*>())
         EXPECT_GE(panel->height(), panel->minimumSizeHint().height()) << panel->title().toStdString();
+}
+
+// The page is laid out as it stays when first shown, its charts built anew or taken
+// back from the page before: no panel is squeezed in the first frame and grows later.
+TEST_F(DashboardViewTest, FirstShownThePanelsHaveTheHeightsTheyKeep)
+{
+    addOrder(kNow, 2, Decimal(30), Decimal(10), OrderStatus::awaitingCustomerApproval);
+    addOrder(kNow.addMonths(-2), 1, Decimal(80), Decimal(20), OrderStatus::inProduction);
+    addMaterial(QStringLiteral("Vinyl"), 1, 0);
+    settle();
+    for (const char* build : {"charts built", "charts taken back"}) {
+        auto view = makeView();
+        ASSERT_TRUE(qobject_cast<QChartView*>(view->revenueByMonthPanel()->body())) << build;
+        view->resize(1048, 781);
+        view->show();
+        QWidget* content = view->scrollArea()->widget();
+        EXPECT_EQ(content->height(), content->heightForWidth(content->width())) << build;
+        for (DashboardPanel* panel : view->findChildren<DashboardPanel*>())
+            EXPECT_GE(panel->height(), panel->minimumSizeHint().height()) << build << ": " << panel->title().toStdString();
+        FirstFrameCheck firstFrame(*view);
+        const QStringList moved = firstFrame.movedAfterEvents();
+        EXPECT_TRUE(moved.isEmpty()) << build << ": " << moved.join(QStringLiteral("; ")).toStdString();
+        view.reset();
+        settle();
+    }
 }
 
 TEST_F(DashboardViewTest, ShownWhenNothingIsSelectedAndNewOrderOpensTheOrderEditor)

@@ -3,6 +3,7 @@
 // the window's minimum, the right pane moves below the canvas, the header still spans
 // the visible width, and the panes scroll only downwards.
 
+#include "support/FirstFrameCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -206,4 +207,36 @@ TEST_F(DesignerLayoutTest, InNarrowWindowsTheRightPaneMovesBelowTheCanvasAndNoth
             EXPECT_TRUE(viewport.contains(inScreen(label, view)));
         }
     }
+}
+
+// Chosen in the sidebar, the designer's first frame shows the panes as they stay: the
+// narrow left pane's forms at their stacked height, and no scroll bars that the panes'
+// area would have needed only before it had its size.
+using DesignerFirstFrameTest = StoreFixture;
+
+TEST_F(DesignerFirstFrameTest, ThePanesAreLaidOutAsTheyStayWhenFirstShown)
+{
+    TestPlatform platform;
+    StudioEnvironment environment{*store, platform};
+    MainWindow window(environment);
+    window.resize(MainWindow::preferredSize);
+    window.show();
+    settle();
+    window.rootView()->selectSection(AppSection::helpTraining);
+    settle();
+
+    DesignerView view(environment);
+    view.resize(window.rootView()->currentScreen()->size());
+    view.show();
+    QScrollArea* panes = view.paneScrollArea();
+    EXPECT_FALSE(panes->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(panes->verticalScrollBar()->isVisible());
+    QWidget* left = view.splitter()->widget(0);
+    for (QWidget* part : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->hasHeightForWidth())
+            EXPECT_GE(part->height(), part->heightForWidth(part->width())) << part->metaObject()->className();
+    }
+    FirstFrameCheck firstFrame(view);
+    const QStringList moved = firstFrame.movedAfterEvents();
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("; ")).toStdString();
 }
