@@ -233,8 +233,9 @@ TEST_F(DesignerFirstFrameTest, ThePanesAreLaidOutAsTheyStayWhenFirstShown)
     EXPECT_FALSE(panes->verticalScrollBar()->isVisible());
     QWidget* left = view.splitter()->widget(0);
     for (QWidget* part : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (part->hasHeightForWidth())
+        if (part->hasHeightForWidth()) {
             EXPECT_GE(part->height(), part->heightForWidth(part->width())) << part->metaObject()->className();
+        }
     }
     FirstFrameCheck firstFrame(view);
     const QStringList moved = firstFrame.movedAfterEvents();
