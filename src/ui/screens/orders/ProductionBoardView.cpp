@@ -32,7 +32,6 @@ namespace {
 
 constexpr int editIconSize = 16;
 constexpr int editButtonSize = 22;
-constexpr int summaryLineLimit = 2;
 // Half the gap between two cards: the list view keeps this much around each one.
 constexpr int cardHalfGap = 5;
 
@@ -70,7 +69,7 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     layout.setTextOption(textOption);
     layout.beginLayout();
     QStringList lines;
-    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, summaryLineLimit);
+    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, ProductSummaryLines::maximum);
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -170,26 +169,12 @@ Qt::DropActions BoardCardModel::supportedDragActions() const
 BoardCardDelegate::BoardCardDelegate(QObject* parent)
     : RecordRowDelegate(parent)
     , m_body(studioFont(TextStyle::body))
-    , m_bodyMetrics(m_body)
+    , m_summaryLines(m_body)
     , m_heightWithoutSummary(2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
                              + lineHeight(m_body) + lineSpacing + lineSpacing
                              + lineHeight(studioFont(TextStyle::callout)))
     , m_summaryLineHeight(lineHeight(m_body))
 {
-}
-
-int BoardCardDelegate::summaryLines(const QString& summary, int width) const
-{
-    // The characters' own widths added up: enough to tell one line from two (the
-    // painting wraps the text itself), and far cheaper than shaping every summary of a
-    // long board.
-    qreal advance = 0;
-    for (const QChar c : summary) {
-        advance += m_bodyMetrics.horizontalAdvance(c);
-        if (advance > width)
-            return summaryLineLimit;
-    }
-    return 1;
 }
 
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
@@ -247,7 +232,7 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString summary = order->productSummary();
     // As many lines as the card was laid out for, so the texts never leave it.
     const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_summaryLineHeight;
-    const int summaryHeight = std::clamp(laidOutLines, 1, summaryLineLimit) * lineHeight(body);
+    const int summaryHeight = std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * lineHeight(body);
     drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
                 option.direction);
     top += summaryHeight + lineSpacing;
@@ -268,7 +253,7 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const auto* model = static_cast<const BoardCardModel*>(index.model());
     const CustomerOrder* order = model->recordAt(index.row());
     const int width = textWidth(option);
-    const int lines = order ? summaryLines(order->productSummary(), width) : 1;
+    const int lines = order ? m_summaryLines.count(order->productSummary(), width) : 1;
     return {width + 2 * padding, m_heightWithoutSummary + lines * m_summaryLineHeight};
 }
 

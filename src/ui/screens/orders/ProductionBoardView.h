@@ -17,8 +17,8 @@
 #include "services/orders/OrderListing.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
+#include "ui/screens/orders/ProductSummaryLines.h"
 
-#include <QFontMetricsF>
 #include <QList>
 #include <QScrollArea>
 #include <QStringList>
@@ -84,13 +84,9 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
-    // How many lines the product summary takes on a card whose texts are `width` wide:
-    // one when it fits, else two.
-    int summaryLines(const QString& summary, int width) const;
-
     // Measured once: a long board asks every card for its size.
     QFont m_body;
-    QFontMetricsF m_bodyMetrics;
+    ProductSummaryLines m_summaryLines;
     int m_heightWithoutSummary;
     int m_summaryLineHeight;
 };
