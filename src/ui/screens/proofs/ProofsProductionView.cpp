@@ -239,7 +239,10 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
                     // while the store holds no order at all.
                     m_scaffold->showContentState(true, !visible.isEmpty());
                 },
-            .listed = [this](const CustomerOrder& order) { return ProofListing::isListed(order, m_showCompleted); },
+            .listedAmong =
+                [this](QList<CustomerOrder*> visible) {
+                    return ProofListing::listedOrders(m_store, std::move(visible), m_showCompleted);
+                },
         },
         ProofQueueOrder::dueDate);
 
