@@ -163,7 +163,8 @@ public:
     QWidget* tableBlock() const { return m_tableBlock; }
     QTableView* tableView() const { return m_table; }
     OrderTableModel* tableModel() const { return m_model; }
-    ProductionBoardView* board() const { return m_board; }
+    // Made when first asked for (or shown).
+    ProductionBoardView* board();
 
 private:
     void onObjectsChanged(const QString& entityName);

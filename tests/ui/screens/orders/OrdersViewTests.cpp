@@ -8,9 +8,11 @@
 #include "ui/components/FittingLabel.h"
 #include "ui/screens/orders/OrderTexts.h"
 #include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/orders/ProductionBoardView.h"
 
 #include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -359,4 +361,27 @@ TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)
     // The table then shows the new status.
     view->setPresentationMode(OrdersPresentationMode::table);
     EXPECT_EQ(view->tableModel()->index(0, OrderTableModel::statusColumn).data().toString(), "In Production");
+}
+
+TEST_F(OrdersViewTest, TheBoardAndTheCalculatorFieldsMadeWhenFirstShownTakeTheirPlacesInTheTabOrder)
+{
+    addCustomer("Ava");
+    addOrder("QDV-1", nullptr, OrderStatus::new_, "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    addOrder("QDV-2", nullptr, OrderStatus::inProduction, "2025-02-08T09:00:00Z", {makeLine("Mug")});
+    auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    view->setPresentationMode(OrdersPresentationMode::board);
+    view->pricingPanel()->setExpanded(true);
+    QCoreApplication::processEvents();
+
+    const QStringList stops = tabStopNames(view.get(), view->searchField());
+    const qsizetype firstCards = stops.indexOf("boardCardList");
+    const qsizetype lastCards = stops.lastIndexOf("boardCardList");
+    const qsizetype disclosure = stops.indexOf("pricingCalculatorDisclosure");
+    ASSERT_GE(firstCards, 0) << stops.join(", ").toStdString();
+    EXPECT_GT(firstCards, stops.indexOf("newOrderButton")) << stops.join(", ").toStdString();
+    EXPECT_LT(lastCards, disclosure) << stops.join(", ").toStdString();
+    ASSERT_LT(disclosure + 1, stops.size());
+    EXPECT_EQ(stops.at(disclosure + 1), "pricingPresetPicker") << stops.join(", ").toStdString();
+    EXPECT_EQ(stops.mid(disclosure + 2, 2), QStringList({"enteredRetailField", "blankCostField"}));
 }
