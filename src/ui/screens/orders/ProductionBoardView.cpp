@@ -2,6 +2,7 @@
 
 #include "core/UuidText.h"
 #include "models/Customer.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/FittingLabel.h"
@@ -23,9 +24,13 @@
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QToolTip>
+#include <QTimer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -371,13 +376,18 @@ void ProductionBoardColumn::drop(const QStringList& texts)
         onMove(texts);
 }
 
-void ProductionBoardColumn::paintEvent(QPaintEvent*)
+void ProductionBoardColumn::paintBackground(QWidget& widget)
 {
-    QPainter painter(this);
+    QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, palette().color(QPalette::Base));
+    shape.addRoundedRect(QRectF(widget.rect()), 8, 8);
+    painter.fillPath(shape, widget.palette().color(QPalette::Base));
+}
+
+void ProductionBoardColumn::paintEvent(QPaintEvent*)
+{
+    paintBackground(*this);
 }
 
 void ProductionBoardColumn::dragEnterEvent(QDragEnterEvent* event)
@@ -403,6 +413,36 @@ void ProductionBoardColumn::dropEvent(QDropEvent* event)
 // ---------------------------------------------------------------------------
 // ProductionBoardView
 
+namespace {
+
+// Where a column is still to be made: as wide, and painted as its empty background.
+class ColumnPlace : public QWidget {
+public:
+    ColumnPlace()
+    {
+        setObjectName(QStringLiteral("boardColumnPlace"));
+        setFixedWidth(ProductionBoardColumn::columnWidth);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { ProductionBoardColumn::paintBackground(*this); }
+};
+
+// How many columns, from the first, a window on any of the screens shows at once.
+int columnsSeenAtOnce()
+{
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->availableGeometry().width());
+    // A column cut at each edge of the board counts too.
+    const int seen = widest / (ProductionBoardColumn::columnWidth + ProductionBoardView::columnSpacing) + 2;
+    return std::min(seen, int(OrderListing::boardColumnCount));
+}
+
+constexpr int columnsMadePerTurn = 2;
+
+} // namespace
+
 ProductionBoardView::ProductionBoardView(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -415,11 +455,24 @@ ProductionBoardView::ProductionBoardView(QWidget* parent)
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("productionBoardRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    m_row = new QHBoxLayout(row);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(columnSpacing);
+    for (QWidget*& place : m_places) {
+        place = new ColumnPlace;
+        m_row->addWidget(place);
+    }
+    m_row->addStretch(1);
+    makeColumns(columnsSeenAtOnce());
+    setWidget(row);
+}
+
+void ProductionBoardView::makeColumns(int count)
+{
     const auto& statuses = OrderListing::boardStatuses();
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
+    const int last = std::min(m_made + count, int(statuses.size()));
+    for (; m_made < last; ++m_made) {
+        const std::size_t i = std::size_t(m_made);
         const OrderStatus status = statuses[i];
         auto* column = new ProductionBoardColumn(status);
         column->onEdit = [this](CustomerOrder& order) {
@@ -430,11 +483,47 @@ ProductionBoardView::ProductionBoardView(QWidget* parent)
             if (onMove)
                 onMove(texts, status);
         };
-        layout->addWidget(column);
+        column->setOrders(std::exchange(m_waitingOrders[i], {}));
+        delete m_row->replaceWidget(m_places[i], column);
+        delete std::exchange(m_places[i], nullptr);
         m_columns[i] = column;
+        column->installEventFilter(this);
+        column->show(); // at once, where the board is shown already
+        // One made after the rest of the window would come last: Tab reaches it after
+        // the column before.
+        if (i > 0)
+            placeInTabOrderAfter(m_columns[i - 1]->cardList(), column);
     }
-    layout->addStretch(1);
-    setWidget(row);
+}
+
+void ProductionBoardView::makeRemainingColumnsLater()
+{
+    if (m_made == int(m_columns.size()) || m_makingLater)
+        return;
+    m_makingLater = true;
+    QTimer::singleShot(0, this, [this] {
+        m_makingLater = false;
+        makeColumns(columnsMadePerTurn);
+        makeRemainingColumnsLater();
+    });
+}
+
+bool ProductionBoardView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A column the owner sees has painted: the others are made in the turns after.
+    if (event->type() == QEvent::Paint) {
+        if (m_made < int(m_columns.size()))
+            makeRemainingColumnsLater();
+        else
+            watched->removeEventFilter(this);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+const ProductionBoardView::Columns& ProductionBoardView::columns()
+{
+    makeColumns(int(m_columns.size()));
+    return m_columns;
 }
 
 void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
@@ -444,13 +533,17 @@ void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
 
 void ProductionBoardView::setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped)
 {
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i]->setOrders(grouped[i]);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i])
+            m_columns[i]->setOrders(grouped[i]);
+        else
+            m_waitingOrders[i] = grouped[i];
+    }
 }
 
-ProductionBoardColumn* ProductionBoardView::column(OrderStatus status) const
+ProductionBoardColumn* ProductionBoardView::column(OrderStatus status)
 {
-    for (ProductionBoardColumn* column : m_columns) {
+    for (ProductionBoardColumn* column : columns()) {
         if (column->status() == status)
             return column;
     }

@@ -28,6 +28,7 @@
 #include <functional>
 
 class FittingLabel;
+class QHBoxLayout;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -118,6 +119,9 @@ public:
 
     static constexpr int columnWidth = 260;
 
+    // The column's rounded background, also painted where a column is still to be made.
+    static void paintBackground(QWidget& widget);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -134,6 +138,10 @@ private:
     BoardCardModel* m_model = nullptr;
 };
 
+// The board: one column per workflow status in a row that scrolls sideways. The
+// columns a screen can show at once are made with the board; the others hold their
+// places (the row is as wide from the start) and are made once the board has painted,
+// a few per turn, so opening the board makes only the card lists the owner sees.
 class ProductionBoardView : public QScrollArea {
     Q_OBJECT
 public:
@@ -145,8 +153,11 @@ public:
     void setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped);
 
     using Columns = std::array<ProductionBoardColumn*, OrderListing::boardColumnCount>;
-    const Columns& columns() const { return m_columns; }
-    ProductionBoardColumn* column(OrderStatus status) const;
+    // Every column; those not made yet are made first.
+    const Columns& columns();
+    ProductionBoardColumn* column(OrderStatus status);
+    // How many columns, from the first, are made so far.
+    int madeColumnCount() const { return m_made; }
 
     // A card's edit button was pressed.
     std::function<void(CustomerOrder&)> onEdit;
@@ -154,7 +165,20 @@ public:
     std::function<void(const QStringList&, OrderStatus)> onMove;
 
     static constexpr int minimumBoardHeight = 360;
+    static constexpr int columnSpacing = 12;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeColumns(int count);
+    void makeRemainingColumnsLater();
+
+    QHBoxLayout* m_row = nullptr;
     Columns m_columns{};
+    // Until its column is made: what holds its place in the row, and its orders.
+    std::array<QWidget*, OrderListing::boardColumnCount> m_places{};
+    std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount> m_waitingOrders;
+    int m_made = 0;
+    bool m_makingLater = false;
 };
