@@ -64,8 +64,8 @@ int lineHeight(const QFont& font)
 
 // The summary wrapped at word boundaries into at most two lines, the last one ending
 // with an ellipsis when text is left over.
-void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color,
-                 Qt::LayoutDirection direction)
+void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, int height,
+                 const QColor& color, Qt::LayoutDirection direction)
 {
     QTextLayout layout(text, font);
     QTextOption textOption;
@@ -74,7 +74,7 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     layout.setTextOption(textOption);
     layout.beginLayout();
     QStringList lines;
-    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, ProductSummaryLines::maximum);
+    const int lineCount = std::clamp(rect.height() / height, 1, ProductSummaryLines::maximum);
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -89,7 +89,6 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     painter->setPen(color);
     painter->setLayoutDirection(direction);
     const QFontMetricsF metrics(font);
-    const int height = lineHeight(font);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRect lineRect(rect.left(), rect.top() + int(i) * height, rect.width(), height);
         const QString shown = metrics.elidedText(lines.at(i).trimmed(), Qt::ElideRight, rect.width());
@@ -173,12 +172,16 @@ Qt::DropActions BoardCardModel::supportedDragActions() const
 
 BoardCardDelegate::BoardCardDelegate(QObject* parent)
     : RecordRowDelegate(parent)
+    , m_headline(studioFont(TextStyle::headline))
     , m_body(studioFont(TextStyle::body))
+    , m_callout(studioFont(TextStyle::callout))
+    , m_calloutMedium(studioFont(TextStyle::callout, QFont::Medium))
     , m_summaryLines(m_body)
-    , m_heightWithoutSummary(2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-                             + lineHeight(m_body) + lineSpacing + lineSpacing
-                             + lineHeight(studioFont(TextStyle::callout)))
-    , m_summaryLineHeight(lineHeight(m_body))
+    , m_firstLineHeight(firstLineHeight(m_headline))
+    , m_bodyLineHeight(lineHeight(m_body))
+    , m_calloutLineHeight(lineHeight(m_callout))
+    , m_heightWithoutSummary(2 * padding + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
+                             + lineSpacing + m_calloutLineHeight)
 {
 }
 
@@ -209,48 +212,44 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->restore();
 
-    const QFont headline = studioFont(TextStyle::headline);
-    const QFont body = studioFont(TextStyle::body);
-    const QFont callout = studioFont(TextStyle::callout);
-    const QFont calloutMedium = studioFont(TextStyle::callout, QFont::Medium);
     const QColor primary = option.palette.color(QPalette::Text);
     const QColor secondary = secondaryTextColor(option.palette);
     const QRect content = card.adjusted(padding, padding, -padding, -padding);
     constexpr int gap = 8;
 
     // Line 1: the number, and the edit pencil at the end.
-    const int first = firstLineHeight(headline);
+    const int first = m_firstLineHeight;
     const QRect edit = editButtonRect(card);
     symbolIcon(QStringLiteral("pencil"), secondary)
         .paint(painter, QRect(edit.center().x() - editIconSize / 2 + 1, edit.center().y() - editIconSize / 2 + 1,
                               editIconSize, editIconSize));
     drawLine(painter, option, QRect(content.left(), content.top(), edit.left() - gap - content.left(), first),
-             order->orderNumber(), headline, primary);
+             order->orderNumber(), m_headline, primary);
 
     // Line 2: the customer.
     int top = content.top() + first + lineSpacing;
-    drawLine(painter, option, QRect(content.left(), top, content.width(), lineHeight(body)),
-             OrderTexts::customerName(*order), body, secondary);
-    top += lineHeight(body) + lineSpacing;
+    drawLine(painter, option, QRect(content.left(), top, content.width(), m_bodyLineHeight),
+             OrderTexts::customerName(*order), m_body, secondary);
+    top += m_bodyLineHeight + lineSpacing;
 
     // Line 3: the products, on up to two lines.
     const QString summary = order->productSummary();
     // As many lines as the card was laid out for, so the texts never leave it.
-    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_summaryLineHeight;
-    const int summaryHeight = std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * lineHeight(body);
-    drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
-                option.direction);
+    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_bodyLineHeight;
+    const int summaryHeight = std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * m_bodyLineHeight;
+    drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, m_body,
+                m_bodyLineHeight, primary, option.direction);
     top += summaryHeight + lineSpacing;
 
     // Line 4: due date, and the total at the end.
-    const QRect last(content.left(), top, content.width(), lineHeight(callout));
+    const QRect last(content.left(), top, content.width(), m_calloutLineHeight);
     const QString total = order->totalSale().currencyString();
     const int totalWidth =
-        std::min(QFontMetrics(calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
+        std::min(QFontMetrics(m_calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
     const QRect totalRect(last.right() - totalWidth + 1, last.top(), totalWidth, last.height());
-    drawLine(painter, option, totalRect, total, calloutMedium, primary, Qt::AlignTrailing);
+    drawLine(painter, option, totalRect, total, m_calloutMedium, primary, Qt::AlignTrailing);
     drawLine(painter, option, QRect(last.left(), last.top(), totalRect.left() - gap - last.left(), last.height()),
-             OrderTexts::dueDate(*order), callout, primary);
+             OrderTexts::dueDate(*order), m_callout, primary);
 }
 
 QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -259,7 +258,7 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const CustomerOrder* order = model->recordAt(index.row());
     const int width = textWidth(option);
     const int lines = order ? m_summaryLines.count(order->productSummary(), width) : 1;
-    return {width + 2 * padding, m_heightWithoutSummary + lines * m_summaryLineHeight};
+    return {width + 2 * padding, m_heightWithoutSummary + lines * m_bodyLineHeight};
 }
 
 bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -85,11 +85,16 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
-    // Measured once: a long board asks every card for its size.
+    // Measured once: a long board asks every card for its size, and paints many.
+    QFont m_headline;
     QFont m_body;
+    QFont m_callout;
+    QFont m_calloutMedium;
     ProductSummaryLines m_summaryLines;
+    int m_firstLineHeight;
+    int m_bodyLineHeight;
+    int m_calloutLineHeight;
     int m_heightWithoutSummary;
-    int m_summaryLineHeight;
 };
 
 class ProductionBoardColumn : public QWidget {
