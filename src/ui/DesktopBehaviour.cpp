@@ -181,6 +181,21 @@ QAbstractScrollArea* enclosingScrollArea(const QWidget* widget)
     return nullptr;
 }
 
+void placeInTabOrderAfter(QWidget* after, QWidget* part)
+{
+    QWidget* previous = after;
+    const auto place = [&](QWidget* widget) {
+        // A widget that hands its focus to another is not a stop of its own.
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    };
+    place(part);
+    for (QWidget* widget : part->findChildren<QWidget*>())
+        place(widget);
+}
+
 void installDesktopBehaviour(QApplication& application)
 {
     if (application.findChild<QObject*>(QString::fromLatin1(filterName), Qt::FindDirectChildrenOnly))

@@ -43,3 +43,8 @@ bool needsFocusRing(const QWidget* widget);
 // Turns a label's leading or trailing alignment into the interface's own side, so the
 // direction of the text inside cannot flip it. Centred and justified labels keep theirs.
 void alignToInterface(QLabel* label);
+
+// Puts the Tab stops of `part`, a part of a window made after the rest of it (which
+// leaves its stops last in the window's Tab order), right after `after`, in the order
+// the part made them: as if it had been made in its place.
+void placeInTabOrderAfter(QWidget* after, QWidget* part);

@@ -176,12 +176,18 @@ TEST_F(RootViewTest, OrdersOpensOnTheTableAndProductionBoardOnTheBoard)
         EXPECT_EQ(orders->presentationMode(), c.opensOn);
         EXPECT_TRUE(orders->presentationButton(c.opensOn)->isChecked());
         const bool boardShown = c.opensOn == OrdersPresentationMode::board;
-        EXPECT_EQ(orders->findChild<ProductionBoardView*>()->isVisible(), boardShown);
+        // The table opens without a board: it is made when first shown.
+        const auto boardVisible = [&] {
+            const auto* board = orders->findChild<ProductionBoardView*>();
+            return board && board->isVisible();
+        };
+        EXPECT_EQ(boardVisible(), boardShown);
+        EXPECT_EQ(orders->findChild<ProductionBoardView*>() != nullptr, boardShown);
 
         // The switch still leads to the other presentation.
         orders->presentationButton(c.other)->click();
         EXPECT_EQ(orders->presentationMode(), c.other);
-        EXPECT_EQ(orders->findChild<ProductionBoardView*>()->isVisible(), !boardShown);
+        EXPECT_EQ(boardVisible(), !boardShown);
     }
 }
 

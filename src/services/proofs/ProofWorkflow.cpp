@@ -2,6 +2,7 @@
 
 #include "core/CalendarDates.h"
 #include "models/Customer.h"
+#include "services/orders/OrderListing.h"
 #include "services/proofs/ProofProductionService.h"
 #include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
@@ -35,6 +36,48 @@ bool matches(const CustomerOrder& order, const QString& searchText)
     const auto has = [&](const QString& text) { return text.contains(searchText, Qt::CaseInsensitive); };
     return has(order.orderNumber()) || (order.customer() && has(order.customer()->name()))
         || has(order.productSummary()) || has(rawValue(order.status())) || has(rawValue(order.proofApprovalStatus()));
+}
+
+namespace {
+
+// The queue's orders among the store's orders by due date, a child of the store so it goes with it.
+class KeptQueue : public QObject {
+public:
+    explicit KeptQueue(StoreContext& store)
+        : QObject(&store)
+    {
+    }
+
+    QList<CustomerOrder*> byDueDate; // what `listed` was taken from
+    QList<CustomerOrder*> listed;
+    std::uint64_t listedAt = 0; // the orders' change count then
+};
+
+QList<CustomerOrder*> listedAmong(QList<CustomerOrder*> orders)
+{
+    orders.removeIf([](const CustomerOrder* order) { return !isListed(*order, false); });
+    return orders;
+}
+
+} // namespace
+
+QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> orders, bool showCompletedOrders)
+{
+    if (showCompletedOrders)
+        return orders;
+    const QList<CustomerOrder*>& byDueDate = OrderListing::ordersByDueDate(store);
+    if (!orders.isSharedWith(byDueDate))
+        return listedAmong(std::move(orders));
+    KeptQueue& kept = store.companion<KeptQueue>([&] { return new KeptQueue(store); });
+    const std::uint64_t changes = store.changeCount(CustomerOrder::staticEntityInfo());
+    // The store's list is only ever replaced when the count moves: the same data at the
+    // same count is the same orders in the same states.
+    if (kept.listedAt != changes || !kept.byDueDate.isSharedWith(byDueDate)) {
+        kept.byDueDate = byDueDate;
+        kept.listed = listedAmong(byDueDate);
+        kept.listedAt = changes;
+    }
+    return kept.listed;
 }
 
 QList<CustomerOrder*> visibleOrders(const QList<CustomerOrder*>& orders, const QString& searchText,

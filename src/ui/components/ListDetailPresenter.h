@@ -42,6 +42,9 @@ public:
         // Whether a record is listed at all, whatever the search (optional: all are).
         // A record left out stays among all records, so it can stay selected.
         std::function<bool(const Record&)> listed = {};
+        // The listed records among the visible ones, in their order (optional, in place of
+        // asking `listed` of each): for a screen that keeps them rather than asking every record.
+        std::function<QList<Record*>(QList<Record*>)> listedAmong = {};
         // Brings the pane already built for a record up to date with it, in place
         // (optional). A pane whose fields write to its record as the owner types is then
         // not rebuilt when the store reports those writes, and keeps its focus and cursor.
@@ -160,7 +163,9 @@ private:
     void refresh(bool recordsChanged)
     {
         QList<Record*> visible = m_listing.visible(m_searchText, m_sortOption);
-        if (m_hooks.listed)
+        if (m_hooks.listedAmong)
+            visible = m_hooks.listedAmong(std::move(visible));
+        else if (m_hooks.listed)
             visible.removeIf([this](const Record* record) { return !m_hooks.listed(*record); });
         // Changes to the rows are not the owner choosing a row.
         m_selection->whileShowing([&] { m_model.update(visible, recordsChanged); });

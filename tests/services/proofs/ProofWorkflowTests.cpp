@@ -4,6 +4,7 @@
 
 #include "services/proofs/ProofWorkflow.h"
 
+#include "services/orders/OrderListing.h"
 #include "services/proofs/ProofProductionService.h"
 #include "support/StoreFixture.h"
 
@@ -73,6 +74,41 @@ TEST_F(ProofWorkflowTest, QueueHidesFinishedOrdersUntilAskedAndSearchesFiveTexts
     };
     for (const auto& [search, expected] : searches)
         EXPECT_EQ(numbers(ProofListing::visibleOrders(all, QString::fromUtf8(search), false)), expected) << search;
+}
+
+TEST_F(ProofWorkflowTest, TheKeptQueueFollowsInsertsStatusChangesAndDeletes)
+{
+    CustomerOrder* first = addOrder("Q-1");
+    CustomerOrder* second = addOrder("Q-2");
+    addOrder("Q-3")->setStatus(OrderStatus::completed);
+    const auto asKept = [&] {
+        return numbers(ProofListing::listedOrders(*store, OrderListing::ordersByDueDate(*store), false));
+    };
+    const auto fresh = [&] {
+        return numbers(ProofListing::visibleOrders(OrderListing::ordersByDueDate(*store), "", false));
+    };
+    EXPECT_EQ(asKept(), QStringList({"Q-1", "Q-2"}));
+
+    // Asked again within the same turn as each change, before the store's signals.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"insert", [&] { addOrder("Q-4"); }},
+        {"completed", [&] { second->setStatus(OrderStatus::completed); }},
+        {"cancelled", [&] { first->setStatus(OrderStatus::cancelled); }},
+        {"reopened", [&] { second->setStatus(OrderStatus::onHold); }},
+        {"delete", [&] { store->remove(second); }},
+    };
+    for (const auto& step : changes) {
+        step.make();
+        EXPECT_EQ(asKept(), fresh()) << step.change;
+    }
+    EXPECT_EQ(asKept(), QStringList({"Q-4"}));
+    // With finished orders shown, and for another list (a search's), the list is taken as given.
+    EXPECT_EQ(numbers(ProofListing::listedOrders(*store, OrderListing::ordersByDueDate(*store), true)).size(), 3);
+    const QList<CustomerOrder*> searched{first};
+    EXPECT_TRUE(ProofListing::listedOrders(*store, searched, false).isEmpty());
 }
 
 TEST_F(ProofWorkflowTest, AProofWithAnOrderIdBelongsOnlyToThatOrder)

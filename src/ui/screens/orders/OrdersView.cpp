@@ -8,6 +8,7 @@
 #include "services/orders/OrderActions.h"
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
@@ -327,14 +328,10 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     block->addLayout(tableHeader);
     block->addWidget(m_table, 1);
 
-    m_board = new ProductionBoardView;
-    m_board->onEdit = [this](CustomerOrder& order) { openEditor(&order); };
-    m_board->onMove = [this](const QStringList& texts, OrderStatus status) { move(texts, status); };
-
+    // The board joins the table here when it is first shown (see board()).
     m_presentations = new QStackedWidget;
     m_presentations->setObjectName(QStringLiteral("ordersPresentations"));
     m_presentations->addWidget(m_tableBlock);
-    m_presentations->addWidget(m_board);
     m_scaffold->setRecordsContent(m_presentations);
 
     m_pricingPanelSlot = new QWidget;
@@ -418,7 +415,7 @@ void OrdersView::setPresentationMode(OrdersPresentationMode mode)
         return;
     m_presentation = mode;
     m_presentations->setCurrentWidget(mode == OrdersPresentationMode::table ? m_tableBlock
-                                                                            : static_cast<QWidget*>(m_board));
+                                                                            : static_cast<QWidget*>(board()));
     showBoardIfShown();
 }
 
@@ -432,6 +429,22 @@ void OrdersView::selectOrders(const QList<QUuid>& ids)
             m_table->scrollTo(m_model->index(row, 0));
     }
     updateActions();
+}
+
+ProductionBoardView* OrdersView::board()
+{
+    // Thirteen card lists are made only for an owner who looks at the board: the orders
+    // section opens on its table.
+    if (!m_board) {
+        m_board = new ProductionBoardView;
+        m_board->onEdit = [this](CustomerOrder& order) { openEditor(&order); };
+        m_board->onMove = [this](const QStringList& texts, OrderStatus status) { move(texts, status); };
+        m_presentations->addWidget(m_board);
+        // Where it would have been had it been made with the table: Tab reaches it and
+        // its cards after the table and before the pricing calculator.
+        placeInTabOrderAfter(m_table, m_board);
+    }
+    return m_board;
 }
 
 CustomerOrder* OrdersView::selectedOrder() const
@@ -551,7 +564,7 @@ void OrdersView::showBoardIfShown()
 {
     if (m_presentation != OrdersPresentationMode::board || !m_boardStale)
         return;
-    m_board->setColumns(OrderListing::boardColumns(m_store, m_filtered));
+    board()->setColumns(OrderListing::boardColumns(m_store, m_filtered));
     m_boardStale = false;
 }
 

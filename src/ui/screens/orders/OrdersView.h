@@ -9,7 +9,8 @@
 // Built on the list–detail scaffold, with the table (or the board) in place of its
 // split view: the table is one QTableView over a model updated in place, so a store of
 // many thousand orders costs little until rows are painted; the chosen order of all
-// orders is kept between keystrokes; the board is filled only while it is shown.
+// orders is kept between keystrokes; the board is made when first shown and filled
+// only while it is shown.
 // Orders are fetched again only when the store announces a change to them or to what
 // their rows show (customers, lines).
 
@@ -163,7 +164,8 @@ public:
     QWidget* tableBlock() const { return m_tableBlock; }
     QTableView* tableView() const { return m_table; }
     OrderTableModel* tableModel() const { return m_model; }
-    ProductionBoardView* board() const { return m_board; }
+    // Made when first asked for (or shown).
+    ProductionBoardView* board();
 
 private:
     void onObjectsChanged(const QString& entityName);

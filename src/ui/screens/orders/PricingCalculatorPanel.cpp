@@ -41,15 +41,29 @@ PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings,
     connect(m_disclosure, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     column->addWidget(m_disclosure, 0, Qt::AlignLeft);
 
+    // Collapsed when first shown; the fields and figures are made when first opened.
+    showDisclosure();
+}
+
+void PricingCalculatorPanel::ensureContent() const
+{
+    if (!m_content)
+        const_cast<PricingCalculatorPanel*>(this)->makeContent();
+}
+
+void PricingCalculatorPanel::makeContent()
+{
+    if (m_content)
+        return;
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("pricingCalculatorContent"));
+    m_content->hide();
     m_grid = new QGridLayout(m_content);
     m_grid->setContentsMargins(0, 10, 0, 0);
     m_grid->setHorizontalSpacing(10);
     m_grid->setVerticalSpacing(12);
     m_grid->setColumnStretch(1, 1);
     m_grid->setColumnStretch(3, 1);
-    column->addWidget(m_content);
 
     m_preset = rawValuePicker<PricingPreset>(QStringLiteral("pricingPresetPicker"));
     m_preset->setAccessibleName(QStringLiteral("Preset"));
@@ -100,9 +114,11 @@ PricingCalculatorPanel::PricingCalculatorPanel(const BusinessSettings* settings,
     m_badge->setObjectName(QStringLiteral("targetMarginBadge"));
     m_grid->addWidget(m_badge, 9, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
 
-    // Collapsed when first shown.
-    setExpanded(false);
+    showQuietly(m_preset, m_values.preset);
     showResult();
+    layout()->addWidget(m_content);
+    // Made after the rest of the window: the fields follow the disclosure button.
+    placeInTabOrderAfter(m_disclosure, m_content);
 }
 
 DecimalField* PricingCalculatorPanel::addField(int row, int column, const QString& label,
@@ -142,8 +158,10 @@ InfoRow* PricingCalculatorPanel::addFigure(int row, int column, const QString& l
 void PricingCalculatorPanel::apply(PricingPreset preset)
 {
     m_values.apply(preset);
-    showQuietly(m_preset, preset);
-    showValues();
+    if (m_content) {
+        showQuietly(m_preset, preset);
+        showValues();
+    }
 }
 
 bool PricingCalculatorPanel::isExpanded() const
@@ -154,7 +172,10 @@ bool PricingCalculatorPanel::isExpanded() const
 void PricingCalculatorPanel::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    m_content->setVisible(expanded);
+    if (expanded)
+        makeContent();
+    if (m_content)
+        m_content->setVisible(expanded);
     showDisclosure();
 }
 
@@ -207,7 +228,8 @@ void PricingCalculatorPanel::showEvent(QShowEvent* event)
     // Each time the panel comes into view, not when its window is merely restored.
     if (!event->spontaneous() && m_settings) {
         m_values.takeSettings(*m_settings);
-        showValues();
+        if (m_content)
+            showValues();
     }
 }
 

@@ -39,27 +39,29 @@ public:
     void setExpanded(bool expanded);
 
     QToolButton* disclosureButton() const { return m_disclosure; }
-    QWidget* content() const { return m_content; }
-    QComboBox* presetPicker() const { return m_preset; }
-    DecimalField* enteredRetailField() const { return m_enteredRetail; }
-    DecimalField* blankCostField() const { return m_blankCost; }
-    DecimalField* materialCostField() const { return m_materialCost; }
-    DecimalField* wasteField() const { return m_waste; }
-    DecimalField* desiredMarginField() const { return m_desiredMargin; }
-    DecimalField* designMinutesField() const { return m_designMinutes; }
-    DecimalField* productionMinutesField() const { return m_productionMinutes; }
-    DecimalField* laborRateField() const { return m_laborRate; }
-    DecimalField* packagingField() const { return m_packaging; }
-    DecimalField* marketplaceFeeField() const { return m_marketplaceFee; }
-    DecimalField* paymentFeeField() const { return m_paymentFee; }
-    InfoRow* totalCostRow() const { return m_totalCost; }
-    InfoRow* breakEvenRow() const { return m_breakEven; }
-    InfoRow* suggestedRetailRow() const { return m_suggestedRetail; }
-    InfoRow* suggestedWholesaleRow() const { return m_suggestedWholesale; }
-    InfoRow* grossProfitRow() const { return m_grossProfit; }
-    InfoRow* grossMarginRow() const { return m_grossMargin; }
-    InfoRow* netAfterFeesRow() const { return m_netAfterFees; }
-    StatusBadge* targetBadge() const { return m_badge; }
+    // The fields and figures below are made when the panel is first opened, or when
+    // one of them is first asked for.
+    QWidget* content() const { return made(m_content); }
+    QComboBox* presetPicker() const { return made(m_preset); }
+    DecimalField* enteredRetailField() const { return made(m_enteredRetail); }
+    DecimalField* blankCostField() const { return made(m_blankCost); }
+    DecimalField* materialCostField() const { return made(m_materialCost); }
+    DecimalField* wasteField() const { return made(m_waste); }
+    DecimalField* desiredMarginField() const { return made(m_desiredMargin); }
+    DecimalField* designMinutesField() const { return made(m_designMinutes); }
+    DecimalField* productionMinutesField() const { return made(m_productionMinutes); }
+    DecimalField* laborRateField() const { return made(m_laborRate); }
+    DecimalField* packagingField() const { return made(m_packaging); }
+    DecimalField* marketplaceFeeField() const { return made(m_marketplaceFee); }
+    DecimalField* paymentFeeField() const { return made(m_paymentFee); }
+    InfoRow* totalCostRow() const { return made(m_totalCost); }
+    InfoRow* breakEvenRow() const { return made(m_breakEven); }
+    InfoRow* suggestedRetailRow() const { return made(m_suggestedRetail); }
+    InfoRow* suggestedWholesaleRow() const { return made(m_suggestedWholesale); }
+    InfoRow* grossProfitRow() const { return made(m_grossProfit); }
+    InfoRow* grossMarginRow() const { return made(m_grossMargin); }
+    InfoRow* netAfterFeesRow() const { return made(m_netAfterFees); }
+    StatusBadge* targetBadge() const { return made(m_badge); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +69,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void makeContent();
+    void ensureContent() const;
+    template <typename Widget>
+    Widget* made(Widget* const& widget) const
+    {
+        ensureContent();
+        return widget;
+    }
     DecimalField* addField(int row, int column, const QString& label, Decimal PricingPanelValues::*value,
                            bool money, const QString& objectName);
     InfoRow* addFigure(int row, int column, const QString& label, const QString& objectName);

@@ -2,6 +2,7 @@
 
 #include "core/UuidText.h"
 #include "models/Customer.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/FittingLabel.h"
@@ -23,16 +24,19 @@
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QToolTip>
+#include <QTimer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
 
 constexpr int editIconSize = 16;
 constexpr int editButtonSize = 22;
-constexpr int summaryLineLimit = 2;
 // Half the gap between two cards: the list view keeps this much around each one.
 constexpr int cardHalfGap = 5;
 
@@ -60,8 +64,8 @@ int lineHeight(const QFont& font)
 
 // The summary wrapped at word boundaries into at most two lines, the last one ending
 // with an ellipsis when text is left over.
-void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color,
-                 Qt::LayoutDirection direction)
+void drawSummary(QPainter* painter, const QRect& rect, const QString& text, const QFont& font, int height,
+                 const QColor& color, Qt::LayoutDirection direction)
 {
     QTextLayout layout(text, font);
     QTextOption textOption;
@@ -70,7 +74,7 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     layout.setTextOption(textOption);
     layout.beginLayout();
     QStringList lines;
-    const int lineCount = std::clamp(rect.height() / lineHeight(font), 1, summaryLineLimit);
+    const int lineCount = std::clamp(rect.height() / height, 1, ProductSummaryLines::maximum);
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -85,7 +89,6 @@ void drawSummary(QPainter* painter, const QRect& rect, const QString& text, cons
     painter->setPen(color);
     painter->setLayoutDirection(direction);
     const QFontMetricsF metrics(font);
-    const int height = lineHeight(font);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRect lineRect(rect.left(), rect.top() + int(i) * height, rect.width(), height);
         const QString shown = metrics.elidedText(lines.at(i).trimmed(), Qt::ElideRight, rect.width());
@@ -169,27 +172,17 @@ Qt::DropActions BoardCardModel::supportedDragActions() const
 
 BoardCardDelegate::BoardCardDelegate(QObject* parent)
     : RecordRowDelegate(parent)
+    , m_headline(studioFont(TextStyle::headline))
     , m_body(studioFont(TextStyle::body))
-    , m_bodyMetrics(m_body)
-    , m_heightWithoutSummary(2 * padding + firstLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-                             + lineHeight(m_body) + lineSpacing + lineSpacing
-                             + lineHeight(studioFont(TextStyle::callout)))
-    , m_summaryLineHeight(lineHeight(m_body))
+    , m_callout(studioFont(TextStyle::callout))
+    , m_calloutMedium(studioFont(TextStyle::callout, QFont::Medium))
+    , m_summaryLines(m_body)
+    , m_firstLineHeight(firstLineHeight(m_headline))
+    , m_bodyLineHeight(lineHeight(m_body))
+    , m_calloutLineHeight(lineHeight(m_callout))
+    , m_heightWithoutSummary(2 * padding + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
+                             + lineSpacing + m_calloutLineHeight)
 {
-}
-
-int BoardCardDelegate::summaryLines(const QString& summary, int width) const
-{
-    // The characters' own widths added up: enough to tell one line from two (the
-    // painting wraps the text itself), and far cheaper than shaping every summary of a
-    // long board.
-    qreal advance = 0;
-    for (const QChar c : summary) {
-        advance += m_bodyMetrics.horizontalAdvance(c);
-        if (advance > width)
-            return summaryLineLimit;
-    }
-    return 1;
 }
 
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
@@ -219,48 +212,44 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->restore();
 
-    const QFont headline = studioFont(TextStyle::headline);
-    const QFont body = studioFont(TextStyle::body);
-    const QFont callout = studioFont(TextStyle::callout);
-    const QFont calloutMedium = studioFont(TextStyle::callout, QFont::Medium);
     const QColor primary = option.palette.color(QPalette::Text);
     const QColor secondary = secondaryTextColor(option.palette);
     const QRect content = card.adjusted(padding, padding, -padding, -padding);
     constexpr int gap = 8;
 
     // Line 1: the number, and the edit pencil at the end.
-    const int first = firstLineHeight(headline);
+    const int first = m_firstLineHeight;
     const QRect edit = editButtonRect(card);
     symbolIcon(QStringLiteral("pencil"), secondary)
         .paint(painter, QRect(edit.center().x() - editIconSize / 2 + 1, edit.center().y() - editIconSize / 2 + 1,
                               editIconSize, editIconSize));
     drawLine(painter, option, QRect(content.left(), content.top(), edit.left() - gap - content.left(), first),
-             order->orderNumber(), headline, primary);
+             order->orderNumber(), m_headline, primary);
 
     // Line 2: the customer.
     int top = content.top() + first + lineSpacing;
-    drawLine(painter, option, QRect(content.left(), top, content.width(), lineHeight(body)),
-             OrderTexts::customerName(*order), body, secondary);
-    top += lineHeight(body) + lineSpacing;
+    drawLine(painter, option, QRect(content.left(), top, content.width(), m_bodyLineHeight),
+             OrderTexts::customerName(*order), m_body, secondary);
+    top += m_bodyLineHeight + lineSpacing;
 
     // Line 3: the products, on up to two lines.
     const QString summary = order->productSummary();
     // As many lines as the card was laid out for, so the texts never leave it.
-    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_summaryLineHeight;
-    const int summaryHeight = std::clamp(laidOutLines, 1, summaryLineLimit) * lineHeight(body);
-    drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, body, primary,
-                option.direction);
+    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_bodyLineHeight;
+    const int summaryHeight = std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * m_bodyLineHeight;
+    drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, m_body,
+                m_bodyLineHeight, primary, option.direction);
     top += summaryHeight + lineSpacing;
 
     // Line 4: due date, and the total at the end.
-    const QRect last(content.left(), top, content.width(), lineHeight(callout));
+    const QRect last(content.left(), top, content.width(), m_calloutLineHeight);
     const QString total = order->totalSale().currencyString();
     const int totalWidth =
-        std::min(QFontMetrics(calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
+        std::min(QFontMetrics(m_calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
     const QRect totalRect(last.right() - totalWidth + 1, last.top(), totalWidth, last.height());
-    drawLine(painter, option, totalRect, total, calloutMedium, primary, Qt::AlignTrailing);
+    drawLine(painter, option, totalRect, total, m_calloutMedium, primary, Qt::AlignTrailing);
     drawLine(painter, option, QRect(last.left(), last.top(), totalRect.left() - gap - last.left(), last.height()),
-             OrderTexts::dueDate(*order), callout, primary);
+             OrderTexts::dueDate(*order), m_callout, primary);
 }
 
 QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -268,8 +257,8 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const auto* model = static_cast<const BoardCardModel*>(index.model());
     const CustomerOrder* order = model->recordAt(index.row());
     const int width = textWidth(option);
-    const int lines = order ? summaryLines(order->productSummary(), width) : 1;
-    return {width + 2 * padding, m_heightWithoutSummary + lines * m_summaryLineHeight};
+    const int lines = order ? m_summaryLines.count(order->productSummary(), width) : 1;
+    return {width + 2 * padding, m_heightWithoutSummary + lines * m_bodyLineHeight};
 }
 
 bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -386,13 +375,18 @@ void ProductionBoardColumn::drop(const QStringList& texts)
         onMove(texts);
 }
 
-void ProductionBoardColumn::paintEvent(QPaintEvent*)
+void ProductionBoardColumn::paintBackground(QWidget& widget)
 {
-    QPainter painter(this);
+    QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, palette().color(QPalette::Base));
+    shape.addRoundedRect(QRectF(widget.rect()), 8, 8);
+    painter.fillPath(shape, widget.palette().color(QPalette::Base));
+}
+
+void ProductionBoardColumn::paintEvent(QPaintEvent*)
+{
+    paintBackground(*this);
 }
 
 void ProductionBoardColumn::dragEnterEvent(QDragEnterEvent* event)
@@ -418,6 +412,36 @@ void ProductionBoardColumn::dropEvent(QDropEvent* event)
 // ---------------------------------------------------------------------------
 // ProductionBoardView
 
+namespace {
+
+// Where a column is still to be made: as wide, and painted as its empty background.
+class ColumnPlace : public QWidget {
+public:
+    ColumnPlace()
+    {
+        setObjectName(QStringLiteral("boardColumnPlace"));
+        setFixedWidth(ProductionBoardColumn::columnWidth);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { ProductionBoardColumn::paintBackground(*this); }
+};
+
+// How many columns, from the first, a window on any of the screens shows at once.
+int columnsSeenAtOnce()
+{
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->availableGeometry().width());
+    // A column cut at each edge of the board counts too.
+    const int seen = widest / (ProductionBoardColumn::columnWidth + ProductionBoardView::columnSpacing) + 2;
+    return std::min(seen, int(OrderListing::boardColumnCount));
+}
+
+constexpr int columnsMadePerTurn = 2;
+
+} // namespace
+
 ProductionBoardView::ProductionBoardView(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -430,11 +454,24 @@ ProductionBoardView::ProductionBoardView(QWidget* parent)
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("productionBoardRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    m_row = new QHBoxLayout(row);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(columnSpacing);
+    for (QWidget*& place : m_places) {
+        place = new ColumnPlace;
+        m_row->addWidget(place);
+    }
+    m_row->addStretch(1);
+    makeColumns(columnsSeenAtOnce());
+    setWidget(row);
+}
+
+void ProductionBoardView::makeColumns(int count)
+{
     const auto& statuses = OrderListing::boardStatuses();
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
+    const int last = std::min(m_made + count, int(statuses.size()));
+    for (; m_made < last; ++m_made) {
+        const std::size_t i = std::size_t(m_made);
         const OrderStatus status = statuses[i];
         auto* column = new ProductionBoardColumn(status);
         column->onEdit = [this](CustomerOrder& order) {
@@ -445,11 +482,47 @@ ProductionBoardView::ProductionBoardView(QWidget* parent)
             if (onMove)
                 onMove(texts, status);
         };
-        layout->addWidget(column);
+        column->setOrders(std::exchange(m_waitingOrders[i], {}));
+        delete m_row->replaceWidget(m_places[i], column);
+        delete std::exchange(m_places[i], nullptr);
         m_columns[i] = column;
+        column->installEventFilter(this);
+        column->show(); // at once, where the board is shown already
+        // One made after the rest of the window would come last: Tab reaches it after
+        // the column before.
+        if (i > 0)
+            placeInTabOrderAfter(m_columns[i - 1]->cardList(), column);
     }
-    layout->addStretch(1);
-    setWidget(row);
+}
+
+void ProductionBoardView::makeRemainingColumnsLater()
+{
+    if (m_made == int(m_columns.size()) || m_makingLater)
+        return;
+    m_makingLater = true;
+    QTimer::singleShot(0, this, [this] {
+        m_makingLater = false;
+        makeColumns(columnsMadePerTurn);
+        makeRemainingColumnsLater();
+    });
+}
+
+bool ProductionBoardView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A column the owner sees has painted: the others are made in the turns after.
+    if (event->type() == QEvent::Paint) {
+        if (m_made < int(m_columns.size()))
+            makeRemainingColumnsLater();
+        else
+            watched->removeEventFilter(this);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+const ProductionBoardView::Columns& ProductionBoardView::columns()
+{
+    makeColumns(int(m_columns.size()));
+    return m_columns;
 }
 
 void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
@@ -459,13 +532,17 @@ void ProductionBoardView::setOrders(const QList<CustomerOrder*>& orders)
 
 void ProductionBoardView::setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped)
 {
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i]->setOrders(grouped[i]);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i])
+            m_columns[i]->setOrders(grouped[i]);
+        else
+            m_waitingOrders[i] = grouped[i];
+    }
 }
 
-ProductionBoardColumn* ProductionBoardView::column(OrderStatus status) const
+ProductionBoardColumn* ProductionBoardView::column(OrderStatus status)
 {
-    for (ProductionBoardColumn* column : m_columns) {
+    for (ProductionBoardColumn* column : columns()) {
         if (column->status() == status)
             return column;
     }

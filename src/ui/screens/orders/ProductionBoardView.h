@@ -17,8 +17,8 @@
 #include "services/orders/OrderListing.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
+#include "ui/screens/orders/ProductSummaryLines.h"
 
-#include <QFontMetricsF>
 #include <QList>
 #include <QScrollArea>
 #include <QStringList>
@@ -28,6 +28,7 @@
 #include <functional>
 
 class FittingLabel;
+class QHBoxLayout;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -84,15 +85,16 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
-    // How many lines the product summary takes on a card whose texts are `width` wide:
-    // one when it fits, else two.
-    int summaryLines(const QString& summary, int width) const;
-
-    // Measured once: a long board asks every card for its size.
+    // Measured once: a long board asks every card for its size, and paints many.
+    QFont m_headline;
     QFont m_body;
-    QFontMetricsF m_bodyMetrics;
+    QFont m_callout;
+    QFont m_calloutMedium;
+    ProductSummaryLines m_summaryLines;
+    int m_firstLineHeight;
+    int m_bodyLineHeight;
+    int m_calloutLineHeight;
     int m_heightWithoutSummary;
-    int m_summaryLineHeight;
 };
 
 class ProductionBoardColumn : public QWidget {
@@ -122,6 +124,9 @@ public:
 
     static constexpr int columnWidth = 260;
 
+    // The column's rounded background, also painted where a column is still to be made.
+    static void paintBackground(QWidget& widget);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -138,6 +143,10 @@ private:
     BoardCardModel* m_model = nullptr;
 };
 
+// The board: one column per workflow status in a row that scrolls sideways. The
+// columns a screen can show at once are made with the board; the others hold their
+// places (the row is as wide from the start) and are made once the board has painted,
+// a few per turn, so opening the board makes only the card lists the owner sees.
 class ProductionBoardView : public QScrollArea {
     Q_OBJECT
 public:
@@ -149,8 +158,11 @@ public:
     void setColumns(const std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount>& grouped);
 
     using Columns = std::array<ProductionBoardColumn*, OrderListing::boardColumnCount>;
-    const Columns& columns() const { return m_columns; }
-    ProductionBoardColumn* column(OrderStatus status) const;
+    // Every column; those not made yet are made first.
+    const Columns& columns();
+    ProductionBoardColumn* column(OrderStatus status);
+    // How many columns, from the first, are made so far.
+    int madeColumnCount() const { return m_made; }
 
     // A card's edit button was pressed.
     std::function<void(CustomerOrder&)> onEdit;
@@ -158,7 +170,20 @@ public:
     std::function<void(const QStringList&, OrderStatus)> onMove;
 
     static constexpr int minimumBoardHeight = 360;
+    static constexpr int columnSpacing = 12;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeColumns(int count);
+    void makeRemainingColumnsLater();
+
+    QHBoxLayout* m_row = nullptr;
     Columns m_columns{};
+    // Until its column is made: what holds its place in the row, and its orders.
+    std::array<QWidget*, OrderListing::boardColumnCount> m_places{};
+    std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount> m_waitingOrders;
+    int m_made = 0;
+    bool m_makingLater = false;
 };

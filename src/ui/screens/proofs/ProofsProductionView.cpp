@@ -61,6 +61,10 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
     , m_bodyFont(studioFont(TextStyle::body))
     , m_captionFont(studioFont(TextStyle::caption))
     , m_totalFont(studioFont(TextStyle::caption, QFont::Medium))
+    , m_summaryLines(m_bodyFont)
+    , m_heightWithoutSummary(2 * verticalPadding + badgeLineHeight(m_numberFont) + lineSpacing
+                             + textLineHeight(m_bodyFont) + lineSpacing + lineSpacing + textLineHeight(m_captionFont))
+    , m_summaryLineHeight(textLineHeight(m_bodyFont))
 {
 }
 
@@ -97,11 +101,11 @@ QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) 
 
 QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The queue asks this of every row it lists: the summary's lines are counted, not laid out.
     const CustomerOrder* order = m_model.recordAt(index.row());
-    const int summary = order ? int(summaryLines(order->productSummary(), textWidth(option)).size()) : 1;
-    const int height = 2 * verticalPadding + badgeLineHeight(m_numberFont) + lineSpacing + textLineHeight(m_bodyFont)
-        + lineSpacing + summary * textLineHeight(m_bodyFont) + lineSpacing + textLineHeight(m_captionFont);
-    return {1, height};
+    const int width = textWidth(option);
+    const int summary = order && width > 0 ? m_summaryLines.count(order->productSummary(), width) : 1;
+    return {1, m_heightWithoutSummary + summary * m_summaryLineHeight};
 }
 
 void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -235,7 +239,10 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
                     // while the store holds no order at all.
                     m_scaffold->showContentState(true, !visible.isEmpty());
                 },
-            .listed = [this](const CustomerOrder& order) { return ProofListing::isListed(order, m_showCompleted); },
+            .listedAmong =
+                [this](QList<CustomerOrder*> visible) {
+                    return ProofListing::listedOrders(m_store, std::move(visible), m_showCompleted);
+                },
         },
         ProofQueueOrder::dueDate);
 

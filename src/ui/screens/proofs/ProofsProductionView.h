@@ -17,6 +17,7 @@
 #include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
+#include "ui/screens/orders/ProductSummaryLines.h"
 
 #include <QList>
 #include <QString>
@@ -68,6 +69,9 @@ private:
     QFont m_bodyFont;
     QFont m_captionFont;
     QFont m_totalFont;
+    ProductSummaryLines m_summaryLines;
+    int m_heightWithoutSummary;
+    int m_summaryLineHeight;
 };
 
 class ProofsProductionView : public QWidget {

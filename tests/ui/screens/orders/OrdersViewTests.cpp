@@ -8,9 +8,11 @@
 #include "ui/components/FittingLabel.h"
 #include "ui/screens/orders/OrderTexts.h"
 #include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/orders/ProductionBoardView.h"
 
 #include "support/DesktopInput.h"
+#include "support/FocusCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -359,4 +361,66 @@ TEST_F(OrdersViewTest, TheBoardShowsColumnsOfCardsAndMovesDroppedOrders)
     // The table then shows the new status.
     view->setPresentationMode(OrdersPresentationMode::table);
     EXPECT_EQ(view->tableModel()->index(0, OrderTableModel::statusColumn).data().toString(), "In Production");
+}
+
+TEST_F(OrdersViewTest, TheBoardAndTheCalculatorFieldsMadeWhenFirstShownTakeTheirPlacesInTheTabOrder)
+{
+    addCustomer("Ava");
+    addOrder("QDV-1", nullptr, OrderStatus::new_, "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    addOrder("QDV-2", nullptr, OrderStatus::inProduction, "2025-02-08T09:00:00Z", {makeLine("Mug")});
+    auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    view->setPresentationMode(OrdersPresentationMode::board);
+    view->pricingPanel()->setExpanded(true);
+    QCoreApplication::processEvents();
+
+    const QStringList stops = tabStopNames(view.get(), view->searchField());
+    const qsizetype firstCards = stops.indexOf("boardCardList");
+    const qsizetype lastCards = stops.lastIndexOf("boardCardList");
+    const qsizetype disclosure = stops.indexOf("pricingCalculatorDisclosure");
+    ASSERT_GE(firstCards, 0) << stops.join(", ").toStdString();
+    EXPECT_GT(firstCards, stops.indexOf("newOrderButton")) << stops.join(", ").toStdString();
+    EXPECT_LT(lastCards, disclosure) << stops.join(", ").toStdString();
+    ASSERT_LT(disclosure + 1, stops.size());
+    EXPECT_EQ(stops.at(disclosure + 1), "pricingPresetPicker") << stops.join(", ").toStdString();
+    EXPECT_EQ(stops.mid(disclosure + 2, 2), QStringList({"enteredRetailField", "blankCostField"}));
+}
+
+TEST_F(OrdersViewTest, ColumnsBeyondWhatAScreenShowsAreMadeOnceTheBoardHasPaintedWithTheirCardsAndTabPlaces)
+{
+    const std::vector<OrderStatus> statuses{OrderStatus::new_, OrderStatus::inProduction, OrderStatus::shipped,
+                                            OrderStatus::onHold};
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        addOrder(QStringLiteral("QDV-%1").arg(i), nullptr, statuses[i], "2025-02-07T09:00:00Z", {makeLine("Mug")});
+    auto view = makeView();
+    ASSERT_TRUE(showActive(view.get()));
+    view->setPresentationMode(OrdersPresentationMode::board);
+    ProductionBoardView* board = view->board();
+    // The test screen is narrower than thirteen columns: the last ones wait for the first paint.
+    const int madeAtFirst = board->madeColumnCount();
+    EXPECT_GT(madeAtFirst, 0);
+    EXPECT_LT(madeAtFirst, int(OrderListing::boardColumnCount));
+    const int rowWidth = board->widget()->sizeHint().width();
+    for (int turn = 0; turn < 20 && board->madeColumnCount() < int(OrderListing::boardColumnCount); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(board->madeColumnCount(), int(OrderListing::boardColumnCount));
+    EXPECT_EQ(board->widget()->sizeHint().width(), rowWidth) << "the row kept its width";
+    EXPECT_TRUE(board->findChildren<QWidget*>("boardColumnPlace").isEmpty());
+
+    // Each column shows its orders, whenever it was made; Tab visits the cards left to right.
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        ProductionBoardColumn* column = board->column(statuses[i]);
+        ASSERT_EQ(column->cardModel()->rowCount(), 1) << rawValue(statuses[i]).toStdString();
+        EXPECT_TRUE(column->cardList()->isVisible());
+        EXPECT_EQ(column->cardModel()->recordAt(0)->orderNumber(), QStringLiteral("QDV-%1").arg(i));
+    }
+    view->searchField()->setFocus(Qt::TabFocusReason);
+    QStringList cardStops;
+    for (QWidget* stop : tabStops(view.get())) {
+        if (stop->objectName() == "boardCardList")
+            cardStops << stop->accessibleName();
+        else if (stop->objectName() == "pricingCalculatorDisclosure")
+            cardStops << "(calculator)";
+    }
+    EXPECT_EQ(cardStops, QStringList({"New", "In Production", "Shipped", "On Hold", "(calculator)"}));
 }
