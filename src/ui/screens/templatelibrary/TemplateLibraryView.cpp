@@ -205,6 +205,15 @@ void TemplateLibraryView::showEvent(QShowEvent* event)
     fitColumns();
 }
 
+void TemplateLibraryView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The sidebar's panels below its first screenful come in the turn after the first
+    // picture, so the page paints without waiting for them.
+    if (!m_sidebar->hasLowerPanels())
+        QMetaObject::invokeMethod(m_sidebar, &TemplateLibrarySidebar::buildLowerPanels, Qt::QueuedConnection);
+}
+
 void TemplateLibraryView::setFiltersOpen(bool open)
 {
     if (m_filtersToggle->isChecked() != open) {
