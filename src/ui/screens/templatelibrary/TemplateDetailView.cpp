@@ -706,8 +706,13 @@ void TemplateDetailView::showContent()
         m_masterSummary = nullptr;
     }
     ensureTab(m_selectedTab);
-    for (const auto& [tab, view] : m_tabs)
-        view->setVisible(tab == m_selectedTab);
+    for (const auto& [tab, view] : m_tabs) {
+        // Only what changes: a tab shown again after an explicit hide lays itself out at
+        // once, at whatever size it has before the pane places it.
+        const bool shown = tab == m_selectedTab;
+        if (view->isHidden() == shown)
+            view->setVisible(shown);
+    }
     if (m_selectedTab == TemplateDetailTab::pricing)
         showPricing();
 }
@@ -729,7 +734,8 @@ void TemplateDetailView::ensureTab(TemplateDetailTab tab)
         return;
     QWidget* made = tab == TemplateDetailTab::pricing ? pricingTab() : buildTab(tab, shownContent());
     made->setObjectName(QStringLiteral("templateTab") + rawValue(tab).remove(QLatin1Char(' ')));
-    made->setVisible(false);
+    if (tab != m_selectedTab)
+        made->hide();
     m_content->insertWidget(m_content->count() - 1, made);
     m_tabs[tab] = made;
 }
