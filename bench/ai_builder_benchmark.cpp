@@ -14,7 +14,7 @@
 // - the Prompt Library with 200 saved templates, chosen in the sidebar of an open
 //   1280 × 800 window after what the studio prepares at start-up, until the window
 //   has painted it (the first time in the process, then the median), and one search
-//   keystroke each way (targets 200 ms and 50 ms);
+//   keystroke each way (targets 16 ms, one frame, and 50 ms);
 // - the AI Project Builder over 2,000 products and 5,000 customers, chosen in the
 //   sidebar of the same prepared window until painted; Build Project on a 100 KB
 //   pasted prompt until its Project Plan is painted; Build My Perfect Prompt with a
@@ -173,7 +173,7 @@ void measureIdeas(int runs)
 void measurePromptLibrary(int runs)
 {
     using namespace ScreenTiming;
-    constexpr double buildTarget = 200;
+    constexpr double buildTarget = 16;
     constexpr double keystrokeTarget = 50;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("default.store"));

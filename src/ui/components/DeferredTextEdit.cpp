@@ -65,7 +65,7 @@ void DeferredTextEdit::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    m_wrappedLines.clear();
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -87,7 +87,7 @@ GrowingTextEdit* DeferredTextEdit::editor()
     m_editor->setAccessibleName(accessibleName());
     m_editor->document()->setPlainText(m_text);
     m_text.clear();
-    m_wrappedLines.clear();
+    forgetLayout();
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { emit textEdited(m_editor->toPlainText()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +103,12 @@ GrowingTextEdit* DeferredTextEdit::editor()
     layout->activate(); // in place at once, so a click lands where it was aimed
     updateGeometry();
     return m_editor;
+}
+
+void DeferredTextEdit::forgetLayout()
+{
+    m_wrappedLines.clear();
+    m_laidOut = {};
 }
 
 int DeferredTextEdit::frameWidth() const
@@ -137,30 +143,45 @@ int DeferredTextEdit::heightForLines(int lines) const
     return lines * fontMetrics().lineSpacing() + 2 * textInset();
 }
 
+DeferredTextEdit::LaidOutText DeferredTextEdit::layOut(const QString& text, int textWidth) const
+{
+    LaidOutText laidOut;
+    laidOut.text = text;
+    laidOut.width = textWidth;
+    const int lineSpacing = fontMetrics().lineSpacing();
+    qreal y = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        int paragraphLines = 0;
+        auto layout = std::make_unique<QTextLayout>(paragraph, font());
+        layout->setTextOption(wrappingOption(layoutDirection()));
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(textWidth);
+            line.setPosition(QPointF(0, y));
+            y += lineSpacing;
+            ++paragraphLines;
+            if (laidOut.lines + paragraphLines >= m_maximumLines)
+                break; // no need to lay out what the field will not show
+        }
+        layout->endLayout();
+        if (paragraphLines == 0)
+            y += lineSpacing;
+        laidOut.lines += std::max(1, paragraphLines);
+        laidOut.paragraphs.push_back(std::move(layout));
+        if (laidOut.lines >= m_maximumLines)
+            break;
+    }
+    return laidOut;
+}
+
 int DeferredTextEdit::wrappedLines(int width) const
 {
     const auto known = m_wrappedLines.constFind(width);
     if (known != m_wrappedLines.cend())
         return *known;
-    const int textWidth = std::max(1, width - 2 * textInset());
-    int lines = 0;
-    for (const QString& paragraph : m_text.split(u'\n')) {
-        int paragraphLines = 0;
-        QTextLayout layout(paragraph, font());
-        layout.setTextOption(wrappingOption(layoutDirection()));
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(textWidth);
-            ++paragraphLines;
-            if (lines + paragraphLines >= m_maximumLines)
-                break; // no need to measure what the field will not show
-        }
-        layout.endLayout();
-        lines += std::max(1, paragraphLines);
-        if (lines >= m_maximumLines)
-            break;
-    }
-    lines = std::clamp(lines, m_minimumLines, m_maximumLines);
+    // Kept for painting: the layout last asked for is normally the one the field gets.
+    m_laidOut = layOut(m_text, std::max(1, width - 2 * textInset()));
+    const int lines = std::clamp(m_laidOut.lines, m_minimumLines, m_maximumLines);
     m_wrappedLines.insert(width, lines);
     return lines;
 }
@@ -206,24 +227,12 @@ void DeferredTextEdit::paintEvent(QPaintEvent*)
     painter.setClipRect(textArea);
     const bool empty = m_text.isEmpty();
     painter.setPen(palette().color(empty ? QPalette::PlaceholderText : QPalette::Text));
-    const int lineSpacing = fontMetrics().lineSpacing();
-    qreal y = textArea.top();
-    for (const QString& paragraph : (empty ? m_placeholder : m_text).split(u'\n')) {
-        QTextLayout layout(paragraph, font());
-        layout.setTextOption(wrappingOption(layoutDirection()));
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(textArea.width());
-            line.setPosition(QPointF(0, y - textArea.top()));
-            y += lineSpacing;
-        }
-        layout.endLayout();
-        if (layout.lineCount() == 0)
-            y += lineSpacing;
-        layout.draw(&painter, QPointF(textArea.left(), textArea.top()));
-        if (y > textArea.bottom())
-            break;
-    }
+    const QString& shown = empty ? m_placeholder : m_text;
+    const int textWidth = std::max(1, textArea.width());
+    if (m_laidOut.width != textWidth || m_laidOut.text != shown || m_laidOut.paragraphs.empty())
+        m_laidOut = layOut(shown, textWidth);
+    for (const std::unique_ptr<QTextLayout>& paragraph : m_laidOut.paragraphs)
+        paragraph->draw(&painter, QPointF(textArea.left(), textArea.top()));
 }
 
 void DeferredTextEdit::focusInEvent(QFocusEvent* event)
@@ -244,7 +253,7 @@ void DeferredTextEdit::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
         || event->type() == QEvent::LayoutDirectionChange) {
-        m_wrappedLines.clear();
+        forgetLayout();
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -2,7 +2,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class GrowingTextEdit;
 
@@ -52,6 +56,16 @@ private:
     int textInset() const;
     int heightForLines(int lines) const;
     int wrappedLines(int width) const;
+    // A text wrapped at a width, its lines placed one under the other, up to the most
+    // lines the field shows.
+    struct LaidOutText {
+        QString text;
+        int width = -1;
+        int lines = 0;
+        std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    };
+    LaidOutText layOut(const QString& text, int textWidth) const;
+    void forgetLayout();
 
     QString m_text;
     QString m_placeholder;
@@ -62,4 +76,7 @@ private:
     // field for its height at the same few widths again and again, and wrapping means
     // shaping the whole text. Emptied whenever the text or its font changes.
     mutable QHash<int, int> m_wrappedLines;
+    // The text as last laid out, measured or painted: painting at the width measured
+    // last needs no second wrapping.
+    mutable LaidOutText m_laidOut;
 };

@@ -31,12 +31,23 @@ void LineLimitedLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_linesByWidth.clear();
     setAccessibleName(text);
     updateGeometry();
     update();
 }
 
 QStringList LineLimitedLabel::linesAt(int width) const
+{
+    const auto known = m_linesByWidth.constFind(width);
+    if (known != m_linesByWidth.cend())
+        return *known;
+    QStringList lines = wrappedAt(width);
+    m_linesByWidth.insert(width, lines);
+    return lines;
+}
+
+QStringList LineLimitedLabel::wrappedAt(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)
@@ -99,7 +110,9 @@ void LineLimitedLabel::paintEvent(QPaintEvent*)
 
 void LineLimitedLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_linesByWidth.clear();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

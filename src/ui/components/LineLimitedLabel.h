@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 // A plain text that wraps at word boundaries onto at most `maximumLines` lines; when
@@ -25,7 +27,12 @@ protected:
 
 private:
     QStringList linesAt(int width) const;
+    QStringList wrappedAt(int width) const;
 
     QString m_text;
     int m_maximumLines;
+    // The lines at each width asked for: a layout asks for the height at the same few
+    // widths again and again, and each answer means shaping the whole text. Emptied
+    // when the text, its font or its direction changes.
+    mutable QHash<int, QStringList> m_linesByWidth;
 };

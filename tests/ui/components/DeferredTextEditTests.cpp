@@ -80,3 +80,46 @@ TEST(DeferredTextEdit, MeasuresAgainWhenTheTextOrItsFontChanges)
     field.setText(QStringLiteral("Short"));
     EXPECT_LT(field.heightForWidth(width), wrapped);
 }
+
+// The field paints the text as it last laid it out when the width is the same; a field
+// measured at other widths, or given another text, paints exactly as a fresh one does.
+TEST(DeferredTextEdit, PaintsWhatAFreshFieldPaintsAfterOtherWidthsAndTexts)
+{
+    const QString wrapping = QString(QStringLiteral("wrapping words ")).repeated(12);
+    const auto picture = [](DeferredTextEdit& field, int width) {
+        field.resize(width, field.heightForWidth(width));
+        QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        field.render(&image);
+        return image;
+    };
+    const struct {
+        QString before;
+        QString shown;
+    } cases[] = {
+        {wrapping, wrapping},
+        {QStringLiteral("Short"), wrapping},
+        {wrapping, QStringLiteral("First\n\nThird paragraph, after an empty one")},
+        {wrapping, QString()}, // the placeholder
+    };
+    for (const auto& c : cases) {
+        DeferredTextEdit fresh(2, 5);
+        fresh.setPlaceholderText(QStringLiteral("Instructions"));
+        fresh.setText(c.shown);
+        DeferredTextEdit reused(2, 5);
+        reused.setPlaceholderText(QStringLiteral("Instructions"));
+        reused.setText(c.before);
+        for (const int width : {150, 420, 230})
+            picture(reused, width);
+        reused.setText(c.shown);
+        for (const int width : {420, 150})
+            reused.heightForWidth(width);
+        for (const int width : {230, 420}) {
+            DeferredTextEdit control(2, 5);
+            control.setPlaceholderText(QStringLiteral("Instructions"));
+            control.setText(c.shown);
+            EXPECT_EQ(picture(reused, width), picture(control, width)) << qPrintable(c.shown) << " at " << width;
+        }
+        EXPECT_EQ(picture(reused, 150), picture(fresh, 150)) << qPrintable(c.shown);
+    }
+}

@@ -30,3 +30,23 @@ TEST(LineLimitedLabel, WrapsOntoAtMostItsLinesAndElidesTheLast)
     EXPECT_EQ(label.displayedLines(), QStringList({longText}));
     EXPECT_EQ(LineLimitedLabel(QString(), 3).heightForWidth(240), 0);
 }
+
+// The lines are kept per width; a new text or font is wrapped afresh.
+TEST(LineLimitedLabel, WrapsAgainAfterItsTextOrFontChanges)
+{
+    const QString words = QString(QStringLiteral("word ")).repeated(30).trimmed();
+    LineLimitedLabel label(QStringLiteral("Short"), 6);
+    EXPECT_EQ(label.heightForWidth(200), label.fontMetrics().lineSpacing());
+    label.setText(words);
+    const int wrapped = label.heightForWidth(200);
+    EXPECT_GT(wrapped, label.fontMetrics().lineSpacing());
+    QFont larger = label.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    label.setFont(larger);
+    EXPECT_GT(label.heightForWidth(200), wrapped) << "more and taller lines";
+    label.resize(200, 100);
+    LineLimitedLabel fresh(words, 6);
+    fresh.setFont(larger);
+    fresh.resize(200, 100);
+    EXPECT_EQ(label.displayedLines(), fresh.displayedLines());
+}

@@ -112,13 +112,8 @@ PromptLibraryView::PromptLibraryView(StudioEnvironment& environment, QWidget* pa
                                  savedHeading, m_savedGrid);
     m_starterSection = cardSection(QStringLiteral("Starter Templates"),
                                           QStringLiteral("starterTemplatesSection"), m_starterHeading, m_starterGrid);
-    for (const PromptTemplateSeed& starter : PromptTemplateSeed::starters()) {
-        auto* card = new StarterPromptTemplateCard(
-            starter, [this, &starter] { copy(starter.promptText()); }, [this, &starter] { save(starter); });
-        card->setObjectName(QStringLiteral("StarterPromptTemplateCard"));
-        m_starterGrid->addWidget(card);
-        m_starterCards.push_back(card);
-    }
+    // Shown with its cards (see reload).
+    m_starterSection->hide();
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("promptLibraryContent"));
@@ -260,8 +255,27 @@ void PromptLibraryView::reload()
         it = m_savedCards.erase(it);
     }
     buildCards(cardsPerTurn);
+    // The starters sit below the saved cards: built now only when the saved ones leave
+    // room for them in the first picture, else in the next turn.
+    if (m_cardsToBuild.isEmpty())
+        buildStarterCards();
     applySearch();
     buildCardsLater();
+}
+
+void PromptLibraryView::buildStarterCards()
+{
+    if (!m_starterCards.empty())
+        return;
+    for (const PromptTemplateSeed& starter : PromptTemplateSeed::starters()) {
+        auto* card = new StarterPromptTemplateCard(
+            starter, [this, &starter] { copy(starter.promptText()); }, [this, &starter] { save(starter); });
+        card->setObjectName(QStringLiteral("StarterPromptTemplateCard"));
+        m_starterGrid->addWidget(card); // shown or hidden by the search
+
+        m_starterCards.push_back(card);
+    }
+    m_starterSection->show();
 }
 
 void PromptLibraryView::buildCards(int limit)
@@ -274,7 +288,8 @@ void PromptLibraryView::buildCards(int limit)
         auto* card = new SavedPromptTemplateCard(*promptTemplate,
                                                  [this, promptTemplate] { copy(templateText(*promptTemplate)); });
         card->setObjectName(QStringLiteral("SavedPromptTemplateCard"));
-        card->hide(); // shown by the search when it is listed
+        // Shown or hidden by the search. Not hidden here: a card shown again after an
+        // explicit hide lays itself out at once, at the size of a card without a place.
         m_savedGrid->addWidget(card);
         m_savedCards.insert(promptTemplate->id(), card);
         ++built;
@@ -290,12 +305,18 @@ void PromptLibraryView::buildCards(int limit)
 
 void PromptLibraryView::buildCardsLater()
 {
-    if (m_cardsToBuild.isEmpty() || m_buildingLater)
+    // Not before the page is painted: a turn queued while it is being built would come
+    // ahead of its first picture.
+    if (!m_painted || !hasCardsToBuild() || m_buildingLater)
         return;
     m_buildingLater = true;
     QTimer::singleShot(0, this, [this] {
         m_buildingLater = false;
-        buildCards(cardsPerTurn);
+        // The starters first: then the end of the page is there, whatever the owner scrolls to.
+        if (m_starterCards.empty())
+            buildStarterCards();
+        else
+            buildCards(cardsPerTurn);
         applySearch();
         buildCardsLater();
     });
@@ -304,7 +325,17 @@ void PromptLibraryView::buildCardsLater()
 void PromptLibraryView::buildRemainingCards()
 {
     buildCards(int(m_cardsToBuild.size()));
+    buildStarterCards();
     applySearch();
+}
+
+void PromptLibraryView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    buildCardsLater();
 }
 
 void PromptLibraryView::applySearch()

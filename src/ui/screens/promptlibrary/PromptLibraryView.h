@@ -6,7 +6,8 @@
 //
 // A library of hundreds of templates opens in one frame: the page builds the cards of
 // the first templates at once (enough to fill a large window) and the others a few at a
-// time in the turns after it is painted, so the window answers meanwhile.
+// time in the turns after its first paint, so the window answers meanwhile. The starters
+// below them come in the first of those turns, or at once when the saved cards are few.
 
 #include "core/StudioClock.h"
 
@@ -68,8 +69,8 @@ public:
     // Cards built at once when the page opens or the templates change, and in each
     // later turn until every listed template has its card.
     static constexpr int cardsPerTurn = 6;
-    // Whether some listed templates are still waiting for their cards.
-    bool hasCardsToBuild() const { return !m_cardsToBuild.isEmpty(); }
+    // Whether some listed templates, or the starters, are still waiting for their cards.
+    bool hasCardsToBuild() const { return !m_cardsToBuild.isEmpty() || m_starterCards.empty(); }
     // Builds every waiting card now.
     void buildRemainingCards();
 
@@ -89,6 +90,9 @@ public:
     // one whose card is still to be built.
     SavedPromptTemplateCard* cardFor(const QUuid& id) const { return m_savedCards.value(id); }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void onObjectsChanged(const QString& entityName);
     void saveStarter(const PromptTemplateSeed& starter, const QList<AIPromptTemplate*>& existing);
@@ -99,6 +103,7 @@ private:
     void focusCardNear(int place);
     // Builds up to `limit` waiting cards and puts every card in the templates' order.
     void buildCards(int limit);
+    void buildStarterCards();
     void buildCardsLater();
 
     StoreContext& m_store;
@@ -122,4 +127,6 @@ private:
     // Listed templates without a card yet, in the templates' order.
     QList<AIPromptTemplate*> m_cardsToBuild;
     bool m_buildingLater = false;
+    // The later cards are built once the page has been painted.
+    bool m_painted = false;
 };

@@ -64,7 +64,10 @@ QHBoxLayout* PromptTemplateCardFrame::titleRow(QWidget* title, bool favorite)
     row->setSpacing(8);
     row->addWidget(title, 1);
     m_star = makeFavoriteStar();
-    m_star->setVisible(favorite);
+    // Hidden now or shown with the card: the star has no parent yet, and showing a
+    // widget without one opens it as a window of its own.
+    if (!favorite)
+        m_star->hide();
     row->addWidget(m_star, 0, Qt::AlignVCenter);
     return row;
 }

@@ -41,9 +41,38 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <deque>
+
 #include <algorithm>
 
 namespace {
+
+// The documents of the templates shown last, kept with the stored text they were read
+// from: a page built again for a template shown before does not read it again, and a
+// changed text is read afresh.
+std::shared_ptr<const DetailedCraftTemplateContent> readDocument(const CraftTemplate& record)
+{
+    struct Read {
+        QUuid id;
+        QByteArray data;
+        std::shared_ptr<const DetailedCraftTemplateContent> document;
+    };
+    constexpr std::size_t kept = 8;
+    static std::deque<Read> lastRead;
+    const QByteArray& data = record.contentData();
+    for (auto it = lastRead.begin(); it != lastRead.end(); ++it) {
+        if (it->id == record.id() && it->data == data) {
+            Read found = std::move(*it);
+            lastRead.erase(it);
+            lastRead.push_front(std::move(found));
+            return lastRead.front().document;
+        }
+    }
+    lastRead.push_front({record.id(), data, std::make_shared<const DetailedCraftTemplateContent>(record.content())});
+    if (lastRead.size() > kept)
+        lastRead.pop_back();
+    return lastRead.front().document;
+}
 
 // A tab's column: leading-aligned, its blocks 12 points apart.
 QVBoxLayout* tabColumn(QWidget* tab)
@@ -443,7 +472,7 @@ void TemplateDetailView::setRecords(TemplateMasterRecord& master, CraftTemplate*
         discardTabs(true);
         m_pricingMessage.clear();
         const CraftTemplate* shown = shownTemplate();
-        setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
+        setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
     }
     showHeader();
     showCopies();
@@ -464,7 +493,7 @@ void TemplateDetailView::showCopy(CraftTemplate* copy)
         discardTabs(true);
         m_pricingMessage.clear();
         const CraftTemplate* shown = shownTemplate();
-        setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
+        setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
         showActions();
         showContent();
         m_scroll->verticalScrollBar()->setValue(0);
@@ -495,7 +524,7 @@ void TemplateDetailView::setMaterialCostOverride(const QString& text)
 void TemplateDetailView::appear()
 {
     const CraftTemplate* shown = shownTemplate();
-    setMaterialCostOverride(shown ? localizedShortNumberText(shown->content().pricing.materialCost) : QString());
+    setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
     m_master->setLastViewedAt(now());
 }
 
@@ -677,19 +706,36 @@ void TemplateDetailView::showContent()
         m_masterSummary = nullptr;
     }
     ensureTab(m_selectedTab);
-    for (const auto& [tab, view] : m_tabs)
-        view->setVisible(tab == m_selectedTab);
+    for (const auto& [tab, view] : m_tabs) {
+        // Only what changes: a tab shown again after an explicit hide lays itself out at
+        // once, at whatever size it has before the pane places it.
+        const bool shown = tab == m_selectedTab;
+        if (view->isHidden() == shown)
+            view->setVisible(shown);
+    }
     if (m_selectedTab == TemplateDetailTab::pricing)
         showPricing();
+}
+
+const DetailedCraftTemplateContent& TemplateDetailView::shownContent() const
+{
+    const CraftTemplate* shown = shownTemplate();
+    if (!m_shownContent || shown->id() != m_shownContentID || shown->contentData() != m_shownContentData) {
+        m_shownContentID = shown->id();
+        m_shownContentData = shown->contentData();
+        m_shownContent = readDocument(*shown);
+    }
+    return *m_shownContent;
 }
 
 void TemplateDetailView::ensureTab(TemplateDetailTab tab)
 {
     if (tabView(tab))
         return;
-    QWidget* made = tab == TemplateDetailTab::pricing ? pricingTab() : buildTab(tab, shownTemplate()->content());
+    QWidget* made = tab == TemplateDetailTab::pricing ? pricingTab() : buildTab(tab, shownContent());
     made->setObjectName(QStringLiteral("templateTab") + rawValue(tab).remove(QLatin1Char(' ')));
-    made->setVisible(false);
+    if (tab != m_selectedTab)
+        made->hide();
     m_content->insertWidget(m_content->count() - 1, made);
     m_tabs[tab] = made;
 }
@@ -925,7 +971,7 @@ void TemplateDetailView::showPricing()
     if (!m_pricingFacts || !shown)
         return;
     // Read afresh each time: the figures follow every write to the template.
-    const TemplatePricingRecord pricing = shown->content().pricing;
+    const TemplatePricingRecord pricing = shownContent().pricing;
     auto* facts = new FactsGrid;
     facts->setObjectName(QStringLiteral("templatePricingFacts"));
     facts->add(QStringLiteral("Total cost"), pricing.totalProductionCost.currencyString());

@@ -20,14 +20,17 @@
 #include "core/StudioClock.h"
 #include "ui/screens/templatelibrary/TemplateDetailTab.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QPalette>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class CraftTemplate;
 class DuplicateReviewFlag;
@@ -180,6 +183,9 @@ private:
     // again when next shown.
     void discardTabs(bool pricingToo);
     void ensureTab(TemplateDetailTab tab);
+    // The shown template's document; read again only when another template is shown or
+    // its stored document changes. Only while a template is shown.
+    const DetailedCraftTemplateContent& shownContent() const;
     void showSelectedTab();
     QWidget* buildMasterSummary();
     QWidget* buildTab(TemplateDetailTab tab, const DetailedCraftTemplateContent& content);
@@ -229,6 +235,10 @@ private:
     QLineEdit* m_overrideField = nullptr;
     QWidget* m_pricingFacts = nullptr;
     QLabel* m_pricingMessageLabel = nullptr;
+    // The document as last read, and what it was read from.
+    mutable QUuid m_shownContentID;
+    mutable QByteArray m_shownContentData;
+    mutable std::shared_ptr<const DetailedCraftTemplateContent> m_shownContent;
 };
 
 // The colour a template's hex text names: "#RRGGBB" with or without "#" (any case;

@@ -124,16 +124,46 @@ TemplateLibrarySidebar::TemplateLibrarySidebar(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
+    m_column = new QVBoxLayout(content);
     // Room at the right for the scroll bar, so it never covers a panel's edge.
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(16);
-    column->addWidget(buildFilterPanel());
-    column->addWidget(buildMetricsPanel());
-    column->addWidget(buildAdminPanel());
-    column->addWidget(buildImportPanel());
-    column->addStretch(1);
+    m_column->setContentsMargins(0, 0, 8, 0);
+    m_column->setSpacing(16);
+    // In place before the panels: given a full column, the area would size it to its
+    // preferred size at once, a size it is never shown at.
     setWidget(content);
+    m_filterPanel = buildFilterPanel();
+    m_column->addWidget(m_filterPanel);
+    m_column->addWidget(buildMetricsPanel());
+    m_column->addStretch(1);
+}
+
+void TemplateLibrarySidebar::buildLowerPanels()
+{
+    if (m_importEditor)
+        return;
+    QWidget* admin = buildAdminPanel();
+    QWidget* import = buildImportPanel();
+    m_column->insertWidget(m_column->count() - 1, admin);
+    m_column->insertWidget(m_column->count() - 1, import);
+    // Tab goes from the filters to these panels, as their place in the column says,
+    // not after everything the page made before them.
+    QWidget* previous = m_category;
+    for (QWidget* next = m_category->nextInFocusChain(); next != m_category && m_filterPanel->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            previous = next;
+    }
+    for (QWidget* next : std::initializer_list<QWidget*>{m_generateBatch, m_validate, m_findDuplicates, m_exportCSV,
+                                                         m_importEditor, m_validateJSON, m_clear}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    if (m_dashboardFacts)
+        showDashboard(*m_dashboardFacts);
+    showImportText(m_importText);
+    // In this turn: a column already on screen would show them only in the next one.
+    admin->show();
+    import->show();
 }
 
 QWidget* TemplateLibrarySidebar::buildFilterPanel()
@@ -324,7 +354,8 @@ void TemplateLibrarySidebar::showFilters(const QString& categoryRawValue, const 
 
 void TemplateLibrarySidebar::showImportText(const QString& text)
 {
-    if (m_importEditor->toPlainText() != text) {
+    m_importText = text;
+    if (m_importEditor && m_importEditor->toPlainText() != text) {
         const QSignalBlocker blocker(m_importEditor);
         m_importEditor->setPlainText(text);
     }
@@ -357,7 +388,13 @@ void TemplateLibrarySidebar::showFigures(const TemplateLibraryMetrics& metrics,
     for (qsizetype i = 0; i < m_bars.size(); ++i)
         m_bars.at(i)->setValue(int(std::clamp<std::int64_t>(barValues[i], 0, m_bars.at(i)->maximum())));
 
-    const GenerationDashboardFacts facts = GenerationDashboardFacts::of(jobs, masters);
+    m_dashboardFacts = GenerationDashboardFacts::of(jobs, masters);
+    if (m_allBatches)
+        showDashboard(*m_dashboardFacts);
+}
+
+void TemplateLibrarySidebar::showDashboard(const GenerationDashboardFacts& facts)
+{
     m_allBatches->setVisible(!facts.nextBatch);
     m_nextBatchBlock->setVisible(facts.nextBatch.has_value());
     if (facts.nextBatch) {

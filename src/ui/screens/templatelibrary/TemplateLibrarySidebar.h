@@ -3,7 +3,9 @@
 // The left column of the template library: the filters, the administrator metrics,
 // the generation dashboard and the compact-JSON check, one under the other in a
 // scrolling column. It keeps no state: the page shows its state and figures here
-// and hears what the owner changes or presses.
+// and hears what the owner changes or presses. The last two panels, below the first
+// screenful, are built when the page asks (after its first paint); what it showed
+// before then is in them from the start.
 
 #include "models/templatelibrary/TemplateGenerationJob.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -13,6 +15,8 @@
 #include <QList>
 #include <QScrollArea>
 #include <QString>
+
+#include <optional>
 
 class InfoRow;
 class QCheckBox;
@@ -52,6 +56,10 @@ public:
     // The nine figures, three bars and the dashboard.
     void showFigures(const TemplateLibraryMetrics& metrics, const QList<TemplateGenerationJob*>& jobs,
                      const QList<TemplateMasterRecord*>& masters);
+    // Builds the generation dashboard and the JSON import panel; until then their
+    // widgets below are none.
+    void buildLowerPanels();
+    bool hasLowerPanels() const { return m_importEditor != nullptr; }
 
     QComboBox* categoryPicker() const { return m_category; }
     QLineEdit* machineField() const { return m_machine; }
@@ -96,6 +104,13 @@ private:
     QWidget* buildMetricsPanel();
     QWidget* buildAdminPanel();
     QWidget* buildImportPanel();
+    void showDashboard(const GenerationDashboardFacts& facts);
+
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_filterPanel = nullptr;
+    // What the lower panels show, kept for when they are built.
+    std::optional<GenerationDashboardFacts> m_dashboardFacts;
+    QString m_importText;
 
     QComboBox* m_category = nullptr;
     QLineEdit* m_machine = nullptr;

@@ -163,7 +163,8 @@ void TemplateLibraryView::buildLayout()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 1);
     m_sidebar->setMaximumWidth(sidebarMaximumWidth);
-    m_splitter->setSizes({sidebarIdealWidth, listIdealWidth, 10000});
+    // The widths are set when the page shows at its width (placeColumns): set now, the
+    // splitter would measure every column for a width it never has.
 
     m_columnsScroll = new QScrollArea;
     m_columnsScroll->setObjectName(QStringLiteral("templateColumnsScrollArea"));
@@ -203,6 +204,15 @@ void TemplateLibraryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     fitColumns();
+}
+
+void TemplateLibraryView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The sidebar's panels below its first screenful come in the turn after the first
+    // picture, so the page paints without waiting for them.
+    if (!m_sidebar->hasLowerPanels())
+        QMetaObject::invokeMethod(m_sidebar, &TemplateLibrarySidebar::buildLowerPanels, Qt::QueuedConnection);
 }
 
 void TemplateLibraryView::setFiltersOpen(bool open)
@@ -245,9 +255,15 @@ void TemplateLibraryView::placeColumns()
 {
     // Folded, the toggle decides between the filters beside the list and the list
     // beside the detail; unfolded, all three show and the toggle goes.
-    m_filtersToggle->setVisible(m_folded);
-    m_sidebar->setVisible(!m_folded || m_filtersOpen);
-    m_detailStack->setVisible(!m_folded || !m_filtersOpen);
+    // Only what changes: a column shown again after an explicit hide lays itself out at
+    // once, at whatever size it has before the splitter places it.
+    const auto showIf = [](QWidget* widget, bool shown) {
+        if (widget->isHidden() == shown)
+            widget->setVisible(shown);
+    };
+    showIf(m_filtersToggle, m_folded);
+    showIf(m_sidebar, !m_folded || m_filtersOpen);
+    showIf(m_detailStack, !m_folded || !m_filtersOpen);
 
     const int room = width() - pageMargins - (m_folded ? 1 : 2) * m_splitter->handleWidth();
     if (room <= 0 || !isVisible())

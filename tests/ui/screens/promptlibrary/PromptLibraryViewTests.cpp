@@ -303,11 +303,18 @@ TEST_F(PromptLibraryTest, ALargeLibraryBuildsItsFirstCardsAtOnceAndTheRestInLate
         if (i % 2)
             expected.append(name);
     }
+    settle(); // the store has announced the new records
     auto view = std::make_unique<PromptLibraryView>(*environment);
     view->resize(1100, 800);
+    // Nothing more is built before the page is first painted.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsPerTurn);
     view->show();
     EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsPerTurn);
     EXPECT_TRUE(view->hasCardsToBuild());
+    // The starters below the saved cards come later too; their heading with them.
+    EXPECT_TRUE(view->shownStarterCards().isEmpty());
+    EXPECT_FALSE(view->starterHeading()->isVisible());
 
     // A search typed before every card is built holds for the cards built after it.
     view->setSearchText("odd");
@@ -315,6 +322,11 @@ TEST_F(PromptLibraryTest, ALargeLibraryBuildsItsFirstCardsAtOnceAndTheRestInLate
         QCoreApplication::processEvents();
     EXPECT_FALSE(view->hasCardsToBuild());
     EXPECT_EQ(names(view->shownSavedCards()), expected);
+    EXPECT_TRUE(view->starterHeading()->isVisible());
+    EXPECT_TRUE(view->shownStarterCards().isEmpty()) << "no starter says odd";
+    view->setSearchText("");
+    EXPECT_EQ(names(view->shownStarterCards()), allStarterNames());
+    view->setSearchText("odd");
 
     // A card built late works like the first ones: copy, favourite and archive.
     SavedPromptTemplateCard* last = view->shownSavedCards().last();

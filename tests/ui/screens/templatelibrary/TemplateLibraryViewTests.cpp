@@ -227,6 +227,43 @@ TEST_F(TemplateLibraryViewTest, LastBatchIsTheHighestBatchNumber)
     EXPECT_EQ(sidebar->progressBars().at(2)->value(), 5);
 }
 
+// The dashboard and the import panel sit below the first screenful: they come in the
+// turn after the page's first paint, with what the page showed meanwhile, and Tab
+// reaches them from the filters as before.
+TEST_F(TemplateLibraryViewTest, TheLowerSidebarPanelsComeAfterTheFirstPaintWithTheirFigures)
+{
+    for (int number = 1; number <= 20; ++number)
+        addMaster(number);
+    auto view = std::make_unique<TemplateLibraryView>(*environment);
+    view->now = [this] { return clock; };
+    view->resize(1400, 900);
+    view->setImportJSON("{\"pasted\": true}");
+    TemplateLibrarySidebar* sidebar = view->sidebar();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sidebar->hasLowerPanels()) << "nothing before the page is painted";
+    EXPECT_EQ(sidebar->generateBatchButton(), nullptr);
+
+    view->show();
+    settle();
+    ASSERT_TRUE(sidebar->hasLowerPanels());
+    EXPECT_EQ(sidebar->dashboardRow("Next batch")->value(), "1");
+    EXPECT_EQ(sidebar->dashboardRow("Numbers")->value(), "1-10");
+    EXPECT_TRUE(sidebar->generateBatchButton()->isVisible());
+    EXPECT_FALSE(sidebar->lastBatchBlock()->isVisible());
+    EXPECT_TRUE(sidebar->importEditor()->isVisible());
+    EXPECT_EQ(sidebar->importEditor()->toPlainText(), "{\"pasted\": true}");
+
+    // Tab order follows the column: from the last filter control into the dashboard.
+    QWidget* beforeDashboard = sidebar->generateBatchButton()->previousInFocusChain();
+    while (beforeDashboard->focusPolicy() == Qt::NoFocus)
+        beforeDashboard = beforeDashboard->previousInFocusChain();
+    EXPECT_TRUE(sidebar->viewPicker()->isAncestorOf(beforeDashboard) || beforeDashboard == sidebar->viewPicker());
+    QWidget* afterClear = sidebar->clearButton()->nextInFocusChain();
+    while (afterClear->focusPolicy() == Qt::NoFocus)
+        afterClear = afterClear->nextInFocusChain();
+    EXPECT_FALSE(sidebar->isAncestorOf(afterClear)) << "the sidebar's last control leads on out of it";
+}
+
 TEST_F(TemplateLibraryViewTest, FiftyCompletedBatchesShowTheGreenBadgeInsteadOfTheNextBatch)
 {
     for (int number = 1; number <= 20; ++number)

@@ -1,0 +1,57 @@
+// The thin-material panel: filled plainly away from its corners, it must look exactly
+// as the two antialiased rounded shapes it stands for.
+
+#include "ui/StudioStyle.h"
+#include "ui/components/Materials.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage canvas(QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(236, 236, 236));
+    return image;
+}
+
+} // namespace
+
+TEST(ThinMaterial, IsPixelForPixelTheTwoRoundedShapes)
+{
+    const QPalette palette = QApplication::palette();
+    QColor edge = palette.color(QPalette::WindowText);
+    edge.setAlphaF(0.10f);
+    const QColor fill = blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.7);
+    const QRect rects[] = {QRect(3, 5, 300, 290), QRect(0, 0, 41, 23), QRect(10, 7, 19, 19), QRect(2, 2, 6, 40)};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const qreal radius : {8.0, 6.0, 10.5, 1.0}) {
+            for (const QRect& rect : rects) {
+                QImage drawn = canvas(QSize(320, 310), ratio);
+                {
+                    QPainter painter(&drawn);
+                    paintThinMaterial(painter, rect, palette, radius);
+                }
+                QImage expected = canvas(QSize(320, 310), ratio);
+                {
+                    QPainter painter(&expected);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    QPainterPath outer;
+                    outer.addRoundedRect(QRectF(rect), radius, radius);
+                    painter.fillPath(outer, edge);
+                    QPainterPath inner;
+                    inner.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+                    painter.fillPath(inner, fill);
+                }
+                EXPECT_EQ(drawn, expected) << "ratio " << ratio << ", radius " << radius << ", " << rect.width()
+                                           << " by " << rect.height();
+            }
+        }
+    }
+}
