@@ -61,7 +61,6 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
     , m_bodyFont(studioFont(TextStyle::body))
     , m_captionFont(studioFont(TextStyle::caption))
     , m_totalFont(studioFont(TextStyle::caption, QFont::Medium))
-    , m_summaryLines(m_bodyFont)
     , m_heightWithoutSummary(2 * verticalPadding + badgeLineHeight(m_numberFont) + lineSpacing
                              + textLineHeight(m_bodyFont) + lineSpacing + lineSpacing + textLineHeight(m_captionFont))
     , m_summaryLineHeight(textLineHeight(m_bodyFont))
@@ -99,13 +98,12 @@ QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) 
     return lines;
 }
 
-QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    // The queue asks this of every row it lists: the summary's lines are counted, not laid out.
-    const CustomerOrder* order = m_model.recordAt(index.row());
-    const int width = textWidth(option);
-    const int summary = order && width > 0 ? m_summaryLines.count(order->productSummary(), width) : 1;
-    return {1, m_heightWithoutSummary + summary * m_summaryLineHeight};
+    // Every row has room for two lines of products, whether its products take one or
+    // two: rows of one height are laid out without asking each of tens of thousands of
+    // orders how its products wrap, so the queue shows its first rows at once.
+    return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight};
 }
 
 void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -222,7 +220,11 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
     m_model = new ProofQueueModel(this);
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new ProofQueueRowDelegate(*m_model, list));
-    // Rows wrap their products to the list's width: measure them again when it changes.
+    // Rows of one height: the whole queue is laid out in one go (a queue laid out in
+    // batches shows no row at all until its last batch).
+    list->setUniformItemSizes(true);
+    list->setLayoutMode(QListView::SinglePass);
+    // Rows wrap their products to the list's width: paint them again when it changes.
     list->setResizeMode(QListView::Adjust);
     m_presenter = std::make_unique<ListDetailPresenter<CustomerOrder, ProofQueueOrder>>(
         *m_scaffold, *m_model,

@@ -17,7 +17,6 @@
 #include "ui/components/ListDetailPresenter.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
-#include "ui/screens/orders/ProductSummaryLines.h"
 
 #include <QList>
 #include <QString>
@@ -69,7 +68,6 @@ private:
     QFont m_bodyFont;
     QFont m_captionFont;
     QFont m_totalFont;
-    ProductSummaryLines m_summaryLines;
     int m_heightWithoutSummary;
     int m_summaryLineHeight;
 };

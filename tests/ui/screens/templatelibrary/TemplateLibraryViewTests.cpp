@@ -492,8 +492,9 @@ void expectColumnsFit(const TemplateLibraryView& view, const char* size)
                 << pane->objectName().toStdString() << " > " << child->objectName().toStdString() << " "
                 << child->metaObject()->className();
             // A wrapped text gets the height its lines need.
-            if (const auto* label = qobject_cast<const QLabel*>(child); label && label->wordWrap())
+            if (const auto* label = qobject_cast<const QLabel*>(child); label && label->wordWrap()) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            }
         }
     }
 }
