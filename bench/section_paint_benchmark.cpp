@@ -11,7 +11,8 @@
 // itself again under xvfb-run when that is installed, and otherwise says it falls back
 // to the offscreen platform. The synthetic stores are written once and kept in
 // $XDG_CACHE_HOME/wendlebrook-studio-bench (~/.cache when unset); a kept store that
-// does not open or does not hold what the generator writes is written again.
+// does not open or does not hold what the generator writes is written again (one that
+// another program has open is waited for, up to ten minutes).
 // A measurement, not a test: it exits 0 whether the targets are met or not.
 //
 //   section_paint_benchmark [runs] [--orders=N,N] [--section=Title]
@@ -23,6 +24,7 @@
 #include "models/WendlebrookSchema.h"
 #include "store/StoreContext.h"
 #include "store/StoreError.h"
+#include "store/StoreLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +103,21 @@ std::unique_ptr<StoreContext> cachedStore(const SyntheticStore::Sizes& sizes)
     QDir().mkpath(cacheFolder());
     const QString path = cacheFolder() + QStringLiteral("/sections-orders-%1.store").arg(sizes.orders);
     if (QFileInfo::exists(path)) {
+        // Another program with the kept store open (a run of this benchmark, say) is
+        // waited for, not taken for a damaged store to be written again.
+        for (int waited = 0;; ++waited) {
+            try {
+                StoreLock::acquire(path, StoreLock::OtherComputer::refuse).reset();
+                break;
+            } catch (const StoreError& error) {
+                if (waited == 0)
+                    std::printf("  the kept store %s is in use (%s): waiting for it\n", qPrintable(path),
+                                qPrintable(error.message()));
+                if (waited >= 600)
+                    throw;
+                QThread::sleep(1);
+            }
+        }
         try {
             std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
             store->setAutosaveEnabled(false);
