@@ -321,9 +321,13 @@ int main(int argc, char** argv)
                 }
                 untilPainted(watch);
                 sidebar.scrollTo(index);
-                // What the screen left for later is done before the next click.
+                // What the screen left for later is done before the next click, and the
+                // screen left behind is gone, as the event loop has deleted it long before
+                // the owner's next click (events processed from here, outside the loop,
+                // would leave it to be deleted within the click measured next).
                 for (int turn = 0; turn < 50; ++turn)
                     QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 const Timing one = clickToPainted(watch, window.root(), sidebar, index, click);
                 wall.push_back(one.wall);
                 cpu.push_back(one.cpu);
