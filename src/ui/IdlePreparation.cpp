@@ -107,7 +107,7 @@ void IdlePreparation::queueSteps()
     m_queued = true;
     // First what the orders screens, the board and the reports would otherwise sort as
     // they open: on a large store the owner's first click on one of them would wait.
-    for (AppSection section : {AppSection::orders, AppSection::productionBoard, AppSection::reports})
+    for (AppSection section : {AppSection::orders, AppSection::reports})
         m_steps.push_back([this, section] { return prepareStepFor(section, m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();

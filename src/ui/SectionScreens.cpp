@@ -214,10 +214,9 @@ bool prepareStepFor(AppSection section, StoreContext& store)
 {
     switch (section) {
     case AppSection::orders:
+    case AppSection::productionBoard: // the board's columns are made with the list
     case AppSection::customerProofs:
         return OrderListing::prepareOrdersByDueDate(store);
-    case AppSection::productionBoard:
-        return OrderListing::prepareBoardColumns(store);
     case AppSection::reports:
         return ReportOrderIndex::of(store).prepareStep();
     default:

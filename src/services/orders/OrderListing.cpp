@@ -125,9 +125,8 @@ public:
 
     QList<CustomerOrder*> orders;
     std::optional<std::uint64_t> sortedAt; // the orders' change count when sorted
-    // The board columns of `orders`, once asked for at that count.
-    std::optional<std::array<QList<CustomerOrder*>, boardColumnCount>> columns;
-    std::uint64_t columnsAt = 0;
+    // The board columns of `orders`, made with it.
+    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
     // A sort under way in slices, begun at that change count: the orders taken from the
     // store a slice at a time, each with its due date and its board column (read in the
     // store's order, which is the order they lie in memory), then sorted in slices.
@@ -212,7 +211,6 @@ bool prepareOrdersByDueDate(StoreContext& store)
     kept.orders = std::move(sorting.orders);
     kept.sortedAt = sorting.startedAt;
     kept.columns = std::move(sorting.columns);
-    kept.columnsAt = sorting.startedAt;
     kept.sorting.reset();
     return true;
 }
@@ -222,12 +220,6 @@ const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
     while (!prepareOrdersByDueDate(store)) {
     }
     return dueDateOrderOf(store).orders;
-}
-
-bool prepareBoardColumns(StoreContext& store)
-{
-    // The columns are made with the list.
-    return prepareOrdersByDueDate(store);
 }
 
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
@@ -355,11 +347,7 @@ std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& s
     // same count is the same list of the same orders.
     if (kept.sortedAt != changes || !orders.isSharedWith(kept.orders))
         return boardColumns(orders);
-    if (!kept.columns || kept.columnsAt != changes) {
-        kept.columns = boardColumns(orders);
-        kept.columnsAt = changes;
-    }
-    return *kept.columns;
+    return kept.columns;
 }
 
 } // namespace OrderListing

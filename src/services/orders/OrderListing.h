@@ -50,8 +50,9 @@ QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders);
 // built afresh each time they are opened, and sorting every order each time would make
 // opening them slower the longer the business runs.
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store);
-// Sorts that list a slice at a time (a few milliseconds each), so that a large store's
-// orders can be put in order between events before a screen asks for them. True once the
+// Sorts that list a slice at a time (a few milliseconds each), with the board's columns
+// of it, so that a large store's orders can be put in order between events before a
+// screen asks for them. True once the
 // kept list is up to date (at once when it is); a change to the orders meanwhile starts
 // it again. The orders must have been read.
 bool prepareOrdersByDueDate(StoreContext& store);
@@ -86,8 +87,5 @@ std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<Cus
 // so opening the board does not read the status of every order again.
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& store,
                                                                  const QList<CustomerOrder*>& orders);
-// Prepares the kept list by due date a slice at a time, and its columns with it; true
-// once both are up to date.
-bool prepareBoardColumns(StoreContext& store);
 
 } // namespace OrderListing

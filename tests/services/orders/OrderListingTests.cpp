@@ -147,7 +147,6 @@ TEST_F(OrderListingTest, DueDateOrderPreparedInSlicesStartsAgainAfterAChange)
     EXPECT_EQ(numbers(prepared), numbers(queried()));
     EXPECT_TRUE(OrderListing::prepareOrdersByDueDate(*store)) << "up to date: nothing to do";
     EXPECT_TRUE(OrderListing::ordersByDueDate(*store).isSharedWith(prepared));
-    EXPECT_TRUE(OrderListing::prepareBoardColumns(*store));
     EXPECT_EQ(OrderListing::boardColumns(*store, prepared), OrderListing::boardColumns(queried()));
 }
 
