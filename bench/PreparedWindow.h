@@ -9,10 +9,13 @@
 
 #include "platform/SystemPlatform.h"
 #include "ui/AppSection.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
+
+#include <QApplication>
 
 #include <cstdlib>
 
@@ -42,6 +45,10 @@ struct PreparedWindow {
         ScreenTiming::paint(window);
     }
 
+    // What the studio installs for the whole application as it starts, before any widget.
+    struct DesktopBehaviourInstalled {
+        DesktopBehaviourInstalled() { installDesktopBehaviour(*qApp); }
+    } desktopBehaviour;
     SystemPlatform platform;
     StudioEnvironment environment;
     MainWindow window;

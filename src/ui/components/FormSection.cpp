@@ -1,6 +1,7 @@
 #include "ui/components/FormSection.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/Materials.h"
 #include "ui/components/StackingFormLayout.h"
 
 #include <QFormLayout>
@@ -24,15 +25,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         QColor border = palette().color(QPalette::Mid);
         border.setAlphaF(0.45f);
-        painter.setPen(QPen(border, 1));
         const QPalette& colors = palette();
-        painter.setBrush(isDarkPalette(colors)
-                             ? blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06)
-                             : colors.color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        paintRoundedPanel(painter, rect(), 8, border,
+                          isDarkPalette(colors)
+                              ? blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.06)
+                              : colors.color(QPalette::Base));
     }
 };
 

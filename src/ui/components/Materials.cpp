@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,17 +35,23 @@ bool onWholePixels(const QPainter& painter)
         && transform.dy() == std::round(transform.dy());
 }
 
+// Fills a rectangle in bands of fewer rows than the raster engine hands to its worker
+// threads (it splits a translucent fill, or any fill under a clip that is not one
+// rectangle, of more than about 95 rows between them): for a hairline or a panel,
+// waking the threads costs far more than the fill itself.
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    constexpr int band = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += band)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), color);
+}
+
 } // namespace
 
-void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& palette, qreal cornerRadius)
+void paintRoundedPanel(QPainter& painter, const QRect& rect, qreal cornerRadius, const QColor& edge,
+                       const QColor& fill)
 {
     painter.save();
-    const QColor window = palette.color(QPalette::Window);
-    const QColor base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::WindowText);
-    QColor edge = text;
-    edge.setAlphaF(0.10f);
-    const QColor fill = blend(window, base, 0.7);
     // A large panel's straight edges lie on pixel boundaries: only its corners need the
     // antialiased shapes, and the rest is filled plainly, pixel for pixel the same.
     const int corner = int(std::ceil(cornerRadius)) + 1;
@@ -63,11 +70,11 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
     // The hairline edge between the corners, then the panel inside it.
     painter.fillRect(QRect(left + corner, top, rect.width() - 2 * corner, 1), edge);
     painter.fillRect(QRect(left + corner, bottom, rect.width() - 2 * corner, 1), edge);
-    painter.fillRect(QRect(left, top + corner, 1, rect.height() - 2 * corner), edge);
-    painter.fillRect(QRect(right, top + corner, 1, rect.height() - 2 * corner), edge);
-    painter.fillRect(QRect(left + corner, top + 1, rect.width() - 2 * corner, rect.height() - 2), fill);
-    painter.fillRect(QRect(left + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
-    painter.fillRect(QRect(right - corner + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
+    fillInBands(painter, QRect(left, top + corner, 1, rect.height() - 2 * corner), edge);
+    fillInBands(painter, QRect(right, top + corner, 1, rect.height() - 2 * corner), edge);
+    fillInBands(painter, QRect(left + corner, top + 1, rect.width() - 2 * corner, rect.height() - 2), fill);
+    fillInBands(painter, QRect(left + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
+    fillInBands(painter, QRect(right - corner + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
     // The four corners as the shapes draw them.
     painter.setRenderHint(QPainter::Antialiasing);
     for (const QPoint& at : {QPoint(left, top), QPoint(right - corner + 1, top), QPoint(left, bottom - corner + 1),
@@ -78,6 +85,14 @@ void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& pal
         painter.restore();
     }
     painter.restore();
+}
+
+void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& palette, qreal cornerRadius)
+{
+    QColor edge = palette.color(QPalette::WindowText);
+    edge.setAlphaF(0.10f);
+    paintRoundedPanel(painter, rect, cornerRadius, edge,
+                      blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.7));
 }
 
 QColor barMaterialColor(const QPalette& palette)

@@ -6,6 +6,12 @@
 
 class QPainter;
 
+// A panel with rounded corners: its hairline edge (the outermost pixels) in `edge`, its
+// inside in `fill`, antialiased. A large one with an opaque inside is drawn quickly:
+// the shapes only at its corners, plain fills in between.
+void paintRoundedPanel(QPainter& painter, const QRect& rect, qreal cornerRadius, const QColor& edge,
+                       const QColor& fill);
+
 // A translucent panel drawn over the window background, a little lighter than the window
 // on light palettes and a little darker on dark ones, with a hairline edge.
 void paintThinMaterial(QPainter& painter, const QRect& rect, const QPalette& palette, qreal cornerRadius);

@@ -1,5 +1,5 @@
-// The thin-material panel: filled plainly away from its corners, it must look exactly
-// as the two antialiased rounded shapes it stands for.
+// A rounded panel (the thin material among them): filled plainly away from its corners,
+// it must look exactly as the two antialiased rounded shapes it stands for.
 
 #include "ui/StudioStyle.h"
 #include "ui/components/Materials.h"
@@ -23,20 +23,29 @@ QImage canvas(QSize size, qreal ratio)
 
 } // namespace
 
-TEST(ThinMaterial, IsPixelForPixelTheTwoRoundedShapes)
+TEST(RoundedPanel, IsPixelForPixelTheTwoRoundedShapes)
 {
     const QPalette palette = QApplication::palette();
-    QColor edge = palette.color(QPalette::WindowText);
-    edge.setAlphaF(0.10f);
-    const QColor fill = blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.7);
+    QColor thinEdge = palette.color(QPalette::WindowText);
+    thinEdge.setAlphaF(0.10f);
+    const QColor thinFill = blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.7);
+    QColor panelEdge = palette.color(QPalette::Mid);
+    panelEdge.setAlphaF(0.45f);
+    // The thin material; a panel with a translucent edge; one without an edge of its own.
+    const std::pair<QColor, QColor> colors[] = {
+        {thinEdge, thinFill}, {panelEdge, palette.color(QPalette::Base)}, {QColor(40, 90, 160), QColor(40, 90, 160)}};
     const QRect rects[] = {QRect(3, 5, 300, 290), QRect(0, 0, 41, 23), QRect(10, 7, 19, 19), QRect(2, 2, 6, 40)};
+    for (const auto& [edge, fill] : colors)
     for (const qreal ratio : {1.0, 2.0}) {
         for (const qreal radius : {8.0, 6.0, 10.5, 1.0}) {
             for (const QRect& rect : rects) {
                 QImage drawn = canvas(QSize(320, 310), ratio);
                 {
                     QPainter painter(&drawn);
-                    paintThinMaterial(painter, rect, palette, radius);
+                    if (edge == thinEdge && fill == thinFill)
+                        paintThinMaterial(painter, rect, palette, radius);
+                    else
+                        paintRoundedPanel(painter, rect, radius, edge, fill);
                 }
                 QImage expected = canvas(QSize(320, 310), ratio);
                 {

@@ -378,10 +378,8 @@ void ProductionBoardColumn::drop(const QStringList& texts)
 void ProductionBoardColumn::paintBackground(QWidget& widget)
 {
     QPainter painter(&widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(widget.rect()), 8, 8);
-    painter.fillPath(shape, widget.palette().color(QPalette::Base));
+    const QColor base = widget.palette().color(QPalette::Base);
+    paintRoundedPanel(painter, widget.rect(), 8, base, base);
 }
 
 void ProductionBoardColumn::paintEvent(QPaintEvent*)

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -133,15 +132,10 @@ void PanelBox::paintEvent(QPaintEvent*)
         paintThinMaterial(painter, rect(), palette(), radius);
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    const QColor fill = palette().color(m_fill == Fill::controlBackground ? QPalette::Base : QPalette::Window);
-    painter.fillPath(path, fill);
     QColor edge = palette().color(QPalette::WindowText);
     edge.setAlphaF(0.12);
-    painter.setPen(QPen(edge, 1));
-    painter.drawPath(path);
+    paintRoundedPanel(painter, rect(), radius, edge,
+                      palette().color(m_fill == Fill::controlBackground ? QPalette::Base : QPalette::Window));
 }
 
 QWidget* sectionHeader(const QString& title, const QString& subtitle)
