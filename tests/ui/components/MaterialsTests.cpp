@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QImage canvas(QSize size, qreal ratio)
@@ -35,32 +37,41 @@ TEST(RoundedPanel, IsPixelForPixelTheTwoRoundedShapes)
     const std::pair<QColor, QColor> colors[] = {
         {thinEdge, thinFill}, {panelEdge, palette.color(QPalette::Base)}, {QColor(40, 90, 160), QColor(40, 90, 160)}};
     const QRect rects[] = {QRect(3, 5, 300, 290), QRect(0, 0, 41, 23), QRect(10, 7, 19, 19), QRect(2, 2, 6, 40)};
-    for (const auto& [edge, fill] : colors)
+    struct Case {
+        qreal ratio;
+        qreal radius;
+        QRect rect;
+    };
+    std::vector<Case> cases;
     for (const qreal ratio : {1.0, 2.0}) {
         for (const qreal radius : {8.0, 6.0, 10.5, 1.0}) {
-            for (const QRect& rect : rects) {
-                QImage drawn = canvas(QSize(320, 310), ratio);
-                {
-                    QPainter painter(&drawn);
-                    if (edge == thinEdge && fill == thinFill)
-                        paintThinMaterial(painter, rect, palette, radius);
-                    else
-                        paintRoundedPanel(painter, rect, radius, edge, fill);
-                }
-                QImage expected = canvas(QSize(320, 310), ratio);
-                {
-                    QPainter painter(&expected);
-                    painter.setRenderHint(QPainter::Antialiasing);
-                    QPainterPath outer;
-                    outer.addRoundedRect(QRectF(rect), radius, radius);
-                    painter.fillPath(outer, edge);
-                    QPainterPath inner;
-                    inner.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-                    painter.fillPath(inner, fill);
-                }
-                EXPECT_EQ(drawn, expected) << "ratio " << ratio << ", radius " << radius << ", " << rect.width()
-                                           << " by " << rect.height();
+            for (const QRect& rect : rects)
+                cases.push_back({ratio, radius, rect});
+        }
+    }
+    for (const auto& [edge, fill] : colors) {
+        for (const auto& [ratio, radius, rect] : cases) {
+            QImage drawn = canvas(QSize(320, 310), ratio);
+            {
+                QPainter painter(&drawn);
+                if (edge == thinEdge && fill == thinFill)
+                    paintThinMaterial(painter, rect, palette, radius);
+                else
+                    paintRoundedPanel(painter, rect, radius, edge, fill);
             }
+            QImage expected = canvas(QSize(320, 310), ratio);
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                QPainterPath outer;
+                outer.addRoundedRect(QRectF(rect), radius, radius);
+                painter.fillPath(outer, edge);
+                QPainterPath inner;
+                inner.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+                painter.fillPath(inner, fill);
+            }
+            EXPECT_EQ(drawn, expected) << "ratio " << ratio << ", radius " << radius << ", " << rect.width() << " by "
+                                       << rect.height();
         }
     }
 }
