@@ -1,6 +1,7 @@
 #include "services/shopping/MaterialDealsDerivation.h"
 
 #include "models/AIProjectIdea.h"
+#include "models/ShoppingModels.h"
 #include "store/StoreContext.h"
 
 #include <QUrl>
@@ -72,6 +73,29 @@ MaterialDealsDerivation derive(const MaterialDealsInputs& inputs, const QList<AI
     return result;
 }
 
+QDateTime nextPriceChange(const QList<RetailProduct*>& products, const QDateTime& now)
+{
+    QDateTime next;
+    const auto consider = [&](const QDateTime& moment) {
+        if (moment > now && (!next.isValid() || moment < next))
+            next = moment;
+    };
+    for (const RetailProduct* product : products) {
+        // A price turns stale once seven whole days on the local clock have passed since
+        // it was checked.
+        if (product->lastPriceCheck().isValid())
+            consider(product->lastPriceCheck().toLocalTime().addDays(7));
+        if (!product->salePrice() || *product->salePrice() <= Decimal(0))
+            continue;
+        if (product->saleStart())
+            consider(*product->saleStart());
+        // The sale price holds up to and including its end.
+        if (product->saleEnd())
+            consider(product->saleEnd()->addMSecs(1));
+    }
+    return next;
+}
+
 QList<PriceComparisonCard> priceComparison(const MaterialProjectProfile& profile,
                                            const QList<RetailProduct*>& products,
                                            const ShoppingUserPreference* preference, const QDateTime& now)
@@ -118,3 +142,45 @@ bool isViewableWebAddress(const QString& text)
 }
 
 } // namespace MaterialDeals
+
+KeptMaterialDeals& KeptMaterialDeals::of(StoreContext& store)
+{
+    return store.companion<KeptMaterialDeals>([&] { return new KeptMaterialDeals(store, &store); });
+}
+
+KeptMaterialDeals::KeptMaterialDeals(const StoreContext& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+}
+
+std::vector<std::uint64_t> KeptMaterialDeals::changeCounts() const
+{
+    return {m_store.changeCount(RetailProduct::staticEntityInfo()), m_store.changeCount(AIProjectIdea::staticEntityInfo()),
+            m_store.changeCount(ShoppingUserPreference::staticEntityInfo())};
+}
+
+const MaterialDealsDerivation& KeptMaterialDeals::derivation(const MaterialDealsInputs& inputs,
+                                                             const QList<AIProjectIdea*>& ideas,
+                                                             const QList<RetailProduct*>& products,
+                                                             const ShoppingUserPreference* preference,
+                                                             const QDateTime& now)
+{
+    const std::vector<std::uint64_t> counts = changeCounts();
+    const bool current = m_kept && inputs == m_inputs && ideas == m_ideas && products == m_products
+        && preference == m_preference && counts == m_changeCounts && now >= m_from
+        && (!m_until.isValid() || now < m_until);
+    if (current)
+        return m_derivation;
+    m_derivation = MaterialDeals::derive(inputs, ideas, products, preference, now);
+    ++m_made;
+    m_kept = true;
+    m_inputs = inputs;
+    m_ideas = ideas;
+    m_products = products;
+    m_preference = preference;
+    m_changeCounts = counts;
+    m_from = now;
+    m_until = MaterialDeals::nextPriceChange(products, now);
+    return m_derivation;
+}

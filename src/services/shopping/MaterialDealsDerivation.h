@@ -13,10 +13,13 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class AIProjectIdea;
 class StoreContext;
@@ -58,6 +61,8 @@ struct MaterialDealsInputs {
     Decimal toolsCost = 0;
     Decimal shippingCost = 0;
     Decimal taxRate = 0;
+
+    bool operator==(const MaterialDealsInputs&) const = default;
 };
 
 // Everything the tabs and the summary read, worked out once per refresh.
@@ -67,6 +72,38 @@ struct MaterialDealsDerivation {
     ProjectCostBreakdown cost;
     QList<ShoppingListGroup> groups;
     QString shoppingListText;
+};
+
+// The derivation kept with a store from one opening of the screen to the next (working
+// it out scores every product for every material need). It is worked out afresh when
+// the inputs or the lists differ, when a record of a type it reads has changed, or once
+// the moment has come at which a price it used reads differently.
+class KeptMaterialDeals : public QObject {
+public:
+    static KeptMaterialDeals& of(StoreContext& store);
+    explicit KeptMaterialDeals(const StoreContext& store, QObject* parent = nullptr);
+
+    // The same as derive() with these arguments.
+    const MaterialDealsDerivation& derivation(const MaterialDealsInputs& inputs, const QList<AIProjectIdea*>& ideas,
+                                              const QList<RetailProduct*>& products,
+                                              const ShoppingUserPreference* preference, const QDateTime& now);
+    // How many times it was worked out, for tests.
+    int derivationsMade() const { return m_made; }
+
+private:
+    std::vector<std::uint64_t> changeCounts() const;
+
+    const StoreContext& m_store;
+    bool m_kept = false;
+    MaterialDealsInputs m_inputs;
+    QList<AIProjectIdea*> m_ideas;
+    QList<RetailProduct*> m_products;
+    const ShoppingUserPreference* m_preference = nullptr;
+    std::vector<std::uint64_t> m_changeCounts;
+    QDateTime m_from;
+    QDateTime m_until;
+    MaterialDealsDerivation m_derivation;
+    int m_made = 0;
 };
 
 // One card of the price comparison: a material need and its best products.
@@ -96,6 +133,11 @@ MaterialProjectProfile profile(const MaterialDealsInputs& inputs, const AIProjec
 MaterialDealsDerivation derive(const MaterialDealsInputs& inputs, const QList<AIProjectIdea*>& ideas,
                                const QList<RetailProduct*>& products, const ShoppingUserPreference* preference,
                                const QDateTime& now);
+
+// The first moment after `now` at which one of the products reads a different price or
+// freshness: a sale starting or ending, or a price turning stale. None (an invalid
+// moment) when no such moment is to come.
+QDateTime nextPriceChange(const QList<RetailProduct*>& products, const QDateTime& now);
 
 // One card per material request of the profile, in request order.
 QList<PriceComparisonCard> priceComparison(const MaterialProjectProfile& profile,

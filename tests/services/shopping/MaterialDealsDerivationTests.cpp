@@ -6,10 +6,13 @@
 #include "services/shopping/MaterialDealsDerivation.h"
 #include "support/LocaleSwitch.h"
 #include "support/ShoppingFixtures.h"
+#include "support/StoreFixture.h"
 
 #include "models/AIProjectIdea.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ShoppingFixtures;
 using C = RetailMaterialCategory;
@@ -170,4 +173,108 @@ TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
         EXPECT_EQ(draft.salePriceReading().refusal, QString::fromUtf8(c.refusal));
         EXPECT_EQ(draft.canSave(), QString::fromUtf8(c.refusal).isEmpty());
     }
+}
+
+namespace {
+
+class KeptMaterialDealsTest : public StoreFixture {
+protected:
+    RetailProduct* add(const ProductSpec& spec) { return store->insert(makeProduct(spec)); }
+
+    // The kept derivation at `now`, checked against one worked out afresh.
+    void expectCurrent(const MaterialDealsInputs& inputs, const QDateTime& now, const char* what)
+    {
+        const QList<RetailProduct*> products = store->fetch<RetailProduct>();
+        const ShoppingUserPreference* preference = store->first<ShoppingUserPreference>();
+        const MaterialDealsDerivation& kept = KeptMaterialDeals::of(*store).derivation(inputs, {}, products,
+                                                                                        preference, now);
+        const MaterialDealsDerivation fresh = MaterialDeals::derive(inputs, {}, products, preference, now);
+        EXPECT_EQ(kept.shoppingListText, fresh.shoppingListText) << what;
+        EXPECT_EQ(kept.cost, fresh.cost) << what;
+        ASSERT_EQ(kept.recommendations.size(), fresh.recommendations.size()) << what;
+        for (qsizetype i = 0; i < kept.recommendations.size(); ++i) {
+            EXPECT_EQ(kept.recommendations[i].product, fresh.recommendations[i].product) << what;
+            EXPECT_EQ(kept.recommendations[i].reasonRecommended, fresh.recommendations[i].reasonRecommended) << what;
+        }
+    }
+
+    int made() { return KeptMaterialDeals::of(*store).derivationsMade(); }
+};
+
+} // namespace
+
+TEST_F(KeptMaterialDealsTest, IsWorkedOutAgainOnlyWhenWhatItReadsHasChanged)
+{
+    ProductSpec vinyl;
+    RetailProduct* first = add(vinyl);
+    vinyl.name = QStringLiteral("Premium Vinyl");
+    vinyl.regularPrice = 9;
+    add(vinyl);
+    const MaterialDealsInputs inputs;
+    const QDateTime now = testNow();
+    expectCurrent(inputs, now, "first");
+    expectCurrent(inputs, now.addSecs(60), "a minute later");
+    EXPECT_EQ(made(), 1);
+
+    MaterialDealsInputs wider = inputs;
+    wider.width = 36;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a price edited", [&] { first->setRegularPrice(Decimal(2)); }},
+        {"a product inserted", [&] { add(ProductSpec()); }},
+        {"a product deleted", [&] { store->remove(first); }},
+        {"preferences made", [&] { MaterialDeals::ensurePreferences(*store, now); }},
+        {"preferences edited", [&] { store->first<ShoppingUserPreference>()->setAffiliateOptIn(true); }},
+    };
+    int expected = 1;
+    for (const auto& [what, change] : changes) {
+        change();
+        expectCurrent(inputs, now, what);
+        expectCurrent(inputs, now, what);
+        EXPECT_EQ(made(), ++expected) << what;
+    }
+    expectCurrent(wider, now, "other inputs");
+    EXPECT_EQ(made(), expected + 1);
+}
+
+TEST_F(KeptMaterialDealsTest, IsWorkedOutAgainWhenASaleEndsOrAPriceTurnsStale)
+{
+    const QDateTime now = testNow();
+    ProductSpec sale;
+    sale.salePrice = Decimal(3);
+    sale.saleEnd = now.addSecs(2 * 3600);
+    add(sale);
+    ProductSpec checked;
+    checked.name = QStringLiteral("Checked Vinyl");
+    // Checked six days and twelve hours ago: stale seven days after.
+    checked.lastPriceCheck = now.addSecs(-(6 * 24 + 12) * 3600);
+    const RetailProduct* checkedProduct = add(checked);
+    const QList<RetailProduct*> products = store->fetch<RetailProduct>();
+    const QDateTime stale = checked.lastPriceCheck.addDays(7);
+    EXPECT_EQ(MaterialDeals::nextPriceChange(products, now), sale.saleEnd->addMSecs(1));
+    EXPECT_EQ(MaterialDeals::nextPriceChange(products, now.addSecs(3 * 3600)), stale);
+    EXPECT_FALSE(checkedProduct->priceIsStale(stale.addMSecs(-1)));
+    EXPECT_TRUE(checkedProduct->priceIsStale(stale));
+
+    const MaterialDealsInputs inputs;
+    expectCurrent(inputs, now, "on sale");
+    const ProjectCostBreakdown onSale = KeptMaterialDeals::of(*store).derivation(inputs, {}, products, nullptr, now).cost;
+    expectCurrent(inputs, *sale.saleEnd, "at the sale's last moment");
+    EXPECT_EQ(made(), 1);
+    expectCurrent(inputs, sale.saleEnd->addMSecs(1), "after the sale");
+    EXPECT_EQ(made(), 2);
+    EXPECT_NE(KeptMaterialDeals::of(*store).derivation(inputs, {}, products, nullptr, sale.saleEnd->addMSecs(1)).cost,
+              onSale);
+    expectCurrent(inputs, stale.addMSecs(-1), "before the price turns stale");
+    EXPECT_EQ(made(), 2);
+    expectCurrent(inputs, stale, "as it turns stale");
+    EXPECT_EQ(made(), 3);
+    // Once the other price is stale too, nothing is left to change: kept for good.
+    const QDateTime allStale = sale.lastPriceCheck.addDays(7);
+    expectCurrent(inputs, allStale, "both stale");
+    EXPECT_EQ(made(), 4);
+    EXPECT_FALSE(MaterialDeals::nextPriceChange(products, allStale).isValid());
+    expectCurrent(inputs, allStale.addDays(400), "a year later");
+    EXPECT_EQ(made(), 4);
+    expectCurrent(inputs, now, "the clock set back");
+    EXPECT_EQ(made(), 5);
 }

@@ -277,7 +277,8 @@ void MaterialDealsView::refresh()
 {
     m_derivedAt = now();
     const ShoppingUserPreference* shoppingPreference = preference();
-    m_derived = MaterialDeals::derive(m_inputs, m_ideas, m_products, shoppingPreference, m_derivedAt);
+    m_derived = KeptMaterialDeals::of(m_store).derivation(m_inputs, m_ideas, m_products, shoppingPreference,
+                                                          m_derivedAt);
     m_affiliateDisclosure->setVisible(shoppingPreference && shoppingPreference->affiliateOptIn());
     m_panel->setCatalogCount(m_products.size());
     m_panel->setSummary(m_derived.recommendations.size(), m_derived.cost);
