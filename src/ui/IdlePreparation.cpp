@@ -6,6 +6,8 @@
 #include "models/DesignTemplate.h"
 #include "models/Product.h"
 #include "models/templatelibrary/CraftTemplate.h"
+#include "services/orders/OrderListing.h"
+#include "services/proofs/ProofWorkflow.h"
 #include "services/templatelibrary/TemplateDocumentReadAhead.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreContext.h"
@@ -109,6 +111,12 @@ void IdlePreparation::queueSteps()
     // they open: on a large store the owner's first click on one of them would wait.
     for (AppSection section : {AppSection::orders, AppSection::reports})
         m_steps.push_back([this, section] { return prepareStepFor(section, m_store); });
+    // The proofs queue's orders among them (one look at each order's status), kept
+    // with the store.
+    m_steps.push_back([this] {
+        ProofListing::listedOrders(m_store, OrderListing::ordersByDueDate(m_store), false);
+        return true;
+    });
     m_steps.push_back([] {
         Decimal().currencyString();
         caseInsensitiveSortKey(QString());
@@ -173,7 +181,7 @@ void IdlePreparation::addScreenRehearsal(std::function<std::unique_ptr<QWidget>(
 void IdlePreparation::rehearseListScreens(RootView& root)
 {
     QPointer<RootView> pane(&root);
-    for (AppSection section : {AppSection::customers, AppSection::products}) {
+    for (AppSection section : {AppSection::customers, AppSection::products, AppSection::customerProofs}) {
         addScreenRehearsal([pane, section]() -> std::unique_ptr<QWidget> {
             return pane ? pane->buildUnseenScreen(section) : nullptr;
         });

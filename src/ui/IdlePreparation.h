@@ -2,7 +2,8 @@
 
 // What the first opening of a screen would otherwise pay for, done in short
 // steps while the studio waits for the owner after start-up: the store's orders by
-// due date, the board's columns and the reports' index of orders, the currency formatter
+// due date, the board's columns, the reports' index of orders and the proofs queue's
+// orders among them, the currency formatter
 // and the collators, the font engines of every text style, and the collation keys of
 // the customer, product and template names (which the list screens keep once made),
 // what the template library's search and metrics take from each detailed template,
@@ -32,7 +33,8 @@ public:
     // Adds a screen to rehearse after the other steps: `build` makes it unseen, at the
     // size it will have; a later step draws it and throws it away. Add before start().
     void addScreenRehearsal(std::function<std::unique_ptr<QWidget>()> build);
-    // Rehearses the customers and products screens of this window's pane.
+    // Rehearses the customers, products and customer proofs screens of this window's
+    // pane.
     void rehearseListScreens(RootView& root);
 
     // Runs the steps one by one from the event loop, each between two events.
