@@ -181,7 +181,8 @@ void IdlePreparation::addScreenRehearsal(std::function<std::unique_ptr<QWidget>(
 void IdlePreparation::rehearseListScreens(RootView& root)
 {
     QPointer<RootView> pane(&root);
-    for (AppSection section : {AppSection::customers, AppSection::products, AppSection::customerProofs}) {
+    for (AppSection section :
+         {AppSection::customers, AppSection::products, AppSection::productionBoard, AppSection::customerProofs}) {
         addScreenRehearsal([pane, section]() -> std::unique_ptr<QWidget> {
             return pane ? pane->buildUnseenScreen(section) : nullptr;
         });

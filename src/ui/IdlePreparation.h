@@ -33,8 +33,8 @@ public:
     // Adds a screen to rehearse after the other steps: `build` makes it unseen, at the
     // size it will have; a later step draws it and throws it away. Add before start().
     void addScreenRehearsal(std::function<std::unique_ptr<QWidget>()> build);
-    // Rehearses the customers, products and customer proofs screens of this window's
-    // pane.
+    // Rehearses the customers, products, production board and customer proofs screens
+    // of this window's pane.
     void rehearseListScreens(RootView& root);
 
     // Runs the steps one by one from the event loop, each between two events.
