@@ -60,6 +60,8 @@ public:
     virtual QList<StoreObject*> members(const StoreObject&) const { return {}; }
     virtual bool holds(const StoreObject&, const StoreObject*) const { return false; }
     virtual void appendRaw(StoreObject&, StoreObject*) const { }
+    // Room for `more` members beyond those there, ahead of appending them one by one.
+    virtual void reserveRaw(StoreObject&, qsizetype /*more*/) const { }
     virtual void removeRaw(StoreObject&, StoreObject*) const { }
     virtual void setMembersRaw(StoreObject&, const QList<StoreObject*>&) const { }
 
@@ -226,6 +228,11 @@ public:
     void appendRaw(StoreObject& o, StoreObject* t) const override
     {
         (static_cast<Record&>(o).*m_member).append(static_cast<Target*>(t));
+    }
+    void reserveRaw(StoreObject& o, qsizetype more) const override
+    {
+        QList<Target*>& list = static_cast<Record&>(o).*m_member;
+        list.reserve(list.size() + more);
     }
     void removeRaw(StoreObject& o, StoreObject* t) const override
     {

@@ -770,9 +770,18 @@ StoreContext::LoadedGroup StoreContext::readGroup(int group, sqlite3* db) const
                 std::stable_sort(entries.begin(), entries.end(), inListOrder);
             const std::vector<StoreObject*>* members = rowsOf(list->field->target());
             StoreObject* owner = nullptr;
-            for (const Entry& entry : entries) {
-                if (!owner || owner->m_rowKey != entry.owner)
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const Entry& entry = entries[i];
+                if (!owner || owner->m_rowKey != entry.owner) {
                     owner = findByRowKey(loaded.tables[t].second.inOrder, entry.owner, keyOf);
+                    // Room for all of the owner's members at once, rather than growing
+                    // its list member by member.
+                    std::size_t end = i + 1;
+                    while (end < entries.size() && entries[end].owner == entry.owner)
+                        ++end;
+                    if (owner)
+                        list->field->reserveRaw(*owner, qsizetype(end - i));
+                }
                 StoreObject* member = members ? findByRowKey(*members, entry.member, keyOf) : nullptr;
                 if (owner && member)
                     list->field->appendRaw(*owner, member);
