@@ -19,11 +19,11 @@ int stylesMade = 0;
 // same key look the same.
 QString lookKey(int style, const QStyleOptionSlider& bar, qreal ratio, QPainter::RenderHints hints)
 {
-    QString key = QString::asprintf("studio-scrollbar %d %dx%d@%g h%x s%x d%d c%x a%x o%d r%d-%d p%d v%d g%d u%d ", style,
-                                    bar.rect.width(), bar.rect.height(), ratio, uint(hints), uint(bar.state), int(bar.direction),
-                                    uint(bar.subControls), uint(bar.activeSubControls), int(bar.orientation),
-                                    bar.minimum, bar.maximum, bar.sliderPosition, bar.sliderValue, bar.pageStep,
-                                    int(bar.upsideDown));
+    QString key = QString::asprintf(
+        "studio-scrollbar %d %dx%d@%g h%x s%x d%d c%x a%x o%d r%d-%d p%d v%d g%d u%d ", style, bar.rect.width(),
+        bar.rect.height(), ratio, uint(hints), uint(bar.state), int(bar.direction), uint(bar.subControls),
+        uint(bar.activeSubControls), int(bar.orientation), bar.minimum, bar.maximum, bar.sliderPosition,
+        bar.sliderValue, bar.pageStep, int(bar.upsideDown));
     key.reserve(key.size() + 9 * QPalette::NColorRoles);
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         key += QString::number(bar.palette.color(QPalette::ColorRole(role)).rgba(), 16) + QLatin1Char(' ');
@@ -84,8 +84,9 @@ bool ScrollBarCachingStyle::drawFromCache(const QStyleOptionSlider& bar, QPainte
     const QTransform device = painter->deviceTransform();
     const qreal ratio = device.m11();
     const auto* scrollBar = qobject_cast<const QScrollBar*>(widget);
-    if (!scrollBar || bar.rect.isEmpty() || bar.rect != scrollBar->rect() || device.type() > QTransform::TxScale || device.m22() != ratio || ratio < 1
-        || ratio != std::floor(ratio) || !painter->device() || painter->device()->devicePixelRatio() != ratio
+    if (!scrollBar || bar.rect.isEmpty() || bar.rect != scrollBar->rect() || device.type() > QTransform::TxScale
+        || device.m22() != ratio || ratio < 1 || ratio != std::floor(ratio) || !painter->device()
+        || painter->device()->devicePixelRatio() != ratio
         || device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())
         || painter->opacity() < 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || styleHint(SH_ScrollBar_Transient, &bar, widget))

@@ -156,7 +156,8 @@ KeptMaterialDeals::KeptMaterialDeals(const StoreContext& store, QObject* parent)
 
 std::vector<std::uint64_t> KeptMaterialDeals::changeCounts() const
 {
-    return {m_store.changeCount(RetailProduct::staticEntityInfo()), m_store.changeCount(AIProjectIdea::staticEntityInfo()),
+    return {m_store.changeCount(RetailProduct::staticEntityInfo()),
+            m_store.changeCount(AIProjectIdea::staticEntityInfo()),
             m_store.changeCount(ShoppingUserPreference::staticEntityInfo())};
 }
 

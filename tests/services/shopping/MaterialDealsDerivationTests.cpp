@@ -257,13 +257,13 @@ TEST_F(KeptMaterialDealsTest, IsWorkedOutAgainWhenASaleEndsOrAPriceTurnsStale)
 
     const MaterialDealsInputs inputs;
     expectCurrent(inputs, now, "on sale");
-    const ProjectCostBreakdown onSale = KeptMaterialDeals::of(*store).derivation(inputs, {}, products, nullptr, now).cost;
+    KeptMaterialDeals& kept = KeptMaterialDeals::of(*store);
+    const ProjectCostBreakdown onSale = kept.derivation(inputs, {}, products, nullptr, now).cost;
     expectCurrent(inputs, *sale.saleEnd, "at the sale's last moment");
     EXPECT_EQ(made(), 1);
     expectCurrent(inputs, sale.saleEnd->addMSecs(1), "after the sale");
     EXPECT_EQ(made(), 2);
-    EXPECT_NE(KeptMaterialDeals::of(*store).derivation(inputs, {}, products, nullptr, sale.saleEnd->addMSecs(1)).cost,
-              onSale);
+    EXPECT_NE(kept.derivation(inputs, {}, products, nullptr, sale.saleEnd->addMSecs(1)).cost, onSale);
     expectCurrent(inputs, stale.addMSecs(-1), "before the price turns stale");
     EXPECT_EQ(made(), 2);
     expectCurrent(inputs, stale, "as it turns stale");
