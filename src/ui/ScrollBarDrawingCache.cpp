@@ -1,5 +1,7 @@
 #include "ui/ScrollBarDrawingCache.h"
 
+#include "ui/components/Materials.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -53,12 +55,11 @@ QImage ScrollBarCachingStyle::drawnLook(const QStyleOptionSlider& bar, qreal rat
     QImage look(bar.rect.size() * int(ratio), QImage::Format_ARGB32_Premultiplied);
     look.setDevicePixelRatio(ratio);
     look.fill(Qt::transparent);
-    // Drawn in bands, each a device of its own over the rows of the one image: the
-    // raster engine hands any fill of more than about 95 rows to its worker threads,
-    // and for a bar that costs more in waking them than the drawing itself. (A clip
-    // would not do: the style sets clips of its own.) Each band is a whole number of
-    // logical rows, so every band lies on the same pixel grid as the whole bar.
-    const int bandRows = std::max(1, 64 / int(ratio)) * int(ratio);
+    // Drawn in bands short enough for the raster engine to fill each itself (see
+    // unthreadedFillRows), each a device of its own over the rows of the one image. (A
+    // clip would not do: the style sets clips of its own.) Each band is a whole number
+    // of logical rows, so every band lies on the same pixel grid as the whole bar.
+    const int bandRows = std::max(1, unthreadedFillRows / int(ratio)) * int(ratio);
     for (int top = 0; top < look.height(); top += bandRows) {
         const int rows = std::min(bandRows, look.height() - top);
         QImage band(look.scanLine(top), look.width(), rows, look.bytesPerLine(), look.format());

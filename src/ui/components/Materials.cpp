@@ -35,13 +35,12 @@ bool onWholePixels(const QPainter& painter)
         && transform.dy() == std::round(transform.dy());
 }
 
-// Fills a rectangle in bands of fewer rows than the raster engine hands to its worker
-// threads (it splits a translucent fill, or any fill under a clip that is not one
-// rectangle, of more than about 95 rows between them): for a hairline or a panel,
-// waking the threads costs far more than the fill itself.
+// Fills a rectangle in bands short enough for the raster engine to fill each itself
+// (see unthreadedFillRows): for a hairline or a panel, waking its threads costs far
+// more than the fill. Used where whole logical pixels are whole device pixels.
 void fillInBands(QPainter& painter, const QRect& rect, const QColor& color)
 {
-    constexpr int band = 64;
+    constexpr int band = unthreadedFillRows;
     for (int top = rect.top(); top <= rect.bottom(); top += band)
         painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), color);
 }
