@@ -2,6 +2,7 @@
 
 #include "store/SqliteStatement.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QUuid>
 #include <QVariant>
@@ -388,9 +389,16 @@ private:
     void run()
     {
         ConnectionCloser connection;
-        const QByteArray path = m_context.m_path.toUtf8();
+        const QByteArray path = QFile::encodeName(m_context.m_path);
         const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                        nullptr);
+        // A quit while a large group is read must not wait for the rest of it: SQLite asks
+        // this every thousand steps, and a stop ends the statement at once.
+        if (connection.db) {
+            sqlite3_progress_handler(
+                connection.db, 1000,
+                [](void* stop) -> int { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &m_stop);
+        }
         for (int group : m_groups) {
             if (m_stop)
                 return;
@@ -412,6 +420,8 @@ private:
                     exec(connection.db, QStringLiteral("COMMIT"));
                 } catch (const std::exception& error) {
                     sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    if (m_stop)
+                        return; // interrupted on purpose: nobody waits for this group any more
                     loaded = LoadedGroup();
                     loaded.group = group;
                     loaded.error = QStringLiteral("The store “%1” could not be read: %2.")
