@@ -107,7 +107,7 @@ std::unique_ptr<StoreContext> cachedStore(const SyntheticStore::Sizes& sizes)
         // waited for, not taken for a damaged store to be written again.
         for (int waited = 0;; ++waited) {
             try {
-                StoreLock::acquire(path, StoreLock::OtherComputer::refuse).reset();
+                StoreLock::acquire(path).reset();
                 break;
             } catch (const StoreError& error) {
                 if (waited == 0)

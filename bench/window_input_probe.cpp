@@ -20,7 +20,13 @@
 // runs start at once. A measurement, not a test: it exits 0 whether the target is met
 // or not.
 //
-//   window_input_probe [runs] [--orders=N,N,...] [--cache=FOLDER]
+// With --quit-while-reading it measures instead how soon the studio ends when it is
+// asked to quit while the store is still being read (File → Quit, and SIGTERM as at
+// logout), 300 ms after its window opened: from the request to the end of the
+// process, against a target of 200 ms (the store at 100,000 orders unless --orders
+// says otherwise).
+//
+//   window_input_probe [runs] [--orders=N,N,...] [--cache=FOLDER] [--quit-while-reading]
 
 #include "FirstPaintWatch.h"
 #include "SyntheticStore.h"
@@ -45,10 +51,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +175,70 @@ int runStudio(int argc, char** argv)
     const int status = app.exec();
     studio.finish();
     return status;
+}
+
+// Quits 300 ms after the first window opened, while a large store is still read, by
+// File → Quit or by SIGTERM; says when it asked and whether the read was still going on.
+constexpr double kQuitTargetMilliseconds = 200;
+constexpr int kQuitAfterOpenMilliseconds = 300;
+
+int runStudioAndQuit(int argc, char** argv, bool bySignal)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
+    return StudioApplication::run(std::make_unique<SystemPlatform>(), [bySignal](StudioApplication& studio) {
+        const StoreContext* store = &studio.environment().store;
+        QTimer::singleShot(kQuitAfterOpenMilliseconds, [store, bySignal] {
+            std::printf("reading %d\nquit-at %lld\n", store->isFullyLoaded() ? 0 : 1, monotonicNanoseconds());
+            std::fflush(stdout);
+            if (bySignal)
+                ::raise(SIGTERM);
+            else
+                MainWindow::quitApplication();
+        });
+    });
+}
+
+struct QuitRun {
+    bool ok = false;
+    QString failure;
+    bool whileReading = false;
+    double milliseconds = -1; // from the request to the end of the process
+};
+
+QuitRun quitOnce(const QString& home, const QProcessEnvironment& base, bool bySignal)
+{
+    QProcess child;
+    QProcessEnvironment environment = base;
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), bySignal ? QStringLiteral("quit-by-signal") : QStringLiteral("quit")});
+    QuitRun run;
+    QByteArray output;
+    long long askedAt = -1;
+    while (askedAt < 0 && child.waitForReadyRead(60000)) {
+        output += child.readAllStandardOutput();
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith("quit-at "))
+                askedAt = line.mid(8).toLongLong();
+            else if (line.startsWith("reading "))
+                run.whileReading = line.mid(8).trimmed() == "1";
+        }
+    }
+    if (askedAt < 0 || !child.waitForFinished(60000)) {
+        run.failure = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        child.kill();
+        child.waitForFinished();
+        return run;
+    }
+    run.milliseconds = double(monotonicNanoseconds() - askedAt) / 1e6;
+    run.ok = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!run.ok)
+        run.failure = QStringLiteral("exit code %1: %2").arg(child.exitCode()).arg(QString::fromLocal8Bit(child.readAllStandardError()).trimmed());
+    return run;
 }
 
 struct Run {
@@ -335,15 +407,22 @@ QString loadAverage()
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "--child")
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        if (std::string(argv[2]) == "quit" || std::string(argv[2]) == "quit-by-signal")
+            return runStudioAndQuit(argc, argv, std::string(argv[2]) == "quit-by-signal");
         return runStudio(argc, argv);
+    }
 
     QCoreApplication app(argc, argv);
     int runs = 3;
     std::vector<int> storeSizes{0, 1000, 20000, 100000, 200000};
     QString cache = defaultCacheFolder();
+    bool quitWhileReading = false;
     for (const QString& argument : app.arguments().mid(1)) {
-        if (argument.startsWith(QLatin1String("--orders="))) {
+        if (argument == QLatin1String("--quit-while-reading")) {
+            quitWhileReading = true;
+            storeSizes = {100000};
+        } else if (argument.startsWith(QLatin1String("--orders="))) {
             storeSizes.clear();
             for (const QString& count : argument.mid(9).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 storeSizes.push_back(std::max(0, count.toInt()));
@@ -403,6 +482,40 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
     std::fflush(stdout);
+
+    if (quitWhileReading) {
+        for (std::size_t index = 0; index < storeSizes.size(); ++index) {
+            for (const bool bySignal : {false, true}) {
+                std::vector<double> times;
+                int whileReading = 0;
+                QString failure;
+                for (int run = 0; run < runs; ++run) {
+                    const QuitRun measured = quitOnce(homes[index], environment, bySignal);
+                    if (!measured.ok) {
+                        failure = measured.failure.section(QLatin1Char('\n'), 0, 2);
+                        break;
+                    }
+                    times.push_back(measured.milliseconds);
+                    whileReading += measured.whileReading ? 1 : 0;
+                }
+                const char* how = bySignal ? "SIGTERM" : "File-Quit";
+                if (!failure.isEmpty()) {
+                    std::printf("orders=%d quit=%s end_after_quit_ms=n/a   the run failed: %s\n", storeSizes[index],
+                                how, qPrintable(failure));
+                    continue;
+                }
+                const double time = median(times);
+                std::printf("orders=%d quit=%s end_after_quit_ms=%.1f   target_ms=%.0f %s   (slowest %.1f ms; asked "
+                            "while the store was read in %d of %d runs)\n",
+                            storeSizes[index], how, time, kQuitTargetMilliseconds,
+                            time <= kQuitTargetMilliseconds ? "within" : "OVER",
+                            *std::max_element(times.begin(), times.end()), whileReading, runs);
+                std::fflush(stdout);
+            }
+        }
+        std::printf("\nLoad average at the end: %s.\n", qPrintable(loadAverage()));
+        return 0;
+    }
 
     for (std::size_t index = 0; index < storeSizes.size(); ++index) {
         std::vector<double> gaps;

@@ -3,6 +3,7 @@
 #include "ui/DesktopBehaviour.h"
 
 #include "support/StoreHolder.h"
+#include "support/StudioProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,8 +38,12 @@ int main(int argc, char** argv)
     icu::Locale::setDefault(icu::Locale("en_US"), status);
 
     // Started again by a test as a second program that holds a store open.
-    if (argc == 3 && QByteArray(argv[1]) == "--hold-store")
-        return holdStoreUntilKilled(QFile::decodeName(argv[2]));
+    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--hold-store")
+        return holdStoreUntilKilled(QFile::decodeName(argv[2]), argc == 4 ? QByteArray(argv[3]).toLongLong() : 0);
+
+    // Started again by a test as the studio itself, to be asked to end.
+    if (argc == 3 && QByteArray(argv[1]) == "--run-studio")
+        return runStudioUntilAskedToEnd(argc, argv);
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -2,18 +2,31 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
-#include <optional>
-
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
 // The database header: page size, change counter, page count, schema cookie, versions.
 constexpr qsizetype headerSize = 100;
+
+LastCloseRecord::TestHooks& testHooks()
+{
+    static LastCloseRecord::TestHooks hooks;
+    return hooks;
+}
+
+void applyTestHooks(struct stat& file)
+{
+    if (testHooks().wholeSecondTimes) {
+        file.st_mtim.tv_nsec = 0;
+        file.st_ctim.tv_nsec = 0;
+    }
+}
 
 bool walHoldsChanges(const QString& storePath)
 {
@@ -26,27 +39,40 @@ QByteArray timeText(const timespec& time)
     return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
 }
 
-// The record's text for the file as it is now; none when it cannot be read.
-std::optional<QByteArray> describe(const QString& storePath)
+// The file as it is now, with the record's text for it; none when it cannot be read.
+struct Description {
+    struct stat file {};
+    QByteArray text;
+};
+
+std::optional<Description> describe(const QString& storePath)
 {
     const int descriptor = ::open(QFile::encodeName(storePath).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    struct stat file {};
+    Description description;
+    struct stat& file = description.file;
     QByteArray header(headerSize, Qt::Uninitialized);
     const bool read = ::fstat(descriptor, &file) == 0
         && ::pread(descriptor, header.data(), std::size_t(headerSize), 0) == ssize_t(headerSize);
     ::close(descriptor);
     if (!read || !S_ISREG(file.st_mode))
         return std::nullopt;
-    return QByteArray("# Thistlemarch Pro: the store file as the studio left it at its last orderly close.\n"
-                      "# A store file that differs from this is checked in full before it is used.\n")
+    applyTestHooks(file);
+    description.text = QByteArray("# Thistlemarch Pro: the store file as the studio left it at its last orderly close.\n"
+                                  "# A store file that differs from this is checked in full before it is used.\n")
         + "device=" + QByteArray::number(quint64(file.st_dev)) + '\n'
         + "inode=" + QByteArray::number(quint64(file.st_ino)) + '\n'
         + "size=" + QByteArray::number(qint64(file.st_size)) + '\n'
         + "modified=" + timeText(file.st_mtim) + '\n'
         + "changed=" + timeText(file.st_ctim) + '\n'
         + "header=" + QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex() + '\n';
+    return description;
+}
+
+bool hasFractions(const struct stat& file)
+{
+    return file.st_mtim.tv_nsec != 0 || file.st_ctim.tv_nsec != 0;
 }
 
 } // namespace
@@ -58,36 +84,113 @@ QString filePath(const QString& storePath)
     return storePath + QStringLiteral(".last-close");
 }
 
+bool keepsExactChangeTimes(const QString& storePath)
+{
+    long type = 0;
+    if (testHooks().fileSystemType) {
+        type = *testHooks().fileSystemType;
+    } else {
+        struct statfs system {};
+        const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
+        if (::statfs(folder.constData(), &system) != 0)
+            return false;
+        type = long(system.f_type);
+    }
+    // The kernel's magic numbers of the local file systems that keep nanosecond change
+    // times and set them on every change.
+    switch (static_cast<unsigned long>(type) & 0xffffffffUL) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x9123683EUL: // Btrfs
+    case 0x58465342UL: // XFS
+    case 0xF2F52010UL: // F2FS
+    case 0x2FC12FC1UL: // ZFS
+    case 0xCA451A4EUL: // bcachefs
+    case 0x01021994UL: // tmpfs
+    case 0x794C7630UL: // overlay
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool matches(const QString& storePath)
 {
-    if (walHoldsChanges(storePath))
+    if (walHoldsChanges(storePath) || !keepsExactChangeTimes(storePath))
         return false;
     QFile record(filePath(storePath));
     if (!record.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<QByteArray> now = describe(storePath);
-    return now && record.read(4096) == *now;
-}
-
-void write(const QString& storePath)
-{
-    if (walHoldsChanges(storePath)) {
-        remove(storePath);
-        return;
-    }
-    const std::optional<QByteArray> now = describe(storePath);
-    if (!now) {
-        remove(storePath);
-        return;
-    }
-    QSaveFile record(filePath(storePath));
-    if (!record.open(QIODevice::WriteOnly) || record.write(*now) != now->size() || !record.commit())
-        remove(storePath);
+    const std::optional<Description> now = describe(storePath);
+    return now && hasFractions(now->file) && record.read(4096) == now->text;
 }
 
 void remove(const QString& storePath)
 {
     QFile::remove(filePath(storePath));
+}
+
+bool OwnWrites::State::operator==(const State& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+        && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+        && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+std::optional<OwnWrites::State> OwnWrites::current() const
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(m_storePath).constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return std::nullopt;
+    applyTestHooks(file);
+    return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+}
+
+void OwnWrites::start(const QString& storePath)
+{
+    m_storePath = storePath;
+    m_expected = current();
+    m_foreign = false;
+}
+
+void OwnWrites::beforeWrite()
+{
+    if (m_expected && current() != m_expected)
+        m_foreign = true;
+}
+
+void OwnWrites::afterWrite()
+{
+    const std::optional<State> now = current();
+    // Another file at the path is not the one the studio opened, whatever it holds.
+    if (!now || (m_expected && (now->device != m_expected->device || now->inode != m_expected->inode)))
+        m_foreign = true;
+    else
+        m_expected = now;
+}
+
+void OwnWrites::recordClose(bool sound)
+{
+    if (!sound || !onlyOwnWrites() || walHoldsChanges(m_storePath)) {
+        remove(m_storePath);
+        return;
+    }
+    // Described only when the file is still exactly as the studio's last write left it.
+    const std::optional<Description> now = describe(m_storePath);
+    const bool asLeft = now
+        && State{now->file.st_dev, now->file.st_ino, now->file.st_size, now->file.st_mtim, now->file.st_ctim}
+            == *m_expected;
+    if (!asLeft) {
+        remove(m_storePath);
+        return;
+    }
+    QSaveFile record(filePath(m_storePath));
+    if (!record.open(QIODevice::WriteOnly) || record.write(now->text) != now->text.size() || !record.commit())
+        remove(m_storePath);
+}
+
+void setTestHooks(TestHooks hooks)
+{
+    testHooks() = hooks;
 }
 
 } // namespace LastCloseRecord

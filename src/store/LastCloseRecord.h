@@ -17,24 +17,78 @@
 // kept times) is a new file number or at least a new change time, which the system
 // sets on every write and no program can set back; and the record is written only
 // after the store's connection has closed and its log has gone, so it describes the
-// file as it stays.
+// file as it stays. That holds only on file systems that keep change times to a
+// fraction of a second and set them themselves (see keepsExactChangeTimes); on any
+// other the file is checked in full at every start.
+//
+// While the studio has the store open, OwnWrites follows the file: a file moved or
+// copied over it, or written by another program, in that time is never described.
 
 #include <QString>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace LastCloseRecord {
 
 QString filePath(const QString& storePath);
 
-// Whether the store file at `storePath` is exactly as the record describes it, with no
-// write-ahead log holding changes beside it.
-bool matches(const QString& storePath);
+// Whether the file system that holds `storePath` keeps change times to a fraction of a
+// second and sets them on every change, out of any program's reach: ext4, Btrfs, XFS,
+// F2FS, ZFS, bcachefs, tmpfs and overlay. Not FAT, exFAT, NTFS, network or FUSE mounts.
+bool keepsExactChangeTimes(const QString& storePath);
 
-// Describes the store file as it is now, after an orderly close; writes nothing while a
-// write-ahead log still holds changes. Failing to write only costs the next start its
-// full check.
-void write(const QString& storePath);
+// Whether the store file at `storePath` is exactly as the record describes it, with no
+// write-ahead log holding changes beside it, and the record can be trusted at all: a
+// record whose times have no fraction of a second came from a file system that keeps
+// whole seconds only.
+bool matches(const QString& storePath);
 
 // Takes the record away: the next start checks the file in full.
 void remove(const QString& storePath);
+
+// The store file as the studio's own writes leave it, from its opening to its close.
+class OwnWrites {
+public:
+    // Notes the file at `storePath` as the one opened and checked (none yet for a store
+    // about to be made).
+    void start(const QString& storePath);
+    // Before the studio writes to the file: it must be as the studio's last write left it.
+    void beforeWrite();
+    // After the studio wrote to the file (or tried to): notes how it is now.
+    void afterWrite();
+    // Whether the file at the path is still the file opened and checked, and nothing but
+    // the studio wrote to it since.
+    bool onlyOwnWrites() const { return !m_foreign && m_expected.has_value(); }
+
+    // At an orderly close, once the store's connection has closed and its log has gone:
+    // describes the file for the next start when `sound` (it passed its checks, was read
+    // without fault and no other connection wrote to it) and only the studio wrote to it;
+    // otherwise takes the record away.
+    void recordClose(bool sound);
+
+private:
+    struct State {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const State& other) const;
+    };
+    std::optional<State> current() const;
+
+    QString m_storePath;
+    std::optional<State> m_expected;
+    bool m_foreign = false;
+};
+
+// For the fault-injection tests: the file system as a whole-second or foreign one.
+struct TestHooks {
+    bool wholeSecondTimes = false;       // times are read without their fractions
+    std::optional<long> fileSystemType;  // statfs's type of the store's folder
+};
+void setTestHooks(TestHooks hooks);
 
 } // namespace LastCloseRecord

@@ -1134,6 +1134,7 @@ bool StoreContext::save()
         return false;
     }
     QStringList refusals;
+    m_ownWrites.beforeWrite();
     // Each refusal undoes one change, so this ends after at most one try per change.
     for (;;) {
         std::optional<WriteFailure> failure;
@@ -1185,12 +1186,14 @@ bool StoreContext::save()
             break;
         }
         // May pass: everything stays pending for the next attempt.
+        m_ownWrites.afterWrite();
         m_lastSaveError = refusals.isEmpty() ? describeFailure(failure->code, failure->message)
                                              : (refusals + QStringList{describeFailure(failure->code, failure->message)})
                                                    .join(QLatin1Char('\n'));
         emit saveFailed(m_lastSaveError);
         return false;
     }
+    m_ownWrites.afterWrite();
     for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;
         o->m_dirty.clear();

@@ -16,6 +16,7 @@
 
 #include "store/EntityInfo.h"
 #include "store/FetchDescriptor.h"
+#include "store/LastCloseRecord.h"
 #include "store/StoreError.h"
 #include "store/StoreInspection.h"
 #include "store/StoreLock.h"
@@ -49,16 +50,27 @@ public:
     // and reads the records of the given types. Refused with a StoreError, the file, its
     // write-ahead log and its index file left untouched and no new file left behind: a
     // store another program has open, one that is damaged, unreadable, read-only, not
-    // one of our stores or of a newer version, and a disk too full to open it on. A store
-    // marked as open on another computer is refused with StoreOpenOnAnotherComputer
-    // unless `otherComputer` is takeOver. An older store is brought up to date after a
-    // copy of it is kept beside it (see beforeUpgradeCopyPath).
+    // one of our stores or of a newer version, and a disk too full to open it on. What a
+    // refusal takes back is only what this call made while it held the lock: a start
+    // that loses to another changes nothing of the winner's files. An older store is
+    // brought up to date after a copy of it is kept beside it (see beforeUpgradeCopyPath).
     // With onFirstUse, a read that fails later leaves that group empty, announces
     // readFailed and refuses every later save, so nothing is written over records that
     // could not be read.
+    // A store marked as open on another computer, and one whose folder cannot be locked,
+    // is refused (StoreOpenOnAnotherComputer, StoreFolderCannotBeLocked) unless the
+    // owner's consent says otherwise.
     static std::unique_ptr<StoreContext> open(const QString& path, const StoreSchema& schema,
-                                              Loading loading = Loading::atOpen,
-                                              StoreLock::OtherComputer otherComputer = StoreLock::OtherComputer::refuse);
+                                              Loading loading = Loading::atOpen, StoreLock::Consent consent = {});
+    // Opens the store whose lock the caller holds (see takeLock), so that what the caller
+    // does first with the store's folder (bringing over an earlier installation's data)
+    // is done under the lock too. The lock goes with the store, or with a refusal.
+    static std::unique_ptr<StoreContext> open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
+                                              Loading loading = Loading::atOpen);
+    // Takes the lock of the store at `path` after the checks that need no lock (the path
+    // names a file or nothing; the file and its folder can be written). Nothing of the
+    // store's folder but the lock file (and the folder itself, when missing) is touched.
+    static std::unique_ptr<StoreLock> takeLock(const QString& path, StoreLock::Consent consent = {});
 
     // Where the copy of a store kept before its upgrade goes: "<store>.before-upgrade",
     // or with "-2", "-3", … when that name is taken.
@@ -215,7 +227,7 @@ private:
 
     explicit StoreContext(QString path);
     // Opening and closing the file (StoreOpening.cpp).
-    void checkWritable() const;
+    static void checkWritable(const QString& path);
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
     void closeFile();
@@ -251,6 +263,7 @@ private:
     QString m_path;
     QString m_connectionName;
     std::unique_ptr<StoreLock> m_lock;
+    LastCloseRecord::OwnWrites m_ownWrites; // whether the next start may trust the file
     StoreOpeningCheck m_openingCheck;
     bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it

@@ -39,6 +39,9 @@ QString reasonForFullCheck(const QString& path)
     if (walHoldsChanges(path))
         return QStringLiteral("its write-ahead log holds changes: the studio stopped without closing it, or "
                               "another program has it open");
+    if (!LastCloseRecord::keepsExactChangeTimes(path))
+        return QStringLiteral("its file system does not keep exact change times, so a copy put in its place could "
+                              "not be told from the file the studio left");
     if (!QFileInfo::exists(LastCloseRecord::filePath(path)))
         return QStringLiteral("there is no record of the studio closing it");
     if (!LastCloseRecord::matches(path))

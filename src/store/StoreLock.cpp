@@ -1,10 +1,13 @@
 #include "store/StoreLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,15 +76,59 @@ std::optional<StoreLock::Holder> StoreLock::holderIn(const QByteArray& text)
     return holder;
 }
 
-std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherComputer otherComputer)
+namespace {
+
+StoreLock::TestHooks& testHooks()
 {
+    static StoreLock::TestHooks hooks;
+    return hooks;
+}
+
+int takeLock(int descriptor, int operation)
+{
+    const auto call = testHooks().lockCall ? testHooks().lockCall : &::flock;
+    int result = 0;
+    do
+        result = call(descriptor, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+void StoreLock::setTestHooks(TestHooks hooks)
+{
+    testHooks() = std::move(hooks);
+}
+
+std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, Consent consent)
+{
+    // A copy: the hook may set other hooks while it runs.
+    if (const std::function<void()> beforeTaking = testHooks().beforeTaking)
+        beforeTaking();
     const QString path = filePath(storePath);
     const QByteArray encoded = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    // The lock file needs its folder; nothing else is made before the lock is held.
+    bool madeFolder = false;
+    auto makeFolder = [&] {
+        if (QFileInfo(folder).isDir())
+            return;
+        if (!QDir().mkpath(folder))
+            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+        madeFolder = true;
+    };
+    makeFolder();
     // A program that held the lock removes the file as it lets go; one that waited for
     // it then holds a lock on a file that is gone, and starts again with the new one.
     for (int attempt = 0; attempt < 20; ++attempt) {
         bool created = true;
         int descriptor = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor < 0 && errno == ENOENT) {
+            // A start refused a moment ago took back the empty folder it had made.
+            makeFolder();
+            continue;
+        }
         if (descriptor < 0 && errno == EEXIST) {
             created = false;
             descriptor = ::open(encoded.constData(), O_RDWR | O_CLOEXEC);
@@ -100,7 +147,8 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
                                  .arg(storePath, path));
         }
 
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        bool held = true;
+        if (takeLock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EWOULDBLOCK) {
                 const std::optional<Holder> holder = holderIn(readAll(descriptor));
@@ -117,8 +165,23 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
                                                 "Window opens more windows there), or quit it and start again. %3")
                                      .arg(storePath, process, storeLeftUntouched()));
             }
-            // A file system without advisory locks (some network or FUSE folders): the
-            // store opens unguarded rather than never.
+            // A file system without advisory locks (some network or FUSE folders) guards
+            // nothing: the owner decides.
+            if (!consent.openWithoutLock) {
+                if (created)
+                    ::unlink(encoded.constData());
+                ::close(descriptor);
+                if (madeFolder)
+                    QDir().rmdir(folder);
+                throw StoreFolderCannotBeLocked(
+                    QStringLiteral("The folder that holds the store “%1” cannot be locked (%2), so nothing would keep "
+                                   "another Thistlemarch Pro, on this computer or on another one, from using the "
+                                   "store at the same time. Two programs writing to one store can overwrite each "
+                                   "other's changes and damage it. Network folders and some mounted folders work "
+                                   "this way. Open it only when no other Thistlemarch Pro can reach this folder.")
+                        .arg(storePath, QString::fromLocal8Bit(std::strerror(error))));
+            }
+            held = false;
         } else if (!isStillThere(descriptor, encoded)) {
             ::close(descriptor);
             continue;
@@ -127,7 +190,7 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
         // Nobody on this computer holds the lock: what the file says is left over from a
         // program that has ended, unless it names another computer.
         const std::optional<Holder> previous = holderIn(readAll(descriptor));
-        if (previous && otherComputer == OtherComputer::refuse && !previous->computer.isEmpty()
+        if (previous && !consent.openWhereMarkedOpenElsewhere && !previous->computer.isEmpty()
             && !thisComputer().isEmpty() && previous->computer != thisComputer()) {
             ::close(descriptor);
             throw StoreOpenOnAnotherComputer(
@@ -154,10 +217,12 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
                 if (created)
                     ::unlink(encoded.constData());
                 ::close(descriptor);
+                if (madeFolder)
+                    QDir().rmdir(folder);
                 throw diskFull(storePath);
             }
         }
-        return std::unique_ptr<StoreLock>(new StoreLock(descriptor, path));
+        return std::unique_ptr<StoreLock>(new StoreLock(descriptor, storePath, held, madeFolder));
     }
     throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” kept changing while it "
                                     "was being taken. Start again.")
@@ -167,7 +232,12 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, OtherCom
 StoreLock::~StoreLock()
 {
     // Removed while still held, so a program waiting for the lock never takes a file
-    // that is about to go.
-    ::unlink(QFile::encodeName(m_path).constData());
+    // that is about to go; a file put in its place by someone else stays.
+    const QString path = filePath(m_storePath);
+    const QByteArray encoded = QFile::encodeName(path);
+    if (isStillThere(m_descriptor, encoded))
+        ::unlink(encoded.constData());
     ::close(m_descriptor);
+    if (m_madeFolder)
+        QDir().rmdir(QFileInfo(path).absolutePath());
 }

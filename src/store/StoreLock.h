@@ -14,11 +14,16 @@
 // studio had it open (or one shared with a computer that has it open now); that is
 // reported, naming the computer, and the owner may choose to open the store anyway.
 // The file goes when the store closes.
+//
+// Nothing a start does before it holds the lock touches the store's files: two starts at
+// the same moment find out which of them opens the store here, and the other leaves
+// every byte of the store, its log, its index file and the winner's lock as they are.
 
 #include "store/StoreError.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,12 +41,25 @@ private:
     QString m_computer;
 };
 
+// The store's folder refuses the system's lock (a network mount without locking, some
+// FUSE mounts): nothing would keep a second program, here or on another computer, from
+// writing to the store at the same time.
+class StoreFolderCannotBeLocked : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// What the owner has agreed to, once asked, before the store opens.
+struct StoreOpeningConsent {
+    // A lock file names another computer: open the store here all the same.
+    bool openWhereMarkedOpenElsewhere = false;
+    // The folder cannot be locked: open the store without the lock.
+    bool openWithoutLock = false;
+};
+
 class StoreLock {
 public:
-    enum class OtherComputer {
-        refuse,   // a lock file naming another computer is reported (StoreOpenOnAnotherComputer)
-        takeOver, // the owner has chosen to open the store anyway
-    };
+    using Consent = StoreOpeningConsent;
 
     // Who the lock file says has the store open.
     struct Holder {
@@ -50,16 +68,23 @@ public:
         QString computer;
     };
 
-    // Takes the store's lock, or throws a StoreError for the owner: the store is open in
-    // another program on this computer, the lock file names another computer (unless
-    // `otherComputer` is takeOver), or the file cannot be made (a read-only folder, a
-    // full disk).
-    static std::unique_ptr<StoreLock> acquire(const QString& storePath, OtherComputer otherComputer);
+    // Takes the store's lock, making the store's folder first when there is none; nothing
+    // else of the folder is touched. Throws a StoreError for the owner: the store is open
+    // in another program on this computer, the lock file names another computer
+    // (StoreOpenOnAnotherComputer, unless the owner consented), the folder refuses locks
+    // (StoreFolderCannotBeLocked, unless the owner consented), or the file cannot be made
+    // (a read-only folder, a full disk).
+    static std::unique_ptr<StoreLock> acquire(const QString& storePath, Consent consent = {});
 
-    // Removes the lock file, then lets go of the lock.
+    // Removes the lock file when it is still the one this program holds, then lets go of
+    // the lock; a folder the lock made goes too when nothing else was put in it.
     ~StoreLock();
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
+
+    const QString& storePath() const { return m_storePath; }
+    // False where the folder refused the lock and the owner chose to open the store anyway.
+    bool isHeld() const { return m_held; }
 
     static QString filePath(const QString& storePath);
     // The holder a lock file's text names; none for an empty or unreadable text.
@@ -67,13 +92,26 @@ public:
     // This computer's name, as lock files record it.
     static QString thisComputer();
 
+    // For the fault-injection tests: what happens just before a start takes the lock
+    // (another program's start, made to come at that moment), and the system's lock call
+    // (a file system that refuses it). Empty hooks restore the real behaviour.
+    struct TestHooks {
+        std::function<void()> beforeTaking;
+        int (*lockCall)(int descriptor, int operation) = nullptr;
+    };
+    static void setTestHooks(TestHooks hooks);
+
 private:
-    StoreLock(int descriptor, QString path)
+    StoreLock(int descriptor, QString storePath, bool held, bool madeFolder)
         : m_descriptor(descriptor)
-        , m_path(std::move(path))
+        , m_storePath(std::move(storePath))
+        , m_held(held)
+        , m_madeFolder(madeFolder)
     {
     }
 
     int m_descriptor;
-    QString m_path;
+    QString m_storePath;
+    bool m_held;
+    bool m_madeFolder;
 };

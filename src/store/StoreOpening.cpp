@@ -5,7 +5,6 @@
 
 #include "store/StoreContext.h"
 
-#include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 
 #include <QDir>
@@ -39,32 +38,45 @@ QString StoreContext::lockFilePath(const QString& path)
     return StoreLock::filePath(path);
 }
 
+std::unique_ptr<StoreLock> StoreContext::takeLock(const QString& path, StoreLock::Consent consent)
+{
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
+        throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
+    checkWritable(path);
+    return StoreLock::acquire(path, consent);
+}
+
 std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const StoreSchema& schema, Loading loading,
-                                                 StoreLock::OtherComputer otherComputer)
+                                                 StoreLock::Consent consent)
+{
+    return open(takeLock(path, consent), schema, loading);
+}
+
+std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
+                                                 Loading loading)
 {
     // Relationships name their targets; link them to this schema's record types.
     for (const EntityInfo* entity : schema.entities)
         const_cast<EntityInfo*>(entity)->resolve(schema.entities);
 
+    const QString path = lock->storePath();
     std::unique_ptr<StoreContext> context(new StoreContext(path));
     context->describeTables(schema);
+    context->m_lock = std::move(lock);
 
+    // Looked at only now that this program holds the lock, so that what a refusal takes
+    // back is exactly what this start made: another start may have made the store, its
+    // log and its index file a moment ago, and those are never this one's to remove.
     const QFileInfo info(path);
-    const QString folder = info.absolutePath();
     const bool existed = info.exists() || info.isSymLink();
     const bool isNew = !existed || (info.isFile() && info.size() == 0);
-    const bool folderExisted = QFileInfo(folder).isDir();
-    // Companions that were there before: anything else this open leaves behind on a
-    // refusal is its own and goes again.
     const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
     try {
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        if (!QDir().mkpath(folder))
-            throw StoreError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
-        context->checkWritable();
-        context->m_lock = StoreLock::acquire(path, otherComputer);
+        context->m_ownWrites.start(path);
         // Every refusal of an existing file happens here, before the first write.
         int storedVersion = schema.version;
         if (!isNew) {
@@ -72,8 +84,10 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
             storedVersion = inspected.version;
             context->m_openingCheck = inspected.check;
         }
+        context->m_ownWrites.beforeWrite();
         context->openDatabase();
         context->prepareSchema(isNew, storedVersion, schema);
+        context->m_ownWrites.afterWrite();
         context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
@@ -82,6 +96,8 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
         context->m_opened = true;
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
+        // Taken back while the lock is still held, so no other start sees them half gone.
+        std::unique_ptr<StoreLock> heldLock = std::move(context->m_lock);
         context.reset();
         // Files this call created are its own to take back; an existing store is never
         // touched, and a write-ahead log that holds a committed upgrade stays.
@@ -93,8 +109,7 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
             if (!shmExisted)
                 QFile::remove(path + QStringLiteral("-shm"));
         }
-        if (!folderExisted)
-            QDir().rmdir(folder);
+        heldLock.reset();
         // Rethrown as it is, so a refusal of a kind of its own keeps its type.
         if (dynamic_cast<const StoreError*>(&error))
             throw;
@@ -111,16 +126,18 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
     return context;
 }
 
-void StoreContext::checkWritable() const
+void StoreContext::checkWritable(const QString& path)
 {
-    const QFileInfo info(m_path);
-    const QByteArray file = QFile::encodeName(m_path);
+    const QFileInfo info(path);
+    const QByteArray file = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    // The folder must take the write-ahead log beside the file.
-    if ((info.exists() && ::access(file.constData(), W_OK) != 0) || ::access(folder.constData(), W_OK) != 0) {
+    // The folder must take the write-ahead log beside the file. A folder not made yet is
+    // made with the lock, and is writable when that succeeds.
+    if ((info.exists() && ::access(file.constData(), W_OK) != 0)
+        || (QFileInfo(info.absolutePath()).isDir() && ::access(folder.constData(), W_OK) != 0)) {
         throw StoreError(QStringLiteral("The store “%1” is read-only (the file or its folder cannot be written), so "
                                         "no change could be saved. Make it writable and start again. %2")
-                             .arg(m_path, storeLeftUntouched()));
+                             .arg(path, storeLeftUntouched()));
     }
 }
 
@@ -195,23 +212,24 @@ void StoreContext::closeFile()
 {
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
-    bool onlyOursWritten = false;
+    bool sound = false;
     if (m_opened && m_db && m_readFailure.isEmpty() && !m_sawDamage) {
         try {
-            onlyOursWritten = pragmaInteger(m_db, "PRAGMA data_version") == m_dataVersionAtOpen;
+            sound = pragmaInteger(m_db, "PRAGMA data_version") == m_dataVersionAtOpen;
         } catch (const SqliteFailure&) {
         }
     }
+    if (m_opened)
+        m_ownWrites.beforeWrite();
+    // The last connection to close writes the log into the file and removes the log.
     m_db = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     if (m_opened) {
-        if (onlyOursWritten)
-            LastCloseRecord::write(m_path);
-        else
-            LastCloseRecord::remove(m_path);
+        m_ownWrites.afterWrite();
+        m_ownWrites.recordClose(sound);
     }
     m_lock.reset();
 }

@@ -5,6 +5,7 @@
 #include "ui/StudioEnvironment.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -43,7 +44,7 @@ MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     QAction* quit = fileMenu->addAction(QStringLiteral("Quit Thistlemarch Pro"));
     quit->setShortcuts(quitShortcuts(QKeySequence::keyBindings(QKeySequence::Quit)));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
+    connect(quit, &QAction::triggered, qApp, &MainWindow::quitApplication, Qt::QueuedConnection);
 
     setMinimumSize(layoutMinimumSize());
     resize(preferredSize);
@@ -115,6 +116,17 @@ QList<MainWindow*> MainWindow::allWindows()
             windows.append(window);
     }
     return windows;
+}
+
+void MainWindow::quitApplication()
+{
+    QApplication::closeAllWindows();
+    // Every window closed (or none was open yet): nothing is left to end the event loop
+    // on its own. A window that stayed open (its owner kept changes that could not be
+    // saved) keeps the program running.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+        QCoreApplication::quit();
 }
 
 bool MainWindow::isLastOpenWindow() const

@@ -22,6 +22,9 @@ public:
 
     // The studio windows that exist now, in no particular order.
     static QList<MainWindow*> allWindows();
+    // File → Quit: every window closes (the last one saves what is pending, and asks
+    // before anything that could not be saved is discarded), then the event loop ends.
+    static void quitApplication();
 
     RootView* rootView() const { return m_root; }
 

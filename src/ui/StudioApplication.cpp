@@ -3,6 +3,7 @@
 #include "core/StudioPaths.h"
 #include "models/WendlebrookSchema.h"
 #include "platform/PlatformServices.h"
+#include "platform/TerminationRequests.h"
 #include "services/shell/BundleIdentityMigrationService.h"
 #include "store/StoreContext.h"
 #include "ui/DesktopBehaviour.h"
@@ -19,6 +20,28 @@
 namespace {
 const QString quitNotice = QStringLiteral("\n\nThistlemarch Pro will now quit.");
 } // namespace
+
+int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
+                           const std::function<void(StudioApplication&)>& whenOpen)
+{
+    StudioApplication studio(std::move(platform));
+    // Asked from outside to end: as File → Quit, also while the store is being opened.
+    TerminationRequests requests([](int) { MainWindow::quitApplication(); });
+    std::optional<QString> failure = studio.start();
+    if (!failure)
+        failure = studio.openFirstWindow();
+    if (failure) {
+        // The owner learns why (unless the owner chose to stop), and the program stops in order.
+        if (!failure->isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), *failure);
+        return 1;
+    }
+    if (whenOpen)
+        whenOpen(studio);
+    const int status = QApplication::exec();
+    studio.finish();
+    return status;
+}
 
 StudioApplication::StudioApplication(std::unique_ptr<PlatformServices> platform)
     : m_platform(std::move(platform))
@@ -40,33 +63,20 @@ StudioApplication::~StudioApplication()
 
 std::optional<QString> StudioApplication::start()
 {
-    {
-        // The migration may copy a legacy preference file onto the settings file, so the
-        // settings object is made fresh for it and written only by it.
-        QSettings userDefaults(StudioPaths::settingsFile(), QSettings::IniFormat);
-        BundleIdentityMigrationService migration(userDefaults);
-        migration.prepareMigrationIfNeeded();
-    }
-
-    auto openStore = [](StoreLock::OtherComputer otherComputer) {
-        return StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models(),
-                                  StoreContext::Loading::onFirstUse, otherComputer);
-    };
     try {
-        try {
-            m_store = openStore(StoreLock::OtherComputer::refuse);
-        } catch (const StoreOpenOnAnotherComputer& elsewhere) {
-            // The store folder came from another computer with the store still open there,
-            // or is shared with one: only the owner knows whether it is still in use there.
-            const bool openAnyway = m_platform->confirmations().confirmDestructive(
-                nullptr,
-                QStringLiteral("Open the store here although it is marked as open on “%1”?").arg(elsewhere.computer()),
-                elsewhere.message() + QStringLiteral("\n\nCancel leaves the store as it is and quits."),
-                QStringLiteral("Open Anyway"));
-            if (!openAnyway)
-                return QString();
-            m_store = openStore(StoreLock::OtherComputer::takeOver);
+        // The lock comes first: the migration below may copy an earlier installation's
+        // store into the store's folder, and a second start at the same moment must not.
+        std::unique_ptr<StoreLock> lock = takeStoreLock();
+        if (!lock)
+            return QString();
+        {
+            // The migration may copy a legacy preference file onto the settings file, so the
+            // settings object is made fresh for it and written only by it.
+            QSettings userDefaults(StudioPaths::settingsFile(), QSettings::IniFormat);
+            BundleIdentityMigrationService migration(userDefaults);
+            migration.prepareMigrationIfNeeded();
         }
+        m_store = StoreContext::open(std::move(lock), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }
@@ -75,6 +85,39 @@ std::optional<QString> StudioApplication::start()
                      [this](const QString& message) { reportLateFailure(message); });
     m_environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*m_store, *m_platform});
     return std::nullopt;
+}
+
+std::unique_ptr<StoreLock> StudioApplication::takeStoreLock()
+{
+    // Only the owner knows whether the store is still in use on the computer its lock
+    // file names (a folder copied or synced from there, or shared with it), or whether
+    // another program can reach a folder that cannot be locked.
+    StoreLock::Consent consent;
+    for (;;) {
+        try {
+            return StoreContext::takeLock(StudioPaths::storeFile(), consent);
+        } catch (const StoreOpenOnAnotherComputer& elsewhere) {
+            if (consent.openWhereMarkedOpenElsewhere || !askToOpenAnyway(QStringLiteral("Open the store here although "
+                                                                                         "it is marked as open on “%1”?")
+                                                                              .arg(elsewhere.computer()),
+                                                                          elsewhere.message()))
+                return nullptr;
+            consent.openWhereMarkedOpenElsewhere = true;
+        } catch (const StoreFolderCannotBeLocked& unlockable) {
+            if (consent.openWithoutLock
+                || !askToOpenAnyway(QStringLiteral("Open the store although its folder cannot be locked?"),
+                                    unlockable.message()))
+                return nullptr;
+            consent.openWithoutLock = true;
+        }
+    }
+}
+
+bool StudioApplication::askToOpenAnyway(const QString& question, const QString& message)
+{
+    return m_platform->confirmations().confirmDestructive(
+        nullptr, question, message + QStringLiteral("\n\nCancel leaves the store as it is and quits."),
+        QStringLiteral("Open Anyway"));
 }
 
 namespace {

@@ -13,18 +13,29 @@ class MainWindow;
 class PlatformServices;
 class SaveFailureReporter;
 class StoreContext;
+class StoreLock;
 
 // The program's start-up, in its fixed order: the one-time legacy-data migration runs
 // to completion first, then the one store is opened, then windows can open over it.
 class StudioApplication {
 public:
+    // The program's whole life, as main runs it: start, the first window, the event loop
+    // and an orderly end however it is asked for (File → Quit, the last window closed,
+    // or SIGTERM, SIGHUP or SIGINT from the desktop or a terminal): what is pending is
+    // saved, the store notes how it was left and lets go of its lock. When the store
+    // cannot be opened the owner is told why. `whenOpen` runs once the first window is
+    // open (a test acting as the owner). Returns the exit status.
+    static int run(std::unique_ptr<PlatformServices> platform,
+                   const std::function<void(StudioApplication&)>& whenOpen = {});
+
     explicit StudioApplication(std::unique_ptr<PlatformServices> platform);
     ~StudioApplication();
 
-    // Migrates, then opens the store. When the store cannot be opened the result is the
-    // message to show the owner, and no window may open: the program then stops. A store
-    // marked as open on another computer opens only when the owner confirms it; when
-    // the owner declines, the result is an empty message.
+    // Takes the store's lock, migrates, then opens the store. When the store cannot be
+    // opened the result is the message to show the owner, and no window may open: the
+    // program then stops. A store marked as open on another computer, or in a folder that
+    // cannot be locked, opens only when the owner confirms it; when the owner declines,
+    // the result is an empty message.
     std::optional<QString> start();
 
     // The program's first window. Records the first screen needs are read before it
@@ -47,6 +58,10 @@ public:
     void finish();
 
 private:
+    // The store's lock, after asking the owner where that is needed; none when the owner
+    // chose not to open the store.
+    std::unique_ptr<StoreLock> takeStoreLock();
+    bool askToOpenAnyway(const QString& question, const QString& message);
     void readRemainingRecords(MainWindow* window);
     void reportLateFailure(const QString& reason);
 

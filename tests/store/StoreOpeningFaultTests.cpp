@@ -20,19 +20,6 @@
 
 namespace {
 
-// The three files of a store, each as a digest (or "absent").
-QStringList storeFileDigests(const QString& path)
-{
-    QStringList digests;
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        QFile file(path + suffix);
-        digests.append(file.open(QIODevice::ReadOnly)
-                           ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
-                           : QStringLiteral("absent"));
-    }
-    return digests;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -92,12 +79,10 @@ protected:
     }
 
     // The store opened again; false with the message when refused.
-    bool tryOpen(QString* message, StoreLock::OtherComputer otherComputer = StoreLock::OtherComputer::refuse,
-                 bool* askedAboutComputer = nullptr)
+    bool tryOpen(QString* message, StoreLock::Consent consent = {}, bool* askedAboutComputer = nullptr)
     {
         try {
-            store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::atOpen,
-                                       otherComputer);
+            store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::atOpen, consent);
             return true;
         } catch (const StoreOpenOnAnotherComputer& error) {
             if (askedAboutComputer)
@@ -174,7 +159,7 @@ TEST_F(StoreOpeningFaults, EachFaultIsRefusedUntouchedOrOpensAsItShould)
 
         QString message;
         bool asked = false;
-        const bool opened = tryOpen(&message, StoreLock::OtherComputer::refuse, &asked);
+        const bool opened = tryOpen(&message, {}, &asked);
         switch (fault.outcome) {
         case Outcome::refused:
             EXPECT_FALSE(opened);
@@ -198,7 +183,7 @@ TEST_F(StoreOpeningFaults, EachFaultIsRefusedUntouchedOrOpensAsItShould)
 
         if (fault.outcome == Outcome::asksAboutComputer) {
             // The owner chose to open it anyway.
-            ASSERT_TRUE(tryOpen(&message, StoreLock::OtherComputer::takeOver)) << message.toStdString();
+            ASSERT_TRUE(tryOpen(&message, {.openWhereMarkedOpenElsewhere = true})) << message.toStdString();
             EXPECT_EQ(store->count<CustomerOrder>(), 40);
             EXPECT_TRUE(fileBytes(StoreContext::lockFilePath(storePath())).endsWith(StoreLock::thisComputer().toUtf8() + "\n"));
         }

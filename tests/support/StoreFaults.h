@@ -4,6 +4,7 @@
 // holds the file's write lock, SQL run on the file by another program, and a tiny
 // disk of its own (a tmpfs, where this machine lets the tests mount one).
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -41,6 +42,23 @@ inline QString textOnFile(const QString& path, const QString& sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
+}
+
+// The three files of a store (with its lock file, the fourth, when asked), each as a
+// digest (or "absent").
+inline QStringList storeFileDigests(const QString& path, bool withLock = false)
+{
+    QStringList digests;
+    QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    if (withLock)
+        suffixes.append(QStringLiteral(".lock"));
+    for (const QString& suffix : suffixes) {
+        QFile file(path + suffix);
+        digests.append(file.open(QIODevice::ReadOnly)
+                           ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                           : QStringLiteral("absent"));
+    }
+    return digests;
 }
 
 inline QByteArray fileBytes(const QString& path)

@@ -8,13 +8,23 @@
 #include <QThread>
 
 #include <cstdio>
+#include <ctime>
 
-int holdStoreUntilKilled(const QString& path)
+qint64 realTimeNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds)
 {
     int argc = 1;
     char name[] = "store-holder";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
+    while (realTimeNanoseconds() < startAtNanoseconds) {
+    }
     try {
         auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);

@@ -264,3 +264,38 @@ TEST_F(StudioApplicationTest, AStoreMarkedOpenOnAnotherComputerOpensOnlyWhenTheO
         }
     }
 }
+
+TEST_F(StudioApplicationTest, AFolderThatCannotBeLockedOpensOnlyWhenTheOwnerSaysSo)
+{
+    // A network folder without locking: the system refuses the lock.
+    StoreLock::setTestHooks({.lockCall = [](int, int) {
+        errno = ENOLCK;
+        return -1;
+    }});
+    for (const bool openAnyway : {false, true}) {
+        SCOPED_TRACE(openAnyway ? "Open Anyway" : "Cancel");
+        auto platform = std::make_unique<TestPlatform>();
+        TestConfirmationDialogs& confirmations = platform->confirmations();
+        confirmations.setNextAnswer(openAnyway);
+        StudioApplication studio(std::move(platform));
+        const std::optional<QString> failure = studio.start();
+
+        const auto question = confirmations.lastQuestion();
+        ASSERT_TRUE(question.has_value());
+        EXPECT_EQ(question->title, "Open the store although its folder cannot be locked?");
+        EXPECT_TRUE(question->message.contains("two programs writing to one store can overwrite each other's changes",
+                                               Qt::CaseInsensitive))
+            << question->message.toStdString();
+        EXPECT_EQ(question->destructiveLabel, "Open Anyway");
+        if (openAnyway) {
+            ASSERT_EQ(failure, std::nullopt);
+            EXPECT_TRUE(QFile::exists(StudioPaths::storeFile()));
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_TRUE(failure->isEmpty()) << "the owner chose to stop: nothing more to tell";
+            EXPECT_FALSE(QFile::exists(StudioPaths::storeFile())) << "nothing was made";
+            EXPECT_FALSE(QFile::exists(StoreContext::lockFilePath(StudioPaths::storeFile())));
+        }
+    }
+    StoreLock::setTestHooks({});
+}

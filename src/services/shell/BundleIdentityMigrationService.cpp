@@ -1,6 +1,7 @@
 #include "services/shell/BundleIdentityMigrationService.h"
 
 #include "core/FileSystemChecks.h"
+#include "store/StoreLock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -257,6 +258,15 @@ QStringList BundleIdentityMigrationService::storeFiles(const QString& folder)
     return files;
 }
 
+bool BundleIdentityMigrationService::currentStoreHasFiles() const
+{
+    // The studio takes the store's lock before it migrates, so that a second start at the
+    // same moment cannot copy into the folder too: the lock file is not data.
+    const QString lockFile = StoreLock::filePath(joined(m_currentSupportURL, QStringLiteral("default.store")));
+    const QStringList files = storeFiles(m_currentSupportURL);
+    return std::any_of(files.begin(), files.end(), [&](const QString& file) { return file != lockFile; });
+}
+
 void BundleIdentityMigrationService::copyItemIfDestinationIsEmpty(const QString& source, const QString& destination,
                                                                   QStringList& copiedItems, QStringList& skippedItems,
                                                                   QList<CreatedEntry>& created) const
@@ -276,7 +286,7 @@ BundleIdentityMigrationReport BundleIdentityMigrationService::runMigration(QList
 {
     QStringList copiedItems;
     QStringList skippedItems;
-    const bool currentDataPresent = !storeFiles(m_currentSupportURL).isEmpty();
+    const bool currentDataPresent = currentStoreHasFiles();
     bool legacyDataFound = false;
 
     for (const QString& legacyFolder : m_legacySupportURLs) {
@@ -284,7 +294,7 @@ BundleIdentityMigrationReport BundleIdentityMigrationService::runMigration(QList
         if (legacyFiles.isEmpty())
             continue;
         // Looked at again for each folder: an earlier legacy folder may have just filled it.
-        if (!storeFiles(m_currentSupportURL).isEmpty()) {
+        if (currentStoreHasFiles()) {
             for (const QString& file : legacyFiles)
                 skippedItems << file + QStringLiteral(" -> current store already exists");
             legacyDataFound = true;

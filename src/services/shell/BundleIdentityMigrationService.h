@@ -97,6 +97,8 @@ public:
     // files (folders included), sorted by name in plain code-unit order; empty
     // when the folder cannot be listed.
     static QStringList storeFiles(const QString& folder);
+    // Whether the current folder holds store files, other than the lock file of its store.
+    bool currentStoreHasFiles() const;
     static bool isLikelySwiftDataStoreFile(const QString& path);
 
     // For the user's own home the XDG base directories of the environment apply;

@@ -270,6 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
                 kNoLegacyMessage,
                 QtDebugMsg,
                 {{kCurrent, std::nullopt}}},
+        // The studio holds the current store's lock while it migrates: the lock file is
+        // not a current store.
+        RunCase{"LegacyStoreBesideTheCurrentStoresLockFile",
+                {{kContainer + "/default.store", "legacy"},
+                 {kCurrent + "/default.store.lock", "4242\nThistlemarch Pro\nthis-computer\n"}},
+                Status::completedCopiedLegacyData,
+                {copied(kContainer + "/default.store", kCurrent + "/default.store")},
+                {},
+                copiedMessage(1, 0),
+                QtInfoMsg,
+                {{kCurrent + "/default.store", "legacy"},
+                 {kCurrent + "/default.store.lock", "4242\nThistlemarch Pro\nthis-computer\n"}}},
         RunCase{"CurrentStoreOnly",
                 {{kCurrent + "/default.store", "current"}},
                 Status::completedWithExistingCurrentData,

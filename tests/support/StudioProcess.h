@@ -1,0 +1,18 @@
+#pragma once
+
+// The studio as a program of its own, for tests of how it ends: the test binary started
+// again with "--run-studio <home>" goes through the studio's own start-up and event loop
+// (offscreen, with dialogs that answer Cancel), adds a customer named "Typed just before
+// the end" once its first window is open, without saving it, says "ready" on its output
+// and runs until it is asked to end. Its store and settings are in that home folder.
+
+#include <QProcess>
+#include <QString>
+
+// Run from the test main when its arguments ask for it; returns the exit status.
+int runStudioUntilAskedToEnd(int argc, char** argv);
+
+// Starts the studio with its data and settings under `home`, and waits
+// until its first window is open; false (with its output in `failure`) when it did not
+// get there.
+bool startStudioProcess(QProcess& studio, const QString& home, QString* failure = nullptr);

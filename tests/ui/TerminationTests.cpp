@@ -1,0 +1,45 @@
+// The desktop ends the studio with a signal (SIGTERM at logout and shutdown, SIGHUP when
+// its session goes, SIGINT for Ctrl+C in a terminal): each is a quit in order, as File →
+// Quit is. Each runs the real start-up, event loop and end in a process of its own.
+
+#include "support/StudioProcess.h"
+
+#include "models/Customer.h"
+#include "models/WendlebrookSchema.h"
+#include "store/LastCloseRecord.h"
+#include "store/StoreContext.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+TEST(TerminationRequests, EachSignalEndsTheStudioAsQuitDoes)
+{
+    const struct {
+        int number;
+        const char* name;
+    } requests[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& signal : requests) {
+        SCOPED_TRACE(signal.name);
+        QTemporaryDir home;
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure)) << failure.toStdString();
+        ::kill(pid_t(studio.processId()), signal.number);
+        ASSERT_TRUE(studio.waitForFinished(20000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+
+        const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
+        EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(path))) << "the lock was let go";
+        EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "the close was noted";
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        EXPECT_FALSE(store->openingCheck().full) << store->openingCheck().reason.toStdString();
+        const QList<Customer*> customers = store->fetch<Customer>();
+        ASSERT_EQ(customers.size(), 1) << "the change made just before the signal was saved";
+        EXPECT_EQ(customers.front()->name(), "Typed just before the end");
+    }
+}
