@@ -437,7 +437,8 @@ private:
             QMetaObject::invokeMethod(
                 &m_context,
                 [context = &m_context, group] {
-                    if (context->m_groupLoaded[std::size_t(group)])
+                    // A reading stopped since (the program is quitting) hands over nothing.
+                    if (!context->m_reader || context->m_groupLoaded[std::size_t(group)])
                         return;
                     context->loadGroup(group);
                     // Screens that waited for these records rather than read them on the spot.
@@ -586,6 +587,11 @@ void StoreContext::startReadingInBackground()
     std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) { return tablesIn[a] < tablesIn[b]; });
     if (!groups.empty())
         m_reader = std::make_unique<BackgroundReader>(*this, std::move(groups));
+}
+
+void StoreContext::stopReadingInBackground()
+{
+    m_reader.reset();
 }
 
 bool StoreContext::isFullyLoaded() const

@@ -86,6 +86,9 @@ public:
     // Reads the records not read yet on a worker thread, without holding the event loop;
     // each group is handed over as it arrives. A first use before then waits for it.
     void startReadingInBackground();
+    // Stops that reading at once, as the program quits: what it has not handed over stays
+    // unread (a later use would read it on the spot).
+    void stopReadingInBackground();
     bool isFullyLoaded() const;
     // Whether the records of a type have been read, without reading them.
     bool isLoaded(const EntityInfo& entity) const;

@@ -201,6 +201,10 @@ MainWindow* StudioApplication::openWindow()
 
 void StudioApplication::finish()
 {
-    if (m_store)
-        m_store->save();
+    if (!m_store)
+        return;
+    // A quit while a large store is still being read does not wait for the rest of it,
+    // nor compete with it for memory while the windows go.
+    m_store->stopReadingInBackground();
+    m_store->save();
 }
