@@ -94,37 +94,40 @@ void giveOrdersTheirTaxRates(SchemaEditor& editor)
 {
     using StoreSql::quoted;
     const EntityInfo& orders = CustomerOrder::staticEntityInfo();
+    const QString orderTable = quoted(orders.name());
     if (!editor.columns(orders.name()).contains(QStringLiteral("salesTaxRate")))
         editor.addColumn(orders, QStringLiteral("salesTaxRate"));
 
     Decimal currentRate;
-    editor.forEachRow(QStringLiteral("SELECT salesTaxRate FROM %1 ORDER BY _pk LIMIT 1")
-                          .arg(quoted(BusinessSettings::staticEntityInfo().name())),
+    const QString settingsQuery = QStringLiteral("SELECT salesTaxRate FROM %1 ORDER BY _pk LIMIT 1")
+                                      .arg(quoted(BusinessSettings::staticEntityInfo().name()));
+    editor.forEachRow(settingsQuery,
                       [&](const ColumnSource& row) { currentRate = ColumnCodec<Decimal>::read(row, 0); });
 
     std::vector<std::int64_t> keys;
     std::vector<StoredOrderPricing> pricing;
     QHash<std::int64_t, std::size_t> positions;
-    editor.forEachRow(QStringLiteral("SELECT _pk, discount, salesTaxAmount FROM %1 ORDER BY _pk").arg(quoted(orders.name())),
-                      [&](const ColumnSource& row) {
-                          positions.insert(row.integer(0), keys.size());
-                          keys.push_back(row.integer(0));
-                          pricing.push_back({{}, ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
-                      });
-    editor.forEachRow(QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice, line.unitCost FROM %1 list "
-                                     "JOIN %2 line ON line._pk = list.member ORDER BY list.owner, list.position")
-                          .arg(quoted(StoreSql::listTableName(orders, QStringLiteral("lineItems"))),
-                               quoted(OrderLineItem::staticEntityInfo().name())),
-                      [&](const ColumnSource& row) {
-                          const auto position = positions.constFind(row.integer(0));
-                          if (position == positions.cend())
-                              return;
-                          pricing[*position].lineItems.push_back({row.integer(1), ColumnCodec<Decimal>::read(row, 2),
-                                                                  ColumnCodec<Decimal>::read(row, 3)});
-                      });
+    const QString orderQuery =
+        QStringLiteral("SELECT _pk, discount, salesTaxAmount FROM %1 ORDER BY _pk").arg(orderTable);
+    editor.forEachRow(orderQuery, [&](const ColumnSource& row) {
+        positions.insert(row.integer(0), keys.size());
+        keys.push_back(row.integer(0));
+        pricing.push_back({{}, ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
+    });
+    const QString lineQuery = QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice, line.unitCost "
+                                             "FROM %1 list JOIN %2 line ON line._pk = list.member "
+                                             "ORDER BY list.owner, list.position")
+                                  .arg(quoted(StoreSql::listTableName(orders, QStringLiteral("lineItems"))),
+                                       quoted(OrderLineItem::staticEntityInfo().name()));
+    editor.forEachRow(lineQuery, [&](const ColumnSource& row) {
+        const auto position = positions.constFind(row.integer(0));
+        if (position != positions.cend())
+            pricing[*position].lineItems.push_back(
+                {row.integer(1), ColumnCodec<Decimal>::read(row, 2), ColumnCodec<Decimal>::read(row, 3)});
+    });
 
     const std::vector<Decimal> rates = OrderTaxRates::ratesPricedAt(pricing, currentRate);
-    editor.executeEach(QStringLiteral("UPDATE %1 SET salesTaxRate = ? WHERE _pk = ?").arg(quoted(orders.name())),
+    editor.executeEach(QStringLiteral("UPDATE %1 SET salesTaxRate = ? WHERE _pk = ?").arg(orderTable),
                        qsizetype(keys.size()), [&](qsizetype i, ColumnSink& values) {
                            ColumnCodec<Decimal>::write(rates[std::size_t(i)], values, 1);
                            values.bindInteger(2, keys[std::size_t(i)]);

@@ -82,9 +82,10 @@ struct OrderEditorDraft {
     std::optional<OrderEditorFault> validate(const QList<Customer*>& customers) const;
 
     // Validates, then writes: an edited order gets every field and an all-new set of
-    // lines (its old ones are deleted), its money figures recomputed only when its saved
-    // lines, discount or rate differ from those it had; a new order is numbered after the orders in the
-    // store at this moment, inserted and saved at once, so that a refusal is known here.
+    // lines (its old ones are deleted), its money figures worked out again only when its
+    // saved lines, discount or rate differ from those it had; a new order is numbered
+    // after the orders in the store at this moment, inserted and saved at once, so that a
+    // refusal is known here.
     // Returns the order, or the fault with nothing of the new order left in the store.
     struct Outcome {
         CustomerOrder* order = nullptr;

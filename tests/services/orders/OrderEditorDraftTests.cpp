@@ -433,7 +433,8 @@ TEST_F(OrderEditorDraftTest, AnOrderKeepsTheRateItWasPricedAtWhenTheBusinessRate
          },
          asPriced},
         // 115.38 at 8.25 %: 9.51885 is 9.52 of tax (at 10 % it would be 11.54).
-        {"a line's quantity changed", [](OrderEditorDraft& draft, const BusinessSettings*) { draft.lineItems[1].quantity = 2; },
+        {"a line's quantity changed",
+         [](OrderEditorDraft& draft, const BusinessSettings*) { draft.lineItems[1].quantity = 2; },
          {"0", "9.52", "124.9", "39", "76.38", "8.25", "32.48"}},
         // 80.38 at 8.25 %: 6.63135 is 6.63.
         {"a discount given", [](OrderEditorDraft& draft, const BusinessSettings*) { draft.discount = d("5"); },

@@ -70,6 +70,16 @@ QString percentText(const Decimal& rate)
     return localizedNumberText(rate) + QLatin1Char('%');
 }
 
+// A button at the start of a row of its own, at its natural width.
+QHBoxLayout* buttonRow(QPushButton* button)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button);
+    row->addStretch(1);
+    return row;
+}
+
 QFrame* hairline()
 {
     auto* line = new QFrame;
@@ -163,11 +173,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
                              QStringLiteral("addProductLineButton"));
     m_addLine->setAutoDefault(false);
     connect(m_addLine, &QPushButton::clicked, this, &OrderEditorView::addProductLine);
-    auto* addRowLayout = new QHBoxLayout;
-    addRowLayout->setContentsMargins(0, 0, 0, 0);
-    addRowLayout->addWidget(m_addLine);
-    addRowLayout->addStretch(1);
-    productsSection->addWideRow(addRowLayout);
+    productsSection->addWideRow(buttonRow(m_addLine));
     addSection(productsSection);
 
     // Notes
@@ -212,11 +218,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     m_reprice->setObjectName(QStringLiteral("repriceAtTodaysRateButton"));
     m_reprice->setAutoDefault(false);
     connect(m_reprice, &QPushButton::clicked, this, &OrderEditorView::repriceAtTodaysRate);
-    auto* repriceRow = new QHBoxLayout;
-    repriceRow->setContentsMargins(0, 0, 0, 0);
-    repriceRow->addWidget(m_reprice);
-    repriceRow->addStretch(1);
-    pricingSection->addWideRow(repriceRow);
+    pricingSection->addWideRow(buttonRow(m_reprice));
     addSection(pricingSection);
 
     // The line rows share the sections' label column.
