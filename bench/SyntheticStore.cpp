@@ -343,7 +343,7 @@ void addOrders(StoreContext& store, Draw& draw, const Sizes& sizes, const std::v
         store.insert(std::make_unique<CustomerOrder>(id, number, customer, orderDate, orderDate.addDays(dueInDays),
                                                      fulfillment, status, payment, deposit, customerNote,
                                                      productionNote, proof, tracking, discount, tax, total, cost,
-                                                     subtotal - discount - cost, lines,
+                                                     subtotal - discount - cost, taxRate * Decimal(100), lines,
                                                      QList<InventoryReservation*>{}));
     }
 }

@@ -67,7 +67,7 @@ void addMonthsOfOrders(StoreContext& store)
                 QStringLiteral("QDV-%1-9%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(number, 2, 10, QChar(u'0')),
                 customers.at(number % customers.size()), date, date.addDays(12), FulfillmentMethod::pickup,
                 OrderStatus::completed, number == 14 ? PaymentStatus::refunded : PaymentStatus::paid, total, "", "",
-                ProofApprovalStatus::approved, "", Decimal(0), Decimal(0), total, cost, total - cost,
+                ProofApprovalStatus::approved, "", Decimal(0), Decimal(0), total, cost, total - cost, Decimal(0),
                 QList<OrderLineItem*>{line}, QList<InventoryReservation*>{}));
         }
     }

@@ -178,7 +178,7 @@ void fill(StoreContext& store)
             QUuid::createUuid(), row.number, customers.at(row.customer), day(row.month, row.dayOfMonth),
             day(row.month, row.dayOfMonth).addDays(10), FulfillmentMethod::pickup, row.status, row.payment,
             total * money("0.5"), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), total, cost,
-            total - cost, QList<OrderLineItem*>{line}, QList<InventoryReservation*>{}));
+            total - cost, Decimal(0), QList<OrderLineItem*>{line}, QList<InventoryReservation*>{}));
     }
 }
 

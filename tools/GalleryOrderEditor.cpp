@@ -4,6 +4,7 @@
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/Product.h"
+#include "services/orders/OrderEditorDraft.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/GrowingTextEdit.h"
@@ -18,6 +19,40 @@
 #include <memory>
 
 namespace GalleryOrderEditor {
+
+namespace {
+
+// An order priced at 8.25 % while the business charges 10 % now: the sheet names the
+// order's own rate beside "Sales tax" and offers to re-price it at today's. The order
+// and the rate are taken back afterwards, so the other pictures see the fixture as it is.
+bool shootOwnRate(StoreContext& store, QWidget* window, const QList<Customer*>& customers,
+                  const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    BusinessSettings* business = store.first<BusinessSettings>();
+    const Decimal fixtureRate = business->salesTaxRate();
+    business->setSalesTaxRate(*Decimal::fromCanonicalText("8.25"));
+    const OrderEditorInputs inputs{nullptr, customers, products, business};
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs, QDateTime::currentDateTime());
+    draft.lineItems.front().quantity = 3;
+    draft.status = OrderStatus::shipped;
+    draft.paymentStatus = PaymentStatus::paid;
+    CustomerOrder* order = draft.save(store, inputs, QDateTime::currentDateTime()).order;
+    if (!order)
+        return false;
+    order->setDepositAmount(order->totalSale());
+    business->setSalesTaxRate(Decimal(10));
+
+    auto* sheet = new OrderEditorView(store, order, customers, products, business, window);
+    sheet->open();
+    const bool shot = save(sheet, QStringLiteral("07-orders-edit-order-priced-at-its-rate-sheet"));
+    sheet->reject();
+    delete sheet;
+    store.remove(order);
+    business->setSalesTaxRate(fixtureRate);
+    return shot && store.save();
+}
+
+} // namespace
 
 bool shoot(StoreContext& store, QWidget* window, bool narrow,
            const std::function<bool(QWidget*, const QString&)>& save)
@@ -52,7 +87,7 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     const bool editShot = save(edit, QStringLiteral("07-orders-edit-order-two-lines-sheet"));
     edit->reject();
     delete edit;
-    if (!editShot)
+    if (!editShot || !shootOwnRate(store, window, customers, products, save))
         return false;
 
     // The panel alone, opened, on a page-coloured host.

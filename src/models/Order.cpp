@@ -81,7 +81,7 @@ CustomerOrder::CustomerOrder(const QUuid& id, const QString& orderNumber, Custom
                              ProofApprovalStatus proofApprovalStatus, const QString& shippingTrackingNumber,
                              const Decimal& discount, const Decimal& salesTaxAmount, const Decimal& totalSale,
                              const Decimal& totalCost, const Decimal& expectedGrossProfit,
-                             const QList<OrderLineItem*>& lineItems,
+                             const Decimal& salesTaxRate, const QList<OrderLineItem*>& lineItems,
                              const QList<InventoryReservation*>& materialReservations)
     : m_orderNumber(orderNumber)
     , m_orderDate(orderDate)
@@ -99,6 +99,7 @@ CustomerOrder::CustomerOrder(const QUuid& id, const QString& orderNumber, Custom
     , m_totalSale(totalSale)
     , m_totalCost(totalCost)
     , m_expectedGrossProfit(expectedGrossProfit)
+    , m_salesTaxRate(salesTaxRate)
     , m_lineItems(lineItems)
     , m_materialReservations(materialReservations)
 {
@@ -126,6 +127,7 @@ const EntityInfo& CustomerOrder::staticEntityInfo()
         .attribute("totalSale", &CustomerOrder::m_totalSale)
         .attribute("totalCost", &CustomerOrder::m_totalCost)
         .attribute("expectedGrossProfit", &CustomerOrder::m_expectedGrossProfit)
+        .attribute("salesTaxRate", &CustomerOrder::m_salesTaxRate)
         .toMany("lineItems", &CustomerOrder::m_lineItems, "OrderLineItem", DeleteRule::cascade)
         .toMany("materialReservations", &CustomerOrder::m_materialReservations, "InventoryReservation",
                 DeleteRule::cascade)

@@ -147,7 +147,8 @@ public:
                   const QString& internalProductionNotes, ProofApprovalStatus proofApprovalStatus,
                   const QString& shippingTrackingNumber, const Decimal& discount, const Decimal& salesTaxAmount,
                   const Decimal& totalSale, const Decimal& totalCost, const Decimal& expectedGrossProfit,
-                  const QList<OrderLineItem*>& lineItems, const QList<InventoryReservation*>& materialReservations);
+                  const Decimal& salesTaxRate, const QList<OrderLineItem*>& lineItems,
+                  const QList<InventoryReservation*>& materialReservations);
 
     static const EntityInfo& staticEntityInfo();
     const EntityInfo& entityInfo() const override { return staticEntityInfo(); }
@@ -171,6 +172,10 @@ public:
     STORE_FIELD(Decimal, totalSale, setTotalSale)
     STORE_FIELD(Decimal, totalCost, setTotalCost)
     STORE_FIELD(Decimal, expectedGrossProfit, setExpectedGrossProfit)
+    // The sales-tax rate (percent) the order was priced at. It stays when the business's
+    // rate changes: the order's figures move only when its lines or discount are
+    // changed, or the owner re-prices it at the rate of the day.
+    STORE_FIELD(Decimal, salesTaxRate, setSalesTaxRate)
     // The lines in the order they were given; deleting the order deletes them.
     const QList<OrderLineItem*>& lineItems() const { return m_lineItems; }
     void setLineItems(const QList<OrderLineItem*>& v) { setMembers("lineItems", asObjects(v)); }

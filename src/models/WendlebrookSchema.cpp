@@ -15,7 +15,10 @@
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateGenerationJob.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
+#include "services/orders/OrderTaxRates.h"
 #include "store/EntityInfo.h"
+
+#include <QHash>
 
 #include <utility>
 
@@ -83,6 +86,54 @@ std::vector<const EntityInfo*> entitiesNamed(const std::vector<const EntityInfo*
     return result;
 }
 
+// Gives each stored order the sales-tax rate it was priced at, found from its lines,
+// discount and tax (the business's rate now where that gives the stored tax). No money
+// field of any order changes. The rate lives with the order ever since, so that a
+// change of the business's rate re-prices no order by itself.
+void giveOrdersTheirTaxRates(SchemaEditor& editor)
+{
+    using StoreSql::quoted;
+    const EntityInfo& orders = CustomerOrder::staticEntityInfo();
+    const QString orderTable = quoted(orders.name());
+    if (!editor.columns(orders.name()).contains(QStringLiteral("salesTaxRate")))
+        editor.addColumn(orders, QStringLiteral("salesTaxRate"));
+
+    Decimal currentRate;
+    const QString settingsQuery = QStringLiteral("SELECT salesTaxRate FROM %1 ORDER BY _pk LIMIT 1")
+                                      .arg(quoted(BusinessSettings::staticEntityInfo().name()));
+    editor.forEachRow(settingsQuery,
+                      [&](const ColumnSource& row) { currentRate = ColumnCodec<Decimal>::read(row, 0); });
+
+    std::vector<std::int64_t> keys;
+    std::vector<StoredOrderPricing> pricing;
+    QHash<std::int64_t, std::size_t> positions;
+    const QString orderQuery =
+        QStringLiteral("SELECT _pk, discount, salesTaxAmount FROM %1 ORDER BY _pk").arg(orderTable);
+    editor.forEachRow(orderQuery, [&](const ColumnSource& row) {
+        positions.insert(row.integer(0), keys.size());
+        keys.push_back(row.integer(0));
+        pricing.push_back({{}, ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
+    });
+    const QString lineQuery = QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice, line.unitCost "
+                                             "FROM %1 list JOIN %2 line ON line._pk = list.member "
+                                             "ORDER BY list.owner, list.position")
+                                  .arg(quoted(StoreSql::listTableName(orders, QStringLiteral("lineItems"))),
+                                       quoted(OrderLineItem::staticEntityInfo().name()));
+    editor.forEachRow(lineQuery, [&](const ColumnSource& row) {
+        const auto position = positions.constFind(row.integer(0));
+        if (position != positions.cend())
+            pricing[*position].lineItems.push_back(
+                {row.integer(1), ColumnCodec<Decimal>::read(row, 2), ColumnCodec<Decimal>::read(row, 3)});
+    });
+
+    const std::vector<Decimal> rates = OrderTaxRates::ratesPricedAt(pricing, currentRate);
+    editor.executeEach(QStringLiteral("UPDATE %1 SET salesTaxRate = ? WHERE _pk = ?").arg(orderTable),
+                       qsizetype(keys.size()), [&](qsizetype i, ColumnSink& values) {
+                           ColumnCodec<Decimal>::write(rates[std::size_t(i)], values, 1);
+                           values.bindInteger(2, keys[std::size_t(i)]);
+                       });
+}
+
 } // namespace
 
 const StoreSchema& models()
@@ -93,7 +144,7 @@ const StoreSchema& models()
             if (position.info)
                 result.entities.push_back(position.info());
         }
-        result.version = 8;
+        result.version = 9;
         // Version 0: the stores written before the file recorded its version. Their
         // tables were made, and their later fields added with empty values, for the
         // record types of that time; this finishes that for every one of them.
@@ -162,6 +213,8 @@ const StoreSchema& models()
                                        if (!editor.hasTable(ProofRecord::staticEntityInfo().name()))
                                            editor.createTable(ProofRecord::staticEntityInfo());
                                    }});
+        // Version 9: each order keeps the sales-tax rate it was priced at.
+        result.upgrades.push_back({8, &giveOrdersTheirTaxRates});
         return result;
     }();
     return schema;

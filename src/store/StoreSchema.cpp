@@ -72,6 +72,25 @@ void SchemaEditor::execute(const QString& sql)
     exec(m_db, sql);
 }
 
+void SchemaEditor::forEachRow(const QString& sql, const std::function<void(const ColumnSource&)>& row) const
+{
+    Statement statement;
+    statement.prepare(m_db, sql);
+    while (statement.step())
+        row(statement);
+}
+
+void SchemaEditor::executeEach(const QString& sql, qsizetype times,
+                               const std::function<void(qsizetype, ColumnSink&)>& bind)
+{
+    Statement statement;
+    statement.prepare(m_db, sql);
+    for (qsizetype i = 0; i < times; ++i) {
+        bind(i, statement);
+        statement.execute();
+    }
+}
+
 void SchemaEditor::createTable(const EntityInfo& entity)
 {
     QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};

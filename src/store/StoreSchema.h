@@ -15,6 +15,8 @@
 #include <vector>
 
 struct sqlite3;
+class ColumnSink;
+class ColumnSource;
 class EntityInfo;
 
 // The changes one upgrade step may make, on the open transaction of the store.
@@ -34,6 +36,12 @@ public:
     // Adds one field of the record type, as described now, with its empty value.
     void addColumn(const EntityInfo& entity, const QString& field);
     void execute(const QString& sql);
+    // Runs a query and hands over each row, its columns read as the store reads its own
+    // (ColumnCodec).
+    void forEachRow(const QString& sql, const std::function<void(const ColumnSource&)>& row) const;
+    // Prepares one change and runs it `times` times, `bind` binding the values of each run
+    // (parameters numbered from 1).
+    void executeEach(const QString& sql, qsizetype times, const std::function<void(qsizetype, ColumnSink&)>& bind);
 
     // What the given record types need and the file lacks ("the table “X”",
     // "the column “y” of “X”"); empty when the layout is complete.

@@ -272,7 +272,7 @@ TEST(RecordCreation, TypedCasesAreStoredAsTheirRawTexts)
     const CustomerOrder order(QUuid::createUuid(), "QDV-1", nullptr, when, when, FulfillmentMethod::shipping,
                               OrderStatus::readyForPickup, PaymentStatus::depositPaid, Decimal(0), "", "",
                               ProofApprovalStatus::changesRequested, "", Decimal(0), Decimal(0), Decimal(0),
-                              Decimal(0), Decimal(0), {}, {});
+                              Decimal(0), Decimal(0), Decimal(0), {}, {});
     EXPECT_EQ(order.fulfillmentMethodRawValue(), "Shipping");
     EXPECT_EQ(order.statusRawValue(), "Ready for Pickup");
     EXPECT_EQ(order.paymentStatusRawValue(), "Deposit Paid");

@@ -19,7 +19,7 @@ std::unique_ptr<CustomerOrder> plainOrder(const QList<OrderLineItem*>& lines = {
     return std::make_unique<CustomerOrder>(QUuid::createUuid(), "QDV-1", nullptr, when, when,
                                            FulfillmentMethod::pickup, OrderStatus::new_, PaymentStatus::unpaid,
                                            Decimal(0), "", "", ProofApprovalStatus::notStarted, "", Decimal(0),
-                                           Decimal(0), Decimal(0), Decimal(0), Decimal(0), lines,
+                                           Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0), lines,
                                            QList<InventoryReservation*>{});
 }
 

@@ -28,7 +28,8 @@ inline CustomerOrder* insertShippedOrder(StoreContext& store, Customer* customer
         QUuid::createUuid(), "QDV-20250101-001", customer, moment, moment.addDays(7), FulfillmentMethod::shipping,
         OrderStatus::completed, PaymentStatus::paid, Decimal(50), "Gold foil", "Use the big press",
         ProofApprovalStatus::approved, "1Z999", Decimal(5), Decimal::fromScaled(725, 2), Decimal(102), Decimal(40),
-        Decimal(62), QList<OrderLineItem*>{line("Mug", mug), line("Tee", tee), line("Old sign", nullptr)},
+        Decimal(62), Decimal::fromScaled(825, 2),
+        QList<OrderLineItem*>{line("Mug", mug), line("Tee", tee), line("Old sign", nullptr)},
         QList<InventoryReservation*>{
             new InventoryReservation(QUuid::createUuid(), nullptr, "Vinyl", Decimal(2), moment, std::nullopt)});
     order->lineItems()[0]->setQuantity(3);
@@ -37,10 +38,11 @@ inline CustomerOrder* insertShippedOrder(StoreContext& store, Customer* customer
     return store.insert(std::move(order));
 }
 
-// A new order for the same customer with the source's stored totals and copies of its
-// lines (same products), ordered at `orderDate`, due at `dueDate`, with a fresh
-// workflow: Pickup, New, Unpaid, proof Not Started, no deposit, tracking number or
-// reservations. Numbers and notes are each copier's own.
+// A new order for the same customer with the source's stored totals, the rate they were
+// priced at (so that editing the copy goes on at it) and copies of its lines (same
+// products), ordered at `orderDate`, due at `dueDate`, with a fresh workflow: Pickup,
+// New, Unpaid, proof Not Started, no deposit, tracking number or reservations. Numbers
+// and notes are each copier's own.
 inline void expectFreshCopy(const CustomerOrder& copy, const CustomerOrder& source, const QDateTime& orderDate,
                             const QDateTime& dueDate)
 {
@@ -59,6 +61,7 @@ inline void expectFreshCopy(const CustomerOrder& copy, const CustomerOrder& sour
     EXPECT_EQ(copy.totalSale(), source.totalSale());
     EXPECT_EQ(copy.totalCost(), source.totalCost());
     EXPECT_EQ(copy.expectedGrossProfit(), source.expectedGrossProfit());
+    EXPECT_EQ(copy.salesTaxRate(), source.salesTaxRate());
     EXPECT_EQ(copy.remainingBalance(), copy.totalSale());
     EXPECT_TRUE(copy.materialReservations().isEmpty());
 

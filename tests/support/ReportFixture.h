@@ -54,7 +54,7 @@ protected:
         return store->insert(std::make_unique<CustomerOrder>(
             QUuid::createUuid(), number, customer, orderDate, dueDate, FulfillmentMethod::pickup, status, payment,
             money(deposit), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), money(total),
-            Decimal(0), money(profit), lines, reservations));
+            Decimal(0), money(profit), Decimal(0), lines, reservations));
     }
 
     InventoryMaterial* material(const QString& name, UnitOfMeasure unit, const char* onHand, const char* reserved,

@@ -63,7 +63,7 @@ protected:
             QUuid::createUuid(), number, customer, at("2025-01-31T09:00:00Z"), at("2025-02-07T09:00:00Z"),
             FulfillmentMethod::pickup, OrderStatus::new_, PaymentStatus::unpaid, Decimal(0), "", "",
             ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), Decimal(100), Decimal(40), Decimal(60),
-            lines, QList<InventoryReservation*>{});
+            Decimal(0), lines, QList<InventoryReservation*>{});
     }
 
     static OrderLineItem* makeLine(const QString& name, Product* product = nullptr)

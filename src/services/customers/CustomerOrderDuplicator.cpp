@@ -32,8 +32,8 @@ std::unique_ptr<CustomerOrder> duplicate(const CustomerOrder& source, const QStr
         QUuid::createUuid(), number, source.customer(), now, dueDateAfter(now, timeZone), FulfillmentMethod::pickup,
         OrderStatus::new_, PaymentStatus::unpaid, Decimal(0), source.customerNotes(),
         source.internalProductionNotes(), ProofApprovalStatus::notStarted, QString(), source.discount(),
-        source.salesTaxAmount(), source.totalSale(), source.totalCost(), source.expectedGrossProfit(), lines,
-        QList<InventoryReservation*>{});
+        source.salesTaxAmount(), source.totalSale(), source.totalCost(), source.expectedGrossProfit(),
+        source.salesTaxRate(), lines, QList<InventoryReservation*>{});
 }
 
 } // namespace CustomerOrderDuplicator

@@ -1,7 +1,8 @@
 #pragma once
 
 // A new order made from a customer's past order: same customer, lines, stored totals
-// and notes; a fresh number, today's date, due in a week, and a fresh workflow state.
+// (with the tax rate they were priced at) and notes; a fresh number, today's date, due
+// in a week, and a fresh workflow state.
 
 #include <QCalendar>
 #include <QDateTime>

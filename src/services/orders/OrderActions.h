@@ -24,9 +24,10 @@ QString orderNumberPrefix(const StoreContext& store);
 QStringList numbersOfTheDay(const StoreContext& store, const QString& prefix, const QDateTime& now);
 
 // Inserts a copy of the order: same customer, lines (new records for the same
-// products) and stored totals; numbered for `now`, ordered now, due in a week; a fresh
-// workflow (New, Unpaid, proof Not Started, Pickup), no deposit, no notes, no tracking
-// number, no reservations. Returns the copy; the autosave writes it.
+// products), stored totals and the tax rate they were priced at; numbered for `now`,
+// ordered now, due in a week; a fresh workflow (New, Unpaid, proof Not Started,
+// Pickup), no deposit, no notes, no tracking number, no reservations. Returns the
+// copy; the autosave writes it.
 CustomerOrder* duplicate(StoreContext& store, const CustomerOrder& order, const QDateTime& now);
 
 // Deletes the order with its lines and reservation rows; customers, products and

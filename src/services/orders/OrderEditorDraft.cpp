@@ -43,6 +43,7 @@ OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const 
     const Customer* firstCustomer = inputs.customers.isEmpty() ? nullptr : inputs.customers.first();
     const CustomerOrder* order = inputs.order;
     if (!order) {
+        draft.salesTaxRate = todaysSalesTaxRate(inputs.settings);
         draft.selectedCustomerID = idOf(firstCustomer);
         draft.dueDate = CustomerOrderDuplicator::dueDateAfter(now, timeZone);
         draft.lineItems.push_back(firstLine(inputs.products));
@@ -61,6 +62,7 @@ OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const 
     draft.customerNotes = order->customerNotes();
     draft.internalProductionNotes = order->internalProductionNotes();
     draft.shippingTrackingNumber = order->shippingTrackingNumber();
+    draft.salesTaxRate = order->salesTaxRate();
     draft.lineItems.reserve(std::size_t(order->lineItems().size()));
     for (const OrderLineItem* line : order->lineItems())
         draft.lineItems.emplace_back(*line);
@@ -79,24 +81,42 @@ Customer* OrderEditorDraft::selectedCustomer(const QList<Customer*>& customers) 
     return nullptr;
 }
 
-OrderTotalsInput OrderEditorDraft::totalsInput(const std::vector<OrderLineTotalInput>& lines,
-                                               const BusinessSettings* settings) const
+Decimal OrderEditorDraft::todaysSalesTaxRate(const BusinessSettings* settings)
 {
-    OrderTotalsInput input;
-    input.lineItems = lines;
-    input.discount = discount;
-    input.salesTaxRate = settings ? settings->salesTaxRate() : Decimal(0);
-    input.depositAmount = depositAmount;
-    return input;
+    return settings ? settings->salesTaxRate() : Decimal(0);
 }
 
-OrderTotalsResult OrderEditorDraft::totals(const BusinessSettings* settings) const
+OrderTotalsResult OrderEditorDraft::priced(const std::vector<OrderLineTotalInput>& lines,
+                                           const CustomerOrder* order) const
+{
+    OrderTotalsResult result = OrderTotalsCalculator().calculate({lines, discount, salesTaxRate, depositAmount});
+    if (!order || salesTaxRate != order->salesTaxRate() || discount != order->discount()
+        || qsizetype(lines.size()) != order->lineItems().size())
+        return result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const OrderLineItem& stored = *order->lineItems()[qsizetype(i)];
+        if (lines[i] != OrderLineTotalInput{stored.quantity(), stored.unitRetailPrice(), stored.unitCost()})
+            return result;
+    }
+    // Priced as it was saved: the figures it was charged stand, to the cent, whatever
+    // working them out again would give (the discount it was saved with was rounded).
+    result.discount = order->discount();
+    result.salesTax = order->salesTaxAmount();
+    result.customerTotal = order->totalSale();
+    result.totalCost = order->totalCost();
+    result.expectedGrossProfit = order->expectedGrossProfit();
+    result.remainingBalance = std::max(Decimal(0), order->totalSale() - depositAmount)
+                                  .rounded(2, Decimal::RoundingMode::bankers);
+    return result;
+}
+
+OrderTotalsResult OrderEditorDraft::totals(const CustomerOrder* order) const
 {
     std::vector<OrderLineTotalInput> lines;
     lines.reserve(lineItems.size());
     for (const OrderLineItemDraft& line : lineItems)
         lines.push_back(line.totalInput());
-    return OrderTotalsCalculator().calculate(totalsInput(lines, settings));
+    return priced(lines, order);
 }
 
 std::optional<OrderEditorFault> OrderEditorDraft::validate(const QList<Customer*>& customers) const
@@ -136,7 +156,7 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
         savedTotals.push_back(draft.totalInput());
     }
     // The stored totals leave out the lines Save left out; the discount is the one applied.
-    const OrderTotalsResult result = OrderTotalsCalculator().calculate(totalsInput(savedTotals, inputs.settings));
+    const OrderTotalsResult result = priced(savedTotals, inputs.order);
 
     if (CustomerOrder* order = inputs.order) {
         for (OrderLineItem* line : lines)
@@ -159,6 +179,7 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
         order->setTotalSale(result.customerTotal);
         order->setTotalCost(result.totalCost);
         order->setExpectedGrossProfit(result.expectedGrossProfit);
+        order->setSalesTaxRate(salesTaxRate);
         order->setLineItems(lines);
         return {order, std::nullopt};
     }
@@ -177,7 +198,7 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
             QUuid::createUuid(), number, customer, now, dueDate, fulfillmentMethod, status, paymentStatus,
             depositAmount, customerNotes, internalProductionNotes, proofApprovalStatus, shippingTrackingNumber,
             result.discount, result.salesTax, result.customerTotal, result.totalCost, result.expectedGrossProfit,
-            lines, QList<InventoryReservation*>{}));
+            salesTaxRate, lines, QList<InventoryReservation*>{}));
     } catch (const StoreError& error) {
         // Refused before anything changed: the lines were never handed over.
         qDeleteAll(lines);

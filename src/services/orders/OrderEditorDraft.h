@@ -59,6 +59,8 @@ struct OrderEditorDraft {
     QString internalProductionNotes;
     QString shippingTrackingNumber;
     std::vector<OrderLineItemDraft> lineItems;
+    // The rate the form prices at: an edited order's own, the settings' for a new one.
+    Decimal salesTaxRate;
 
     // The start values: those of inputs.order, or those of a new order made `now` (the
     // first customer, due in seven calendar days, one line of the first active product).
@@ -68,15 +70,22 @@ struct OrderEditorDraft {
     // The customer of `customers` with the selected id, or none.
     Customer* selectedCustomer(const QList<Customer*>& customers) const;
 
+    // The business's sales-tax rate now: the settings' rate, or 0 without settings.
+    static Decimal todaysSalesTaxRate(const BusinessSettings* settings);
+
     // The totals the form shows: every line counts, also those Save would leave out.
-    OrderTotalsResult totals(const BusinessSettings* settings) const;
+    // While the lines, the discount and the rate are those `order` was saved with, its
+    // stored figures stand as they are (only the balance follows the deposit).
+    OrderTotalsResult totals(const CustomerOrder* order) const;
 
     // Why Save must refuse, or none: the customer first, then the lines.
     std::optional<OrderEditorFault> validate(const QList<Customer*>& customers) const;
 
     // Validates, then writes: an edited order gets every field and an all-new set of
-    // lines (its old ones are deleted); a new order is numbered after the orders in the
-    // store at this moment, inserted and saved at once, so that a refusal is known here.
+    // lines (its old ones are deleted), its money figures worked out again only when its
+    // saved lines, discount or rate differ from those it had; a new order is numbered
+    // after the orders in the store at this moment, inserted and saved at once, so that a
+    // refusal is known here.
     // Returns the order, or the fault with nothing of the new order left in the store.
     struct Outcome {
         CustomerOrder* order = nullptr;
@@ -87,6 +96,5 @@ struct OrderEditorDraft {
                  const QTimeZone& timeZone = QTimeZone::systemTimeZone()) const;
 
 private:
-    OrderTotalsInput totalsInput(const std::vector<OrderLineTotalInput>& lines,
-                                 const BusinessSettings* settings) const;
+    OrderTotalsResult priced(const std::vector<OrderLineTotalInput>& lines, const CustomerOrder* order) const;
 };

@@ -36,6 +36,12 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
 QString InfoRow::label() const { return m_label->text(); }
 QString InfoRow::value() const { return m_value->text(); }
 
+void InfoRow::setLabel(const QString& label)
+{
+    m_label->setText(label);
+    updateGeometry();
+}
+
 void InfoRow::setValue(const QString& value)
 {
     m_value->setText(value);

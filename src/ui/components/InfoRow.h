@@ -15,6 +15,7 @@ public:
 
     QString label() const;
     QString value() const;
+    void setLabel(const QString& label);
     void setValue(const QString& value);
 
     QLabel* labelWidget() const { return m_label; }

@@ -7,6 +7,8 @@
 #include "support/StoreFixture.h"
 #include "support/StoreFaults.h"
 
+#include <functional>
+
 namespace {
 
 const QTimeZone kNewYork(QByteArrayLiteral("America/New_York"));
@@ -295,7 +297,7 @@ TEST_F(OrderEditorDraftTest, ANewOrderStoresTheSavedLinesTrimmedNamesAndTheClamp
     draft.customerNotes = " thanks ";
 
     // The form counts the blank-named line; Save leaves it out.
-    EXPECT_EQ(draft.totals(settings).subtotal, d("132"));
+    EXPECT_EQ(draft.totals(nullptr).subtotal, d("132"));
     const OrderEditorDraft::Outcome outcome = save(draft);
     ASSERT_FALSE(outcome.fault.has_value());
     CustomerOrder* order = outcome.order;
@@ -336,10 +338,12 @@ TEST_F(OrderEditorDraftTest, ANewOrderStoresTheSavedLinesTrimmedNamesAndTheClamp
     EXPECT_EQ(stored->lineItems().size(), 2);
 }
 
-TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndRecomputesTheStoredTotals)
+TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndKeepsTheFiguresOfUnchangedPricing)
 {
     Customer* ava = addCustomer("Ava");
     Product* mug = product("Mug");
+    // Figures no calculation of its lines gives (tax 0 on 20.00, a total of 100):
+    // nothing in the form touches its pricing, so they stand.
     auto made = makeOrder("QDV-20250131-001", nullptr, {makeLine("Mug", mug), makeLine("Custom")});
     CustomerOrder* order = store->insert(std::move(made));
     const QUuid id = order->id();
@@ -347,8 +351,8 @@ TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndRecomputesTheStored
     const QList<OrderLineItem*> former = order->lineItems();
     addSettings("QDV", "10");
 
-    // Nothing changed in the form: still every line is new and the tax follows the settings.
-    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    draft.lineItems[1].productNameSnapshot = "Gift wrap"; // a new name prices nothing
     const OrderEditorDraft::Outcome outcome = save(draft, order);
     ASSERT_FALSE(outcome.fault.has_value());
     EXPECT_EQ(outcome.order, order);
@@ -361,10 +365,11 @@ TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndRecomputesTheStored
         EXPECT_TRUE(line->isDeleted());
     EXPECT_NE(order->lineItems()[0]->id(), former[0]->id());
     EXPECT_EQ(order->lineItems()[0]->productNameSnapshot(), "Mug");
-    EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Custom");
+    EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Gift wrap");
     EXPECT_EQ(store->count<OrderLineItem>(), 2);
-    EXPECT_EQ(order->totalSale(), d("22")); // two lines of 10, plus 10 % tax
-    EXPECT_EQ(order->salesTaxAmount(), d("2"));
+    EXPECT_EQ(order->totalSale(), d("100"));
+    EXPECT_TRUE(order->salesTaxAmount().isZero());
+    EXPECT_TRUE(order->salesTaxRate().isZero());
 
     // An order with no lines left to save stays as it was.
     OrderEditorDraft emptied = OrderEditorDraft::start(inputs(order), now, kNewYork);
@@ -372,6 +377,149 @@ TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndRecomputesTheStored
         line.productNameSnapshot.clear();
     EXPECT_TRUE(save(emptied, order).fault.has_value());
     EXPECT_EQ(order->lineItems().size(), 2);
+}
+
+namespace {
+
+// What an order stores of its pricing, in canonical text.
+struct MoneyFields {
+    QString discount, salesTax, totalSale, totalCost, profit, rate, remaining;
+    bool operator==(const MoneyFields&) const = default;
+};
+
+void PrintTo(const MoneyFields& m, std::ostream* out)
+{
+    *out << "discount " << m.discount.toStdString() << ", tax " << m.salesTax.toStdString() << ", total "
+         << m.totalSale.toStdString() << ", cost " << m.totalCost.toStdString() << ", profit "
+         << m.profit.toStdString() << ", rate " << m.rate.toStdString() << ", balance "
+         << m.remaining.toStdString();
+}
+
+MoneyFields moneyOf(const CustomerOrder& order)
+{
+    return {order.discount().toString(),          order.salesTaxAmount().toString(),
+            order.totalSale().toString(),         order.totalCost().toString(),
+            order.expectedGrossProfit().toString(), order.salesTaxRate().toString(),
+            order.remainingBalance().toString()};
+}
+
+struct RateChangeCase {
+    const char* name;
+    std::function<void(OrderEditorDraft&, const BusinessSettings*)> edit;
+    MoneyFields expected;
+};
+
+} // namespace
+
+TEST_F(OrderEditorDraftTest, AnOrderKeepsTheRateItWasPricedAtWhenTheBusinessRateRises)
+{
+    // Priced at 8.25 %: 3 mugs at 18.46 and a tee at 30 make 85.38, taxed 7.04, 92.42
+    // in all; shipped and paid in full. The rate then rises to 10 %.
+    const MoneyFields asPriced{"0", "7.04", "92.42", "27", "58.38", "8.25", "0"};
+    const RateChangeCase cases[] = {
+        {"only its tracking number typed",
+         [](OrderEditorDraft& draft, const BusinessSettings*) { draft.shippingTrackingNumber = "1Z999AA10123456784"; },
+         asPriced},
+        {"its status and payment changed",
+         [](OrderEditorDraft& draft, const BusinessSettings*) {
+             draft.status = OrderStatus::completed;
+             draft.paymentStatus = PaymentStatus::refunded;
+         },
+         asPriced},
+        {"a line renamed and a blank line added",
+         [](OrderEditorDraft& draft, const BusinessSettings*) {
+             draft.lineItems[0].productNameSnapshot = "Mug, engraved";
+             draft.lineItems.emplace_back().productNameSnapshot = " ";
+         },
+         asPriced},
+        // 115.38 at 8.25 %: 9.51885 is 9.52 of tax (at 10 % it would be 11.54).
+        {"a line's quantity changed",
+         [](OrderEditorDraft& draft, const BusinessSettings*) { draft.lineItems[1].quantity = 2; },
+         {"0", "9.52", "124.9", "39", "76.38", "8.25", "32.48"}},
+        // 80.38 at 8.25 %: 6.63135 is 6.63.
+        {"a discount given", [](OrderEditorDraft& draft, const BusinessSettings*) { draft.discount = d("5"); },
+         {"5", "6.63", "87.01", "27", "53.38", "8.25", "0"}},
+        // 85.38 at 10 %: 8.538 is 8.54, and 93.92 leaves 1.50 to pay.
+        {"re-priced at today's rate",
+         [](OrderEditorDraft& draft, const BusinessSettings* settings) {
+             draft.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(settings);
+         },
+         {"0", "8.54", "93.92", "27", "58.38", "10", "1.5"}},
+    };
+
+    Customer* ava = addCustomer("Ava");
+    product("Mug", true, "18.46");
+    Product* tee = product("Tee", true, "30");
+    addSettings("QDV", "8.25");
+    for (const RateChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setSalesTaxRate(d("8.25"));
+        OrderEditorDraft made = OrderEditorDraft::start(inputs(), now, kNewYork);
+        made.lineItems[0].quantity = 3;
+        made.lineItems[0].unitCost = d("5");
+        made.lineItems.emplace_back(*tee).unitCost = d("12");
+        made.status = OrderStatus::shipped;
+        made.fulfillmentMethod = FulfillmentMethod::shipping;
+        made.paymentStatus = PaymentStatus::paid;
+        made.depositAmount = d("92.42");
+        made.selectedCustomerID = ava->id();
+        CustomerOrder* order = save(made).order;
+        ASSERT_NE(order, nullptr);
+        ASSERT_EQ(moneyOf(*order), asPriced);
+
+        settings->setSalesTaxRate(d("10"));
+        OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+        EXPECT_EQ(draft.salesTaxRate, d("8.25"));
+        c.edit(draft, settings);
+        const OrderTotalsResult shown = draft.totals(order);
+        ASSERT_FALSE(save(draft, order).fault.has_value());
+        EXPECT_EQ(moneyOf(*order), c.expected);
+        EXPECT_EQ(shown.customerTotal, order->totalSale()); // the form showed what Save stores
+        EXPECT_EQ(order->lineItems().size(), 2);
+    }
+    reopen();
+    for (const CustomerOrder* order : store->fetch<CustomerOrder>())
+        EXPECT_FALSE(order->salesTaxRate().isZero()) << order->orderNumber().toStdString();
+}
+
+TEST_F(OrderEditorDraftTest, StoredFiguresStandUntilThePricingChangesAndTheDepositMovesOnlyTheBalance)
+{
+    // A discount typed as 0.005 on 10.00 at 10 %: 9.995 taxed 0.9995 makes 10.99, and the
+    // discount stored is the applied one rounded, 0. Working the order out again from
+    // what it stores would make it 11.00.
+    addCustomer("Ava");
+    product("Sign", true, "10");
+    addSettings("QDV", "10");
+    OrderEditorDraft made = OrderEditorDraft::start(inputs(), now, kNewYork);
+    made.discount = d("0.005");
+    CustomerOrder* order = save(made).order;
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->totalSale(), d("10.99"));
+    ASSERT_TRUE(order->discount().isZero());
+
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    EXPECT_EQ(draft.totals(order).customerTotal, d("10.99"));
+    draft.depositAmount = d("4");
+    EXPECT_EQ(draft.totals(order).remainingBalance, d("6.99"));
+    ASSERT_FALSE(save(draft, order).fault.has_value());
+    EXPECT_EQ(order->totalSale(), d("10.99"));
+    EXPECT_EQ(order->salesTaxAmount(), d("1"));
+    EXPECT_EQ(order->depositAmount(), d("4"));
+
+    // A discount given: worked out at the order's rate.
+    draft = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    draft.discount = d("1");
+    EXPECT_EQ(draft.totals(order).customerTotal, d("9.9"));
+    ASSERT_FALSE(save(draft, order).fault.has_value());
+    EXPECT_EQ(order->salesTaxAmount(), d("0.9"));
+    EXPECT_EQ(order->totalSale(), d("9.9"));
+    EXPECT_EQ(order->salesTaxRate(), d("10"));
+
+    // A new order is priced at the settings' rate of the moment it is opened.
+    settings->setSalesTaxRate(d("7.5"));
+    const OrderEditorDraft fresh = OrderEditorDraft::start(inputs(), now, kNewYork);
+    EXPECT_EQ(fresh.salesTaxRate, d("7.5"));
+    EXPECT_EQ(save(fresh).order->salesTaxRate(), d("7.5"));
 }
 
 TEST_F(OrderEditorDraftTest, ANewOrderTheStoreRefusesLeavesNothingBehindAndCanBeSavedAgain)

@@ -1,5 +1,7 @@
 #include "ui/screens/orders/OrderEditorView.h"
 
+#include "core/LocalizedNumbers.h"
+#include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "store/StoreContext.h"
@@ -60,6 +62,22 @@ QComboBox* casePicker(Enum value, Enum* target, const QString& objectName, QObje
             *target = pickedCase<Enum>(picker);
     });
     return picker;
+}
+
+// A rate as the owner typed it, in the locale's digits: "8.25%".
+QString percentText(const Decimal& rate)
+{
+    return localizedNumberText(rate) + QLatin1Char('%');
+}
+
+// A button at the start of a row of its own, at its natural width.
+QHBoxLayout* buttonRow(QPushButton* button)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button);
+    row->addStretch(1);
+    return row;
 }
 
 QFrame* hairline()
@@ -155,11 +173,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
                              QStringLiteral("addProductLineButton"));
     m_addLine->setAutoDefault(false);
     connect(m_addLine, &QPushButton::clicked, this, &OrderEditorView::addProductLine);
-    auto* addRowLayout = new QHBoxLayout;
-    addRowLayout->setContentsMargins(0, 0, 0, 0);
-    addRowLayout->addWidget(m_addLine);
-    addRowLayout->addStretch(1);
-    productsSection->addWideRow(addRowLayout);
+    productsSection->addWideRow(buttonRow(m_addLine));
     addSection(productsSection);
 
     // Notes
@@ -200,6 +214,11 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         m_totalsRows.append(row);
         pricingSection->addWideRow(row);
     }
+    m_reprice = new QPushButton;
+    m_reprice->setObjectName(QStringLiteral("repriceAtTodaysRateButton"));
+    m_reprice->setAutoDefault(false);
+    connect(m_reprice, &QPushButton::clicked, this, &OrderEditorView::repriceAtTodaysRate);
+    pricingSection->addWideRow(buttonRow(m_reprice));
     addSection(pricingSection);
 
     // The line rows share the sections' label column.
@@ -218,13 +237,14 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         addRow(i);
     showTotals();
 
-    // An order deleted meanwhile (in another window, say) has nothing left to edit.
-    if (order) {
-        connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-            if (entityName == CustomerOrder::staticEntityInfo().name() && m_inputs.order->isDeleted())
-                reject();
-        });
-    }
+    connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
+        // An order deleted meanwhile (in another window, say) has nothing left to edit.
+        if (entityName == CustomerOrder::staticEntityInfo().name() && m_inputs.order && m_inputs.order->isDeleted())
+            reject();
+        // The rate changed on the settings page: the offer to re-price follows it.
+        else if (entityName == BusinessSettings::staticEntityInfo().name())
+            showTotals();
+    });
 
     // The first text field, never a picker: one the owner has not chosen must not take
     // a wheel turn meant for the page.
@@ -233,7 +253,13 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
 
 OrderTotalsResult OrderEditorView::totals() const
 {
-    return m_draft.totals(m_inputs.settings);
+    return m_draft.totals(m_inputs.order);
+}
+
+void OrderEditorView::repriceAtTodaysRate()
+{
+    m_draft.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    showTotals();
 }
 
 void OrderEditorView::addRow(qsizetype index)
@@ -279,6 +305,12 @@ void OrderEditorView::showTotals()
                                &result.remainingBalance};
     for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
         m_totalsRows[i]->setValue(values[i]->currencyString());
+
+    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(percentText(m_draft.salesTaxRate)));
+    const Decimal today = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    m_reprice->setText(QStringLiteral("Re-price at Today's Rate (%1 instead of %2)")
+                           .arg(percentText(today), percentText(m_draft.salesTaxRate)));
+    m_reprice->setVisible(today != m_draft.salesTaxRate);
 }
 
 QWidget* OrderEditorView::fieldAtFault(const OrderEditorFault& fault) const

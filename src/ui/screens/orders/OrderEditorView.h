@@ -51,6 +51,9 @@ public:
 
     // "Add Product Line": a blank custom line at the end, its name field focused.
     void addProductLine();
+    // Prices the form at the business's rate of today instead of the order's own; like
+    // every other entry it reaches the order only with Save.
+    void repriceAtTodaysRate();
 
     QComboBox* customerPicker() const { return m_customer; }
     QLabel* noCustomerHint() const { return m_noCustomer; }
@@ -67,8 +70,11 @@ public:
     GrowingTextEdit* internalNotesField() const { return m_internalNotes; }
     DecimalField* discountField() const { return m_discount; }
     DecimalField* depositField() const { return m_deposit; }
-    // The seven totals rows, "Subtotal" to "Remaining balance".
+    // The seven totals rows, "Subtotal" to "Remaining balance"; "Sales tax" names the
+    // rate the form prices at.
     const QList<InfoRow*>& totalsRows() const { return m_totalsRows; }
+    // Shown while the business's rate differs from the one the form prices at.
+    QPushButton* repriceButton() const { return m_reprice; }
 
 protected:
     bool commit() override;
@@ -101,4 +107,5 @@ private:
     DecimalField* m_discount = nullptr;
     DecimalField* m_deposit = nullptr;
     QList<InfoRow*> m_totalsRows;
+    QPushButton* m_reprice = nullptr;
 };

@@ -85,7 +85,7 @@ TEST_F(OrderEditorViewTest, TheTotalsFollowEveryEditOfALineTheDiscountAndTheDepo
     OrderLineItemEditorRow* row = sheet->lineRows().first();
     EXPECT_EQ(row->nameLabel()->text(), "Mug");
     EXPECT_FALSE(row->nameField()->isVisible()); // a product line's name is not typed
-    EXPECT_EQ(shownTotals(), QStringList({"Subtotal $12.00", "Taxable subtotal $12.00", "Sales tax $1.20",
+    EXPECT_EQ(shownTotals(), QStringList({"Subtotal $12.00", "Taxable subtotal $12.00", "Sales tax (10%) $1.20",
                                           "Customer total $13.20", "Total cost $5.00",
                                           "Expected gross profit $7.00", "Remaining balance $13.20"}));
 
@@ -237,4 +237,66 @@ TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(order->customer(), ava);
     EXPECT_EQ(order->lineItems().first()->product(), mug);
+}
+
+TEST_F(OrderEditorViewTest, TheSheetShowsTheOrdersRateAndRepricesAtTodaysOnlyWhenAskedAndSaved)
+{
+    Customer* ava = addCustomer("Ava");
+    addTaxSettings(); // 10 % today
+    // Priced at 8.25 % before the rate rose: 85.38 taxed 7.04, paid in full.
+    auto made = makeOrder("QDV-20250131-001", ava,
+                          {new OrderLineItem(QUuid::createUuid(), nullptr, "Tee", 3, "", "",
+                                             *Decimal::fromCanonicalText("28.46"), Decimal(4))});
+    made->setSalesTaxRate(*Decimal::fromCanonicalText("8.25"));
+    made->setSalesTaxAmount(*Decimal::fromCanonicalText("7.04"));
+    made->setTotalSale(*Decimal::fromCanonicalText("92.42"));
+    made->setTotalCost(Decimal(12));
+    made->setExpectedGrossProfit(*Decimal::fromCanonicalText("73.38"));
+    made->setDepositAmount(*Decimal::fromCanonicalText("92.42"));
+    CustomerOrder* order = store->insert(std::move(made));
+    ASSERT_TRUE(store->save());
+
+    // A tracking number typed and saved: nothing of its money moves.
+    OrderEditorView* sheet = open(order);
+    EXPECT_EQ(shownTotals().at(2), "Sales tax (8.25%) $7.04");
+    EXPECT_TRUE(sheet->repriceButton()->isVisible());
+    EXPECT_EQ(sheet->repriceButton()->text(), "Re-price at Today's Rate (10% instead of 8.25%)");
+    QTest::keyClicks(sheet->trackingNumberField(), "1Z999AA10123456784");
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(order->shippingTrackingNumber(), "1Z999AA10123456784");
+    EXPECT_EQ(order->salesTaxAmount().toString(), "7.04");
+    EXPECT_EQ(order->totalSale().toString(), "92.42");
+    EXPECT_TRUE(order->remainingBalance().isZero());
+
+    // Re-priced in the form: the rows follow, the offer goes, and Cancel keeps the order as it was.
+    sheet = open(order);
+    QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTotals().mid(2, 2), QStringList({"Sales tax (10%) $8.54", "Customer total $93.92"}));
+    EXPECT_EQ(shownTotals().at(6), "Remaining balance $1.50");
+    EXPECT_FALSE(sheet->repriceButton()->isVisible());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(order->totalSale().toString(), "92.42");
+    EXPECT_EQ(order->salesTaxRate().toString(), "8.25");
+
+    // Re-priced and saved.
+    sheet = open(order);
+    QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(order->salesTaxRate().toString(), "10");
+    EXPECT_EQ(order->totalSale().toString(), "93.92");
+    EXPECT_EQ(order->remainingBalance().toString(), "1.5");
+
+    // The offer follows the settings page while the sheet is open.
+    sheet = open(order);
+    EXPECT_FALSE(sheet->repriceButton()->isVisible());
+    store->first<BusinessSettings>()->setSalesTaxRate(*Decimal::fromCanonicalText("10.5"));
+    store->processPendingChanges();
+    EXPECT_TRUE(sheet->repriceButton()->isVisible());
+    EXPECT_EQ(sheet->repriceButton()->text(), "Re-price at Today's Rate (10.5% instead of 10%)");
+    sheet->reject();
+    settle();
 }
