@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -463,6 +464,44 @@ TEST_F(TemplateLibraryViewTest, ColumnsKeepTheirMinimumsOnAWidePage)
     EXPECT_LE(sizes[0], TemplateLibraryView::sidebarMaximumWidth);
     EXPECT_GE(sizes[1], TemplateLibraryView::listMinimumWidth);
     EXPECT_GE(sizes[2], TemplateLibraryView::detailMinimumWidth);
+}
+
+// The grid fills the column: as many cards side by side as fit at 210 points and 12
+// apart, each row full before the next begins, none cut at the right.
+TEST_F(TemplateLibraryViewTest, TheGridFlowsIntoAsManyColumnsAsFit)
+{
+    QList<TemplateMasterRecord*> masters;
+    for (int number = 1; number <= 12; ++number)
+        masters.append(addMaster(number));
+    TemplateMasterList list([](const TemplateMasterRecord&) { return nullptr; });
+    list.showMasters(masters, true, true);
+    const int cell = TemplateCardDelegate::minimumCardWidth + TemplateCardDelegate::gridSpacing;
+    // The column at its least and at its ideal width (the page's usual one), just wide
+    // enough for two cards, and wider.
+    const int scrollBar = list.listView()->verticalScrollBar()->sizeHint().width();
+    const std::pair<int, int> cases[] = {
+        {TemplateLibraryView::listMinimumWidth, 1},
+        {TemplateLibraryView::listIdealWidth, 2},
+        {2 * cell + scrollBar + 1, 2},
+        {900, 3},
+    };
+    for (const auto& [width, expected] : cases) {
+        SCOPED_TRACE(width);
+        list.resize(width, 700);
+        list.show();
+        settle();
+        const TemplateMasterListView* view = list.listView();
+        const int room = view->viewport()->width();
+        std::set<int> columns;
+        for (int row = 0; row < 8; ++row) {
+            const QRect card = view->visualRect(view->model()->index(row, 0));
+            columns.insert(card.left());
+            EXPECT_LE(card.right(), room - 1) << "card " << row;
+            EXPECT_GE(card.width(), cell);
+        }
+        EXPECT_EQ(int(columns.size()), expected) << "viewport " << room;
+        EXPECT_EQ(view->columnCount(), expected);
+    }
 }
 
 // Every pane whole inside the columns' area: nothing cut at its right edge, no
