@@ -752,6 +752,49 @@ TEST_F(TemplateLibraryActionsThroughPageTest, CustomizeTwiceWithinASecondMakesTw
     EXPECT_EQ(view->detailView()->detailedTemplate(), shown);
 }
 
+// Chosen in "Customized Copies", a copy heads the pane with its own title and id,
+// marked as the master's copy; the library's template heads it with the master's.
+TEST_F(TemplateLibraryActionsThroughPageTest, AChosenCopyHeadsThePaneAsItselfMarkedAsTheMastersCopy)
+{
+    auto view = installedView();
+    TemplateMasterRecord* master = view->masterRecords().front();
+    TemplateDetailView* pane = view->detailView();
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    clock = clock.addSecs(90);
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    const QList<CraftTemplate*> copies = view->customizedCopies(*master);
+    ASSERT_EQ(copies.size(), 2);
+    ASSERT_EQ(view->detailView(), pane);
+
+    const QString masterHeading = master->displayNumber() + " " + master->title();
+    const QString categoryLine = pane->findChild<QLabel*>("templateCategoryLine")->text();
+    struct Case {
+        int row; // in the list: the library's template, then the copies newest first
+        QString title;
+        QString copyLine; // empty: hidden
+    };
+    const Case cases[] = {
+        {1, copies.at(0)->title(), "Customized copy of " + masterHeading + " \u2022 " + copies.at(0)->templateId()},
+        {2, copies.at(1)->title(), "Customized copy of " + masterHeading + " \u2022 " + copies.at(1)->templateId()},
+        {0, masterHeading, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QListWidget* list = pane->copyList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(c.row)).center());
+        settle();
+        EXPECT_EQ(pane->titleLabel()->text(), c.title);
+        EXPECT_EQ(pane->copyLine()->isVisible(), !c.copyLine.isEmpty());
+        if (!c.copyLine.isEmpty()) {
+            EXPECT_EQ(pane->copyLine()->text(), c.copyLine);
+        }
+        EXPECT_EQ(pane->findChild<QLabel*>("templateCategoryLine")->text(), categoryLine);
+    }
+    EXPECT_TRUE(copies.at(0)->title().endsWith(" Customized")) << "the copy's title is its own";
+}
+
 TEST_F(TemplateLibraryActionsThroughPageTest, ACustomizedCopyIsListedOpenedExportedAndFoundBySearch)
 {
     auto view = installedView();
