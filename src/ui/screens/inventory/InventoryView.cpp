@@ -363,6 +363,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
         InventoryListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryView::selectionMoved);
+    m_scaffold->setDeleteAction([this] { requestDelete(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
