@@ -249,20 +249,26 @@ private:
         m_label->setPalette(palette);
         m_label->setText(m_message);
 
-        // From the field's leading edge to the row's far edge, under the field's own
-        // part (without the room the message takes where the field is the row).
-        const QRect field = m_field == row.widget ? m_field->contentsRect()
-                                                  : QRect(m_field->mapTo(row.widget, QPoint(0, 0)), m_field->size());
+        // From the field's leading edge to the row's far edge, below the row's controls
+        // (so below the field, and below anything taller beside it), in the room the
+        // row's margin makes. The row's margin is set first: setting it resizes the
+        // row, which places the message again, and the place worked out here must not
+        // come from before that.
+        const auto fieldRect = [&] {
+            return m_field == row.widget ? m_field->contentsRect()
+                                         : QRect(m_field->mapTo(row.widget, QPoint(0, 0)), m_field->size());
+        };
         const QRect extent = row.layout ? row.layout->geometry() : row.widget->rect();
         const bool rightToLeft = row.widget->layoutDirection() == Qt::RightToLeft;
-        const int left = rightToLeft ? extent.left() : field.left();
-        const int right = rightToLeft ? field.right() : extent.right();
+        const int left = rightToLeft ? extent.left() : fieldRect().left();
+        const int right = rightToLeft ? fieldRect().right() : extent.right();
         const int width = std::max(1, right - left + 1);
         const int height = m_label->heightForWidth(width) > 0 ? m_label->heightForWidth(width)
                                                               : m_label->sizeHint().height();
-        m_label->setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        m_label->setGeometry(left, field.bottom() + 1 + gap, width, height);
         MessageRoom::of(row)->setHeight(m_field, gap + height);
+        const QRect content = row.layout ? row.layout->contentsRect() : row.widget->contentsRect();
+        m_label->setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        m_label->setGeometry(left, std::max(fieldRect().bottom(), content.bottom()) + 1 + gap, width, height);
         m_label->raise();
         m_label->show();
     }

@@ -327,21 +327,23 @@ TEST_F(ListScreensTest, TheDeleteKeyDoesWhatTheScreensDeleteActionDoes)
         const qsizetype before = c.count();
         const qsizetype asked = confirmations.questions.size();
 
+        // The key pressed in the list with `selected` chosen, the question answered with `answer`.
+        const auto pressDelete = [&](std::optional<QUuid> selected, bool answer) {
+            c.select(screen, selected);
+            list->setFocus();
+            EXPECT_TRUE(list->hasFocus());
+            confirmations.setNextAnswer(answer);
+            QTest::keyClick(list, Qt::Key_Delete);
+            settle();
+        };
+
         // Nothing selected: nothing asked, nothing deleted.
-        c.select(screen, std::nullopt);
-        list->setFocus();
-        ASSERT_TRUE(list->hasFocus());
-        QTest::keyClick(list, Qt::Key_Delete);
-        settle();
+        pressDelete(std::nullopt, true);
         EXPECT_EQ(confirmations.questions.size(), asked);
         EXPECT_EQ(c.count(), before);
 
         // Selected: the screen's own question; cancelled, the record stays.
-        c.select(screen, c.record);
-        list->setFocus();
-        confirmations.setNextAnswer(false);
-        QTest::keyClick(list, Qt::Key_Delete);
-        settle();
+        pressDelete(c.record, false);
         ASSERT_EQ(confirmations.questions.size(), asked + 1);
         EXPECT_EQ(confirmations.lastQuestion()->title, c.question);
         EXPECT_EQ(c.count(), before);
@@ -356,11 +358,7 @@ TEST_F(ListScreensTest, TheDeleteKeyDoesWhatTheScreensDeleteActionDoes)
         EXPECT_EQ(confirmations.questions.size(), asked + 1);
 
         // Confirmed, the record goes.
-        c.select(screen, c.record);
-        list->setFocus();
-        confirmations.setNextAnswer(true);
-        QTest::keyClick(list, Qt::Key_Delete);
-        settle();
+        pressDelete(c.record, true);
         EXPECT_EQ(confirmations.questions.size(), asked + 2);
         EXPECT_EQ(c.count(), before - 1);
     }

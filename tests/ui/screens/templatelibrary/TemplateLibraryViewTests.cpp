@@ -617,6 +617,17 @@ protected:
         }
         return nullptr;
     }
+
+    // Two copies of the shown template, customised 90 seconds apart; newest first.
+    QList<CraftTemplate*> customizeTwice(TemplateLibraryView& view, const TemplateMasterRecord& master)
+    {
+        QTest::mouseClick(actionButton(view, "Customize Template"), Qt::LeftButton);
+        settle();
+        clock = clock.addSecs(90);
+        QTest::mouseClick(actionButton(view, "Customize Template"), Qt::LeftButton);
+        settle();
+        return view.customizedCopies(master);
+    }
 };
 
 TEST_F(TemplateLibraryActionsThroughPageTest, InstallFillsTheCountsTheListAndTheDetailPane)
@@ -759,12 +770,7 @@ TEST_F(TemplateLibraryActionsThroughPageTest, AChosenCopyHeadsThePaneAsItselfMar
     auto view = installedView();
     TemplateMasterRecord* master = view->masterRecords().front();
     TemplateDetailView* pane = view->detailView();
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    clock = clock.addSecs(90);
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    const QList<CraftTemplate*> copies = view->customizedCopies(*master);
+    const QList<CraftTemplate*> copies = customizeTwice(*view, *master);
     ASSERT_EQ(copies.size(), 2);
     ASSERT_EQ(view->detailView(), pane);
 
@@ -803,12 +809,7 @@ TEST_F(TemplateLibraryActionsThroughPageTest, ACustomizedCopyIsListedOpenedExpor
     TemplateDetailView* pane = view->detailView();
     EXPECT_FALSE(pane->copiesBlock()->isVisible());
 
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    clock = clock.addSecs(90);
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    const QList<CraftTemplate*> copies = view->customizedCopies(*master);
+    const QList<CraftTemplate*> copies = customizeTwice(*view, *master);
     ASSERT_EQ(copies.size(), 2);
     CraftTemplate* newest = copies.front();
     EXPECT_EQ(newest->createdAt(), clock);
