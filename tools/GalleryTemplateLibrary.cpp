@@ -39,6 +39,18 @@ bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(con
     QApplication::processEvents();
     if (!save(QStringLiteral("30-template-library-grid")))
         return false;
+    // On a larger screen the list column has its ideal width and the cards flow into
+    // as many columns as fit there.
+    const QSize usual = window.size();
+    if (usual.width() < 1600) {
+        window.resize(1600, 1000);
+        QApplication::processEvents();
+        const bool saved = save(QStringLiteral("30-template-library-grid-wide"));
+        window.resize(usual);
+        QApplication::processEvents();
+        if (!saved)
+            return false;
+    }
 
     library->setDisplayMode(TemplateLibraryDisplayMode::list);
     library->setSelectedCategoryRawValue(QStringLiteral("Weddings and Events"));

@@ -45,6 +45,7 @@
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/screens/settings/SettingsView.h"
 #include "ui/StudioStyle.h"
 
 #include <QApplication>
@@ -299,6 +300,22 @@ int main(int argc, char** argv)
     if (!saveSheet(products->editorSheet(), QStringLiteral("12-products-add-sheet-message")))
         return 1;
     products->editorSheet()->reject();
+
+    // The settings form refusing a negative sales tax rate: the message under the field,
+    // the rows below moved down to make room for it.
+    window.rootView()->selectSection(AppSection::settings);
+    if (auto* settings = qobject_cast<SettingsView*>(window.rootView()->currentScreen());
+        settings && settings->settingsForm()) {
+        DecimalField* tax = settings->settingsForm()->salesTaxRow()->field();
+        tax->setFocus();
+        tax->selectAll();
+        tax->insert(QStringLiteral("-8.25"));
+        QApplication::processEvents();
+        settings->findChild<QScrollArea*>(QStringLiteral("settingsScrollArea"))->ensureWidgetVisible(tax, 0, 160);
+        if (!save(QStringLiteral("23-business-settings-refusal")))
+            return 1;
+        tax->clearFocus();
+    }
 
     // The delete question as the system dialogs ask it.
     const auto question = SystemConfirmationDialogs::confirmationBox(

@@ -4,6 +4,29 @@
 
 namespace CalendarDates {
 
+QLocale dateLocale()
+{
+    const QLocale current;
+    if (current.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return current;
+}
+
+QString dateText(const QDate& date, const QString& pattern)
+{
+    return dateLocale().toString(date, pattern);
+}
+
+QString shortDate(const QDateTime& moment)
+{
+    return dateLocale().toString(moment.toLocalTime().date(), QLocale::ShortFormat);
+}
+
+QString shortDatePattern()
+{
+    return dateLocale().dateFormat(QLocale::ShortFormat);
+}
+
 // Whole days between two readings of one clock (both local, or both wall-clock
 // readings without a zone): the last day counts only once its time of day has come
 // round again.
@@ -26,18 +49,18 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
 
 QString abbreviatedDate(const QDateTime& moment)
 {
-    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return dateText(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
 }
 
 QString abbreviatedDateAndShortTime(const QDateTime& moment)
 {
     return abbreviatedDate(moment) + QStringLiteral(" at ")
-        + QLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
+        + dateLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
 }
 
 QString longDate(const QDateTime& moment)
 {
-    return QLocale().toString(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+    return dateText(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
 }
 
 } // namespace CalendarDates

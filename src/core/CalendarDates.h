@@ -1,13 +1,29 @@
 #pragma once
 
-// Dates as the owner's calendar sees them: local time, the locale's words.
+// Dates as the owner's calendar sees them: local time, the locale's words. Every date
+// the owner reads (on screen, in sheets, in exported files) is written here.
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
 namespace CalendarDates {
+
+// The locale dates are written in, and whose first day of the week the calendar
+// keeps: the current one, or United States English where none is named (LANG unset,
+// "C" or "POSIX"), as amounts of money are. The POSIX locale's own "22 Dec 2026"
+// beside the tables' "Dec 22, 2026" would give one day two forms.
+QLocale dateLocale();
+
+// The date in a pattern of QLocale's ("MMMM yyyy"), with dateLocale()'s words.
+QString dateText(const QDate& date, const QString& pattern);
+
+// The moment's local date in the short style, "12/22/26" in United States English.
+QString shortDate(const QDateTime& moment);
+// The short style's pattern, for date pickers ("M/d/yy").
+QString shortDatePattern();
 
 // Whole days from `from` to `to` in local time: the day component of the calendar
 // difference, so a moment less than a full day later counts 0 and one a full day

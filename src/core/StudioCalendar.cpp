@@ -1,10 +1,10 @@
 #include "core/StudioCalendar.h"
 
-#include <QLocale>
+#include "core/CalendarDates.h"
 
 StudioCalendar StudioCalendar::current()
 {
-    return {QTimeZone::systemTimeZone(), QLocale().firstDayOfWeek()};
+    return {QTimeZone::systemTimeZone(), CalendarDates::dateLocale().firstDayOfWeek()};
 }
 
 QDate StudioCalendar::dateOf(const QDateTime& moment) const

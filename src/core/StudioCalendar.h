@@ -13,7 +13,8 @@ struct StudioCalendar {
     QTimeZone timeZone = QTimeZone::systemTimeZone();
     Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
 
-    // The system time zone and the current locale's first day of the week.
+    // The system time zone and the first day of the week of the locale dates are
+    // written in (CalendarDates::dateLocale).
     static StudioCalendar current();
 
     struct Interval {

@@ -1,6 +1,8 @@
 #include "core/CalendarDates.h"
+#include "core/StudioCalendar.h"
 
 #include "support/LocalTimeZone.h"
+#include "support/LocaleSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +28,50 @@ TEST(LocalCalendarTest, AgreesWithLocalTimeAcrossDaylightSaving)
             }
         });
     }
+}
+
+// Where no locale is named (LANG unset, "C" or "POSIX", which is how the program then
+// gets its Qt and ICU locales) dates read as in United States English, as amounts of
+// money do; a named locale keeps its own forms.
+TEST(CalendarDatesTest, WithoutANamedLocaleDatesReadAsInUnitedStatesEnglish)
+{
+    struct Case {
+        const char* name;
+        QLocale qt;
+        const char* icu;
+        const char* shortDate;
+        const char* abbreviated;
+        const char* withTime;
+        const char* longDate;
+        const char* monthYear;
+        Qt::DayOfWeek firstDay;
+    };
+    const char* us[] = {"12/22/26", "Dec 22, 2026", "Dec 22, 2026 at 3:40 PM", "December 22, 2026", "December 2026"};
+    const Case cases[] = {
+        {"LANG unset", QLocale::c(), "en_US_POSIX", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
+        {"C", QLocale(QStringLiteral("C")), "c", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
+        {"POSIX", QLocale(QStringLiteral("POSIX")), "en_US_POSIX", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
+        {"en_US", QLocale(QStringLiteral("en_US")), "en_US", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
+        {"en_GB", QLocale(QStringLiteral("en_GB")), "en_GB", "22/12/2026", "Dec 22, 2026", "Dec 22, 2026 at 15:40",
+         "December 22, 2026", "December 2026", Qt::Monday},
+        {"de_DE", QLocale(QStringLiteral("de_DE")), "de_DE", "22.12.26", "Dez. 22, 2026", "Dez. 22, 2026 at 15:40",
+         "Dezember 22, 2026", "Dezember 2026", Qt::Monday},
+    };
+    const QDateTime moment(QDate(2026, 12, 22), QTime(15, 40), Qt::UTC);
+    const LocaleSwitch restore;
+    inLocalTimeZone("UTC", [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            LocaleSwitch::set(c.icu, c.qt);
+            EXPECT_EQ(CalendarDates::shortDate(moment), QString::fromUtf8(c.shortDate));
+            EXPECT_EQ(CalendarDates::abbreviatedDate(moment), QString::fromUtf8(c.abbreviated));
+            EXPECT_EQ(CalendarDates::abbreviatedDateAndShortTime(moment), QString::fromUtf8(c.withTime));
+            EXPECT_EQ(CalendarDates::longDate(moment), QString::fromUtf8(c.longDate));
+            EXPECT_EQ(CalendarDates::dateText(moment.date(), QStringLiteral("MMMM yyyy")), QString::fromUtf8(c.monthYear));
+            // A date picker shows and reads the short form.
+            EXPECT_EQ(CalendarDates::dateLocale().toString(moment.date(), CalendarDates::shortDatePattern()),
+                      QString::fromUtf8(c.shortDate));
+            EXPECT_EQ(StudioCalendar::current().firstDayOfWeek, c.firstDay);
+        }
+    });
 }

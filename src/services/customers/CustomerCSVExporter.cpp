@@ -1,8 +1,8 @@
 #include "services/customers/CustomerCSVExporter.h"
 
+#include "core/CalendarDates.h"
 #include "models/Customer.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -33,7 +33,6 @@ QString CustomerCSVExporter::escaped(const QString& field)
 
 QString CustomerCSVExporter::export_(const QList<Customer*>& customers) const
 {
-    const QLocale locale;
     QStringList lines;
     lines.reserve(customers.size() + 1);
 
@@ -44,8 +43,7 @@ QString CustomerCSVExporter::export_(const QList<Customer*>& customers) const
 
     for (const Customer* customer : customers) {
         const std::optional<QDateTime> latest = customer->mostRecentOrderDate();
-        const QString latestText =
-            latest ? locale.toString(latest->toLocalTime().date(), QLocale::ShortFormat) : QString();
+        const QString latestText = latest ? CalendarDates::shortDate(*latest) : QString();
         const QStringList values{
             customer->name(),
             customer->businessName(),

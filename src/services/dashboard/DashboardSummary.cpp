@@ -1,5 +1,6 @@
 #include "services/dashboard/DashboardSummary.h"
 
+#include "core/CalendarDates.h"
 #include "core/TextComparison.h"
 #include "models/BusinessSettings.h"
 #include "models/InventoryMaterial.h"
@@ -9,7 +10,6 @@
 #include "services/orders/OrderListing.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -118,7 +118,7 @@ double DashboardSummary::profitGoalProgress() const
 
 QString DashboardSummary::monthLabel(const QDate& month)
 {
-    return QLocale().toString(month, QStringLiteral("MMM"));
+    return CalendarDates::dateText(month, QStringLiteral("MMM"));
 }
 
 QList<DashboardChartValue> DashboardSummary::revenueByMonth() const

@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    QLocale m_locale;
+    QLocale m_locale = CalendarDates::dateLocale();
     QString m_pattern;
     QHash<QDate, QString> m_texts;
 };
@@ -93,7 +93,7 @@ QString customerName(const CustomerOrder& order)
 QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGrouping grouping,
                                      const QString& pattern, const Decimal& (CustomerOrder::*amount)() const)
 {
-    const Qt::DayOfWeek firstDay = QLocale().firstDayOfWeek();
+    const Qt::DayOfWeek firstDay = CalendarDates::dateLocale().firstDayOfWeek();
     const LocalCalendar calendar;
     QHash<QDate, Group> byDate;
     for (const CustomerOrder* order : orders) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -182,6 +183,16 @@ void ListDetailScaffold::addAboveContent(QWidget* widget)
 void ListDetailScaffold::addBelowContent(QWidget* widget)
 {
     m_column->addWidget(widget);
+}
+
+void ListDetailScaffold::setDeleteAction(std::function<void()> action, QWidget* area)
+{
+    if (!area)
+        area = m_recordsContent ? m_recordsContent : static_cast<QWidget*>(m_listView);
+    auto* shortcut = new QShortcut(QKeySequence::Delete, area);
+    shortcut->setObjectName(QStringLiteral("deleteKey"));
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
 }
 
 void ListDetailScaffold::setRecordsContent(QWidget* content)

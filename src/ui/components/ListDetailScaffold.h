@@ -5,12 +5,14 @@
 // state or a split view of the list (with its "no matches" state laid over it) and
 // the detail pane, which scrolls and shows a "select a record" state when there is
 // nothing to show. Find (Ctrl+F) puts the cursor in the search field and Escape
-// clears it.
+// clears it; the Delete key runs the screen's delete action, where it has one.
 //
 // The scaffold shows what it is told; ListDetailPresenter (the record-typed half)
 // decides what that is from the screen's records, search, sort and selection.
 
 #include <QWidget>
+
+#include <functional>
 
 class EmptyStateView;
 class PageHeader;
@@ -60,6 +62,12 @@ public:
     void addAction(QPushButton* button);
     // Adds another kind of control (a checkbox, say) to the same row.
     void addControl(QWidget* control);
+
+    // The screen's delete action, run by the Delete key while the keyboard focus is in
+    // `area`: by default the list, or the records content in its place (set that
+    // first). A field there that takes the key for its text keeps it. The action asks
+    // as the screen's Delete button does, and does nothing while no record is selected.
+    void setDeleteAction(std::function<void()> action, QWidget* area = nullptr);
 
     // Which content the screen has: records or none, matches for the search or none.
     void showContentState(bool hasRecords, bool hasMatches);

@@ -128,19 +128,37 @@ TEST_F(BusinessReportServiceTest, BuildsEveryKindFromTheFixture)
     }
 }
 
+// Weeks start on the locale's first day; where no locale is named (LANG unset, "C",
+// "POSIX") on Sunday, as in United States English.
 TEST_F(BusinessReportServiceTest, WeeksStartOnTheLocalesFirstDay)
 {
     fillBusiness();
+    const QStringList monday{"Week of Apr 13, 2026", "Week of Mar 30, 2026", "Week of Mar 9, 2026"};
+    const QStringList sunday{"Week of Apr 12, 2026", "Week of Mar 29, 2026", "Week of Mar 8, 2026"};
+    struct Case {
+        const char* icu;
+        QLocale qt;
+        const QStringList& weeks;
+    };
+    const Case cases[] = {
+        {"en_GB", QLocale(QStringLiteral("en_GB")), monday},
+        {"en_US_POSIX", QLocale::c(), sunday}, // LANG unset
+        {"c", QLocale(QStringLiteral("C")), sunday},
+        {"en_US_POSIX", QLocale(QStringLiteral("POSIX")), sunday},
+    };
     LocaleSwitch locale;
-    LocaleSwitch::set("en_GB"); // weeks start on Monday
-    QStringList weeks;
-    QStringList counts;
-    for (const BusinessReportRow& row : reportOf(ReportKind::weeklySales).rows) {
-        weeks.append(row.label);
-        counts.append(row.detail);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icu + (" / " + c.qt.name().toStdString()));
+        LocaleSwitch::set(c.icu, c.qt);
+        QStringList weeks;
+        QStringList counts;
+        for (const BusinessReportRow& row : reportOf(ReportKind::weeklySales).rows) {
+            weeks.append(row.label);
+            counts.append(row.detail);
+        }
+        EXPECT_EQ(weeks, c.weeks);
+        EXPECT_EQ(counts, QStringList({"1 orders", "1 orders", "3 orders"}));
     }
-    EXPECT_EQ(weeks, QStringList({"Week of Apr 13, 2026", "Week of Mar 30, 2026", "Week of Mar 9, 2026"}));
-    EXPECT_EQ(counts, QStringList({"1 orders", "1 orders", "3 orders"}));
 }
 
 TEST_F(BusinessReportServiceTest, CountsOrdersExactlyAtEitherBoundAndNoneASecondOutside)

@@ -18,10 +18,13 @@
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include "support/DesktopInput.h"
+#include "support/FieldMessageChecks.h"
 #include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -32,31 +35,6 @@
 #include <algorithm>
 
 namespace {
-
-// Where a widget lies in its window.
-QRect inWindow(const QWidget* widget)
-{
-    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-}
-
-// The field shows its message right under (or, low in the window, right over) itself.
-void expectMessageBeside(const QWidget* field, const std::string& name)
-{
-    SCOPED_TRACE(name);
-    const QLabel* label = FieldMessage::label(field);
-    ASSERT_NE(label, nullptr) << "no message for a refused text";
-    EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->text(), FieldMessage::text(field));
-    EXPECT_FALSE(label->text().isEmpty());
-    const QRect fieldRect = inWindow(field);
-    const QRect labelRect = inWindow(label);
-    EXPECT_FALSE(labelRect.intersects(fieldRect)) << "the message leaves the text in view";
-    const bool under = labelRect.top() >= fieldRect.bottom() && labelRect.top() <= fieldRect.bottom() + 4;
-    const bool over = labelRect.bottom() <= fieldRect.top() && labelRect.bottom() >= fieldRect.top() - 4;
-    EXPECT_TRUE(under || over) << "field " << fieldRect.y() << "+" << fieldRect.height() << ", message at "
-                               << labelRect.y();
-    EXPECT_TRUE(label->window()->rect().contains(labelRect)) << "inside the window";
-}
 
 class DecimalFieldMessageTest : public ::testing::Test {
 protected:
@@ -91,7 +69,7 @@ TEST_F(DecimalFieldMessageTest, ARefusedTextKeepsTheValueAndSaysHowToWriteItUnti
         retypeField(field, "4.50");
         EXPECT_EQ(field->value(), Decimal::fromScaled(125, 1));
         EXPECT_EQ(field->message(), "Use a comma for decimals: 4,50");
-        expectMessageBeside(field, "4.50");
+        expectMessageUnderField(field, "4.50");
 
         // Mending the text takes the value and the message goes.
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -124,7 +102,7 @@ TEST_F(DecimalFieldMessageTest, AFormsCheckRefusesValuesWithItsOwnMessage)
     retypeField(field, "-3");
     EXPECT_EQ(field->value(), Decimal::fromScaled(125, 1));
     EXPECT_EQ(field->message(), "Enter zero or more.");
-    expectMessageBeside(field, "check");
+    expectMessageUnderField(field, "check");
     retypeField(field, "3,5");
     EXPECT_EQ(field->value(), Decimal::fromScaled(35, 1));
     EXPECT_EQ(field->message(), QString());
@@ -135,12 +113,12 @@ TEST_F(DecimalFieldMessageTest, AFormsCheckRefusesValuesWithItsOwnMessage)
 
     // A message of the form's own, until the field shows a value again.
     field->showMessage(QStringLiteral("Enter a tax rate below 100."));
-    expectMessageBeside(field, "form's message");
+    expectMessageUnderField(field, "form's message");
     field->setValue(Decimal(7));
     EXPECT_EQ(field->message(), QString());
 }
 
-TEST_F(DecimalFieldMessageTest, TheMessageFollowsTheFieldAndHidesWhenItIsScrolledAway)
+TEST_F(DecimalFieldMessageTest, TheMessageScrollsWithItsField)
 {
     QWidget scrolled;
     auto* area = new QScrollArea;
@@ -157,16 +135,88 @@ TEST_F(DecimalFieldMessageTest, TheMessageFollowsTheFieldAndHidesWhenItIsScrolle
 
     retypeField(field, "1.2.3");
     EXPECT_EQ(field->message(), "Enter a number like 1.234,56");
-    expectMessageBeside(field, "before scrolling");
+    expectMessageUnderField(field, "before scrolling");
     area->verticalScrollBar()->setValue(4);
     QCoreApplication::processEvents();
-    expectMessageBeside(field, "scrolled a little");
+    expectMessageUnderField(field, "scrolled a little");
     area->verticalScrollBar()->setValue(1500);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(FieldMessage::label(field)->isVisible()) << "no message floats over other fields";
+    EXPECT_TRUE(shownRectInWindow(FieldMessage::label(field)).isEmpty()) << "scrolled away with its field";
     area->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
-    expectMessageBeside(field, "scrolled back");
+    expectMessageUnderField(field, "scrolled back");
+}
+
+// The message takes room of its own under the field's row: what follows moves down by
+// its height and back once the field is left, while whatever stands beside the field
+// stays where it was.
+TEST_F(DecimalFieldMessageTest, TheMessageMovesTheRowsBelowDownAndLeavesItsNeighboursInPlace)
+{
+    enum class Row { alone, besideAPercentSign, inALayoutBesideAnotherField, inAFormRow };
+    for (Row kind : {Row::alone, Row::besideAPercentSign, Row::inALayoutBesideAnotherField, Row::inAFormRow}) {
+        SCOPED_TRACE(int(kind));
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* field = new DecimalField(Decimal(1), DecimalField::Format::plain);
+        QWidget* neighbour = nullptr;
+        switch (kind) {
+        case Row::alone:
+            column->addWidget(field);
+            break;
+        case Row::besideAPercentSign: {
+            auto* row = new QWidget;
+            auto* across = new QHBoxLayout(row);
+            across->setContentsMargins(0, 0, 0, 0);
+            across->addWidget(field);
+            neighbour = new QLabel(QStringLiteral("%"));
+            across->addWidget(neighbour);
+            column->addWidget(row);
+            break;
+        }
+        case Row::inALayoutBesideAnotherField: {
+            auto* across = new QHBoxLayout;
+            across->addWidget(new QLabel(QStringLiteral("Width")));
+            across->addWidget(field);
+            neighbour = new DecimalField(Decimal(2), DecimalField::Format::plain);
+            across->addWidget(neighbour);
+            column->addLayout(across);
+            break;
+        }
+        case Row::inAFormRow: {
+            auto* form = new QFormLayout;
+            neighbour = new QLabel(QStringLiteral("Rate"));
+            form->addRow(static_cast<QLabel*>(neighbour), field);
+            column->addLayout(form);
+            break;
+        }
+        }
+        auto* below = new QLineEdit;
+        column->addWidget(below);
+        column->addStretch(1);
+        page.resize(360, 300);
+        ASSERT_TRUE(showActive(&page));
+
+        const auto top = [](const QWidget* widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); };
+        const int belowBefore = top(below);
+        const int neighbourBefore = neighbour ? top(neighbour) : 0;
+        retypeField(field, "4.50");
+        expectMessageUnderField(field, "refused");
+        const int room = FieldMessage::label(field)->height();
+        EXPECT_GE(top(below) - belowBefore, room);
+        if (kind == Row::inAFormRow) {
+            // The form's label stays level with the field's text, not with its message.
+            EXPECT_LT(top(neighbour), fieldFrameInWindow(field).bottom());
+        } else if (neighbour) {
+            EXPECT_EQ(top(neighbour), neighbourBefore) << "the row's other controls stay put";
+        }
+
+        QTest::keyClick(field, Qt::Key_Tab);
+        settleLayouts();
+        EXPECT_EQ(top(below), belowBefore) << "the room is given back";
+        if (neighbour) {
+            EXPECT_EQ(top(neighbour), neighbourBefore);
+        }
+    }
 }
 
 // ---- Every number field of the studio ----
@@ -199,7 +249,7 @@ protected:
             EXPECT_TRUE(FieldMessage::text(field).contains(QStringLiteral("4,50"))
                         || FieldMessage::text(field).startsWith(QStringLiteral("Enter a whole number")))
                 << name << ": " << FieldMessage::text(field).toStdString();
-            expectMessageBeside(field, name);
+            expectMessageUnderField(field, name);
             field->clearFocus();
             QCoreApplication::processEvents();
             EXPECT_EQ(field->text(), shownBefore) << name;

@@ -1,6 +1,6 @@
-// What the customers, products and ideas screens share through the list–detail scaffold:
-// the layout at the window's minimum size, Find and Escape, rows updated in place
-// with the selection kept by id, and titles aligned with the interface.
+// What the list screens share through the list–detail scaffold: the layout at the
+// window's minimum size, Find and Escape, the Delete key, rows updated in place with the
+// selection kept by id, and titles aligned with the interface.
 
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
@@ -11,10 +11,16 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/ListDetailScaffold.h"
 #include "ui/components/PageHeader.h"
+#include "models/DesignTemplate.h"
+#include "models/InventoryMaterial.h"
 #include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/ideas/IdeasView.h"
+#include "ui/screens/inventory/InventoryView.h"
+#include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/screens/templates/TemplatesView.h"
 
+#include "support/DesktopInput.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -30,6 +36,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -259,6 +266,101 @@ TEST_F(ListScreensTest, FindFocusesTheSearchFieldAndEscapeClearsIt)
         // On an empty field Escape changes nothing.
         QTest::keyClick(scaffold->searchField(), Qt::Key_Escape);
         EXPECT_EQ(scaffold->searchField()->text(), "");
+    }
+}
+
+// The Delete key on every list screen with a delete action: with a record selected and
+// the list (on the orders screen the table) in focus it asks what the screen's Delete
+// button asks and deletes only once the owner confirms; with none selected it asks
+// nothing; in the search field it deletes text, never a record.
+TEST_F(ListScreensTest, TheDeleteKeyDoesWhatTheScreensDeleteActionDoes)
+{
+    const QUuid customer = addCustomer("Ava")->id();
+    const QUuid product = addProduct("Mug")->id();
+    InventoryMaterial* material = store->insert(std::make_unique<InventoryMaterial>());
+    material->setName("Gold Vinyl");
+    DesignTemplate* designTemplate = store->insert(std::make_unique<DesignTemplate>());
+    designTemplate->setName("Welcome Sign");
+    const QUuid order = store->insert(makeOrder("QDV-20261222-001", addCustomer("Ben"), {makeLine("Mug")}))->id();
+    ASSERT_TRUE(store->save());
+
+    struct Case {
+        AppSection section;
+        QUuid record;
+        const char* question;
+        std::function<void(QWidget*, std::optional<QUuid>)> select;
+        std::function<QWidget*(QWidget*)> list;
+        std::function<qsizetype()> count;
+    };
+    const auto listOf = [](QWidget* screen) -> QWidget* { return screen->findChild<ListDetailScaffold*>()->listView(); };
+    const Case cases[] = {
+        {AppSection::customers, customer, "Delete this customer?",
+         [](QWidget* s, std::optional<QUuid> id) { qobject_cast<CustomersView*>(s)->selectCustomer(id); }, listOf,
+         [this] { return store->count<Customer>(); }},
+        {AppSection::products, product, "Delete this product?",
+         [](QWidget* s, std::optional<QUuid> id) { qobject_cast<ProductsView*>(s)->selectProduct(id); }, listOf,
+         [this] { return store->count<Product>(); }},
+        {AppSection::inventory, material->id(), "Delete this material?",
+         [](QWidget* s, std::optional<QUuid> id) { qobject_cast<InventoryView*>(s)->selectMaterial(id); }, listOf,
+         [this] { return store->count<InventoryMaterial>(); }},
+        {AppSection::templates, designTemplate->id(), "Delete this template?",
+         [](QWidget* s, std::optional<QUuid> id) { qobject_cast<TemplatesView*>(s)->selectTemplate(id); }, listOf,
+         [this] { return store->count<DesignTemplate>(); }},
+        {AppSection::orders, order, "Delete this order?",
+         [](QWidget* s, std::optional<QUuid> id) {
+             qobject_cast<OrdersView*>(s)->selectOrders(id ? QList<QUuid>{*id} : QList<QUuid>());
+         },
+         [](QWidget* s) -> QWidget* { return qobject_cast<OrdersView*>(s)->tableView(); },
+         [this] { return store->count<CustomerOrder>(); }},
+    };
+
+    MainWindow window(*environment);
+    window.resize(1400, 900);
+    ASSERT_TRUE(showActive(&window));
+    auto& confirmations = platform.confirmations();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(title(c.section).toStdString());
+        window.rootView()->selectSection(c.section);
+        settle();
+        QWidget* screen = window.rootView()->currentScreen();
+        QWidget* list = c.list(screen);
+        const qsizetype before = c.count();
+        const qsizetype asked = confirmations.questions.size();
+
+        // The key pressed in the list with `selected` chosen, the question answered with `answer`.
+        const auto pressDelete = [&](std::optional<QUuid> selected, bool answer) {
+            c.select(screen, selected);
+            list->setFocus();
+            EXPECT_TRUE(list->hasFocus());
+            confirmations.setNextAnswer(answer);
+            QTest::keyClick(list, Qt::Key_Delete);
+            settle();
+        };
+
+        // Nothing selected: nothing asked, nothing deleted.
+        pressDelete(std::nullopt, true);
+        EXPECT_EQ(confirmations.questions.size(), asked);
+        EXPECT_EQ(c.count(), before);
+
+        // Selected: the screen's own question; cancelled, the record stays.
+        pressDelete(c.record, false);
+        ASSERT_EQ(confirmations.questions.size(), asked + 1);
+        EXPECT_EQ(confirmations.lastQuestion()->title, c.question);
+        EXPECT_EQ(c.count(), before);
+
+        // Typing in the search field, the key edits the text.
+        QLineEdit* search = screen->findChild<ListDetailScaffold*>()->searchField();
+        search->setFocus();
+        QTest::keyClicks(search, "a");
+        QTest::keyClick(search, Qt::Key_Home);
+        QTest::keyClick(search, Qt::Key_Delete);
+        EXPECT_EQ(search->text(), "");
+        EXPECT_EQ(confirmations.questions.size(), asked + 1);
+
+        // Confirmed, the record goes.
+        pressDelete(c.record, true);
+        EXPECT_EQ(confirmations.questions.size(), asked + 2);
+        EXPECT_EQ(c.count(), before - 1);
     }
 }
 

@@ -449,6 +449,10 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
             .shown = [this] { m_exportButton->setEnabled(!filteredCustomers().isEmpty()); },
         },
         CustomerSortOption::name);
+    m_scaffold->setDeleteAction([this] {
+        if (Customer* customer = m_presenter->selectedRecord())
+            requestDelete(*customer);
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/screens/inventory/InventoryView.h"
 
+#include "core/CalendarDates.h"
 #include "platform/PlatformServices.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
@@ -161,8 +162,7 @@ MaterialDetailView::MaterialDetailView(InventoryMaterial& material, QWidget* par
     m_facts->add(QStringLiteral("Item Number"), textOrDash(material.supplierItemNumber()));
     m_facts->add(QStringLiteral("Location"), textOrDash(material.storageLocation()));
     m_facts->add(QStringLiteral("Last Purchase"),
-                 material.lastPurchaseDate() ? QLocale().toString(material.lastPurchaseDate()->date(),
-                                                                  QStringLiteral("MMM d, yyyy"))
+                 material.lastPurchaseDate() ? CalendarDates::abbreviatedDate(*material.lastPurchaseDate())
                                              : QStringLiteral("-"));
     column->addWidget(m_facts);
 
@@ -363,6 +363,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
         InventoryListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryView::selectionMoved);
+    m_scaffold->setDeleteAction([this] { requestDelete(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

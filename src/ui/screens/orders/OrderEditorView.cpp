@@ -1,5 +1,6 @@
 #include "ui/screens/orders/OrderEditorView.h"
 
+#include "core/CalendarDates.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -129,7 +129,8 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     m_dueDate = new QDateEdit(m_draft.dueDate.toLocalTime().date());
     m_dueDate->setObjectName(QStringLiteral("orderDueDateField"));
     m_dueDate->setCalendarPopup(true);
-    m_dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_dueDate->setLocale(CalendarDates::dateLocale());
+    m_dueDate->setDisplayFormat(CalendarDates::shortDatePattern());
     connect(m_dueDate, &QDateEdit::dateChanged, this, [this](QDate date) {
         QDateTime due = m_draft.dueDate.toLocalTime();
         due.setDate(date);

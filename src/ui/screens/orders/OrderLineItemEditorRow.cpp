@@ -50,8 +50,11 @@ public:
         const QSize first = m_first->minimumSizeHint();
         const QSize second = m_second->minimumSizeHint();
         const bool across = m_layout->direction() == QBoxLayout::LeftToRight;
-        return {std::max(first.width(), second.width()),
-                across ? std::max(first.height(), second.height()) : first.height() + m_spacing + second.height()};
+        // The margins hold the room a field's message takes under the pair.
+        const QMargins margins = contentsMargins();
+        return QSize(std::max(first.width(), second.width()),
+                     across ? std::max(first.height(), second.height()) : first.height() + m_spacing + second.height())
+            .grownBy(margins);
     }
 
 protected:

@@ -3,12 +3,12 @@
 // How the orders screen and its board show an order's customer, due date and
 // statuses: the texts, and the badge colours of the workflow and payment statuses.
 
+#include "core/CalendarDates.h"
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "ui/StudioStyle.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPalette>
 
 namespace OrderTexts {
@@ -21,7 +21,7 @@ inline QString customerName(const CustomerOrder& order)
 // The due date without its time, in the owner's locale.
 inline QString dueDate(const CustomerOrder& order)
 {
-    return QLocale().toString(order.dueDate().toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return CalendarDates::abbreviatedDate(order.dueDate());
 }
 
 // The badge colour of a workflow status: blue while the work waits on the studio,

@@ -333,6 +333,8 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     m_presentations->setObjectName(QStringLiteral("ordersPresentations"));
     m_presentations->addWidget(m_tableBlock);
     m_scaffold->setRecordsContent(m_presentations);
+    // The table holds the delete action; the board has none.
+    m_scaffold->setDeleteAction([this] { requestDelete(); }, m_tableBlock);
 
     m_pricingPanelSlot = new QWidget;
     m_pricingPanelSlot->setObjectName(QStringLiteral("pricingPanelSlot"));

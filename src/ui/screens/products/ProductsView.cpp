@@ -239,6 +239,10 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
             .buildDetail = [this](Product& product) { return buildDetail(product); },
         },
         ProductSortOption::name);
+    m_scaffold->setDeleteAction([this] {
+        if (Product* product = m_presenter->selectedRecord())
+            requestDelete(*product);
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

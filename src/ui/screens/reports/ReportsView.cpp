@@ -1,5 +1,6 @@
 #include "ui/screens/reports/ReportsView.h"
 
+#include "core/CalendarDates.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/InventoryMaterial.h"
@@ -49,6 +50,7 @@ QDateEdit* datePicker(const QString& objectName, const QString& accessibleName)
     picker->setObjectName(objectName);
     picker->setAccessibleName(accessibleName);
     picker->setCalendarPopup(true);
+    picker->setLocale(CalendarDates::dateLocale());
     picker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     return picker;
 }

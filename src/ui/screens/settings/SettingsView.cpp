@@ -229,12 +229,12 @@ SettingsSummaryView::SettingsSummaryView(BusinessSettings& settings, QWidget* pa
                                &BusinessSettings::setDefaultProfitMarginPercentage, QStringLiteral("profitMarginField"));
     m_salesTax = numberRow(QStringLiteral("Sales tax rate"), Kind::percentage, &BusinessSettings::salesTaxRate,
                            &BusinessSettings::setSalesTaxRate, QStringLiteral("salesTaxField"));
+    // The overhead feeds the orders screen's pricing calculator. The record's deposit
+    // percentage is not offered: nothing reads it (a new order starts with no deposit),
+    // so a field for it would promise what the studio does not do.
     m_overhead = numberRow(QStringLiteral("Default overhead"), Kind::percentage,
                            &BusinessSettings::defaultOverheadPercentage,
                            &BusinessSettings::setDefaultOverheadPercentage, QStringLiteral("overheadField"));
-    m_deposit = numberRow(QStringLiteral("Default deposit"), Kind::percentage,
-                          &BusinessSettings::defaultDepositPercentage, &BusinessSettings::setDefaultDepositPercentage,
-                          QStringLiteral("depositField"));
 
     auto* backups = new FormSection(QStringLiteral("Backups"));
     m_automaticBackups = toggle(QStringLiteral("Automatic local backups"), QStringLiteral("automaticBackupsToggle"));
@@ -264,8 +264,7 @@ void SettingsSummaryView::refresh()
     m_editors.show(m_website, m_settings.website());
     m_editors.show(m_orderPrefix, m_settings.orderNumberPrefix());
     selectStoredText(m_measurementUnit, m_settings.measurementUnitRawValue());
-    for (SettingsNumberRow* row : {m_revenueGoal, m_profitGoal, m_laborRate, m_profitMargin, m_salesTax, m_overhead,
-                                   m_deposit})
+    for (SettingsNumberRow* row : {m_revenueGoal, m_profitGoal, m_laborRate, m_profitMargin, m_salesTax, m_overhead})
         row->refresh();
     m_automaticBackups->setChecked(m_settings.automaticBackupsEnabled());
 }

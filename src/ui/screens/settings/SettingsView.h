@@ -106,7 +106,6 @@ public:
     SettingsNumberRow* profitMarginRow() const { return m_profitMargin; }
     SettingsNumberRow* salesTaxRow() const { return m_salesTax; }
     SettingsNumberRow* overheadRow() const { return m_overhead; }
-    SettingsNumberRow* depositRow() const { return m_deposit; }
     QCheckBox* automaticBackupsToggle() const { return m_automaticBackups; }
 
 private:
@@ -125,7 +124,6 @@ private:
     SettingsNumberRow* m_profitMargin = nullptr;
     SettingsNumberRow* m_salesTax = nullptr;
     SettingsNumberRow* m_overhead = nullptr;
-    SettingsNumberRow* m_deposit = nullptr;
     QCheckBox* m_automaticBackups = nullptr;
 };
 

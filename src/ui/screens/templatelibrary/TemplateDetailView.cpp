@@ -282,6 +282,10 @@ void TemplateDetailView::buildHeader()
     m_title = wrappingLabel(QString(), studioFont(TextStyle::title, QFont::Bold), false);
     m_title->setObjectName(QStringLiteral("templateTitle"));
     block->addLine(m_title);
+    m_copyLine = secondaryText(QString());
+    m_copyLine->setObjectName(QStringLiteral("templateCopyLine"));
+    m_copyLine->setHidden(true);
+    block->addLine(m_copyLine);
     m_subtitle = secondaryText(QString());
     m_subtitle->setObjectName(QStringLiteral("templateCategoryLine"));
     block->addLine(m_subtitle);
@@ -351,8 +355,17 @@ void TemplateDetailView::showCopies()
 void TemplateDetailView::showHeader()
 {
     const TemplateMasterRecord& master = *m_master;
-    m_title->setText(master.displayNumber() + QLatin1Char(' ') + master.title());
     const QString bullet = QStringLiteral(" \u2022 ");
+    const QString masterHeading = master.displayNumber() + QLatin1Char(' ') + master.title();
+    // A copy shows as itself, so the owner can tell it from the library's template.
+    if (m_shownCopy) {
+        m_title->setText(m_shownCopy->title());
+        m_copyLine->setText(QStringLiteral("Customized copy of ") + masterHeading + bullet
+                            + m_shownCopy->templateId());
+    } else {
+        m_title->setText(masterHeading);
+    }
+    m_copyLine->setHidden(!m_shownCopy);
     m_subtitle->setText(rawValue(master.category()) + bullet + master.subcategory() + bullet
                         + master.recommendedMachineOrMethod());
     const bool favorite = master.isFavorite();
@@ -494,6 +507,7 @@ void TemplateDetailView::showCopy(CraftTemplate* copy)
         m_pricingMessage.clear();
         const CraftTemplate* shown = shownTemplate();
         setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
+        showHeader();
         showActions();
         showContent();
         m_scroll->verticalScrollBar()->setValue(0);

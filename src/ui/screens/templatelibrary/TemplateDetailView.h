@@ -148,6 +148,10 @@ public:
     static QList<TemplateCopySection> socialSections(const DetailedCraftTemplateContent& content);
 
     // Widgets, for tests and the screen.
+    // The header's title: the master's number and title, or the shown copy's own title.
+    QLabel* titleLabel() const { return m_title; }
+    // "Customized copy of <master> • <copy's id>" while a copy is shown; hidden otherwise.
+    QLabel* copyLine() const { return m_copyLine; }
     QPushButton* favoriteButton() const { return m_favorite; }
     // The action buttons shown now: four with the master's template, three with a copy
     // ("Duplicate Template", "Export JSON", "Print Instructions"), "Generate Local
@@ -215,6 +219,7 @@ private:
 
     QWidget* m_header = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_copyLine = nullptr;
     QLabel* m_subtitle = nullptr;
     QPushButton* m_favorite = nullptr;
     QWidget* m_actionRow = nullptr;

@@ -526,7 +526,9 @@ void TemplateMasterListView::fitGrid()
 {
     if (!m_grid)
         return;
-    const int width = std::max(1, viewport()->width());
+    // The list view starts a new row once a cell would reach past the viewport's last
+    // pixel column, so cells that add up to its whole width would leave one a row.
+    const int width = std::max(1, viewport()->width() - 1);
     const int cell = TemplateCardDelegate::minimumCardWidth + TemplateCardDelegate::gridSpacing;
     m_columns = std::max(1, width / cell);
     const int cellWidth = std::max(cell, width / m_columns);

@@ -267,6 +267,7 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
         TemplateListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TemplatesView::selectionMoved);
+    m_scaffold->setDeleteAction([this] { requestDelete(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -199,6 +199,33 @@ TEST_F(OrderEditorViewTest, AnOrderTheStoreRefusesKeepsTheSheetOpenWithTheReason
     EXPECT_EQ(store->fetch<CustomerOrder>().first()->customerNotes(), "Gold foil, please");
 }
 
+// The due date picker shows the short date of the locale dates are written in: where no
+// locale is named, the United States form, as the orders table beside it shows dates.
+TEST_F(OrderEditorViewTest, TheDueDateShowsInTheLocalesShortFormOrTheUnitedStatesOne)
+{
+    Customer* ava = addCustomer("Ava");
+    auto made = makeOrder("QDV-20261201-001", ava, {makeLine("Mug", addProduct("Mug"))});
+    made->setDueDate(QDateTime(QDate(2026, 12, 22), QTime(12, 0)));
+    CustomerOrder* order = store->insert(std::move(made));
+    const std::pair<QLocale, const char*> cases[] = {
+        {QLocale::c(), "12/22/26"}, // LANG unset, "C" and "POSIX"
+        {QLocale(QStringLiteral("POSIX")), "12/22/26"},
+        {QLocale(QStringLiteral("en_US")), "12/22/26"},
+        {QLocale(QStringLiteral("en_GB")), "22/12/2026"},
+    };
+    const QLocale before;
+    for (const auto& [locale, shown] : cases) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        OrderEditorView* sheet = open(order);
+        EXPECT_EQ(sheet->dueDateField()->text(), shown);
+        EXPECT_EQ(sheet->dueDateField()->date(), QDate(2026, 12, 22));
+        sheet->reject();
+        settle();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
 {
     Customer* ava = addCustomer("Ava");

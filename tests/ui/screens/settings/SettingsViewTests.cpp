@@ -13,6 +13,8 @@
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/DesktopInput.h"
+#include "support/FieldMessageChecks.h"
 #include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
@@ -267,8 +269,65 @@ TEST_F(SettingsViewTest, TheDefaultRecordShowsItsGoalsAsCurrencyAndTheMarginAsPe
     EXPECT_EQ(form->profitMarginRow()->field()->text(), "60");
     EXPECT_EQ(form->salesTaxRow()->field()->text(), "0");
     EXPECT_EQ(form->overheadRow()->field()->text(), "10");
-    EXPECT_EQ(form->depositRow()->field()->text(), "50");
     EXPECT_FALSE(form->automaticBackupsToggle()->isChecked());
+}
+
+// Nothing reads the deposit percentage (a new order starts with no deposit), so the form
+// offers no field for it; the record keeps its value.
+TEST_F(SettingsViewTest, TheFormOffersNoDefaultDepositAndTheRecordKeepsIt)
+{
+    auto view = makeViewWithDefaults();
+    QStringList labels;
+    for (const QLabel* label : view->settingsForm()->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("Default overhead"));
+    EXPECT_FALSE(labels.contains("Default deposit"));
+    EXPECT_EQ(view->settingsForm()->findChild<QLineEdit*>("depositField"), nullptr);
+    for (SettingsNumberRow* row : view->settingsForm()->findChildren<SettingsNumberRow*>()) {
+        row->field()->setFocus();
+        typeOver(row->field(), "7");
+        QTest::keyClick(row->field(), Qt::Key_Return);
+    }
+    EXPECT_EQ(settings().defaultDepositPercentage().toString(), "50");
+}
+
+// A refused number says why right under its own field, and the rows below move down to
+// make room for it rather than being drawn over; leaving the field gives the room back.
+TEST_F(SettingsViewTest, ARefusalSitsUnderItsFieldAndMovesTheRowsBelowDown)
+{
+    auto view = makeViewWithDefaults();
+    view->resize(1100, 1400);
+    ASSERT_TRUE(showActive(view.get()));
+    SettingsSummaryView* form = view->settingsForm();
+    struct Case {
+        const char* name;
+        SettingsNumberRow* row;
+        const char* typed;
+        QWidget* below; // the next row's control
+    };
+    const Case cases[] = {
+        {"Monthly revenue goal", form->revenueGoalRow(), "-5", form->profitGoalRow()->field()},
+        {"Monthly profit goal", form->profitGoalRow(), "lots", form->laborRateRow()->field()},
+        {"Default labor rate", form->laborRateRow(), "25,5", form->profitMarginRow()->field()},
+        {"Default profit margin", form->profitMarginRow(), "100", form->salesTaxRow()->field()},
+        {"Sales tax rate", form->salesTaxRow(), "-1", form->overheadRow()->field()},
+        {"Default overhead", form->overheadRow(), "1.2.3", form->automaticBackupsToggle()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto top = [](const QWidget* widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); };
+        const int belowBefore = top(c.below);
+        retypeField(c.row->field(), QString::fromLatin1(c.typed));
+        settleLayouts();
+        ASSERT_FALSE(c.row->message().isEmpty());
+        expectMessageUnderField(c.row->field(), c.name);
+        const QLabel* message = FieldMessage::label(c.row->field());
+        EXPECT_GE(top(c.below) - belowBefore, message->height()) << "the next row moved down";
+        QTest::keyClick(c.row->field(), Qt::Key_Tab);
+        settleLayouts();
+        EXPECT_EQ(c.row->message(), "");
+        EXPECT_EQ(top(c.below), belowBefore) << "the room is given back";
+    }
 }
 
 // Each number of the Defaults section as the owner types it: stored as read, or
@@ -292,8 +351,6 @@ TEST_F(SettingsViewTest, DefaultNumbersAreStoredAsTypedOrRefusedWithAMessage)
          &BusinessSettings::defaultProfitMarginPercentage, false, true},
         {"Sales tax rate", &SettingsSummaryView::salesTaxRow, &BusinessSettings::salesTaxRate, false, false},
         {"Default overhead", &SettingsSummaryView::overheadRow, &BusinessSettings::defaultOverheadPercentage, false,
-         false},
-        {"Default deposit", &SettingsSummaryView::depositRow, &BusinessSettings::defaultDepositPercentage, false,
          false},
     };
     enum class Refused { no, negative, unreadable };

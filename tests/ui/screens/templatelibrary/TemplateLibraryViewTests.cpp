@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -465,6 +466,44 @@ TEST_F(TemplateLibraryViewTest, ColumnsKeepTheirMinimumsOnAWidePage)
     EXPECT_GE(sizes[2], TemplateLibraryView::detailMinimumWidth);
 }
 
+// The grid fills the column: as many cards side by side as fit at 210 points and 12
+// apart, each row full before the next begins, none cut at the right.
+TEST_F(TemplateLibraryViewTest, TheGridFlowsIntoAsManyColumnsAsFit)
+{
+    QList<TemplateMasterRecord*> masters;
+    for (int number = 1; number <= 12; ++number)
+        masters.append(addMaster(number));
+    TemplateMasterList list([](const TemplateMasterRecord&) { return nullptr; });
+    list.showMasters(masters, true, true);
+    const int cell = TemplateCardDelegate::minimumCardWidth + TemplateCardDelegate::gridSpacing;
+    // The column at its least and at its ideal width (the page's usual one), just wide
+    // enough for two cards, and wider.
+    const int scrollBar = list.listView()->verticalScrollBar()->sizeHint().width();
+    const std::pair<int, int> cases[] = {
+        {TemplateLibraryView::listMinimumWidth, 1},
+        {TemplateLibraryView::listIdealWidth, 2},
+        {2 * cell + scrollBar + 1, 2},
+        {900, 3},
+    };
+    for (const auto& [width, expected] : cases) {
+        SCOPED_TRACE(width);
+        list.resize(width, 700);
+        list.show();
+        settle();
+        const TemplateMasterListView* view = list.listView();
+        const int room = view->viewport()->width();
+        std::set<int> columns;
+        for (int row = 0; row < 8; ++row) {
+            const QRect card = view->visualRect(view->model()->index(row, 0));
+            columns.insert(card.left());
+            EXPECT_LE(card.right(), room - 1) << "card " << row;
+            EXPECT_GE(card.width(), cell);
+        }
+        EXPECT_EQ(int(columns.size()), expected) << "viewport " << room;
+        EXPECT_EQ(view->columnCount(), expected);
+    }
+}
+
 // Every pane whole inside the columns' area: nothing cut at its right edge, no
 // sideways scroll bar, and each widget at least as wide as it needs.
 void expectColumnsFit(const TemplateLibraryView& view, const char* size)
@@ -577,6 +616,17 @@ protected:
                 return button;
         }
         return nullptr;
+    }
+
+    // Two copies of the shown template, customised 90 seconds apart; newest first.
+    QList<CraftTemplate*> customizeTwice(TemplateLibraryView& view, const TemplateMasterRecord& master)
+    {
+        QTest::mouseClick(actionButton(view, "Customize Template"), Qt::LeftButton);
+        settle();
+        clock = clock.addSecs(90);
+        QTest::mouseClick(actionButton(view, "Customize Template"), Qt::LeftButton);
+        settle();
+        return view.customizedCopies(master);
     }
 };
 
@@ -713,6 +763,44 @@ TEST_F(TemplateLibraryActionsThroughPageTest, CustomizeTwiceWithinASecondMakesTw
     EXPECT_EQ(view->detailView()->detailedTemplate(), shown);
 }
 
+// Chosen in "Customized Copies", a copy heads the pane with its own title and id,
+// marked as the master's copy; the library's template heads it with the master's.
+TEST_F(TemplateLibraryActionsThroughPageTest, AChosenCopyHeadsThePaneAsItselfMarkedAsTheMastersCopy)
+{
+    auto view = installedView();
+    TemplateMasterRecord* master = view->masterRecords().front();
+    TemplateDetailView* pane = view->detailView();
+    const QList<CraftTemplate*> copies = customizeTwice(*view, *master);
+    ASSERT_EQ(copies.size(), 2);
+    ASSERT_EQ(view->detailView(), pane);
+
+    const QString masterHeading = master->displayNumber() + " " + master->title();
+    const QString categoryLine = pane->findChild<QLabel*>("templateCategoryLine")->text();
+    struct Case {
+        int row; // in the list: the library's template, then the copies newest first
+        QString title;
+        QString copyLine; // empty: hidden
+    };
+    const Case cases[] = {
+        {1, copies.at(0)->title(), "Customized copy of " + masterHeading + " \u2022 " + copies.at(0)->templateId()},
+        {2, copies.at(1)->title(), "Customized copy of " + masterHeading + " \u2022 " + copies.at(1)->templateId()},
+        {0, masterHeading, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QListWidget* list = pane->copyList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(c.row)).center());
+        settle();
+        EXPECT_EQ(pane->titleLabel()->text(), c.title);
+        EXPECT_EQ(pane->copyLine()->isVisible(), !c.copyLine.isEmpty());
+        if (!c.copyLine.isEmpty()) {
+            EXPECT_EQ(pane->copyLine()->text(), c.copyLine);
+        }
+        EXPECT_EQ(pane->findChild<QLabel*>("templateCategoryLine")->text(), categoryLine);
+    }
+    EXPECT_TRUE(copies.at(0)->title().endsWith(" Customized")) << "the copy's title is its own";
+}
+
 TEST_F(TemplateLibraryActionsThroughPageTest, ACustomizedCopyIsListedOpenedExportedAndFoundBySearch)
 {
     auto view = installedView();
@@ -721,12 +809,7 @@ TEST_F(TemplateLibraryActionsThroughPageTest, ACustomizedCopyIsListedOpenedExpor
     TemplateDetailView* pane = view->detailView();
     EXPECT_FALSE(pane->copiesBlock()->isVisible());
 
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    clock = clock.addSecs(90);
-    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
-    settle();
-    const QList<CraftTemplate*> copies = view->customizedCopies(*master);
+    const QList<CraftTemplate*> copies = customizeTwice(*view, *master);
     ASSERT_EQ(copies.size(), 2);
     CraftTemplate* newest = copies.front();
     EXPECT_EQ(newest->createdAt(), clock);
