@@ -13,6 +13,14 @@
 // A change the file refuses for good (a constraint, a row that is gone) is undone
 // on its own and reported, so it never holds back the other changes; a failure
 // that may pass (a full disk, a busy file) keeps every change for the next save.
+//
+// The context ties its parts together, each in a file of its own: reading a group of
+// record types from the file (StoreRecordReading.cpp), reading in the background
+// (StoreBackgroundReader), noting and announcing changes (StoreChangeTracking.cpp),
+// and saving with its undoing of refused changes (StoreSaving.cpp). This file's own
+// part keeps the records in memory: their tables and load groups, inserting and
+// deleting with their relationships, the indexes of unique values, and the objects
+// kept with the store.
 
 #include "store/EntityInfo.h"
 #include "store/FetchDescriptor.h"
@@ -32,6 +40,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -161,19 +171,29 @@ public:
     // before the end-of-turn signals, so a figure kept from the records is current exactly
     // while the count it was made at is unchanged, whichever signal handler asks first.
     std::uint64_t changeCount(const EntityInfo& entity) const;
+    // The same for every record type at once: moves with any of them. A figure worked out
+    // from records of several types is current while this is unchanged, without a list
+    // of the types it reads to keep up to date.
+    std::uint64_t changeCount() const { return m_changeCount; }
 
-    // The one object of type T kept with this store: made by `make` (a new T whose parent
-    // is the store) on first use, and gone with the store. Orderings, indexes and figures
-    // that the screens share and keep from one opening to the next live here.
+    // The one object of type T kept with this store: made by `make` (a new T) on first
+    // use, owned by the store and gone with it. Orderings, indexes and figures that the
+    // screens share and keep from one opening to the next live here; widgets never do.
+    // Each type is kept under a key of its own, so two types of one name (each in an
+    // anonymous namespace of its own file) are never taken for one another.
     template <typename T, typename Make>
     T& companion(Make make)
     {
-        const QLatin1String name(typeid(T).name());
-        if (QObject* kept = findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-            return *static_cast<T*>(kept);
-        T* made = make();
-        made->setObjectName(name);
-        return *made;
+        QObject*& kept = m_companions[companionKey<T>()];
+        if (!kept) {
+            T* made = make();
+            made->setParent(this);
+            kept = made;
+        }
+        T* typed = dynamic_cast<T*>(kept);
+        if (!typed)
+            throw std::logic_error(std::string("an object of another type is kept as ") + typeid(T).name());
+        return *typed;
     }
 
     template <typename T>
@@ -223,6 +243,14 @@ signals:
     void saveSucceeded();
 
 private:
+    // One per type T: a type in an anonymous namespace has its own in each file.
+    template <typename T>
+    static const void* companionKey()
+    {
+        static const char key = 0;
+        return &key;
+    }
+
     struct Table;
     struct LoadedGroup;
     struct WriteFailure;
@@ -234,12 +262,11 @@ private:
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
     void closeFile();
-    // Records in memory, their reading and their saving.
+    // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();
     void formLoadGroups();
     void loadGroup(int group);
-    LoadedGroup readGroup(int group, sqlite3* db) const;
     void install(LoadedGroup& loaded);
     void failReading(int group, const QString& message);
     Table& table(const EntityInfo& entity) const;
@@ -248,9 +275,14 @@ private:
     void indexUnique(StoreObject* object);
     void unindexUnique(StoreObject* object);
     void removeRecursive(StoreObject* object);
+    // Reading a group from the file, on any thread (StoreRecordReading.cpp).
+    LoadedGroup readGroup(int group, sqlite3* db) const;
+    // Noting changes (StoreChangeTracking.cpp).
     void touch(const EntityInfo& entity);
     void touch(StoreObject* record);
     void scheduleEndOfTurn();
+    void clearPending(StoreObject* object);
+    // Saving (StoreSaving.cpp).
     void writePending();
     void writeRow(Table& table, StoreObject& object, bool isInsert);
     void writeLists(Table& table, StoreObject& object, bool replace);
@@ -258,7 +290,6 @@ private:
     void undoChange(StoreObject* object);
     void reloadFromFile(StoreObject* object);
     void forget(StoreObject* object);
-    void clearPending(StoreObject* object);
     QString describeRecord(const StoreObject& object) const;
     QString refusalReason(const StoreObject& object, int code, const QString& sqliteMessage) const;
     QString describeFailure(int code, const QString& sqliteMessage) const;
@@ -281,6 +312,8 @@ private:
     QSet<QString> m_touched;
     QSet<StoreObject*> m_touchedRecords;
     std::vector<bool> m_groupLoaded; // by group number
+    std::uint64_t m_changeCount = 0;
+    QHash<const void*, QObject*> m_companions; // children of the store, by companionKey
     int m_readsOnFirstUse = 0;
     bool m_endOfTurnScheduled = false;
     bool m_committedOnOpen = false; // an upgrade was written while opening

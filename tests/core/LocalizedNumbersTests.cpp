@@ -272,7 +272,8 @@ struct TypedCase {
 
 void PrintTo(const TypedCase& c, std::ostream* os)
 {
-    *os << c.locale << " " << visible(QString::fromUtf8(c.text));
+    static constexpr const char* readers[] = {"number", "amount", "leading", "whole"};
+    *os << c.locale << " " << readers[int(c.reader)] << " " << visible(QString::fromUtf8(c.text));
 }
 
 NumberReading readAs(Reader reader, const QString& text)

@@ -40,6 +40,12 @@ struct RawTextCase {
     std::optional<RetailMaterialCategory> category;
 };
 
+// What CTest names the case by: the text in quotes, so blanks around it show.
+void PrintTo(const RawTextCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class MaterialCategoryRawText : public ::testing::TestWithParam<RawTextCase> { };
 
 TEST_P(MaterialCategoryRawText, MatchesWholeTextExactlyAndReadsOtherwiseAsOtherWithoutWritingIt)
@@ -122,6 +128,12 @@ struct DecodeCase {
     bool hasProduct;
 };
 
+// What CTest names the case by.
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MaterialRecommendationAlternativeDecoding : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(MaterialRecommendationAlternativeDecoding, IsStrictAboutWhatItNeedsAndIgnoresTheRest)
@@ -158,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false},
         DecodeCase{"NoExplanation",
                    "{" ALT_ID R"(,"kindRawValue":"any text","productName":"P","retailerName":"R","price":4.5})", false,
-                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                   false}));
 
 TEST(MaterialRecommendationAlternativeJson, EqualityComparesEveryFieldWithPricesByValue)
 {
@@ -188,6 +199,12 @@ struct SaleCase {
     Decimal savings;
 };
 
+// What CTest names the case by.
+void PrintTo(const SaleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RetailProductPrice : public ::testing::TestWithParam<SaleCase> { };
 
 TEST_P(RetailProductPrice, TheSaleIsInForceWithinItsInclusiveWindow)
@@ -214,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaleCase{"StartsInAMinute", Decimal(8), 10, 60, std::nullopt, 10, 0},
                       SaleCase{"EndedAMinuteAgo", Decimal(8), 10, std::nullopt, -60, 10, 0},
                       SaleCase{"StartsExactlyNow", Decimal(8), 10, 0, std::nullopt, 8, 2},
-                      SaleCase{"EndsExactlyNow", Decimal(8), 10, -3600, 0, 8, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      SaleCase{"EndsExactlyNow", Decimal(8), 10, -3600, 0, 8, 2}));
 
 TEST(RetailProductFacts, CoverageCountsOnlyPositiveSidesWhateverTheUnit)
 {

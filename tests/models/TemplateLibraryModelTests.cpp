@@ -89,6 +89,11 @@ StoredText potential(const char* what, const QString& text)
             [](const CraftTemplate& t) { return rawValue(t.commercialPotential()); }};
 }
 
+void PrintTo(const std::pair<StoredText, QString>& c, std::ostream* out)
+{
+    PrintTo(c.first, out);
+}
+
 class StoredTexts : public ::testing::TestWithParam<std::pair<StoredText, QString>> { };
 
 } // namespace

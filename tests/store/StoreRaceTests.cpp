@@ -106,7 +106,7 @@ protected:
                 QUuid::createUuid(), QStringLiteral("R-%1").arg(i), ada, QDateTime::currentDateTimeUtc(),
                 QDateTime::currentDateTimeUtc(), FulfillmentMethod::pickup, OrderStatus::new_, PaymentStatus::unpaid,
                 Decimal(0), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), Decimal(10),
-                Decimal(0), Decimal(10), QList<OrderLineItem*>{}, QList<InventoryReservation*>{}));
+                Decimal(0), Decimal(10), Decimal(0), QList<OrderLineItem*>{}, QList<InventoryReservation*>{}));
         }
         ASSERT_TRUE(store->save());
     }
@@ -143,7 +143,7 @@ TEST_F(StoreRaces, AStartThatLosesLeavesTheWinnersFilesAsTheyAre)
             addCustomer(*winner, QStringLiteral("Saved by the winner"));
             ASSERT_TRUE(winner->save());
             atTheWinnersStart = storeFileDigests(storePath(), true);
-        }});
+        }, .lockCall = nullptr});
         QString refusal;
         try {
             open();
@@ -279,14 +279,14 @@ TEST_F(StoreRaces, TheQuickStartIsUsedOnlyWhereChangeTimesAreExact)
         bool quickStart;
     };
     const FileSystem systems[] = {
-        {"ext4", {.fileSystemType = 0xEF53}, true},
-        {"Btrfs", {.fileSystemType = 0x9123683E}, true},
+        {"ext4", {.wholeSecondTimes = false, .fileSystemType = 0xEF53}, true},
+        {"Btrfs", {.wholeSecondTimes = false, .fileSystemType = 0x9123683E}, true},
         {"ext4 with whole-second times", {.wholeSecondTimes = true, .fileSystemType = 0xEF53}, false},
-        {"FAT", {.fileSystemType = 0x4d44}, false},
-        {"exFAT", {.fileSystemType = 0x2011BAB0}, false},
-        {"NFS", {.fileSystemType = 0x6969}, false},
-        {"SMB", {.fileSystemType = 0xFE534D42}, false},
-        {"FUSE", {.fileSystemType = 0x65735546}, false},
+        {"FAT", {.wholeSecondTimes = false, .fileSystemType = 0x4d44}, false},
+        {"exFAT", {.wholeSecondTimes = false, .fileSystemType = 0x2011BAB0}, false},
+        {"NFS", {.wholeSecondTimes = false, .fileSystemType = 0x6969}, false},
+        {"SMB", {.wholeSecondTimes = false, .fileSystemType = 0xFE534D42}, false},
+        {"FUSE", {.wholeSecondTimes = false, .fileSystemType = 0x65735546}, false},
     };
     makeStore();
     for (const FileSystem& system : systems) {
@@ -294,8 +294,9 @@ TEST_F(StoreRaces, TheQuickStartIsUsedOnlyWhereChangeTimesAreExact)
         LastCloseRecord::setTestHooks(system.hooks);
         for (int start = 0; start < 3; ++start) {
             auto store = open();
-            if (start > 0)
+            if (start > 0) {
                 EXPECT_EQ(store->openingCheck().full, !system.quickStart) << "start " << start;
+            }
             addCustomer(*store, QStringLiteral("Start %1").arg(start));
             ASSERT_TRUE(store->save());
         }
@@ -311,7 +312,7 @@ TEST_F(StoreRaces, AFolderThatCannotBeLockedIsSaidNotSkipped)
         QDir(folder.filePath("data")).removeRecursively();
         if (existing)
             makeStore();
-        StoreLock::setTestHooks({.lockCall = [](int, int) {
+        StoreLock::setTestHooks({.beforeTaking = {}, .lockCall = [](int, int) {
             errno = ENOLCK;
             return -1;
         }});

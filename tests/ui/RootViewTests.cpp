@@ -308,16 +308,17 @@ TEST_F(RootViewTest, ASectionWhoseRecordsAreReadShowsItsScreenAtOnce)
     EXPECT_FALSE(root.isShowingLoadingState());
 }
 
-// Each section names the record types its screen reads; a type it reads but does not
-// name would make the window wait for the store the moment the owner opens it.
-TEST_F(RootViewTest, EverySectionsScreenReadsNoRecordTypeItDoesNotName)
+// Each section names the record types its screen reads, and the window opens it once
+// those have been read. The worst case for each: its own types read and nothing else,
+// the rest being read in the background. Opening it, and every refresh as the rest is
+// handed over, must read nothing on the spot: a type it reads but does not name would
+// hold the window until the background reader has read it.
+TEST_F(RootViewTest, EverySectionOpensWhileTheRestIsReadInTheBackgroundReadingNothingItDoesNotName)
 {
     Customer* customer = addCustomer(QStringLiteral("Ava"));
     Product* product = addProduct(QStringLiteral("Mug"));
     store->insert(makeOrder("QDV-1", customer, {makeLine(QStringLiteral("Mug"), product)}));
     for (AppSection section : allCases<AppSection>()) {
-        if (section == AppSection::dashboard)
-            continue; // its page waits for its records in its own way
         SCOPED_TRACE(rawValue(section).toStdString());
         reopenReadingOnFirstUse();
         for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
@@ -325,17 +326,23 @@ TEST_F(RootViewTest, EverySectionsScreenReadsNoRecordTypeItDoesNotName)
                 (void)store->objects(*entity);
         }
         const QStringList named = typesRead();
+        const int readsBefore = store->readsOnFirstUse();
+        store->startReadingInBackground();
         {
+            // Nothing is handed over before control returns to the event loop.
             RootView root(environment());
             root.resize(1280, 800);
             root.show();
-            const int readsBefore = store->readsOnFirstUse();
             root.selectSection(section);
-            settle();
             EXPECT_FALSE(root.isShowingLoadingState());
             EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
             EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
             EXPECT_EQ(typesRead(), named) << "read besides: " << typesRead().join(", ").toStdString();
+
+            EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 10000));
+            settle();
+            EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
+            EXPECT_EQ(store->readsOnFirstUse(), readsBefore) << "a refresh read records not handed over yet";
         }
         settle();
     }

@@ -268,7 +268,7 @@ TEST_F(StudioApplicationTest, AStoreMarkedOpenOnAnotherComputerOpensOnlyWhenTheO
 TEST_F(StudioApplicationTest, AFolderThatCannotBeLockedOpensOnlyWhenTheOwnerSaysSo)
 {
     // A network folder without locking: the system refuses the lock.
-    StoreLock::setTestHooks({.lockCall = [](int, int) {
+    StoreLock::setTestHooks({.beforeTaking = {}, .lockCall = [](int, int) {
         errno = ENOLCK;
         return -1;
     }});

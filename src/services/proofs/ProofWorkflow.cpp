@@ -50,7 +50,7 @@ public:
 
     QList<CustomerOrder*> byDueDate; // what `listed` was taken from
     QList<CustomerOrder*> listed;
-    std::uint64_t listedAt = 0; // the orders' change count then
+    std::uint64_t listedAt = 0; // the store's change count then
 };
 
 QList<CustomerOrder*> listedAmong(QList<CustomerOrder*> orders)
@@ -69,7 +69,7 @@ QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> or
     if (!orders.isSharedWith(byDueDate))
         return listedAmong(std::move(orders));
     KeptQueue& kept = store.companion<KeptQueue>([&] { return new KeptQueue(store); });
-    const std::uint64_t changes = store.changeCount(CustomerOrder::staticEntityInfo());
+    const std::uint64_t changes = store.changeCount();
     // The store's list is only ever replaced when the count moves: the same data at the
     // same count is the same orders in the same states.
     if (kept.listedAt != changes || !kept.byDueDate.isSharedWith(byDueDate)) {

@@ -154,22 +154,15 @@ KeptMaterialDeals::KeptMaterialDeals(const StoreContext& store, QObject* parent)
 {
 }
 
-std::vector<std::uint64_t> KeptMaterialDeals::changeCounts() const
-{
-    return {m_store.changeCount(RetailProduct::staticEntityInfo()),
-            m_store.changeCount(AIProjectIdea::staticEntityInfo()),
-            m_store.changeCount(ShoppingUserPreference::staticEntityInfo())};
-}
-
 const MaterialDealsDerivation& KeptMaterialDeals::derivation(const MaterialDealsInputs& inputs,
                                                              const QList<AIProjectIdea*>& ideas,
                                                              const QList<RetailProduct*>& products,
                                                              const ShoppingUserPreference* preference,
                                                              const QDateTime& now)
 {
-    const std::vector<std::uint64_t> counts = changeCounts();
+    const std::uint64_t changes = m_store.changeCount();
     const bool current = m_kept && inputs == m_inputs && ideas == m_ideas && products == m_products
-        && preference == m_preference && counts == m_changeCounts && now >= m_from
+        && preference == m_preference && changes == m_changeCount && now >= m_from
         && (!m_until.isValid() || now < m_until);
     if (current)
         return m_derivation;
@@ -180,7 +173,7 @@ const MaterialDealsDerivation& KeptMaterialDeals::derivation(const MaterialDeals
     m_ideas = ideas;
     m_products = products;
     m_preference = preference;
-    m_changeCounts = counts;
+    m_changeCount = changes;
     m_from = now;
     m_until = MaterialDeals::nextPriceChange(products, now);
     return m_derivation;

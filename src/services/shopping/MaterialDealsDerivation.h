@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class AIProjectIdea;
 class StoreContext;
@@ -76,7 +75,7 @@ struct MaterialDealsDerivation {
 
 // The derivation kept with a store from one opening of the screen to the next (working
 // it out scores every product for every material need). It is worked out afresh when
-// the inputs or the lists differ, when a record of a type it reads has changed, or once
+// the inputs or the lists differ, when any record of the store has changed, or once
 // the moment has come at which a price it used reads differently.
 class KeptMaterialDeals : public QObject {
 public:
@@ -91,15 +90,13 @@ public:
     int derivationsMade() const { return m_made; }
 
 private:
-    std::vector<std::uint64_t> changeCounts() const;
-
     const StoreContext& m_store;
     bool m_kept = false;
     MaterialDealsInputs m_inputs;
     QList<AIProjectIdea*> m_ideas;
     QList<RetailProduct*> m_products;
     const ShoppingUserPreference* m_preference = nullptr;
-    std::vector<std::uint64_t> m_changeCounts;
+    std::uint64_t m_changeCount = 0; // the store's, when it was worked out
     QDateTime m_from;
     QDateTime m_until;
     MaterialDealsDerivation m_derivation;

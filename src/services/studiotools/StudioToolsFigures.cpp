@@ -40,18 +40,6 @@ qsizetype detailedValidationFailures(const QList<CraftTemplate*>& detailedTempla
     return failures;
 }
 
-const QSet<QString>& StudioToolsFigures::shownTypes()
-{
-    static const QSet<QString> types{
-        Customer::staticEntityInfo().name(),         Product::staticEntityInfo().name(),
-        CustomerOrder::staticEntityInfo().name(),    InventoryMaterial::staticEntityInfo().name(),
-        DesignTemplate::staticEntityInfo().name(),   AIProjectIdea::staticEntityInfo().name(),
-        TemplateMasterRecord::staticEntityInfo().name(), CraftTemplate::staticEntityInfo().name(),
-        TemplateGenerationJob::staticEntityInfo().name(), DuplicateReviewFlag::staticEntityInfo().name(),
-        ProofRecord::staticEntityInfo().name()};
-    return types;
-}
-
 StudioToolsFigures& StudioToolsFigures::of(StoreContext& store)
 {
     return store.companion<StudioToolsFigures>([&] { return new StudioToolsFigures(store, &store); });
@@ -63,65 +51,34 @@ StudioToolsFigures::StudioToolsFigures(const StoreContext& store, QObject* paren
 {
 }
 
-bool StudioToolsFigures::changedSinceSeen(const EntityInfo& entity) const
-{
-    const auto seen = m_seenAt.constFind(&entity);
-    return seen == m_seenAt.cend() || *seen != m_store.changeCount(entity);
-}
-
-void StudioToolsFigures::noteSeen(const EntityInfo& entity)
-{
-    m_seenAt.insert(&entity, m_store.changeCount(entity));
-}
-
 void StudioToolsFigures::bringUpToDate()
 {
+    // Records read on first use below are handed over without moving the count.
+    const std::uint64_t changes = m_store.changeCount();
+    if (m_workedOutAt == changes)
+        return;
     // Counts need no order: the store's own order is the cheapest.
-    const auto recount = [this](const EntityInfo& entity, qsizetype& figure, auto countOf) {
-        if (!changedSinceSeen(entity))
-            return;
-        figure = countOf();
-        noteSeen(entity);
-    };
-    recount(Customer::staticEntityInfo(), customerCount, [this] { return m_store.count<Customer>(); });
-    recount(Product::staticEntityInfo(), productCount, [this] { return m_store.count<Product>(); });
-    recount(DesignTemplate::staticEntityInfo(), designTemplateCount,
-            [this] { return m_store.count<DesignTemplate>(); });
-    recount(AIProjectIdea::staticEntityInfo(), aiIdeaCount, [this] { return m_store.count<AIProjectIdea>(); });
-    recount(TemplateGenerationJob::staticEntityInfo(), generationJobCount,
-            [this] { return m_store.count<TemplateGenerationJob>(); });
-    recount(ProofRecord::staticEntityInfo(), proofRecordCount, [this] { return m_store.count<ProofRecord>(); });
+    customerCount = m_store.count<Customer>();
+    productCount = m_store.count<Product>();
+    designTemplateCount = m_store.count<DesignTemplate>();
+    aiIdeaCount = m_store.count<AIProjectIdea>();
+    generationJobCount = m_store.count<TemplateGenerationJob>();
+    proofRecordCount = m_store.count<ProofRecord>();
 
-    if (changedSinceSeen(CustomerOrder::staticEntityInfo())) {
-        const QList<CustomerOrder*> orders = m_store.fetch<CustomerOrder>();
-        orderCount = orders.size();
-        outstandingBalances = ::outstandingBalances(orders);
-        ++m_orderSums;
-        noteSeen(CustomerOrder::staticEntityInfo());
-    }
-    if (changedSinceSeen(InventoryMaterial::staticEntityInfo())) {
-        const QList<InventoryMaterial*> inventory = m_store.fetch<InventoryMaterial>();
-        inventoryCount = inventory.size();
-        inventoryValue = ::inventoryValue(inventory);
-        noteSeen(InventoryMaterial::staticEntityInfo());
-    }
+    const QList<CustomerOrder*> orders = m_store.fetch<CustomerOrder>();
+    orderCount = orders.size();
+    outstandingBalances = ::outstandingBalances(orders);
+    ++m_orderSums;
+    const QList<InventoryMaterial*> inventory = m_store.fetch<InventoryMaterial>();
+    inventoryCount = inventory.size();
+    inventoryValue = ::inventoryValue(inventory);
 
-    const EntityInfo& masterEntity = TemplateMasterRecord::staticEntityInfo();
-    const EntityInfo& detailEntity = CraftTemplate::staticEntityInfo();
-    const EntityInfo& flagEntity = DuplicateReviewFlag::staticEntityInfo();
-    const bool mastersChanged = changedSinceSeen(masterEntity);
-    const bool detailsChanged = changedSinceSeen(detailEntity);
-    if (mastersChanged || detailsChanged || changedSinceSeen(flagEntity)) {
-        const QList<TemplateMasterRecord*> masters = m_store.fetch<TemplateMasterRecord>();
-        const QList<CraftTemplate*> details = m_store.fetch<CraftTemplate>();
-        libraryMetrics = m_metrics.metrics(masters, details, m_store.fetch<DuplicateReviewFlag>());
-        if (mastersChanged)
-            masterValidation = TemplateLibraryValidator::validateMasterList(masters);
-        if (detailsChanged)
-            detailedValidationFailures = ::detailedValidationFailures(details);
-        for (const EntityInfo* entity : {&masterEntity, &detailEntity, &flagEntity})
-            noteSeen(*entity);
-    }
+    const QList<TemplateMasterRecord*> masters = m_store.fetch<TemplateMasterRecord>();
+    const QList<CraftTemplate*> details = m_store.fetch<CraftTemplate>();
+    libraryMetrics = m_metrics.metrics(masters, details, m_store.fetch<DuplicateReviewFlag>());
+    masterValidation = TemplateLibraryValidator::validateMasterList(masters);
+    detailedValidationFailures = ::detailedValidationFailures(details);
+    m_workedOutAt = changes;
 }
 
 StudioBackupLists StudioBackupLists::read(const StoreContext& store)

@@ -5,29 +5,26 @@
 // owed on orders; and the record lists a backup is made from, in the order the backup
 // writes them. Read from the store's records as they are now, saved or not. No widgets.
 //
-// The figures are kept with the store from one opening of the page to the next: a
-// figure is worked out again only when a record type it reads has changed since (the
-// store's change count of that type moved), so opening the page on an unchanged store
-// counts nothing.
+// The figures are kept with the store from one opening of the page to the next: they
+// are worked out again only when a record has changed since (the store's change count
+// moved), so opening the page on an unchanged store counts nothing.
 
 #include "core/Decimal.h"
 #include "services/templatelibrary/TemplateLibraryMetricsService.h"
 #include "services/templatelibrary/TemplateLibraryValidator.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class AIProjectIdea;
 class CraftTemplate;
 class Customer;
 class CustomerOrder;
 class DesignTemplate;
-class EntityInfo;
 class InventoryMaterial;
 class Product;
 class ProofRecord;
@@ -43,16 +40,13 @@ qsizetype detailedValidationFailures(const QList<CraftTemplate*>& detailedTempla
 
 class StudioToolsFigures : public QObject {
 public:
-    // The record types whose changes alter a figure.
-    static const QSet<QString>& shownTypes();
-
     // The figures kept for `store`, made on first use; they live as long as the store.
     // Up to date only after bringUpToDate().
     static StudioToolsFigures& of(StoreContext& store);
     explicit StudioToolsFigures(const StoreContext& store, QObject* parent = nullptr);
 
-    // Works out again the figures that read a record type changed since they were last
-    // worked out (all of them the first time); the others keep their values.
+    // Works the figures out again when any record has changed since they were last
+    // worked out (or they never were).
     void bringUpToDate();
     // How many times the orders were summed (the dearest figure), for tests.
     int orderSums() const { return m_orderSums; }
@@ -72,15 +66,9 @@ public:
     Decimal outstandingBalances;
 
 private:
-    // Whether the type changed since `noteSeen` was last called for it (true the first time).
-    bool changedSinceSeen(const EntityInfo& entity) const;
-    // Called after the type's records were fetched: reading them on first use hands
-    // them over without moving the count.
-    void noteSeen(const EntityInfo& entity);
-
     const StoreContext& m_store;
     TemplateLibraryMetricsService m_metrics;
-    QHash<const EntityInfo*, std::uint64_t> m_seenAt;
+    std::optional<std::uint64_t> m_workedOutAt; // the store's change count then
     int m_orderSums = 0;
 };
 

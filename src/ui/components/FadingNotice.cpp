@@ -36,6 +36,11 @@ void FadingNotice::flash(const QString& text)
     m_fade->start();
 }
 
+QAbstractAnimation* FadingNotice::fade() const
+{
+    return m_fade;
+}
+
 bool FadingNotice::isShowing() const
 {
     return !text().isEmpty() && m_opacity->opacity() > 0;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+class QAbstractAnimation;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
@@ -20,6 +21,10 @@ public:
 
     static constexpr int holdMilliseconds = 1500;
     static constexpr int fadeMilliseconds = 700;
+
+    // The hold and the fade, from the moment of flash(); tests set its current time
+    // rather than wait for it.
+    QAbstractAnimation* fade() const;
 
 private:
     QGraphicsOpacityEffect* m_opacity = nullptr;

@@ -29,6 +29,12 @@ struct PrefixCase {
     std::string expected;
 };
 
+// What CTest names the case by.
+void PrintTo(const PrefixCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OrderNumberGeneratorPrefix : public ::testing::TestWithParam<PrefixCase> {};
 
 TEST_P(OrderNumberGeneratorPrefix, IsCleanedBeforeUse)
@@ -50,14 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u6771\u4eac" "X\u00b2"},
         // Outside the basic plane: a letter kept, a symbol dropped, judged per code point.
         PrefixCase{"SupplementaryCodePoints", QString::fromUtf8("A\U0001F600\U0001D400B"),
-                   "A\U0001D400" "B"}),
-    [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+                   "A\U0001D400" "B"}));
 
 struct CounterCase {
     const char* name;
     QStringList existing;
     std::string expected;
 };
+
+// What CTest names the case by.
+void PrintTo(const CounterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OrderNumberGeneratorCounter : public ::testing::TestWithParam<CounterCase> {};
 
@@ -86,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"RepeatedBaseRemoved", {"QDV-20250131-QDV-20250131-009"}, "010"},
         CounterCase{"BeyondThirtyTwoBitsWrittenInFull", {"QDV-20250131-4294967296"}, "4294967297"},
         CounterCase{"PastInt32Max", {"QDV-20250131-2147483647"}, "2147483648"},
-        CounterCase{"OutsideSixtyFourBitsIgnored", {"QDV-20250131-9223372036854775808", "QDV-20250131-003"}, "004"}),
-    [](const ::testing::TestParamInfo<CounterCase>& info) { return std::string(info.param.name); });
+        CounterCase{"OutsideSixtyFourBitsIgnored", {"QDV-20250131-9223372036854775808", "QDV-20250131-003"}, "004"}));
 
 TEST(OrderNumberGenerator, LargestSixtyFourBitCounterStillGivesANewNumber)
 {

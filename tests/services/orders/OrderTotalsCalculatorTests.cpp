@@ -57,6 +57,12 @@ struct TotalsCase {
     std::array<std::string, 8> expected;
 };
 
+// What CTest names the case by.
+void PrintTo(const TotalsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OrderTotalsCalculatorCases : public ::testing::TestWithParam<TotalsCase> {};
 
 TEST_P(OrderTotalsCalculatorCases, Figures)
@@ -88,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {line(0, "5", "1"), line(-2, "3", "1"), line(4, "3", "1")}, "0", "0", "0",
                    {"6", "0", "6", "0", "6", "2", "4", "6"}},
         TotalsCase{"NegativeRateGivesNegativeTax", {line(1, "100", "0")}, "0", "-5", "0",
-                   {"100", "0", "100", "-5", "95", "0", "100", "95"}}),
-    [](const ::testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
+                   {"100", "0", "100", "-5", "95", "0", "100", "95"}}));
 
 TEST(OrderTotalsCalculator, LineFiguresAreExactAndTakeWideQuantities)
 {

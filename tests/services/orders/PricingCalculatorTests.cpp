@@ -97,6 +97,12 @@ struct MarginCase {
     bool below;
 };
 
+// What CTest names the case by.
+void PrintTo(const MarginCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PricingCalculatorMargins : public ::testing::TestWithParam<MarginCase> {};
 
 // Total cost 77 throughout (every price below is exact): the margin is clamped to
@@ -123,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"Hundred", "100", "1540", "140", true},
         MarginCase{"AboveHundred", "150", "1540", "140", true},
         MarginCase{"NegativePricesAtCost", "-10", "77", "77", false},
-        MarginCase{"Zero", "0", "77", "77", false}),
-    [](const ::testing::TestParamInfo<MarginCase>& info) { return std::string(info.param.name); });
+        MarginCase{"Zero", "0", "77", "77", false}));
 
 TEST(PricingCalculator, EnteredPriceIsTheBasisButSuggestionsAreStillReported)
 {

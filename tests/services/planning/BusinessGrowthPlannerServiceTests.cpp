@@ -38,6 +38,12 @@ struct PlanCase {
     std::string lastLine;
 };
 
+// What CTest names the case by.
+void PrintTo(const PlanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 PlanCase with(const char* name, BusinessGrowthInput input, const char* revenueGap, const char* profitGap,
               std::int64_t orders, const char* weekly, const char* daily, std::int64_t leads, const char* hours,
               const char* capacityGap, const char* profitPerOrder, std::string firstLine, std::string lastLine)
@@ -127,8 +133,7 @@ TEST_P(BusinessGrowthPlannerCases, ComputesEveryFigure)
     EXPECT_EQ(plan.actionPlan.at(3).toStdString(), c.lastLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, BusinessGrowthPlannerCases, ::testing::ValuesIn(planCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plans, BusinessGrowthPlannerCases, ::testing::ValuesIn(planCases()));
 
 TEST(BusinessGrowthPlanner, LeadCountChangesNothing)
 {

@@ -55,6 +55,12 @@ struct ScoreCase {
     const char* grade; // of a flag; none when there is no flag
 };
 
+// What CTest names the case by.
+void PrintTo(const ScoreCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SimilarityScores : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(SimilarityScores, ScoreAndFlag)
@@ -89,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Wall Art", 100, "Probable duplicate"},
         ScoreCase{"SubcategoriesCompareWithLetterCase", words("shared", 5) + " " + words("left", 3),
                   words("shared", 5) + " " + words("right", 4), "wall art", 42, nullptr},
-        ScoreCase{"NoWordsScoreNothingEvenWithEqualTitles", "Go Up", "go up", "Wall Art", 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ScoreCase{"NoWordsScoreNothingEvenWithEqualTitles", "Go Up", "go up", "Wall Art", 0, nullptr}));
 
 TEST(TemplateDuplicateDetector, TitlesEqualButForLetterCaseScoreAtLeast95WithoutThePairRule)
 {

@@ -203,6 +203,12 @@ struct RefusedPaste {
     const char* description;
 };
 
+// What CTest names the case by.
+void PrintTo(const RefusedPaste& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RefusedPastes : public ::testing::TestWithParam<RefusedPaste> {};
 
 TEST_P(RefusedPastes, AreRefusedWithTheirDescription)
@@ -238,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPaste{"NotJson", "template_id: KWLX-001", Kind::incorrectFormat, wrongFormat},
         RefusedPaste{"Empty", "", Kind::incorrectFormat, wrongFormat},
         RefusedPaste{"LoneSurrogate", pasted("title", QStringLiteral("\"a") + QChar(0xD800) + "\""),
-                     Kind::invalidEncoding, "The text could not be encoded as UTF-8."}),
-    [](const auto& info) { return std::string(info.param.name); });
+                     Kind::invalidEncoding, "The text could not be encoded as UTF-8."}));
 
 // The master CSV.
 

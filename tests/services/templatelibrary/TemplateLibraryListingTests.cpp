@@ -23,6 +23,12 @@ struct SortCase {
     Listing expected;
 };
 
+// What CTest names the case by.
+void PrintTo(const SortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::unique_ptr<CraftTemplate> detailFor(const TemplateMasterRecord& master, const char* materialCost = "10",
                                          const char* price = "30")
 {
@@ -103,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {2, 3, 1, 4, 5}},
         SortCase{"TemplateNumber", TemplateLibrarySortOption::templateNumber,
-                 [](auto& m, auto&) { std::swap(m[0], m[3]); }, {1, 2, 3, 4, 5}}),
-    [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+                 [](auto& m, auto&) { std::swap(m[0], m[3]); }, {1, 2, 3, 4, 5}}));
 
 TEST(TemplateLibraryListingTest, DetailedTemplateIsTheMasterTemplateOfTheHighestVersion)
 {

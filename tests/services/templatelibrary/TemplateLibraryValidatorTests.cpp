@@ -47,6 +47,12 @@ struct MasterListCase {
     QStringList errors;
 };
 
+// What CTest names the case by.
+void PrintTo(const MasterListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MasterLists : public ::testing::TestWithParam<MasterListCase> {};
 
 TEST_P(MasterLists, ReportTheirFaults)
@@ -77,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](auto& m) { m[0]->setCategoryRawValue("Home Decor"); },
                        {"Home D\u00e9cor requires 70 templates; found 69.",
                         "Specialty Crafts requires 10 templates; found 11.",
-                        "One or more required categories are missing."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                        "One or more required categories are missing."}}));
 
 // One detailed template.
 
@@ -95,6 +100,12 @@ struct TemplateCase {
     QStringList errors;
     QStringList warnings = {};
 };
+
+// What CTest names the case by.
+void PrintTo(const TemplateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DetailedTemplates : public ::testing::TestWithParam<TemplateCase> {};
 
@@ -185,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto&, auto& c) { c.machineSettings.back().testCutRequired = false; },
                      {},
                      {"One or more machine settings do not require a scrap test."}},
-        TemplateCase{"NoSettingsNoWarning", [](auto&, auto& c) { c.machineSettings.clear(); }, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TemplateCase{"NoSettingsNoWarning", [](auto&, auto& c) { c.machineSettings.clear(); }, {}}));
 
 TEST(DetailedTemplateValidation, AnUnreadableDocumentIsCheckedAsTheEmptyDocument)
 {

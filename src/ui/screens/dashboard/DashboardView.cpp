@@ -308,50 +308,6 @@ struct DashboardView::Shown {
 
 namespace {
 
-// Charts kept from one build of the page to the next on the same store: building a
-// chart and laying out its axes is most of the page's cost, and a chart whose figures,
-// colours and size are as they were looks the same. One chart per title is kept, owned
-// by a hidden holder until a page takes it back.
-class ChartShelf : public QObject {
-public:
-    static ChartShelf& of(StoreContext& store)
-    {
-        return store.companion<ChartShelf>([&] { return new ChartShelf(&store); });
-    }
-
-    // The chart kept under `title` when it shows `key`; none otherwise.
-    QWidget* take(const QString& title, const QString& key)
-    {
-        const auto kept = m_charts.constFind(title);
-        if (kept == m_charts.constEnd() || (*kept)->property(keyProperty).toString() != key)
-            return nullptr;
-        // Straight from the holder into its new panel: a chart that became a window of
-        // its own in between would be laid out again.
-        return m_charts.take(title);
-    }
-
-    void put(const QString& title, QWidget* chart)
-    {
-        if (QWidget* older = m_charts.take(title))
-            delete older;
-        chart->hide();
-        chart->setParent(m_holder.get());
-        m_charts.insert(title, chart);
-    }
-
-    static constexpr const char* keyProperty = "dashboardChartKey";
-
-private:
-    explicit ChartShelf(QObject* parent)
-        : QObject(parent)
-        , m_holder(std::make_unique<QWidget>())
-    {
-    }
-
-    std::unique_ptr<QWidget> m_holder;
-    QHash<QString, QWidget*> m_charts;
-};
-
 // What a chart shows: its bars, their colour and the colours of its axes.
 QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, const QPalette& palette)
 {
@@ -367,16 +323,15 @@ QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, c
 DashboardView::~DashboardView()
 {
     // Charts go back to the shelf for the next build of the page.
-    ChartShelf& shelf = ChartShelf::of(m_store);
     for (DashboardPanel* panel : {m_revenueByMonth, m_profitByMonth, m_revenueByCategory}) {
         if (qobject_cast<QChartView*>(panel->body()))
-            shelf.put(panel->title(), panel->takeBody());
+            m_charts.put(panel->title(), panel->takeBody());
     }
 }
 
 DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_store(environment.store)
+    , m_charts(environment.dashboardCharts)
     , m_figures(DashboardFigures::of(environment.store))
     , m_shown(std::make_unique<Shown>())
 {
@@ -559,10 +514,10 @@ void DashboardView::showCharts(const DashboardSummary& s)
         }
         placeBody(panel, [this, panel, values, bars = studioColor(color, palette())] {
             const QString key = chartKey(values, bars, palette());
-            if (QWidget* kept = ChartShelf::of(m_store).take(panel->title(), key))
+            if (QWidget* kept = m_charts.take(panel->title(), key))
                 return kept;
             QWidget* chart = barChart(panel->title(), values, bars, palette());
-            chart->setProperty(ChartShelf::keyProperty, key);
+            chart->setProperty(DashboardChartShelf::keyProperty, key);
             return chart;
         });
     };

@@ -26,7 +26,7 @@ class PageHeader;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class StoreContext;
+class DashboardChartShelf;
 struct StudioEnvironment;
 
 // A titled panel on the thin material: the title in headline type, then its body.
@@ -126,7 +126,7 @@ private:
     void showGoals(double revenue, double profit, const QStringList& lines);
     void showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least);
 
-    StoreContext& m_store;
+    DashboardChartShelf& m_charts;
     DashboardFigures& m_figures;
     void showSummary(const DashboardSummary& summary);
 

@@ -151,7 +151,8 @@ StudioToolsView::StudioToolsView(StudioEnvironment& environment, QWidget* parent
     column->addWidget(m_statusLabel);
     column->addStretch(1);
 
-    connect(&m_store, &StoreContext::objectTypesChanged, this, &StudioToolsView::onObjectTypesChanged);
+    // An installation announces several types in one turn: one refresh for them all.
+    connect(&m_store, &StoreContext::objectTypesChanged, this, &StudioToolsView::refreshFigures);
     m_figures.bringUpToDate();
     showFigures();
 }
@@ -297,11 +298,8 @@ QStringList StudioToolsView::verdictLines() const
     return lines;
 }
 
-void StudioToolsView::onObjectTypesChanged(const QSet<QString>& entityNames)
+void StudioToolsView::refreshFigures()
 {
-    // An installation announces several types in one turn: one refresh for them all.
-    if (!entityNames.intersects(StudioToolsFigures::shownTypes()))
-        return;
     m_figures.bringUpToDate();
     showFigures();
 }

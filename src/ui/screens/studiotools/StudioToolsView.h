@@ -13,7 +13,6 @@
 #include "services/studiotools/StudioToolsFigures.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -73,7 +72,7 @@ private:
     QWidget* libraryHealthPanel();
     QWidget* releasePanel();
     QWidget* dataSummaryPanel();
-    void onObjectTypesChanged(const QSet<QString>& entityNames);
+    void refreshFigures();
     // Shows the figures as they are now.
     void showFigures();
     void setStatusMessage(const QString& message);

@@ -19,6 +19,7 @@
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include <QAbstractAnimation>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -449,8 +450,16 @@ TEST_F(SettingsViewTest, SaveWritesTheStoreAndSaysSoThenTheNoticeFades)
     EXPECT_FALSE(store->hasChanges());
     EXPECT_TRUE(view->savedNotice()->isShowing());
     EXPECT_EQ(view->savedNotice()->text(), "Saved");
-    QTest::qWait(FadingNotice::holdMilliseconds + FadingNotice::fadeMilliseconds + 200);
+    // The notice's own time, moved on by hand: it holds, fades, then is gone.
+    QAbstractAnimation* fade = view->savedNotice()->fade();
+    ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
+    fade->setCurrentTime(FadingNotice::holdMilliseconds - 1);
+    EXPECT_TRUE(view->savedNotice()->isShowing());
+    fade->setCurrentTime(FadingNotice::holdMilliseconds + FadingNotice::fadeMilliseconds / 2);
+    EXPECT_TRUE(view->savedNotice()->isShowing()) << "half faded";
+    fade->setCurrentTime(FadingNotice::holdMilliseconds + FadingNotice::fadeMilliseconds);
     EXPECT_FALSE(view->savedNotice()->isShowing());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
 }
 
 TEST_F(SettingsViewTest, AnUnknownUnitSelectsNothingAndChoosingAUnitStoresItsRawText)
