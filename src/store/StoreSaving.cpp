@@ -140,6 +140,18 @@ void StoreContext::writePending()
 {
     StoreObject* current = nullptr;
     try {
+        // Deletions first: a record may take over a unique value (an order number) of one
+        // deleted in the same save. Links are checked only at the commit.
+        for (StoreObject* object : m_pendingDeletes) {
+            current = object;
+            Table& t = table(object->entityInfo());
+            for (const auto& list : t.lists) {
+                list->clearOwner.bindInteger(1, object->m_rowKey);
+                list->clearOwner.execute();
+            }
+            t.remove.bindInteger(1, object->m_rowKey);
+            t.remove.execute();
+        }
         for (StoreObject* object : m_pendingInserts) {
             current = object;
             Table& t = table(object->entityInfo());
@@ -153,16 +165,6 @@ void StoreContext::writePending()
             Table& t = table(object->entityInfo());
             writeRow(t, *object, false);
             writeLists(t, *object, true);
-        }
-        for (StoreObject* object : m_pendingDeletes) {
-            current = object;
-            Table& t = table(object->entityInfo());
-            for (const auto& list : t.lists) {
-                list->clearOwner.bindInteger(1, object->m_rowKey);
-                list->clearOwner.execute();
-            }
-            t.remove.bindInteger(1, object->m_rowKey);
-            t.remove.execute();
         }
     } catch (const SqliteFailure& error) {
         // A deletion is not undone: the record is gone from every screen already, and a

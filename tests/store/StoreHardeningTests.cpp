@@ -240,6 +240,21 @@ TEST_F(RefusedSaves, AUniqueClashIsUndoneAndTheRestSaved)
     EXPECT_TRUE(store->save());
 }
 
+// A unique value freed by a deletion may be taken in the same save, by a new record or
+// by a change to another.
+TEST_F(RefusedSaves, AValueFreedByADeletionIsTakenInTheSameSave)
+{
+    store->remove(first);
+    CustomerOrder* replacement = store->insert(makeOrder("Q-1", bea));
+    store->remove(second);
+    replacement->setOrderNumber("Q-2");
+    store->insert(makeOrder("Q-1", ada));
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    EXPECT_EQ(textOnFile(storePath(), "SELECT group_concat(orderNumber, ',') FROM (SELECT orderNumber FROM "
+                                      "CustomerOrder ORDER BY orderNumber)"),
+              "Q-1,Q-2");
+}
+
 TEST_F(RefusedSaves, AChangeAConstraintRefusesShowsTheStoredStateAgain)
 {
     runOnFile(storePath(), "CREATE TRIGGER guard BEFORE UPDATE OF email ON Customer WHEN NEW.email = 'x' "
