@@ -1,17 +1,9 @@
 #include "services/customers/CustomerCSVExporter.h"
 
+#include "support/Fixtures.h"
 #include "support/StoreFixture.h"
 
-#include <QFile>
-
 namespace {
-
-QByteArray golden(const char* name)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 class CustomerCSVExporterTest : public StoreFixture {
 protected:
@@ -60,7 +52,7 @@ TEST_F(CustomerCSVExporterTest, WritesTheGoldenFileForQuotesCommasLineBreaksAndD
     order(dana, "2025-03-01T09:00:00Z", OrderStatus::completed, PaymentStatus::depositPaid, Decimal::fromScaled(995, 1));
 
     const QString text = CustomerCSVExporter().export_({ava, signs, pasted, dana});
-    EXPECT_EQ(text.toUtf8(), golden("customers.csv"));
+    EXPECT_EQ(text.toUtf8(), fixtureBytes("customers.csv"));
 }
 
 TEST_F(CustomerCSVExporterTest, EmptyListGivesTheHeaderAloneWithoutLineBreak)
