@@ -1,5 +1,7 @@
 #include "core/Decimal.h"
 
+#include "support/DecimalCommaCLocale.h"
+
 #include <unicode/locid.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -385,11 +386,9 @@ TEST(DecimalSvgNumber, FourPlacesPlainWithoutTrailingZeros)
 
 TEST(DecimalSvgNumber, IgnoresTheProcessLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    const DecimalCommaCLocale german;
+    ASSERT_EQ(german.failure(), "");
     EXPECT_EQ(dec("1234.5").svgNumber(), QStringLiteral("1234.5"));
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 // ---- currencyString (the test main sets ICU's default locale to en_US) ----

@@ -2,9 +2,10 @@
 
 #include "core/Json.h"
 
+#include "support/DecimalCommaCLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
 #include <string>
 
@@ -35,12 +36,13 @@ TEST(JsonNumbers, KeepTheirExactTextFromReadingToWriting)
 TEST(JsonNumbers, ReadTheSameUnderACLibraryLocaleWithADecimalComma)
 {
     // The program runs with the desktop's locale in the C library too (Qt sets it).
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
-        GTEST_SKIP() << "no German locale on this machine";
     const char* text = R"({"x":43.20,"tiny":1.5e-3,"negative":-0.1})";
-    const std::optional<JsonValue> value = Json::parse(QByteArray(text));
-    std::setlocale(LC_ALL, before.c_str());
+    std::optional<JsonValue> value;
+    {
+        const DecimalCommaCLocale german;
+        ASSERT_EQ(german.failure(), "");
+        value = Json::parse(QByteArray(text));
+    }
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(Json::writeCompact(*value), QByteArray(text));
     EXPECT_EQ(value->member(u"x")->toDecimal(), Decimal::fromCanonicalText("43.2"));

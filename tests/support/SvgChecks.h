@@ -2,8 +2,6 @@
 
 // Every SVG a test writes must be a document the usual readers accept.
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -21,10 +19,3 @@ inline void expectReadableSvg(const QString& svg, const char* what = "")
     EXPECT_TRUE(renderer.isValid()) << what << ": QSvgRenderer refused it";
 }
 
-// The bytes of a golden file in tests/fixtures.
-inline QByteArray fixtureBytes(const QString& relativePath)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/") + relativePath);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-    return file.readAll();
-}

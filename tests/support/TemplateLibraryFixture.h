@@ -5,9 +5,9 @@
 
 #include "core/UuidSource.h"
 #include "services/templatelibrary/TemplateLibrarySeeder.h"
+#include "support/Fixtures.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QTimeZone>
 
 #include <memory>
@@ -29,11 +29,10 @@ inline std::unique_ptr<CraftTemplate> firstDetailedTemplate()
     return fixedSeeder(1000).generateDetailedTemplate(*masters.front());
 }
 
-// A file of tests/fixtures/templatelibrary, as it is on disk; empty when it cannot be read.
+// A file of tests/fixtures/templatelibrary, as it is on disk.
 inline QByteArray libraryFixture(const char* name)
 {
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/templatelibrary/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixtureBytes(QStringLiteral("templatelibrary/") + QString::fromLatin1(name));
 }
 
 // A master with the fields the detailed template generator reads; the rest as generated.

@@ -115,6 +115,27 @@ bool summaryContains(const CustomerOrder& order, const SearchMemo& search)
 
 namespace {
 
+// A due-date sort of the store's orders under way in slices, begun at the orders'
+// change count `startedAt`: the orders taken from the store a slice at a time, each
+// with its due date and its board column (read in the store's order, which is the
+// order they lie in memory), then sorted in slices. At namespace level rather than
+// inside DueDateOrder, whose std::optional of it would otherwise ask whether it can be
+// default-constructed before its member initialisers are known (clang refuses that).
+struct PlacedOrder {
+    CustomerOrder* order;
+    int column;
+};
+struct DueDateSorting {
+    std::uint64_t startedAt = 0;
+    QList<CustomerOrder*> fetched;
+    std::vector<std::pair<qint64, PlacedOrder>> keyed;
+    BoardColumnFinder finder;
+    std::optional<SlicedStableSort<qint64, PlacedOrder>> sort;
+    // Taken over from the sorted entries.
+    QList<CustomerOrder*> orders;
+    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
+};
+
 // The store's orders by due date, a child of the store so it goes with it.
 class DueDateOrder : public QObject {
 public:
@@ -127,24 +148,7 @@ public:
     std::optional<std::uint64_t> sortedAt; // the orders' change count when sorted
     // The board columns of `orders`, made with it.
     std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    // A sort under way in slices, begun at that change count: the orders taken from the
-    // store a slice at a time, each with its due date and its board column (read in the
-    // store's order, which is the order they lie in memory), then sorted in slices.
-    struct Placed {
-        CustomerOrder* order;
-        int column;
-    };
-    struct Sorting {
-        std::uint64_t startedAt = 0;
-        QList<CustomerOrder*> fetched;
-        std::vector<std::pair<qint64, Placed>> keyed;
-        BoardColumnFinder finder;
-        std::optional<SlicedStableSort<qint64, Placed>> sort;
-        // Taken over from the sorted entries.
-        QList<CustomerOrder*> orders;
-        std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    };
-    std::optional<Sorting> sorting;
+    std::optional<DueDateSorting> sorting;
 };
 
 // Orders whose due date and board column are read in one slice.
@@ -173,7 +177,7 @@ bool prepareOrdersByDueDate(StoreContext& store)
         kept.sorting->keyed.reserve(std::size_t(kept.sorting->fetched.size()));
         return false;
     }
-    DueDateOrder::Sorting& sorting = *kept.sorting;
+    DueDateSorting& sorting = *kept.sorting;
     if (!sorting.sort) {
         // The same keys byDueDate sorts on, so both give the same order.
         const qsizetype from = qsizetype(sorting.keyed.size());
@@ -181,7 +185,7 @@ bool prepareOrdersByDueDate(StoreContext& store)
         for (qsizetype i = from; i < to; ++i) {
             CustomerOrder* order = sorting.fetched.at(i);
             sorting.keyed.emplace_back(order->dueDate().toMSecsSinceEpoch(),
-                                       DueDateOrder::Placed{order, sorting.finder.columnOf(*order)});
+                                       PlacedOrder{order, sorting.finder.columnOf(*order)});
         }
         if (to < sorting.fetched.size())
             return false;
@@ -201,7 +205,7 @@ bool prepareOrdersByDueDate(StoreContext& store)
     const qsizetype from = sorting.orders.size();
     const qsizetype to = std::min(qsizetype(entries.size()), from + ordersKeyedPerStep);
     for (qsizetype i = from; i < to; ++i) {
-        const DueDateOrder::Placed& placed = entries[std::size_t(i)].second;
+        const PlacedOrder& placed = entries[std::size_t(i)].second;
         sorting.orders.append(placed.order);
         if (placed.column >= 0)
             sorting.columns[std::size_t(placed.column)].append(placed.order);

@@ -236,10 +236,17 @@ QString advance(StoreContext& store, CustomerOrder& order)
 
 namespace ProofExports {
 
-QString safeFilename(const QString& name)
+namespace {
+
+// The kind ("Proof" or "Production"), "-" and the order number, as the base of a
+// suggested file name. The kind's letters keep the base from ever being empty, so the
+// fallback is only a formality.
+QString orderFilenameBase(const QString& kind, const QString& orderNumber)
 {
-    return hyphenatedFilename(name);
+    return fittedFilenameBase(hyphenatedFilename(kind + u'-' + orderNumber), kind);
 }
+
+} // namespace
 
 QString proofText(const ProofRecord& proof)
 {
@@ -253,13 +260,13 @@ QString proofText(const ProofRecord& proof)
 
 QString proofFilename(const ProofRecord& proof)
 {
-    return safeFilename(QStringLiteral("Proof-") + proof.orderNumber() + QStringLiteral("-") + proof.displayRevision()
-                        + QStringLiteral(".txt"));
+    return orderFilenameBase(QStringLiteral("Proof"), proof.orderNumber())
+        + hyphenatedFilename(u'-' + proof.displayRevision()) + QStringLiteral(".txt");
 }
 
 QString productionSheetFilename(const CustomerOrder& order)
 {
-    return safeFilename(QStringLiteral("Production-") + order.orderNumber() + QStringLiteral(".txt"));
+    return orderFilenameBase(QStringLiteral("Production"), order.orderNumber()) + QStringLiteral(".txt");
 }
 
 } // namespace ProofExports

@@ -89,13 +89,14 @@ QString advance(StoreContext& store, CustomerOrder& order);
 
 namespace ProofExports {
 
-// Every "/", ":" and space made "-"; nothing else changes.
-QString safeFilename(const QString& name);
-
 // The proof as a text file: title, revision, order, customer, time made, message,
 // approval terms and the customer's response ("-" when there is none).
 QString proofText(const ProofRecord& proof);
+// "Proof-" and the order number, fitted to the file system with every "/", ":" and
+// space made "-" (fittedFilenameBase), then "-Rev-N.txt": a long order number is cut,
+// the revision and the extension always stay.
 QString proofFilename(const ProofRecord& proof);
+// "Production-" and the order number fitted likewise, then ".txt".
 QString productionSheetFilename(const CustomerOrder& order);
 
 } // namespace ProofExports

@@ -2,6 +2,7 @@
 // build, its tiled panels, and the refusal of sizes beyond the local limit.
 
 #include "services/ai/PastePromptProjectBuilderService.h"
+#include "support/Fixtures.h"
 #include "support/SvgChecks.h"
 
 #include <QStringList>

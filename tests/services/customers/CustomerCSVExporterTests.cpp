@@ -1,18 +1,10 @@
 #include "services/customers/CustomerCSVExporter.h"
 
+#include "support/Fixtures.h"
 #include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 
-#include <QFile>
-
 namespace {
-
-QByteArray golden(const char* name)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 class CustomerCSVExporterTest : public StoreFixture {
 protected:
@@ -67,7 +59,7 @@ protected:
 TEST_F(CustomerCSVExporterTest, WritesTheGoldenFileForQuotesCommasLineBreaksAndDates)
 {
     const QString text = CustomerCSVExporter().export_(goldenCustomers());
-    EXPECT_EQ(text.toUtf8(), golden("customers.csv"));
+    EXPECT_EQ(text.toUtf8(), fixtureBytes("customers.csv"));
 }
 
 // Where no locale is named the file reads as in United States English, dates as well as
@@ -84,7 +76,7 @@ TEST_F(CustomerCSVExporterTest, WithoutANamedLocaleTheFileIsTheUnitedStatesOne)
     for (const auto& [icu, qt] : locales) {
         SCOPED_TRACE(icu + (" / " + qt.name().toStdString()));
         LocaleSwitch::set(icu, qt);
-        EXPECT_EQ(CustomerCSVExporter().export_(customers).toUtf8(), golden("customers.csv"));
+        EXPECT_EQ(CustomerCSVExporter().export_(customers).toUtf8(), fixtureBytes("customers.csv"));
     }
 }
 

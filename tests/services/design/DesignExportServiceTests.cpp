@@ -1,6 +1,7 @@
 // From a design's elements to the SVG model, its document and its validation.
 
 #include "services/design/DesignExportService.h"
+#include "support/Fixtures.h"
 #include "support/SvgChecks.h"
 
 #include <gtest/gtest.h>

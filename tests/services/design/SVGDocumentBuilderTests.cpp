@@ -1,6 +1,7 @@
 // Design sizes and the SVG document writer.
 
 #include "services/design/SVGDocumentBuilder.h"
+#include "support/Fixtures.h"
 #include "support/SvgChecks.h"
 
 #include <gtest/gtest.h>

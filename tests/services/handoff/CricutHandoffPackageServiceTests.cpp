@@ -4,6 +4,7 @@
 #include "services/design/DesignExportService.h"
 #include "services/handoff/CricutHandoffPackageService.h"
 #include "platform/AppCricutHandoffService.h"
+#include "support/Fixtures.h"
 #include "support/SvgChecks.h"
 #include "support/TestPlatform.h"
 

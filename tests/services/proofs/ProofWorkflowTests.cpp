@@ -289,8 +289,7 @@ TEST_F(ProofWorkflowTest, ExportTextAndFileNames)
     proof->setCustomerResponse(" ");
     EXPECT_TRUE(ProofExports::proofText(*proof).endsWith("\nCustomer Response\n "));
 
-    // Only "/", ":" and spaces are replaced in names; the texts keep them.
+    // "/", ":" and spaces are replaced in names; the texts keep them.
     order->setOrderNumber("A/B:C D.E");
     EXPECT_EQ(ProofExports::productionSheetFilename(*order), "Production-A-B-C-D.E.txt");
-    EXPECT_EQ(ProofExports::safeFilename("a\\b_c"), "a\\b_c");
 }

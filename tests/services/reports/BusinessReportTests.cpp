@@ -2,18 +2,11 @@
 
 #include "services/reports/BusinessReport.h"
 
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray golden(const char* name)
-{
-    QFile file(QStringLiteral(STUDIO_TEST_FIXTURES "/reports/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 BusinessReport quotedReport()
 {
@@ -51,7 +44,7 @@ TEST(BusinessReportRowTest, IdentityIsTheThreeTextsJoined)
 // header bare, rows in the report's order and no line feed after the last line.
 TEST(BusinessReportTest, CsvMatchesTheGoldenBytes)
 {
-    EXPECT_EQ(quotedReport().csv().toUtf8(), golden("quoted-report.csv"));
+    EXPECT_EQ(quotedReport().csv().toUtf8(), fixtureBytes("reports/quoted-report.csv"));
     EXPECT_EQ((BusinessReport{"Inventory Value Mar 1, 2026 - Apr 1, 2026", {}, "Current inventory value by material."}
                    .csv()),
               "label,value,detail");

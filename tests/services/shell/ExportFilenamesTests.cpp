@@ -1,13 +1,17 @@
 // Suggested file and folder names fitted to the file system: cut between whole
 // characters to 100 characters and 200 bytes, never holding a separator, NUL or "..",
 // and the default name when nothing usable is left; the same rule for the designer's
-// exports, the hand-off folder, the AI builder's SVG and the templates screen's SVG.
+// exports, the hand-off folder, the AI builder's SVG, the templates screen's SVG and
+// the proof and production-sheet texts.
 
+#include "models/CompletionModels.h"
 #include "models/DesignTemplate.h"
+#include "models/Order.h"
 #include "services/ai/AIProjectBuilderState.h"
 #include "services/ai/PastePromptBuild.h"
 #include "services/design/DesignerActions.h"
 #include "services/handoff/CricutHandoffPackageService.h"
+#include "services/proofs/ProofWorkflow.h"
 #include "services/shell/ExportFilenames.h"
 #include "services/templates/TemplateListing.h"
 
@@ -93,5 +97,45 @@ TEST(SuggestedNames, EveryBuilderPassesTheOneRule)
         const DesignTemplate saved(QUuid::createUuid(), c.title, TemplateCategory::custom, {}, false, false, 1, 1,
                                    MeasurementUnit::inches, {}, QDateTime(), QDateTime());
         EXPECT_EQ(TemplateListing::exportFilename(saved), c.templates) << label;
+    }
+}
+
+TEST(SuggestedNames, ProofAndProductionSheetNamesFitAndKeepTheirEnds)
+{
+    struct Case {
+        QString orderNumber;
+        QString proofBase;      // before "-Rev-2.txt"
+        QString productionBase; // before ".txt"
+    };
+    const QString e = u(U"\u00E9");
+    const QString emoji = u(U"\U0001F600");
+    const Case cases[] = {
+        {"QDV-20250131-001", "Proof-QDV-20250131-001", "Production-QDV-20250131-001"},
+        {QString::fromLatin1("A\0B", 3), "Proof-A-B", "Production-A-B"},
+        {"A/B:C D", "Proof-A-B-C-D", "Production-A-B-C-D"},
+        {"..", "Proof-", "Production-"}, // no ".." and no dot before the extension
+        // Cut at 100 characters, or at 200 bytes between whole characters.
+        {repeated("a", 300), "Proof-" + repeated("a", 94), "Production-" + repeated("a", 89)},
+        {repeated(e, 300), "Proof-" + repeated(e, 94), "Production-" + repeated(e, 89)},
+        {repeated(u(U"e\u0301"), 300), "Proof-" + repeated(u(U"e\u0301"), 64),
+         "Production-" + repeated(u(U"e\u0301"), 63)},
+        {repeated(emoji, 300), "Proof-" + repeated(emoji, 48), "Production-" + repeated(emoji, 47)},
+    };
+    for (const Case& c : cases) {
+        ProofRecord proof;
+        proof.setOrderNumber(c.orderNumber);
+        proof.setRevisionNumber(2);
+        CustomerOrder order;
+        order.setOrderNumber(c.orderNumber);
+        const QString proofName = ProofExports::proofFilename(proof);
+        const QString productionName = ProofExports::productionSheetFilename(order);
+        const std::string label = c.orderNumber.left(12).toStdString();
+        EXPECT_EQ(proofName, c.proofBase + "-Rev-2.txt") << label;
+        EXPECT_EQ(productionName, c.productionBase + ".txt") << label;
+        for (const QString& name : {proofName, productionName}) {
+            EXPECT_LE(name.toUtf8().size(), 255) << label;
+            EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "no broken UTF-8 sequence: " << label;
+            EXPECT_FALSE(name.contains(u'\0') || name.contains(u'/')) << label;
+        }
     }
 }
