@@ -115,9 +115,6 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     m_recordsCheck.setInterval(recordsCheckMilliseconds);
     connect(&m_recordsCheck, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
     connect(&m_environment.store, &StoreContext::objectTypesChanged, this, &RootView::showScreenOnceRecordsAreRead);
-    m_preparation.setInterval(0);
-    m_preparation.setSingleShot(true);
-    connect(&m_preparation, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
 
     m_list->setCurrentIndex(m_model->index(int(AppSection::dashboard), 0));
     showSelectedContent();
@@ -254,29 +251,19 @@ void RootView::showSelectedContent()
     }
     const AppSection shown = m_selected.value_or(AppSection::dashboard);
     StoreContext& store = m_environment.store;
-    const bool recordsRead = recordsReadFor(shown, store);
-    m_showingLoadingState = !recordsRead || !preparedWithin(shown, store, m_preparationMilliseconds);
+    m_showingLoadingState = !recordsReadFor(shown, store);
     if (m_showingLoadingState) {
         // Building the screen now would hold the window until the background reader
-        // has read its records, or while it sorts a large store's orders: the owner sees
-        // that they are on their way instead.
-        if (recordsRead) {
-            m_screen = new LoadingStateView(QStringLiteral("Sorting the orders…"),
-                                            QStringLiteral("%1 opens as soon as its orders have been sorted.")
-                                                .arg(title(shown)));
-            m_preparation.start();
-        } else {
-            m_screen = new LoadingStateView(QStringLiteral("Reading the store…"),
-                                            QStringLiteral("%1 opens as soon as its records have been read.")
-                                                .arg(title(shown)));
-        }
+        // has read its records: the owner sees that they are on their way instead.
+        m_screen = new LoadingStateView(QStringLiteral("Reading the store…"),
+                                        QStringLiteral("%1 opens as soon as its records have been read.")
+                                            .arg(title(shown)));
         m_screen->setObjectName(QStringLiteral("LoadingStateView"));
         // Normally reading since the first paint; a window opened otherwise starts it.
         store.startReadingInBackground();
         m_recordsCheck.start();
     } else {
         m_recordsCheck.stop();
-        m_preparation.stop();
         m_screen = buildSectionScreen(m_selected, m_environment);
     }
     // At the size the pane gives it before it first shows: a screen lays itself out as
@@ -295,24 +282,8 @@ void RootView::showScreenOnceRecordsAreRead()
     StoreContext& store = m_environment.store;
     if (!recordsReadFor(shown, store))
         return;
-    // The records are in: what the screen sorts them into is made a slice per turn.
-    if (!prepareStepFor(shown, store)) {
-        m_preparation.start();
-        return;
-    }
     std::function<void(QWidget*)> then = std::exchange(m_onceShown, nullptr);
     showSelectedContent();
     if (then)
         then(m_screen);
-}
-
-std::unique_ptr<QWidget> RootView::buildUnseenScreen(AppSection section)
-{
-    std::unique_ptr<QWidget> screen(buildSectionScreen(section, m_environment));
-    screen->setAttribute(Qt::WA_DontShowOnScreen);
-    // The palette and fonts the pane would pass on, so what it prepares is what is used.
-    screen->setPalette(m_detail->palette());
-    screen->setFont(m_detail->font());
-    screen->resize(m_detail->contentsRect().size());
-    return screen;
 }

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QListView;
@@ -42,14 +41,7 @@ public:
     // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }
     bool isShowingLoadingState() const { return m_showingLoadingState; }
-    // How long a screen may spend sorting the store's orders as it opens (8 ms, within
-    // one frame); what is left is done a slice per turn while the loading state shows.
-    void setPreparationMilliseconds(int milliseconds) { m_preparationMilliseconds = milliseconds; }
 
-    // A section's screen built where nobody sees it, at the size the pane would give it,
-    // for the caller to own: the studio rehearses its list screens this way while the
-    // owner looks at the first one.
-    std::unique_ptr<QWidget> buildUnseenScreen(AppSection section);
     QListView* sidebarList() const { return m_list; }
 
 signals:
@@ -75,7 +67,4 @@ private:
     // Records read on the spot elsewhere (not handed over by the background reader)
     // announce nothing: while the loading state shows, the window also looks now and then.
     QTimer m_recordsCheck;
-    // Sorts what the screen takes from the store a slice per turn, once its records are read.
-    QTimer m_preparation;
-    int m_preparationMilliseconds = 8;
 };

@@ -47,7 +47,7 @@ public:
     void finish();
 
 private:
-    void readRemainingRecords(MainWindow* window);
+    void readRemainingRecords();
     void reportLateFailure(const QString& reason);
 
     std::unique_ptr<PlatformServices> m_platform;

@@ -1,0 +1,140 @@
+#include "services/orders/OrdersByDate.h"
+
+#include "store/StoreContext.h"
+
+#include <algorithm>
+
+namespace {
+
+// More orders changed in one turn than this are sorted again whole: moving each costs a
+// pass over the list, and about this many passes cost as much as a sort.
+constexpr std::size_t movedAtMost = 64;
+
+} // namespace
+
+OrdersByDate::OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, int groupCount, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_dateOf(dateOf)
+    , m_groupOf(groupOf)
+    , m_groups(std::size_t(groupOf ? groupCount : 0))
+{
+    connect(&store, &StoreContext::recordsChanged, this, &OrdersByDate::follow);
+}
+
+const QList<CustomerOrder*>& OrdersByDate::orders()
+{
+    if (m_sortedAt != m_store.changeCount(CustomerOrder::staticEntityInfo()))
+        sortAll();
+    return m_orders;
+}
+
+const std::vector<QList<CustomerOrder*>>& OrdersByDate::groups()
+{
+    orders();
+    return m_groups;
+}
+
+std::pair<qsizetype, qsizetype> OrdersByDate::span(const QDateTime& start, const QDateTime& end)
+{
+    const QList<CustomerOrder*>& all = orders();
+    if (start > end)
+        return {0, 0};
+    // Compared as instants: the same moment written in another time zone is the same moment.
+    const qint64 first = momentOf(start);
+    const qint64 last = momentOf(end);
+    const auto from = std::lower_bound(all.cbegin(), all.cend(), first, [this](const CustomerOrder* order, qint64 moment) {
+        return momentOf((order->*m_dateOf)()) < moment;
+    });
+    const auto to = std::upper_bound(from, all.cend(), last, [this](qint64 moment, const CustomerOrder* order) {
+        return moment < momentOf((order->*m_dateOf)());
+    });
+    return {qsizetype(from - all.cbegin()), qsizetype(to - all.cbegin())};
+}
+
+bool OrdersByDate::before(const CustomerOrder* a, const CustomerOrder* b) const
+{
+    const qint64 first = momentOf((a->*m_dateOf)());
+    const qint64 second = momentOf((b->*m_dateOf)());
+    return first < second || (first == second && a->storeOrder() < b->storeOrder());
+}
+
+void OrdersByDate::sortAll()
+{
+    struct Entry {
+        qint64 moment;
+        CustomerOrder* order;
+        int group;
+    };
+    // Each order's moment and group read in the store's order, which is the order the
+    // orders lie in memory; the sort then moves only these entries.
+    const QList<CustomerOrder*> fetched = m_store.fetch<CustomerOrder>();
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(fetched.size()));
+    for (CustomerOrder* order : fetched)
+        entries.push_back({momentOf((order->*m_dateOf)()), order, m_groupOf ? m_groupOf(*order) : -1});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.moment < b.moment; });
+    QList<CustomerOrder*> sorted;
+    sorted.reserve(fetched.size());
+    std::vector<QList<CustomerOrder*>> groups(m_groups.size());
+    for (const Entry& entry : entries) {
+        sorted.append(entry.order);
+        if (entry.group >= 0)
+            groups[std::size_t(entry.group)].append(entry.order);
+    }
+    m_orders = std::move(sorted);
+    m_groups = std::move(groups);
+    // Counted after the fetch: orders read on first use are handed over without a change.
+    m_sortedAt = m_store.changeCount(CustomerOrder::staticEntityInfo());
+    ++m_sortCount;
+}
+
+void OrdersByDate::follow(const QList<StoreObject*>& records)
+{
+    if (!m_sortedAt)
+        return; // nothing sorted yet
+    std::vector<CustomerOrder*> changed;
+    for (StoreObject* record : records) {
+        if (&record->entityInfo() == &CustomerOrder::staticEntityInfo())
+            changed.push_back(static_cast<CustomerOrder*>(record));
+    }
+    if (changed.size() > movedAtMost) {
+        m_sortedAt.reset();
+        return;
+    }
+    // Every order changed since the lists were last current is among them (orders
+    // changed since the last announcement are announced together). All are taken out
+    // before any is put back, so each binary search runs over orders in their places.
+    for (CustomerOrder* order : changed)
+        takeOut(order);
+    for (CustomerOrder* order : changed) {
+        if (!order->isDeleted())
+            putBack(order);
+    }
+    m_sortedAt = m_store.changeCount(CustomerOrder::staticEntityInfo());
+}
+
+void OrdersByDate::takeOut(CustomerOrder* order)
+{
+    if (const qsizetype at = std::as_const(m_orders).indexOf(order); at >= 0)
+        m_orders.remove(at);
+    for (QList<CustomerOrder*>& group : m_groups) {
+        if (const qsizetype at = std::as_const(group).indexOf(order); at >= 0) {
+            group.remove(at);
+            break; // an order is in one group at most
+        }
+    }
+}
+
+void OrdersByDate::putBack(CustomerOrder* order)
+{
+    const auto insertInPlace = [&](QList<CustomerOrder*>& list) {
+        const auto place = std::upper_bound(std::as_const(list).begin(), std::as_const(list).end(), order,
+                                            [this](const CustomerOrder* a, const CustomerOrder* b) { return before(a, b); });
+        list.insert(place - std::as_const(list).begin(), order);
+    };
+    insertInPlace(m_orders);
+    if (const int group = m_groupOf ? m_groupOf(*order) : -1; group >= 0)
+        insertInPlace(m_groups[std::size_t(group)]);
+}
