@@ -53,11 +53,14 @@ public:
     }
     bool painted() const { return m_painted; }
     Clock::time_point lastEnd() const { return m_lastEnd; }
+    // The thread's processor time then.
+    double lastEndCpu() const { return m_lastEndCpu; }
     void endNow()
     {
         if (m_painting) {
             m_painting = false;
             m_lastEnd = Clock::now();
+            m_lastEndCpu = threadCpuMilliseconds();
         }
     }
 
@@ -76,6 +79,7 @@ private:
     bool m_painting = false;
     bool m_painted = false;
     Clock::time_point m_lastEnd;
+    double m_lastEndCpu = 0;
 };
 
 // Lets every window do what the change asks of it, until nothing has been painted for a while.
@@ -94,17 +98,19 @@ void settle(PaintEndWatch& watch)
     }
 }
 
-// The edit made, and the time to the end of the last painting it caused.
-double editToPainted(PaintEndWatch& watch, const std::function<void()>& edit)
+// The edit made, and the time to the end of the last painting it caused (-1 when it
+// caused none).
+Timing editToPainted(PaintEndWatch& watch, const std::function<void()>& edit)
 {
     settle(watch);
     watch.reset();
+    const double cpuStart = threadCpuMilliseconds();
     const Clock::time_point start = Clock::now();
     edit();
     settle(watch);
     if (!watch.painted())
-        return -1;
-    return std::chrono::duration<double, std::milli>(watch.lastEnd() - start).count();
+        return {-1, -1};
+    return {std::chrono::duration<double, std::milli>(watch.lastEnd() - start).count(), watch.lastEndCpu() - cpuStart};
 }
 
 } // namespace
@@ -190,13 +196,18 @@ int main(int argc, char** argv)
     std::vector<double> all;
     for (const auto& kind : edits) {
         std::vector<double> times;
-        for (int run = 0; run < runs; ++run)
-            times.push_back(editToPainted(watch, [&] { kind.edit(run); }));
+        std::vector<double> cpu;
+        for (int run = 0; run < runs; ++run) {
+            const Timing timing = editToPainted(watch, [&] { kind.edit(run); });
+            times.push_back(timing.wall);
+            cpu.push_back(timing.cpu);
+        }
         std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
         const double median = times[times.size() / 2];
         all.push_back(median);
-        std::printf("  %-52s %7.1f ms (slowest %6.1f ms)   %s %.0f ms\n", kind.what, median, times.back(),
-                    median >= 0 && median <= kTarget ? "within" : "OVER", kTarget);
+        std::printf("  %-46s %6.1f ms (processor %5.1f ms, slowest %6.1f ms)   %s %.0f ms\n", kind.what, median,
+                    cpu[cpu.size() / 2], times.back(), median >= 0 && median <= kTarget ? "within" : "OVER", kTarget);
     }
 
     // The kept store as it was.
