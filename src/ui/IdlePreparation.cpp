@@ -103,8 +103,9 @@ void IdlePreparation::queueSteps()
     if (m_queued)
         return;
     m_queued = true;
-    // First what the orders screens, the board and the reports would otherwise sort as
-    // they open: on a large store the owner's first click on one of them would wait.
+    // First what the orders screens, the board, the reports and the proofs queue would
+    // otherwise sort as they open (each kept with the store from then on): on a large
+    // store the owner's first click on one of them would wait.
     m_steps.push_back([this] {
         OrderListing::ordersByDueDate(m_store);
         return true;
@@ -113,8 +114,6 @@ void IdlePreparation::queueSteps()
         ReportOrderIndex::of(m_store).orders();
         return true;
     });
-    // The proofs queue's orders among them (one look at each order's status), kept
-    // with the store.
     m_steps.push_back([this] {
         ProofListing::listedOrders(m_store, OrderListing::ordersByDueDate(m_store), false);
         return true;
