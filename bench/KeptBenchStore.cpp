@@ -6,12 +6,14 @@
 #include "store/StoreLock.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -109,6 +111,28 @@ std::unique_ptr<StoreContext> open(const SyntheticStore::Sizes& sizes)
     QFile::rename(partial, path);
     std::printf(" %.1f s\n", writing.elapsed() / 1000.0);
     return openWhole(path);
+}
+
+Arguments arguments(int defaultOrders)
+{
+    Arguments parsed;
+    parsed.sizes.orders = defaultOrders;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (argument.startsWith(QLatin1String("--orders=")))
+            parsed.sizes.orders = std::max(1, argument.mid(9).toInt());
+        else
+            parsed.runs = std::max(1, argument.toInt());
+    }
+    return parsed;
+}
+
+void printHeading(const std::string& what, const Arguments& arguments)
+{
+    std::printf("%s, on platform %s%s; %s orders; median of %d runs.\n", what.c_str(),
+                qPrintable(QGuiApplication::platformName()),
+                QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)",
+                withSeparators(arguments.sizes.orders).c_str(), arguments.runs);
+    std::printf("Load average at the start: %s\n", loadAverage().c_str());
 }
 
 std::string withSeparators(int n)

@@ -25,6 +25,18 @@ void runUnderVirtualServerIfNeeded(int argc, char** argv);
 // first when missing or unusable.
 std::unique_ptr<StoreContext> open(const SyntheticStore::Sizes& sizes);
 
+// What a benchmark on one store runs with: `[runs] [--orders=N]` from the application's
+// arguments, else the defaults given.
+struct Arguments {
+    int runs = 3;
+    SyntheticStore::Sizes sizes;
+};
+Arguments arguments(int defaultOrders);
+
+// The report's first lines: what is measured, on which platform (saying so plainly when
+// it is not an X server), on how many orders, how many runs, and the load average.
+void printHeading(const std::string& what, const Arguments& arguments);
+
 // "20,000": counts printed the same whatever the machine's locale.
 std::string withSeparators(int n);
 

@@ -120,22 +120,10 @@ int main(int argc, char** argv)
     KeptBenchStore::runUnderVirtualServerIfNeeded(argc, argv);
     QApplication application(argc, argv);
 
-    int runs = 3;
-    SyntheticStore::Sizes sizes;
-    sizes.orders = 200000;
-    for (const QString& argument : application.arguments().mid(1)) {
-        if (argument.startsWith(QLatin1String("--orders=")))
-            sizes.orders = std::max(1, argument.mid(9).toInt());
-        else
-            runs = std::max(1, argument.toInt());
-    }
-
-    std::printf("One order edited with five sections open, on platform %s%s; %s orders; median of %d edits.\n",
-                qPrintable(QGuiApplication::platformName()),
-                QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)",
-                KeptBenchStore::withSeparators(sizes.orders).c_str(), runs);
-    std::printf("Load average at the start: %s\n", KeptBenchStore::loadAverage().c_str());
-    std::unique_ptr<StoreContext> store = KeptBenchStore::open(sizes);
+    const KeptBenchStore::Arguments arguments = KeptBenchStore::arguments(200000);
+    const int runs = arguments.runs;
+    KeptBenchStore::printHeading("One order edited with five sections open", arguments);
+    std::unique_ptr<StoreContext> store = KeptBenchStore::open(arguments.sizes);
     // Saved at the end of each turn, as the studio saves.
     store->setAutosaveEnabled(true);
 

@@ -171,22 +171,10 @@ int main(int argc, char** argv)
     KeptBenchStore::runUnderVirtualServerIfNeeded(argc, argv);
     QApplication application(argc, argv);
 
-    int runs = 3;
-    SyntheticStore::Sizes sizes;
-    sizes.orders = 20000;
-    for (const QString& argument : application.arguments().mid(1)) {
-        if (argument.startsWith(QLatin1String("--orders=")))
-            sizes.orders = std::max(1, argument.mid(9).toInt());
-        else
-            runs = std::max(1, argument.toInt());
-    }
-
-    std::printf("Scrolling, frame by frame, on platform %s%s; %s orders; median of %d runs.\n",
-                qPrintable(QGuiApplication::platformName()),
-                QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)",
-                KeptBenchStore::withSeparators(sizes.orders).c_str(), runs);
-    std::printf("Load average at the start: %s\n", KeptBenchStore::loadAverage().c_str());
-    std::unique_ptr<StoreContext> store = KeptBenchStore::open(sizes);
+    const KeptBenchStore::Arguments arguments = KeptBenchStore::arguments(20000);
+    const int runs = arguments.runs;
+    KeptBenchStore::printHeading("Scrolling, frame by frame", arguments);
+    std::unique_ptr<StoreContext> store = KeptBenchStore::open(arguments.sizes);
     PreparedWindow window(*store);
 
     window.choose(AppSection::productionBoard);

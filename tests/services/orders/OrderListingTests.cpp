@@ -17,14 +17,6 @@ protected:
         return order;
     }
 
-    static QStringList numbers(const QList<CustomerOrder*>& orders)
-    {
-        QStringList result;
-        for (const CustomerOrder* order : orders)
-            result.append(order->orderNumber());
-        return result;
-    }
-
     QList<CustomerOrder*> queried() const { return OrderListing::byDueDate(store->fetch<CustomerOrder>()); }
 };
 

@@ -32,14 +32,6 @@ protected:
         return orders;
     }
 
-    static QStringList numbers(const QList<CustomerOrder*>& orders)
-    {
-        QStringList result;
-        for (const CustomerOrder* order : orders)
-            result.append(order->orderNumber());
-        return result;
-    }
-
     void expectAsFreshSort(const std::string& when)
     {
         SCOPED_TRACE(when);
