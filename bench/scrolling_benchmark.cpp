@@ -192,8 +192,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     std::vector<Figures> columnDrags;
     for (int run = 0; run < runs; ++run) {
-        // Listed from its first page again, as when the board opens.
-        longest->setOrders(longest->orders());
+        // Each drag to the end lists more cards, so each run drags over a longer list.
         columnDrags.push_back(figuresOf(drag(*longest->cardList()->verticalScrollBar(), true)));
     }
 

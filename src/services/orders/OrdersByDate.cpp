@@ -43,11 +43,12 @@ std::pair<qsizetype, qsizetype> OrdersByDate::span(const QDateTime& start, const
     // Compared as instants: the same moment written in another time zone is the same moment.
     const qint64 first = momentOf(start);
     const qint64 last = momentOf(end);
-    const auto from = std::lower_bound(all.cbegin(), all.cend(), first, [this](const CustomerOrder* order, qint64 moment) {
-        return momentOf((order->*m_dateOf)()) < moment;
+    const auto momentOfOrder = [this](const CustomerOrder* order) { return momentOf((order->*m_dateOf)()); };
+    const auto from = std::lower_bound(all.cbegin(), all.cend(), first, [&](const CustomerOrder* order, qint64 moment) {
+        return momentOfOrder(order) < moment;
     });
-    const auto to = std::upper_bound(from, all.cend(), last, [this](qint64 moment, const CustomerOrder* order) {
-        return moment < momentOf((order->*m_dateOf)());
+    const auto to = std::upper_bound(from, all.cend(), last, [&](qint64 moment, const CustomerOrder* order) {
+        return moment < momentOfOrder(order);
     });
     return {qsizetype(from - all.cbegin()), qsizetype(to - all.cbegin())};
 }
@@ -130,9 +131,9 @@ void OrdersByDate::takeOut(CustomerOrder* order)
 void OrdersByDate::putBack(CustomerOrder* order)
 {
     const auto insertInPlace = [&](QList<CustomerOrder*>& list) {
-        const auto place = std::upper_bound(std::as_const(list).begin(), std::as_const(list).end(), order,
-                                            [this](const CustomerOrder* a, const CustomerOrder* b) { return before(a, b); });
-        list.insert(place - std::as_const(list).begin(), order);
+        const auto byDate = [this](const CustomerOrder* a, const CustomerOrder* b) { return before(a, b); };
+        const auto place = std::upper_bound(list.cbegin(), list.cend(), order, byDate);
+        list.insert(place - list.cbegin(), order);
     };
     insertInPlace(m_orders);
     if (const int group = m_groupOf ? m_groupOf(*order) : -1; group >= 0)

@@ -27,8 +27,9 @@ protected:
     QList<CustomerOrder*> freshSort(const QDateTime& (CustomerOrder::*date)() const) const
     {
         QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
-        std::stable_sort(orders.begin(), orders.end(),
-                         [date](const CustomerOrder* a, const CustomerOrder* b) { return (a->*date)() < (b->*date)(); });
+        std::stable_sort(orders.begin(), orders.end(), [date](const CustomerOrder* a, const CustomerOrder* b) {
+            return (a->*date)() < (b->*date)();
+        });
         return orders;
     }
 
@@ -108,7 +109,8 @@ TEST_F(OrdersByDateTest, ChangedOrdersAreMovedToWhereAFreshSortPutsThem)
         store->processPendingChanges();
         sorts += step.sortsAgain ? 1 : 0;
         expectAsFreshSort(step.change);
-        EXPECT_EQ(index.sortCount(), sorts) << step.change << (step.sortsAgain ? ": sorted again" : ": moved, not sorted");
+        EXPECT_EQ(index.sortCount(), sorts)
+            << step.change << (step.sortsAgain ? ": sorted again" : ": moved, not sorted");
     }
 }
 
