@@ -104,20 +104,11 @@ void IdlePreparation::queueSteps()
         return;
     m_queued = true;
     // First what the orders screens, the board, the reports and the proofs queue would
-    // otherwise sort as they open (each kept with the store from then on): on a large
-    // store the owner's first click on one of them would wait.
-    m_steps.push_back([this] {
-        OrderListing::ordersByDueDate(m_store);
-        return true;
-    });
-    m_steps.push_back([this] {
-        ReportOrderIndex::of(m_store).orders();
-        return true;
-    });
-    m_steps.push_back([this] {
-        ProofListing::listedOrders(m_store, OrderListing::ordersByDueDate(m_store), false);
-        return true;
-    });
+    // otherwise sort as they open (each kept with the store from then on), a step per
+    // turn: on a large store the owner's first click on one of them would wait.
+    m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
+    m_steps.push_back([this] { return ReportOrderIndex::of(m_store).prepareStep(); });
+    m_steps.push_back([this] { return ProofListing::prepareListedOrders(m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();
         caseInsensitiveSortKey(QString());

@@ -115,6 +115,9 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     m_recordsCheck.setInterval(recordsCheckMilliseconds);
     connect(&m_recordsCheck, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
     connect(&m_environment.store, &StoreContext::objectTypesChanged, this, &RootView::showScreenOnceRecordsAreRead);
+    m_preparation.setInterval(0);
+    m_preparation.setSingleShot(true);
+    connect(&m_preparation, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
 
     m_list->setCurrentIndex(m_model->index(int(AppSection::dashboard), 0));
     showSelectedContent();
@@ -251,19 +254,29 @@ void RootView::showSelectedContent()
     }
     const AppSection shown = m_selected.value_or(AppSection::dashboard);
     StoreContext& store = m_environment.store;
-    m_showingLoadingState = !recordsReadFor(shown, store);
+    const bool recordsRead = recordsReadFor(shown, store);
+    m_showingLoadingState = !recordsRead || !preparedWithin(shown, store, m_preparationMilliseconds);
     if (m_showingLoadingState) {
         // Building the screen now would hold the window until the background reader
-        // has read its records: the owner sees that they are on their way instead.
-        m_screen = new LoadingStateView(QStringLiteral("Reading the store…"),
-                                        QStringLiteral("%1 opens as soon as its records have been read.")
-                                            .arg(title(shown)));
+        // has read its records, or while it sorts a large store's orders: the owner sees
+        // that they are on their way instead.
+        if (recordsRead) {
+            m_screen = new LoadingStateView(QStringLiteral("Sorting the orders…"),
+                                            QStringLiteral("%1 opens as soon as its orders have been sorted.")
+                                                .arg(title(shown)));
+            m_preparation.start();
+        } else {
+            m_screen = new LoadingStateView(QStringLiteral("Reading the store…"),
+                                            QStringLiteral("%1 opens as soon as its records have been read.")
+                                                .arg(title(shown)));
+        }
         m_screen->setObjectName(QStringLiteral("LoadingStateView"));
         // Normally reading since the first paint; a window opened otherwise starts it.
         store.startReadingInBackground();
         m_recordsCheck.start();
     } else {
         m_recordsCheck.stop();
+        m_preparation.stop();
         m_screen = buildSectionScreen(m_selected, m_environment);
     }
     // At the size the pane gives it before it first shows: a screen lays itself out as
@@ -282,6 +295,11 @@ void RootView::showScreenOnceRecordsAreRead()
     StoreContext& store = m_environment.store;
     if (!recordsReadFor(shown, store))
         return;
+    // The records are in: what the screen sorts them into is made a step per turn.
+    if (!prepareStepFor(shown, store)) {
+        m_preparation.start();
+        return;
+    }
     std::function<void(QWidget*)> then = std::exchange(m_onceShown, nullptr);
     showSelectedContent();
     if (then)

@@ -41,6 +41,9 @@ public:
     // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }
     bool isShowingLoadingState() const { return m_showingLoadingState; }
+    // How long a screen may spend sorting the store's orders as it opens (8 ms); what is
+    // left is done a step per turn while the loading state shows.
+    void setPreparationMilliseconds(int milliseconds) { m_preparationMilliseconds = milliseconds; }
 
     QListView* sidebarList() const { return m_list; }
 
@@ -67,4 +70,7 @@ private:
     // Records read on the spot elsewhere (not handed over by the background reader)
     // announce nothing: while the loading state shows, the window also looks now and then.
     QTimer m_recordsCheck;
+    // Sorts what the screen takes from the store a slice per turn, once its records are read.
+    QTimer m_preparation;
+    int m_preparationMilliseconds = 8;
 };

@@ -1,6 +1,9 @@
 #include "ui/SectionScreens.h"
 
 #include "models/WendlebrookSchema.h"
+#include "services/orders/OrderListing.h"
+#include "services/proofs/ProofWorkflow.h"
+#include "services/reports/ReportOrderIndex.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/screens/aibuilder/AIProjectBuilderView.h"
@@ -27,6 +30,8 @@
 #include "ui/screens/studiotools/StudioToolsView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templates/TemplatesView.h"
+
+#include <QElapsedTimer>
 
 QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment& environment)
 {
@@ -201,6 +206,32 @@ bool recordsReadFor(AppSection section, const StoreContext& store)
         return true;
     for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
         if (names.contains(entity->name()) && !store.isLoaded(*entity))
+            return false;
+    }
+    return true;
+}
+
+bool prepareStepFor(AppSection section, StoreContext& store)
+{
+    switch (section) {
+    case AppSection::orders:
+    case AppSection::productionBoard: // the board's columns are made with the list
+        return OrderListing::prepareOrdersByDueDate(store);
+    case AppSection::customerProofs:
+        return OrderListing::prepareOrdersByDueDate(store) && ProofListing::prepareListedOrders(store);
+    case AppSection::reports:
+        return ReportOrderIndex::of(store).prepareStep();
+    default:
+        return true;
+    }
+}
+
+bool preparedWithin(AppSection section, StoreContext& store, int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!prepareStepFor(section, store)) {
+        if (elapsed.elapsed() >= milliseconds)
             return false;
     }
     return true;

@@ -280,6 +280,41 @@ TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThe
     EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
 }
 
+TEST_F(RootViewTest, OrdersNotSortedYetAreSortedInStepsBehindTheLoadingStateAndEditsAreFollowedAtOnce)
+{
+    Customer* customer = addCustomer(QStringLiteral("Ava"));
+    store->insert(makeOrder("QDV-1", customer, {}));
+    MainWindow window(environment());
+    RootView& root = *window.rootView();
+    // No time to sort as the screen opens: a large store's orders would take longer.
+    root.setPreparationMilliseconds(0);
+    const AppSection sorting[] = {AppSection::orders, AppSection::customerProofs, AppSection::reports};
+    for (AppSection section : sorting) {
+        SCOPED_TRACE(title(section).toStdString());
+        root.selectSection(section);
+        EXPECT_TRUE(root.isShowingLoadingState());
+        auto* loading = qobject_cast<LoadingStateView*>(root.currentScreen());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->title(), "Sorting the orders…");
+        EXPECT_EQ(loading->message(), title(section) + " opens as soon as its orders have been sorted.");
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+        EXPECT_EQ(root.selectedSection(), section);
+        ASSERT_NE(root.currentScreen(), nullptr);
+        EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
+        root.selectSection(AppSection::helpTraining);
+        settle();
+    }
+    // Sorted once; an order added since is put in its place as the store announces it.
+    store->insert(makeOrder("QDV-2", customer, {}));
+    store->processPendingChanges();
+    for (AppSection section : sorting) {
+        root.selectSection(section);
+        EXPECT_FALSE(root.isShowingLoadingState()) << title(section).toStdString();
+        root.selectSection(AppSection::helpTraining);
+        settle();
+    }
+}
+
 TEST_F(RootViewTest, ASectionWhoseRecordsAreReadShowsItsScreenAtOnce)
 {
     reopenReadingOnFirstUse();

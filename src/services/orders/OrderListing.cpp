@@ -99,6 +99,11 @@ const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
     return dueDateOrderOf(store).orders();
 }
 
+bool prepareOrdersByDueDate(StoreContext& store)
+{
+    return dueDateOrderOf(store).prepareStep();
+}
+
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
 {
     if (orders.size() > 1) {

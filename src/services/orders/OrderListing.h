@@ -50,6 +50,10 @@ QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders);
 // afresh each time they are opened, and sorting every order each time would make
 // opening them slower the longer the business runs.
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store);
+// Sorts that list, with the board's columns of it, a step at a time (OrdersByDate::
+// prepareStep), so that a large store's orders can be put in order between events before
+// a screen asks for them. True once the kept list is current.
+bool prepareOrdersByDueDate(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its

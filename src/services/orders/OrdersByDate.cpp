@@ -9,8 +9,28 @@ namespace {
 // More orders changed in one turn than this are sorted again whole: moving each costs a
 // pass over the list, and about this many passes cost as much as a sort.
 constexpr std::size_t movedAtMost = 64;
+// Orders whose date and group are read, or that are listed, in one step of a sort.
+constexpr qsizetype ordersPerStep = 25000;
 
 } // namespace
+
+// A sort in steps, begun at a change count: each order's moment and group read a slice at
+// a time in the store's order (the order the orders lie in memory), the entries sorted,
+// then listed a slice at a time.
+struct OrdersByDate::Preparation {
+    struct Entry {
+        qint64 moment;
+        CustomerOrder* order;
+        int group;
+    };
+
+    std::uint64_t startedAt = 0;
+    QList<CustomerOrder*> fetched;
+    std::vector<Entry> entries;
+    bool sorted = false;
+    QList<CustomerOrder*> orders;
+    std::vector<QList<CustomerOrder*>> groups;
+};
 
 OrdersByDate::OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, int groupCount, QObject* parent)
     : QObject(parent)
@@ -21,6 +41,8 @@ OrdersByDate::OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, 
 {
     connect(&store, &StoreContext::recordsChanged, this, &OrdersByDate::follow);
 }
+
+OrdersByDate::~OrdersByDate() = default;
 
 const QList<CustomerOrder*>& OrdersByDate::orders()
 {
@@ -62,33 +84,58 @@ bool OrdersByDate::before(const CustomerOrder* a, const CustomerOrder* b) const
 
 void OrdersByDate::sortAll()
 {
-    struct Entry {
-        qint64 moment;
-        CustomerOrder* order;
-        int group;
-    };
-    // Each order's moment and group read in the store's order, which is the order the
-    // orders lie in memory; the sort then moves only these entries.
-    const QList<CustomerOrder*> fetched = m_store.fetch<CustomerOrder>();
-    std::vector<Entry> entries;
-    entries.reserve(std::size_t(fetched.size()));
-    for (CustomerOrder* order : fetched)
-        entries.push_back({momentOf((order->*m_dateOf)()), order, m_groupOf ? m_groupOf(*order) : -1});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.moment < b.moment; });
-    QList<CustomerOrder*> sorted;
-    sorted.reserve(fetched.size());
-    std::vector<QList<CustomerOrder*>> groups(m_groups.size());
-    for (const Entry& entry : entries) {
-        sorted.append(entry.order);
-        if (entry.group >= 0)
-            groups[std::size_t(entry.group)].append(entry.order);
+    while (!prepareStep()) {
     }
-    m_orders = std::move(sorted);
-    m_groups = std::move(groups);
-    // Counted after the fetch: orders read on first use are handed over without a change.
-    m_sortedAt = m_store.changeCount(CustomerOrder::staticEntityInfo());
+}
+
+bool OrdersByDate::prepareStep()
+{
+    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
+    if (m_sortedAt == m_store.changeCount(entity)) {
+        m_preparation.reset();
+        return true;
+    }
+    if (!m_preparation || m_preparation->startedAt != m_store.changeCount(entity)) {
+        m_preparation = std::make_unique<Preparation>();
+        m_preparation->fetched = m_store.fetch<CustomerOrder>();
+        // Counted after the fetch: orders read on first use are handed over without a change.
+        m_preparation->startedAt = m_store.changeCount(entity);
+        m_preparation->entries.reserve(std::size_t(m_preparation->fetched.size()));
+        return false;
+    }
+    Preparation& preparation = *m_preparation;
+    const qsizetype count = preparation.fetched.size();
+    if (qsizetype(preparation.entries.size()) < count) {
+        const qsizetype end = std::min(count, qsizetype(preparation.entries.size()) + ordersPerStep);
+        for (qsizetype i = qsizetype(preparation.entries.size()); i < end; ++i) {
+            CustomerOrder* order = preparation.fetched.at(i);
+            preparation.entries.push_back({momentOf((order->*m_dateOf)()), order, m_groupOf ? m_groupOf(*order) : -1});
+        }
+        return false;
+    }
+    if (!preparation.sorted) {
+        std::stable_sort(preparation.entries.begin(), preparation.entries.end(),
+                         [](const Preparation::Entry& a, const Preparation::Entry& b) { return a.moment < b.moment; });
+        preparation.sorted = true;
+        preparation.orders.reserve(count);
+        preparation.groups.resize(m_groups.size());
+        return false;
+    }
+    const qsizetype end = std::min(count, preparation.orders.size() + ordersPerStep);
+    for (qsizetype i = preparation.orders.size(); i < end; ++i) {
+        const Preparation::Entry& entry = preparation.entries[std::size_t(i)];
+        preparation.orders.append(entry.order);
+        if (entry.group >= 0)
+            preparation.groups[std::size_t(entry.group)].append(entry.order);
+    }
+    if (end < count)
+        return false;
+    m_orders = std::move(preparation.orders);
+    m_groups = std::move(preparation.groups);
+    m_sortedAt = preparation.startedAt;
     ++m_sortCount;
+    m_preparation.reset();
+    return true;
 }
 
 void OrdersByDate::follow(const QList<StoreObject*>& records)

@@ -6,12 +6,13 @@
 // stable sort of the store's orders by that date gives. An order without a valid date
 // counts as the moment the epoch began, as the reports count it.
 //
-// The orders are sorted once, when first asked for after they have been read. From then
-// on each order inserted, changed or deleted (as the store announces them at the end of
-// the turn) is taken out and put back in its place by a binary search, so an edit costs a
-// move in the list rather than a sort of every order. Asked within the turn of a change,
-// before the store has announced it, the list is sorted again whole; so is a turn that
-// changed many orders at once.
+// The orders are sorted once, after they have been read: in short steps between events
+// (prepareStep), or at once when the lists are asked for first. From then on each order
+// inserted, changed or deleted (as the store announces them at the end of the turn) is
+// taken out and put back in its place by a binary search, so an edit costs a move in the
+// list rather than a sort of every order. Asked within the turn of a change, before the
+// store has announced it, the lists are sorted again whole; so is a turn that changed
+// many orders at once.
 
 #include "models/Order.h"
 
@@ -20,6 +21,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,9 +37,17 @@ public:
 
     OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf = nullptr, int groupCount = 0,
                  QObject* parent = nullptr);
+    ~OrdersByDate() override;
 
     // Every order of the store, by the date. Reads the orders when they have not been read.
     const QList<CustomerOrder*>& orders();
+    // Does one step of sorting every order (reading a slice of their dates, the sort,
+    // or listing a slice of them; a few milliseconds each, the sort a few tens on the
+    // largest stores), so that a large store's orders can be sorted between events
+    // before a screen asks for them. True once the lists are current (at once when they
+    // are); a change to the orders meanwhile starts it again. The orders must have been
+    // read.
+    bool prepareStep();
     // The orders of each group, by the date.
     const std::vector<QList<CustomerOrder*>>& groups();
 
@@ -51,6 +61,8 @@ public:
     int sortCount() const { return m_sortCount; }
 
 private:
+    struct Preparation;
+
     void sortAll();
     void follow(const QList<StoreObject*>& records);
     // Takes the order out of the lists it is in; puts it back in its place.
@@ -64,5 +76,6 @@ private:
     QList<CustomerOrder*> m_orders;
     std::vector<QList<CustomerOrder*>> m_groups;
     std::optional<std::uint64_t> m_sortedAt; // the orders' change count the lists are current for
+    std::unique_ptr<Preparation> m_preparation; // a sort under way, in steps
     int m_sortCount = 0;
 };

@@ -61,6 +61,11 @@ public:
     }
 };
 
+KeptQueue& keptQueueOf(StoreContext& store)
+{
+    return store.companion<KeptQueue>([&] { return new KeptQueue(store); });
+}
+
 } // namespace
 
 QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> orders, bool showCompletedOrders)
@@ -71,7 +76,12 @@ QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> or
     // store's list by due date without the finished orders.
     if (!orders.isSharedWith(OrderListing::ordersByDueDate(store)))
         return listedAmong(std::move(orders));
-    return store.companion<KeptQueue>([&] { return new KeptQueue(store); }).groups().front();
+    return keptQueueOf(store).groups().front();
+}
+
+bool prepareListedOrders(StoreContext& store)
+{
+    return keptQueueOf(store).prepareStep();
 }
 
 QList<CustomerOrder*> visibleOrders(const QList<CustomerOrder*>& orders, const QString& searchText,

@@ -34,6 +34,10 @@ public:
     // Their number and sums (a report over the range reads each of its orders anyway).
     RangeFigures figures(const QDateTime& startDate, const QDateTime& endDate);
 
+    // Sorts the orders a step at a time (OrdersByDate::prepareStep); true once the index is
+    // current.
+    bool prepareStep() { return m_byDate.prepareStep(); }
+
     // How many times every order has been sorted: tests tell a move from a sort by it.
     int sortCount() const { return m_byDate.sortCount(); }
 

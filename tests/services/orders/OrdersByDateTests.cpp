@@ -140,3 +140,24 @@ TEST_F(OrdersByDateTest, AskedWithinTheTurnOfAChangeTheListsAreCurrentToo)
     }
     EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"E-1", "M-1"}));
 }
+
+TEST_F(OrdersByDateTest, PreparedInStepsStartsAgainAfterAChange)
+{
+    addOrder("B-1", "2025-01-09T09:00:00Z");
+    CustomerOrder* moved = addOrder("B-2", "2025-01-05T09:00:00Z");
+    ReportOrderIndex& index = ReportOrderIndex::of(*store);
+    EXPECT_FALSE(OrderListing::prepareOrdersByDueDate(*store)) << "the first step only takes the orders";
+    EXPECT_FALSE(index.prepareStep());
+    // Changes between two steps: the sort begun before them is not the one kept.
+    addOrder("B-3", "2025-01-01T09:00:00Z");
+    moved->setDueDate(at("2025-01-20T09:00:00Z"));
+    while (!OrderListing::prepareOrdersByDueDate(*store)) {
+    }
+    while (!index.prepareStep()) {
+    }
+    const int sorts = index.sortCount();
+    expectAsFreshSort("prepared in steps");
+    EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"B-3", "B-1", "B-2"}));
+    EXPECT_EQ(index.sortCount(), sorts) << "the prepared lists are the ones asked";
+    EXPECT_TRUE(OrderListing::prepareOrdersByDueDate(*store)) << "current: nothing to do";
+}
