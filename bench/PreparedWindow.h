@@ -30,10 +30,8 @@ struct PreparedWindow {
         window.resize(1280, 800);
         window.show();
         ScreenTiming::paint(window);
-        if (!std::getenv("NO_PREPARATION")) {
-            preparation.rehearseListScreens(*window.rootView());
+        if (!std::getenv("NO_PREPARATION"))
             preparation.runToCompletion();
-        }
     }
 
     RootView& root() { return *window.rootView(); }

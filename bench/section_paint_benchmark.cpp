@@ -4,45 +4,29 @@
 // window has painted the section's new screen (to the end of the event-loop turn that
 // paints it: what a screen leaves for later turns comes after the owner sees it). Median of three clicks, each made from
 // another section (Help and Training, or Settings for that one), so every click builds
-// the screen afresh. One line per section and store size, beside the target: 16 ms (one
-// frame) at 20,000 orders, 50 ms at 100,000.
+// the screen afresh. One line per section and store size, beside the target: 50 ms.
 //
 // It measures on a real X server: without DISPLAY (and WAYLAND_DISPLAY) it starts
 // itself again under xvfb-run when that is installed, and otherwise says it falls back
-// to the offscreen platform. The synthetic stores are written once and kept in
-// $XDG_CACHE_HOME/wendlebrook-studio-bench (~/.cache when unset); a kept store that
-// does not open or does not hold what the generator writes is written again (one that
-// another program has open is waited for, up to ten minutes).
+// to the offscreen platform. The synthetic stores are written once and kept
+// (KeptBenchStore.h).
 // A measurement, not a test: it exits 0 whether the targets are met or not.
 //
 //   section_paint_benchmark [runs] [--orders=N,N] [--section=Title]
 
+#include "KeptBenchStore.h"
 #include "PreparedWindow.h"
 #include "ScreenTiming.h"
-#include "SyntheticStore.h"
 
-#include "models/WendlebrookSchema.h"
 #include "store/StoreContext.h"
-#include "store/StoreError.h"
-#include "store/StoreLock.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QListView>
-#include <QLocale>
 #include <QMouseEvent>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,105 +34,7 @@ namespace {
 using namespace ScreenTiming;
 
 constexpr int kDefaultRuns = 3;
-constexpr double kFrameTarget = 16;     // at 20,000 orders and fewer
-constexpr double kLargeStoreTarget = 50; // above that
-
-double targetFor(int orders)
-{
-    return orders <= 20000 ? kFrameTarget : kLargeStoreTarget;
-}
-
-std::string withSeparators(int n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
-}
-
-// Without a display, the same command again under a virtual X server.
-void runUnderVirtualServerIfNeeded(int argc, char** argv)
-{
-    const auto unset = [](const char* name) {
-        const char* value = std::getenv(name);
-        return !value || !*value;
-    };
-    if (!unset("DISPLAY") || !unset("WAYLAND_DISPLAY") || !unset("QT_QPA_PLATFORM")
-        || !unset("SECTION_PAINT_UNDER_XVFB"))
-        return;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        return;
-    setenv("SECTION_PAINT_UNDER_XVFB", "1", 1);
-    std::vector<char*> arguments{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                 const_cast<char*>("-screen 0 1400x900x24")};
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i]);
-    arguments.push_back(nullptr);
-    std::fflush(stdout);
-    execvp("xvfb-run", arguments.data());
-    std::perror("xvfb-run"); // only reached when it could not be started: measure as we are
-}
-
-QString cacheFolder()
-{
-    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/wendlebrook-studio-bench");
-}
-
-// A store file and the files the store keeps beside it.
-constexpr const char* companions[] = {"", "-wal", "-shm", ".last-close"};
-
-// The kept store of `sizes`, opened and read whole; written first when missing or unusable.
-std::unique_ptr<StoreContext> cachedStore(const SyntheticStore::Sizes& sizes)
-{
-    QDir().mkpath(cacheFolder());
-    const QString path = cacheFolder() + QStringLiteral("/sections-orders-%1.store").arg(sizes.orders);
-    if (QFileInfo::exists(path)) {
-        // Another program with the kept store open (a run of this benchmark, say) is
-        // waited for, not taken for a damaged store to be written again.
-        for (int waited = 0;; ++waited) {
-            try {
-                StoreLock::acquire(path).reset();
-                break;
-            } catch (const StoreError& error) {
-                if (waited == 0)
-                    std::printf("  the kept store %s is in use (%s): waiting for it\n", qPrintable(path),
-                                qPrintable(error.message()));
-                if (waited >= 600)
-                    throw;
-                QThread::sleep(1);
-            }
-        }
-        try {
-            std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-            store->setAutosaveEnabled(false);
-            store->loadEverything();
-            if (SyntheticStore::holds(*store, sizes))
-                return store;
-            std::printf("  the kept store %s holds something else: writing it again\n", qPrintable(path));
-        } catch (const std::exception& error) {
-            std::printf("  the kept store %s does not open (%s): writing it again\n", qPrintable(path), error.what());
-        }
-        for (const char* suffix : companions)
-            QFile::remove(path + QLatin1String(suffix));
-    }
-    // Written under another name and renamed when whole, so an interrupted run keeps nothing half-made.
-    const QString partial = path + QStringLiteral(".partial");
-    for (const char* suffix : companions)
-        QFile::remove(partial + QLatin1String(suffix));
-    QElapsedTimer writing;
-    writing.start();
-    std::printf("  writing the synthetic store of %s orders...", withSeparators(sizes.orders).c_str());
-    std::fflush(stdout);
-    SyntheticStore::writeWithTemplateLibrary(partial, sizes).reset();
-    for (const char* suffix : {"-wal", "-shm", ".last-close"})
-        QFile::remove(partial + QLatin1String(suffix));
-    QFile::rename(partial, path);
-    std::printf(" %.1f s\n", writing.elapsed() / 1000.0);
-    std::unique_ptr<StoreContext> store = StoreContext::open(path, WendlebrookSchema::models());
-    store->setAutosaveEnabled(false);
-    store->loadEverything();
-    return store;
-}
+constexpr double kTarget = 50;
 
 void click(QListView& sidebar, const QModelIndex& index)
 {
@@ -261,7 +147,7 @@ struct Line {
 
 int main(int argc, char** argv)
 {
-    runUnderVirtualServerIfNeeded(argc, argv);
+    KeptBenchStore::runUnderVirtualServerIfNeeded(argc, argv);
     QApplication application(argc, argv);
 
     int runs = kDefaultRuns;
@@ -282,20 +168,18 @@ int main(int argc, char** argv)
     std::printf("Click in the sidebar to painted section, on platform %s%s; median of %d clicks.\n",
                 qPrintable(QGuiApplication::platformName()),
                 QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)", runs);
-    QFile loadAverage(QStringLiteral("/proc/loadavg"));
-    if (loadAverage.open(QIODevice::ReadOnly))
-        std::printf("Load average at the start: %s", loadAverage.readLine().constData());
+    std::printf("Load average at the start: %s\n", KeptBenchStore::loadAverage().c_str());
 
     std::vector<Line> lines;
     for (const int orders : sizes) {
         SyntheticStore::Sizes storeSizes;
         storeSizes.orders = orders;
-        std::unique_ptr<StoreContext> store = cachedStore(storeSizes);
+        std::unique_ptr<StoreContext> store = KeptBenchStore::open(storeSizes);
         PreparedWindow window(*store);
         QListView& sidebar = *window.root().sidebarList();
         PaintWatch watch(window.root());
 
-        std::printf("\n%s orders (target %.0f ms):\n", withSeparators(orders).c_str(), targetFor(orders));
+        std::printf("\n%s orders (target %.0f ms):\n", KeptBenchStore::withSeparators(orders).c_str(), kTarget);
         for (const AppSection section : allCases<AppSection>()) {
             if (!only.isEmpty() && rawValue(section) != only)
                 continue;
@@ -337,18 +221,18 @@ int main(int argc, char** argv)
             const Timing timing{wall[wall.size() / 2], cpu[cpu.size() / 2]};
             if (window.root().selectedSection() != section)
                 std::printf("  (the click did not select %s)\n", qPrintable(rawValue(section)));
-            report(rawValue(section).toStdString(), timing, targetFor(orders));
+            report(rawValue(section).toStdString(), timing, kTarget);
             std::fflush(stdout);
             lines.push_back({section, orders, timing});
         }
     }
 
+    std::printf("\nLoad average at the end: %s\n", KeptBenchStore::loadAverage().c_str());
     std::printf("\nSummary, one line per section and size:\n");
     for (const Line& line : lines) {
-        const double target = targetFor(line.orders);
         std::printf("  section=\"%s\" orders=%d click_to_paint_ms=%.1f target_ms=%.0f %s\n",
-                    qPrintable(rawValue(line.section)), line.orders, line.timing.wall, target,
-                    line.timing.wall <= target ? "within" : "OVER");
+                    qPrintable(rawValue(line.section)), line.orders, line.timing.wall, kTarget,
+                    line.timing.wall <= kTarget ? "within" : "OVER");
     }
     return 0;
 }

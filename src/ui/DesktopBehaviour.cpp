@@ -1,6 +1,5 @@
 #include "ui/DesktopBehaviour.h"
 
-#include "ui/ScrollBarDrawingCache.h"
 #include "ui/StudioStyle.h"
 
 #include <QAbstractScrollArea>
@@ -199,7 +198,6 @@ void placeInTabOrderAfter(QWidget* after, QWidget* part)
 
 void installDesktopBehaviour(QApplication& application)
 {
-    installScrollBarDrawingCache(application);
     if (application.findChild<QObject*>(QString::fromLatin1(filterName), Qt::FindDirectChildrenOnly))
         return;
     auto* filter = new DesktopBehaviourFilter(&application);

@@ -12,8 +12,7 @@
 //   a right-to-left name in a left-to-right window starts at the left like the lines
 //   around it;
 // - a control that draws no focus of its own (lists, scrollable panes, the filled
-//   prominent button) shows a ring around it while it has the keyboard focus;
-// - scroll bars are drawn by the desktop's style, each look once (ScrollBarDrawingCache.h).
+//   prominent button) shows a ring around it while it has the keyboard focus.
 
 class QAbstractScrollArea;
 class QApplication;

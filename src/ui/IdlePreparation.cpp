@@ -8,20 +8,16 @@
 #include "models/templatelibrary/CraftTemplate.h"
 #include "services/orders/OrderListing.h"
 #include "services/proofs/ProofWorkflow.h"
+#include "services/reports/ReportOrderIndex.h"
 #include "services/templatelibrary/TemplateDocumentReadAhead.h"
 #include "store/FetchDescriptor.h"
 #include "store/StoreContext.h"
-#include "ui/AppSection.h"
-#include "ui/RootView.h"
-#include "ui/SectionScreens.h"
 #include "ui/StudioStyle.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QTextLayout>
-#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -107,16 +103,12 @@ void IdlePreparation::queueSteps()
     if (m_queued)
         return;
     m_queued = true;
-    // First what the orders screens, the board and the reports would otherwise sort as
-    // they open: on a large store the owner's first click on one of them would wait.
-    for (AppSection section : {AppSection::orders, AppSection::reports})
-        m_steps.push_back([this, section] { return prepareStepFor(section, m_store); });
-    // The proofs queue's orders among them (one look at each order's status), kept
-    // with the store.
-    m_steps.push_back([this] {
-        ProofListing::listedOrders(m_store, OrderListing::ordersByDueDate(m_store), false);
-        return true;
-    });
+    // First what the orders screens, the board, the reports and the proofs queue would
+    // otherwise sort as they open (each kept with the store from then on), a step per
+    // turn: on a large store the owner's first click on one of them would wait.
+    m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
+    m_steps.push_back([this] { return ReportOrderIndex::of(m_store).prepareStep(); });
+    m_steps.push_back([this] { return ProofListing::prepareListedOrders(m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();
         caseInsensitiveSortKey(QString());
@@ -152,41 +144,6 @@ void IdlePreparation::queueSteps()
             readTemplateDocumentAhead(*templates[*nextTemplate]);
         return *nextTemplate >= templates.size();
     });
-    // A screen is built in one step and drawn in the next, so neither holds the owner
-    // up for long.
-    for (const auto& build : m_rehearsals) {
-        auto screen = std::make_shared<std::unique_ptr<QWidget>>();
-        m_steps.push_back([screen, build] {
-            *screen = build();
-            return true;
-        });
-        m_steps.push_back([screen] {
-            if (QWidget* built = screen->get()) {
-                const qreal ratio = built->devicePixelRatioF();
-                QImage image(built->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(ratio);
-                built->render(&image);
-            }
-            screen->reset();
-            return true;
-        });
-    }
-}
-
-void IdlePreparation::addScreenRehearsal(std::function<std::unique_ptr<QWidget>()> build)
-{
-    m_rehearsals.push_back(std::move(build));
-}
-
-void IdlePreparation::rehearseListScreens(RootView& root)
-{
-    QPointer<RootView> pane(&root);
-    for (AppSection section :
-         {AppSection::customers, AppSection::products, AppSection::productionBoard, AppSection::customerProofs}) {
-        addScreenRehearsal([pane, section]() -> std::unique_ptr<QWidget> {
-            return pane ? pane->buildUnseenScreen(section) : nullptr;
-        });
-    }
 }
 
 void IdlePreparation::start()

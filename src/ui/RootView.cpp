@@ -295,7 +295,7 @@ void RootView::showScreenOnceRecordsAreRead()
     StoreContext& store = m_environment.store;
     if (!recordsReadFor(shown, store))
         return;
-    // The records are in: what the screen sorts them into is made a slice per turn.
+    // The records are in: what the screen sorts them into is made a step per turn.
     if (!prepareStepFor(shown, store)) {
         m_preparation.start();
         return;
@@ -304,15 +304,4 @@ void RootView::showScreenOnceRecordsAreRead()
     showSelectedContent();
     if (then)
         then(m_screen);
-}
-
-std::unique_ptr<QWidget> RootView::buildUnseenScreen(AppSection section)
-{
-    std::unique_ptr<QWidget> screen(buildSectionScreen(section, m_environment));
-    screen->setAttribute(Qt::WA_DontShowOnScreen);
-    // The palette and fonts the pane would pass on, so what it prepares is what is used.
-    screen->setPalette(m_detail->palette());
-    screen->setFont(m_detail->font());
-    screen->resize(m_detail->contentsRect().size());
-    return screen;
 }

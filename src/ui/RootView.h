@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QListView;
@@ -42,14 +41,10 @@ public:
     // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }
     bool isShowingLoadingState() const { return m_showingLoadingState; }
-    // How long a screen may spend sorting the store's orders as it opens (8 ms, within
-    // one frame); what is left is done a slice per turn while the loading state shows.
+    // How long a screen may spend sorting the store's orders as it opens (8 ms); what is
+    // left is done a step per turn while the loading state shows.
     void setPreparationMilliseconds(int milliseconds) { m_preparationMilliseconds = milliseconds; }
 
-    // A section's screen built where nobody sees it, at the size the pane would give it,
-    // for the caller to own: the studio rehearses its list screens this way while the
-    // owner looks at the first one.
-    std::unique_ptr<QWidget> buildUnseenScreen(AppSection section);
     QListView* sidebarList() const { return m_list; }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "models/WendlebrookSchema.h"
 #include "services/orders/OrderListing.h"
+#include "services/proofs/ProofWorkflow.h"
 #include "services/reports/ReportOrderIndex.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
@@ -215,8 +216,9 @@ bool prepareStepFor(AppSection section, StoreContext& store)
     switch (section) {
     case AppSection::orders:
     case AppSection::productionBoard: // the board's columns are made with the list
-    case AppSection::customerProofs:
         return OrderListing::prepareOrdersByDueDate(store);
+    case AppSection::customerProofs:
+        return OrderListing::prepareOrdersByDueDate(store) && ProofListing::prepareListedOrders(store);
     case AppSection::reports:
         return ReportOrderIndex::of(store).prepareStep();
     default:

@@ -24,12 +24,14 @@ const QStringList& recordTypesRead(AppSection section);
 // Whether every record type the section's screen reads has been read, without reading.
 bool recordsReadFor(AppSection section, const StoreContext& store);
 
-// Does one slice (a few milliseconds) of what the section's screen would otherwise sort
-// as it is built: the store's orders by due date for the orders screens and the proofs
-// queue, the board's columns, the reports' index of orders by date. True once nothing
-// is left, at once for a section that needs nothing sorted. Its records must have been
-// read. On a large store the window does this between events, so no screen is held up
-// sorting a few hundred thousand orders as it opens.
+// Does one step (a few milliseconds; the sort itself a few tens on the largest stores)
+// of what the section's screen would otherwise sort as it is built: the store's orders
+// by due date for the orders screens and the proofs queue, the board's columns, the
+// queue's own list, the reports' index of orders by date. True once nothing is left, at
+// once for a section that needs nothing sorted. Its records must have been read. After
+// a large store has been read the window does this between events, so no screen is held
+// up sorting a few hundred thousand orders as it opens; later changes to orders are
+// followed one by one and leave nothing to do.
 bool prepareStepFor(AppSection section, StoreContext& store);
 // Prepares in steps for at most `milliseconds`; true once nothing is left.
 bool preparedWithin(AppSection section, StoreContext& store, int milliseconds);

@@ -158,14 +158,13 @@ std::optional<QString> StudioApplication::openFirstWindow()
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }
-    QPointer<MainWindow> first(window);
-    new FirstPaintHook(window, [this, first] { readRemainingRecords(first); });
+    new FirstPaintHook(window, [this] { readRemainingRecords(); });
     // A window that is never painted (minimised at start) must not keep the records back.
-    QTimer::singleShot(2000, window, [this, first] { readRemainingRecords(first); });
+    QTimer::singleShot(2000, window, [this] { readRemainingRecords(); });
     return std::nullopt;
 }
 
-void StudioApplication::readRemainingRecords(MainWindow* window)
+void StudioApplication::readRemainingRecords()
 {
     if (m_remainingRead)
         return;
@@ -173,10 +172,8 @@ void StudioApplication::readRemainingRecords(MainWindow* window)
     // Read on a worker thread, so the window answers at once; a failure arrives as readFailed.
     m_store->startReadingInBackground();
     // Then, while the owner looks at the first window, what opening a list screen the
-    // first time would otherwise pay for.
+    // first time would otherwise sort or read.
     m_preparation = std::make_unique<IdlePreparation>(*m_store);
-    if (window)
-        m_preparation->rehearseListScreens(*window->rootView());
     m_preparation->start();
 }
 

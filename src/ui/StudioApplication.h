@@ -62,7 +62,7 @@ private:
     // chose not to open the store.
     std::unique_ptr<StoreLock> takeStoreLock();
     bool askToOpenAnyway(const QString& question, const QString& message);
-    void readRemainingRecords(MainWindow* window);
+    void readRemainingRecords();
     void reportLateFailure(const QString& reason);
 
     std::unique_ptr<PlatformServices> m_platform;

@@ -66,6 +66,15 @@ protected:
             Decimal(0), lines, QList<InventoryReservation*>{});
     }
 
+    // The orders' numbers, in their order.
+    static QStringList numbers(const QList<CustomerOrder*>& orders)
+    {
+        QStringList result;
+        for (const CustomerOrder* order : orders)
+            result.append(order->orderNumber());
+        return result;
+    }
+
     static OrderLineItem* makeLine(const QString& name, Product* product = nullptr)
     {
         return new OrderLineItem(QUuid::createUuid(), product, name, 1, "", "", Decimal(10), Decimal(4));

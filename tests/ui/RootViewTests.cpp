@@ -1,4 +1,5 @@
 #include "models/AIConfiguration.h"
+#include "services/reports/ReportOrderIndex.h"
 #include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
@@ -200,27 +201,42 @@ TEST_F(RootViewTest, EachWindowKeepsItsOwnSelection)
     EXPECT_EQ(second.windowTitle(), "Business Dashboard");
 }
 
-TEST_F(RootViewTest, RehearsedListScreensAreNeverShownAndChangeNothing)
+TEST_F(RootViewTest, IdlePreparationSortsTheOrdersAndBuildsNoScreen)
 {
-    addCustomer(QStringLiteral("Avery Stone"));
+    Customer* customer = addCustomer(QStringLiteral("Avery Stone"));
+    for (const char* number : {"QDV-2", "QDV-1", "QDV-3"})
+        store->insert(makeOrder(QString::fromLatin1(number), customer, {makeLine(QStringLiteral("Mug"))}));
     ASSERT_TRUE(store->save());
 
     MainWindow window(environment());
     window.resize(1280, 800);
     RootView& root = *window.rootView();
     QWidget* shown = root.currentScreen();
-    QPointer<QWidget> rehearsed;
+    ReportOrderIndex& index = ReportOrderIndex::of(*store);
+    const int sorts = index.sortCount();
+    // Every widget made ready to be drawn meanwhile.
+    QStringList polished;
+    struct PolishWatch : QObject {
+        QStringList& seen;
+        explicit PolishWatch(QStringList& list)
+            : seen(list)
+        {
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Polish)
+                seen.append(QString::fromLatin1(watched->metaObject()->className()));
+            return false;
+        }
+    } watch(polished);
+    qApp->installEventFilter(&watch);
     IdlePreparation preparation(*store);
-    preparation.addScreenRehearsal([&] {
-        std::unique_ptr<QWidget> screen = root.buildUnseenScreen(AppSection::customers);
-        rehearsed = screen.get();
-        return screen;
-    });
-    preparation.rehearseListScreens(root);
     preparation.runToCompletion();
+    qApp->removeEventFilter(&watch);
     settle();
 
-    EXPECT_TRUE(rehearsed.isNull()); // built, drawn, then thrown away
+    EXPECT_TRUE(polished.isEmpty()) << polished.join(", ").toStdString();
+    EXPECT_EQ(index.sortCount(), sorts + 1) << "the reports' orders are sorted";
     EXPECT_EQ(root.currentScreen(), shown);
     EXPECT_EQ(root.selectedSection(), AppSection::dashboard);
     EXPECT_EQ(QApplication::topLevelWidgets().count(&window), 1);
@@ -264,7 +280,7 @@ TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThe
     EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
 }
 
-TEST_F(RootViewTest, OrdersChangedSinceTheyWereSortedAreSortedInSlicesBehindTheLoadingState)
+TEST_F(RootViewTest, OrdersNotSortedYetAreSortedInStepsBehindTheLoadingStateAndEditsAreFollowedAtOnce)
 {
     Customer* customer = addCustomer(QStringLiteral("Ava"));
     store->insert(makeOrder("QDV-1", customer, {}));
@@ -272,10 +288,11 @@ TEST_F(RootViewTest, OrdersChangedSinceTheyWereSortedAreSortedInSlicesBehindTheL
     RootView& root = *window.rootView();
     // No time to sort as the screen opens: a large store's orders would take longer.
     root.setPreparationMilliseconds(0);
-    for (AppSection section : {AppSection::orders, AppSection::reports}) {
-        store->insert(makeOrder(QStringLiteral("QDV-%1").arg(int(section) + 2), customer, {}));
+    const AppSection sorting[] = {AppSection::orders, AppSection::customerProofs, AppSection::reports};
+    for (AppSection section : sorting) {
+        SCOPED_TRACE(title(section).toStdString());
         root.selectSection(section);
-        EXPECT_TRUE(root.isShowingLoadingState()) << title(section).toStdString();
+        EXPECT_TRUE(root.isShowingLoadingState());
         auto* loading = qobject_cast<LoadingStateView*>(root.currentScreen());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->title(), "Sorting the orders…");
@@ -283,13 +300,19 @@ TEST_F(RootViewTest, OrdersChangedSinceTheyWereSortedAreSortedInSlicesBehindTheL
         QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
         EXPECT_EQ(root.selectedSection(), section);
         ASSERT_NE(root.currentScreen(), nullptr);
-        EXPECT_EQ(root.currentScreen()->objectName(), section == AppSection::orders ? "OrdersView" : "ReportsView");
+        EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
         root.selectSection(AppSection::helpTraining);
         settle();
     }
-    // Sorted and unchanged since: the screen opens at once.
-    root.selectSection(AppSection::reports);
-    EXPECT_FALSE(root.isShowingLoadingState());
+    // Sorted once; an order added since is put in its place as the store announces it.
+    store->insert(makeOrder("QDV-2", customer, {}));
+    store->processPendingChanges();
+    for (AppSection section : sorting) {
+        root.selectSection(section);
+        EXPECT_FALSE(root.isShowingLoadingState()) << title(section).toStdString();
+        root.selectSection(AppSection::helpTraining);
+        settle();
+    }
 }
 
 TEST_F(RootViewTest, ASectionWhoseRecordsAreReadShowsItsScreenAtOnce)

@@ -1,14 +1,9 @@
 #include "services/orders/OrderListing.h"
 
-#include "core/SlicedStableSort.h"
 #include "core/TextComparison.h"
 #include "models/Customer.h"
-
+#include "services/orders/OrdersByDate.h"
 #include "store/StoreContext.h"
-
-#include <QHash>
-#include <QObject>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -21,9 +16,11 @@ bool keyBefore(const QCollatorSortKey& a, const QCollatorSortKey& b)
     return a.compare(b) < 0;
 }
 
-// The board column of a status, or -1 for the one status without a column.
-int boardColumnOf(OrderStatus status)
+// The board column of an order's status, or -1 for the one status without a column. An
+// unknown stored status reads as "New", so it lands in the first column.
+int boardColumnOf(const CustomerOrder& order)
 {
+    const OrderStatus status = order.status();
     const auto& statuses = boardStatuses();
     for (std::size_t column = 0; column < statuses.size(); ++column) {
         if (statuses[column] == status)
@@ -31,37 +28,6 @@ int boardColumnOf(OrderStatus status)
     }
     return -1;
 }
-
-// The board column of each order's status. Thousands of orders share a handful of stored
-// status texts: each text is read as a status once, not once per order. Orders read from
-// the file share the very same text data, so a text seen before is mostly recognised by
-// where it lives, without hashing it.
-class BoardColumnFinder {
-public:
-    int columnOf(const CustomerOrder& order)
-    {
-        const QString& text = order.statusRawValue();
-        const auto same = std::find_if(m_seen.cbegin(), m_seen.cend(),
-                                       [&](const SeenText& entry) { return entry.data == text.constData(); });
-        if (same != m_seen.cend())
-            return same->column;
-        auto known = m_columnOfText.constFind(text);
-        // An unknown stored status reads as "New", so it lands in the first column.
-        if (known == m_columnOfText.constEnd())
-            known = m_columnOfText.insert(text, boardColumnOf(order.status()));
-        if (m_seen.size() < m_seen.capacity())
-            m_seen.append({text.constData(), *known});
-        return *known;
-    }
-
-private:
-    struct SeenText {
-        const QChar* data;
-        int column;
-    };
-    QVarLengthArray<SeenText, 32> m_seen;
-    QHash<QString, int> m_columnOfText;
-};
 
 // What one search text is looked for with: a finder made once for the text (rather
 // than a case-insensitive search set up anew for every text of every order), and which
@@ -111,48 +77,15 @@ bool summaryContains(const CustomerOrder& order, const SearchMemo& search)
     return names > 1 && search.searchText.contains(u',') && search.in(order.productSummary());
 }
 
-} // namespace
-
-namespace {
-
-// A due-date sort of the store's orders under way in slices, begun at the orders'
-// change count `startedAt`: the orders taken from the store a slice at a time, each
-// with its due date and its board column (read in the store's order, which is the
-// order they lie in memory), then sorted in slices. At namespace level rather than
-// inside DueDateOrder, whose std::optional of it would otherwise ask whether it can be
-// default-constructed before its member initialisers are known (clang refuses that).
-struct PlacedOrder {
-    CustomerOrder* order;
-    int column;
-};
-struct DueDateSorting {
-    std::uint64_t startedAt = 0;
-    QList<CustomerOrder*> fetched;
-    std::vector<std::pair<qint64, PlacedOrder>> keyed;
-    BoardColumnFinder finder;
-    std::optional<SlicedStableSort<qint64, PlacedOrder>> sort;
-    // Taken over from the sorted entries.
-    QList<CustomerOrder*> orders;
-    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-};
-
-// The store's orders by due date, a child of the store so it goes with it.
-class DueDateOrder : public QObject {
+// The store's orders by due date with the board's columns of them, a child of the store
+// so it goes with it.
+class DueDateOrder : public OrdersByDate {
 public:
     explicit DueDateOrder(StoreContext& store)
-        : QObject(&store)
+        : OrdersByDate(store, &CustomerOrder::dueDate, &boardColumnOf, int(boardColumnCount), &store)
     {
     }
-
-    QList<CustomerOrder*> orders;
-    std::optional<std::uint64_t> sortedAt; // the orders' change count when sorted
-    // The board columns of `orders`, made with it.
-    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    std::optional<DueDateSorting> sorting;
 };
-
-// Orders whose due date and board column are read in one slice.
-constexpr qsizetype ordersKeyedPerStep = 25000;
 
 DueDateOrder& dueDateOrderOf(StoreContext& store)
 {
@@ -161,76 +94,21 @@ DueDateOrder& dueDateOrderOf(StoreContext& store)
 
 } // namespace
 
-bool prepareOrdersByDueDate(StoreContext& store)
-{
-    DueDateOrder& kept = dueDateOrderOf(store);
-    const EntityInfo& entity = CustomerOrder::staticEntityInfo();
-    if (kept.sortedAt == store.changeCount(entity)) {
-        kept.sorting.reset();
-        return true;
-    }
-    if (!kept.sorting || kept.sorting->startedAt != store.changeCount(entity)) {
-        kept.sorting.emplace();
-        kept.sorting->fetched = store.fetch<CustomerOrder>();
-        // Counted after the fetch: orders read on first use are handed over without a change.
-        kept.sorting->startedAt = store.changeCount(entity);
-        kept.sorting->keyed.reserve(std::size_t(kept.sorting->fetched.size()));
-        return false;
-    }
-    DueDateSorting& sorting = *kept.sorting;
-    if (!sorting.sort) {
-        // The same keys byDueDate sorts on, so both give the same order.
-        const qsizetype from = qsizetype(sorting.keyed.size());
-        const qsizetype to = std::min(sorting.fetched.size(), from + ordersKeyedPerStep);
-        for (qsizetype i = from; i < to; ++i) {
-            CustomerOrder* order = sorting.fetched.at(i);
-            sorting.keyed.emplace_back(order->dueDate().toMSecsSinceEpoch(),
-                                       PlacedOrder{order, sorting.finder.columnOf(*order)});
-        }
-        if (to < sorting.fetched.size())
-            return false;
-        sorting.fetched = {};
-        sorting.sort.emplace(std::move(sorting.keyed));
-        return false;
-    }
-    if (!sorting.sort->isSorted()) {
-        sorting.sort->step();
-        return false;
-    }
-    // The list and the board's columns from the sorted entries, a slice at a time, without
-    // going back to each order in due-date order (which would be all over memory).
-    const auto& entries = sorting.sort->entries();
-    if (sorting.orders.isEmpty())
-        sorting.orders.reserve(qsizetype(entries.size()));
-    const qsizetype from = sorting.orders.size();
-    const qsizetype to = std::min(qsizetype(entries.size()), from + ordersKeyedPerStep);
-    for (qsizetype i = from; i < to; ++i) {
-        const PlacedOrder& placed = entries[std::size_t(i)].second;
-        sorting.orders.append(placed.order);
-        if (placed.column >= 0)
-            sorting.columns[std::size_t(placed.column)].append(placed.order);
-    }
-    if (to < qsizetype(entries.size()))
-        return false;
-    kept.orders = std::move(sorting.orders);
-    kept.sortedAt = sorting.startedAt;
-    kept.columns = std::move(sorting.columns);
-    kept.sorting.reset();
-    return true;
-}
-
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
 {
-    while (!prepareOrdersByDueDate(store)) {
-    }
-    return dueDateOrderOf(store).orders;
+    return dueDateOrderOf(store).orders();
+}
+
+bool prepareOrdersByDueDate(StoreContext& store)
+{
+    return dueDateOrderOf(store).prepareStep();
 }
 
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders)
 {
     if (orders.size() > 1) {
         stableSortByKey(
-            orders, [](const CustomerOrder* order) { return order->dueDate().toMSecsSinceEpoch(); },
+            orders, [](const CustomerOrder* order) { return OrdersByDate::momentOf(order->dueDate()); },
             [](qint64 a, qint64 b) { return a < b; });
     }
     return orders;
@@ -334,9 +212,8 @@ const std::array<OrderStatus, boardColumnCount>& boardStatuses()
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders)
 {
     std::array<QList<CustomerOrder*>, boardColumnCount> columns;
-    BoardColumnFinder finder;
     for (CustomerOrder* order : orders) {
-        if (const int column = finder.columnOf(*order); column >= 0)
+        if (const int column = boardColumnOf(*order); column >= 0)
             columns[std::size_t(column)].append(order);
     }
     return columns;
@@ -346,12 +223,13 @@ std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& s
                                                                  const QList<CustomerOrder*>& orders)
 {
     DueDateOrder& kept = dueDateOrderOf(store);
-    const std::uint64_t changes = store.changeCount(CustomerOrder::staticEntityInfo());
-    // The kept list is only ever replaced when the count moves, so the same data at the
-    // same count is the same list of the same orders.
-    if (kept.sortedAt != changes || !orders.isSharedWith(kept.orders))
+    // The kept list is changed only while nobody else holds it: one that shares its
+    // data is the kept list as it is now, and the columns were kept with it.
+    if (!orders.isSharedWith(kept.orders()))
         return boardColumns(orders);
-    return kept.columns;
+    std::array<QList<CustomerOrder*>, boardColumnCount> columns;
+    std::copy(kept.groups().begin(), kept.groups().end(), columns.begin());
+    return columns;
 }
 
 } // namespace OrderListing

@@ -46,15 +46,13 @@ namespace OrderListing {
 QList<CustomerOrder*> byDueDate(QList<CustomerOrder*> orders);
 
 // Every order of the store, by due date as byDueDate gives them. Kept with the store and
-// sorted again only once its orders have changed: the orders screen and the board are
-// built afresh each time they are opened, and sorting every order each time would make
+// followed order by order as orders change: the orders screen and the board are built
+// afresh each time they are opened, and sorting every order each time would make
 // opening them slower the longer the business runs.
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store);
-// Sorts that list a slice at a time (a few milliseconds each), with the board's columns
-// of it, so that a large store's orders can be put in order between events before a
-// screen asks for them. True once the
-// kept list is up to date (at once when it is); a change to the orders meanwhile starts
-// it again. The orders must have been read.
+// Sorts that list, with the board's columns of it, a step at a time (OrdersByDate::
+// prepareStep), so that a large store's orders can be put in order between events before
+// a screen asks for them. True once the kept list is current.
 bool prepareOrdersByDueDate(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
@@ -83,8 +81,8 @@ const std::array<OrderStatus, boardColumnCount>& boardStatuses();
 // The orders of each board column, in the order given; cancelled orders are in none.
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(const QList<CustomerOrder*>& orders);
 // The same; when `orders` is the store's own list by due date (ordersByDueDate, as the
-// board shows it without a search), the columns are kept with it until an order changes,
-// so opening the board does not read the status of every order again.
+// board shows it without a search), the columns kept with that list, so opening the
+// board does not read the status of every order again.
 std::array<QList<CustomerOrder*>, boardColumnCount> boardColumns(StoreContext& store,
                                                                  const QList<CustomerOrder*>& orders);
 

@@ -3,6 +3,7 @@
 #include "core/CalendarDates.h"
 #include "models/Customer.h"
 #include "services/orders/OrderListing.h"
+#include "services/orders/OrdersByDate.h"
 #include "services/proofs/ProofProductionService.h"
 #include "services/shell/ExportFilenames.h"
 #include "store/StoreContext.h"
@@ -40,23 +41,29 @@ bool matches(const CustomerOrder& order, const QString& searchText)
 
 namespace {
 
-// The queue's orders among the store's orders by due date, a child of the store so it goes with it.
-class KeptQueue : public QObject {
-public:
-    explicit KeptQueue(StoreContext& store)
-        : QObject(&store)
-    {
-    }
-
-    QList<CustomerOrder*> byDueDate; // what `listed` was taken from
-    QList<CustomerOrder*> listed;
-    std::uint64_t listedAt = 0; // the store's change count then
-};
-
 QList<CustomerOrder*> listedAmong(QList<CustomerOrder*> orders)
 {
     orders.removeIf([](const CustomerOrder* order) { return !isListed(*order, false); });
     return orders;
+}
+
+int queueGroupOf(const CustomerOrder& order)
+{
+    return isListed(order, false) ? 0 : -1;
+}
+
+// The queue's orders by due date, a child of the store so it goes with it.
+class KeptQueue : public OrdersByDate {
+public:
+    explicit KeptQueue(StoreContext& store)
+        : OrdersByDate(store, &CustomerOrder::dueDate, &queueGroupOf, 1, &store)
+    {
+    }
+};
+
+KeptQueue& keptQueueOf(StoreContext& store)
+{
+    return store.companion<KeptQueue>([&] { return new KeptQueue(store); });
 }
 
 } // namespace
@@ -65,19 +72,16 @@ QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> or
 {
     if (showCompletedOrders)
         return orders;
-    const QList<CustomerOrder*>& byDueDate = OrderListing::ordersByDueDate(store);
-    if (!orders.isSharedWith(byDueDate))
+    // Both lists follow the store's orders alike: the queue kept by due date is the
+    // store's list by due date without the finished orders.
+    if (!orders.isSharedWith(OrderListing::ordersByDueDate(store)))
         return listedAmong(std::move(orders));
-    KeptQueue& kept = store.companion<KeptQueue>([&] { return new KeptQueue(store); });
-    const std::uint64_t changes = store.changeCount();
-    // The store's list is only ever replaced when the count moves: the same data at the
-    // same count is the same orders in the same states.
-    if (kept.listedAt != changes || !kept.byDueDate.isSharedWith(byDueDate)) {
-        kept.byDueDate = byDueDate;
-        kept.listed = listedAmong(byDueDate);
-        kept.listedAt = changes;
-    }
-    return kept.listed;
+    return keptQueueOf(store).groups().front();
+}
+
+bool prepareListedOrders(StoreContext& store)
+{
+    return keptQueueOf(store).prepareStep();
 }
 
 QList<CustomerOrder*> visibleOrders(const QList<CustomerOrder*>& orders, const QString& searchText,

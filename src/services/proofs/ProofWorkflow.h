@@ -35,10 +35,13 @@ bool isListed(const CustomerOrder& order, bool showCompletedOrders);
 
 // The orders among `orders` that the queue lists, in their order. When `orders` is the
 // store's own list by due date (OrderListing::ordersByDueDate, as the queue shows it
-// without a search), the answer is kept with the store until an order changes: the
-// screen is built afresh each time it is opened, and reading the status of every order
-// each time would make opening it slower the longer the business runs.
+// without a search), the answer is kept with the store and follows each changed order:
+// the screen is built afresh each time it is opened, and reading the status of every
+// order each time would make opening it slower the longer the business runs.
 QList<CustomerOrder*> listedOrders(StoreContext& store, QList<CustomerOrder*> orders, bool showCompletedOrders);
+// Sorts the queue kept with the store a step at a time (OrdersByDate::prepareStep); true
+// once it is current.
+bool prepareListedOrders(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary, or the title of its status or proof approval

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,16 +34,6 @@ bool onWholePixels(const QPainter& painter)
         && transform.dy() == std::round(transform.dy());
 }
 
-// Fills a rectangle in bands short enough for the raster engine to fill each itself
-// (see unthreadedFillRows): for a hairline or a panel, waking its threads costs far
-// more than the fill. Used where whole logical pixels are whole device pixels.
-void fillInBands(QPainter& painter, const QRect& rect, const QColor& color)
-{
-    constexpr int band = unthreadedFillRows;
-    for (int top = rect.top(); top <= rect.bottom(); top += band)
-        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), color);
-}
-
 } // namespace
 
 void paintRoundedPanel(QPainter& painter, const QRect& rect, qreal cornerRadius, const QColor& edge,
@@ -69,11 +58,11 @@ void paintRoundedPanel(QPainter& painter, const QRect& rect, qreal cornerRadius,
     // The hairline edge between the corners, then the panel inside it.
     painter.fillRect(QRect(left + corner, top, rect.width() - 2 * corner, 1), edge);
     painter.fillRect(QRect(left + corner, bottom, rect.width() - 2 * corner, 1), edge);
-    fillInBands(painter, QRect(left, top + corner, 1, rect.height() - 2 * corner), edge);
-    fillInBands(painter, QRect(right, top + corner, 1, rect.height() - 2 * corner), edge);
-    fillInBands(painter, QRect(left + corner, top + 1, rect.width() - 2 * corner, rect.height() - 2), fill);
-    fillInBands(painter, QRect(left + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
-    fillInBands(painter, QRect(right - corner + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
+    painter.fillRect(QRect(left, top + corner, 1, rect.height() - 2 * corner), edge);
+    painter.fillRect(QRect(right, top + corner, 1, rect.height() - 2 * corner), edge);
+    painter.fillRect(QRect(left + corner, top + 1, rect.width() - 2 * corner, rect.height() - 2), fill);
+    painter.fillRect(QRect(left + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
+    painter.fillRect(QRect(right - corner + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
     // The four corners as the shapes draw them.
     painter.setRenderHint(QPainter::Antialiasing);
     for (const QPoint& at : {QPoint(left, top), QPoint(right - corner + 1, top), QPoint(left, bottom - corner + 1),

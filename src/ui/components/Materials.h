@@ -6,12 +6,6 @@
 
 class QPainter;
 
-// Qt's raster engine hands a fill of more than about 95 rows (translucent, a gradient,
-// or under a clip that is not one rectangle) to its worker threads, and waking them
-// costs more than such a fill: tall fills are drawn in bands of at most this many
-// device rows.
-inline constexpr int unthreadedFillRows = 64;
-
 // A panel with rounded corners: its hairline edge (the outermost pixels) in `edge`, its
 // inside in `fill`, antialiased. A large one with an opaque inside is drawn quickly:
 // the shapes only at its corners, plain fills in between.

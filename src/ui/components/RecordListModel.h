@@ -88,31 +88,44 @@ private:
     {
         if (m_records.isEmpty())
             return false; // nothing to keep: a reset fills the view at once
-        const QSet<Record*> oldSet(m_records.begin(), m_records.end());
-        const QSet<Record*> newSet(records.begin(), records.end());
-        if (oldSet.size() != m_records.size() || newSet.size() != records.size())
+        // Rows before the first difference and after the last one stay as they are (an
+        // edit of one record in a long list changes a few rows at most); only the rows
+        // between are matched.
+        const qsizetype shorter = std::min(m_records.size(), records.size());
+        qsizetype head = 0;
+        while (head < shorter && m_records.at(head) == records.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head
+               && m_records.at(m_records.size() - 1 - tail) == records.at(records.size() - 1 - tail))
+            ++tail;
+        const QList<Record*> oldRows = m_records.mid(head, m_records.size() - head - tail);
+        const QList<Record*> newRows = records.mid(head, records.size() - head - tail);
+        const QSet<Record*> oldSet(oldRows.begin(), oldRows.end());
+        const QSet<Record*> newSet(newRows.begin(), newRows.end());
+        if (oldSet.size() != oldRows.size() || newSet.size() != newRows.size())
             return false; // a record listed twice: nothing to match rows by
         QList<Run> removals;
         QList<Record*> keptOld;
-        for (qsizetype row = 0; row < m_records.size(); ++row) {
-            if (newSet.contains(m_records.at(row)))
-                keptOld.append(m_records.at(row));
+        for (qsizetype row = 0; row < oldRows.size(); ++row) {
+            if (newSet.contains(oldRows.at(row)))
+                keptOld.append(oldRows.at(row));
             else
-                addToRuns(removals, int(row));
+                addToRuns(removals, int(head + row));
         }
         QList<Run> insertions;
         QList<Record*> keptNew;
-        for (qsizetype row = 0; row < records.size(); ++row) {
-            if (oldSet.contains(records.at(row)))
-                keptNew.append(records.at(row));
+        for (qsizetype row = 0; row < newRows.size(); ++row) {
+            if (oldSet.contains(newRows.at(row)))
+                keptNew.append(newRows.at(row));
             else
-                addToRuns(insertions, int(row));
+                addToRuns(insertions, int(head + row));
         }
-        if (keptOld.isEmpty() || removals.size() + insertions.size() > maximumRunsInPlace)
+        if ((keptOld.isEmpty() && head + tail == 0) || removals.size() + insertions.size() > maximumRunsInPlace)
             return false;
 
         // The rows that stay must keep their order, but for at most one that moved.
-        std::optional<std::pair<int, int>> move; // from, to (rows among the kept ones)
+        std::optional<std::pair<int, int>> move; // from, to (rows once the removed ones are gone)
         if (keptOld != keptNew) {
             qsizetype first = 0;
             while (keptOld.at(first) == keptNew.at(first))
@@ -126,9 +139,9 @@ private:
             };
             const qsizetype span = last - first;
             if (keptOld.at(first) == keptNew.at(last) && same(keptOld, first + 1, keptNew, first, span))
-                move = std::make_pair(int(first), int(last)); // moved down
+                move = std::make_pair(int(head + first), int(head + last)); // moved down
             else if (keptOld.at(last) == keptNew.at(first) && same(keptOld, first, keptNew, first + 1, span))
-                move = std::make_pair(int(last), int(first)); // moved up
+                move = std::make_pair(int(head + last), int(head + first)); // moved up
             else
                 return false;
         }

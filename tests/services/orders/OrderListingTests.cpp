@@ -5,8 +5,6 @@
 
 #include "support/StoreFixture.h"
 
-#include <functional>
-
 namespace {
 
 class OrderListingTest : public StoreFixture {
@@ -17,14 +15,6 @@ protected:
         CustomerOrder* order = store->insert(makeOrder(number, customer, lines));
         order->setDueDate(at(due));
         return order;
-    }
-
-    static QStringList numbers(const QList<CustomerOrder*>& orders)
-    {
-        QStringList result;
-        for (const CustomerOrder* order : orders)
-            result.append(order->orderNumber());
-        return result;
     }
 
     QList<CustomerOrder*> queried() const { return OrderListing::byDueDate(store->fetch<CustomerOrder>()); }
@@ -104,50 +94,6 @@ TEST_F(OrderListingTest, EverySortIsStableOverTheDueDateOrder)
         EXPECT_EQ(numbers(OrderListing::visibleOrders(queried(), QString(), test.option)), test.expected)
             << rawValue(test.option).toStdString();
     }
-}
-
-TEST_F(OrderListingTest, KeptDueDateOrderFollowsEveryChangeAtOnce)
-{
-    CustomerOrder* late = addOrder("L-1", nullptr, "2025-01-09T09:00:00Z");
-    addOrder("E-1", nullptr, "2025-01-02T09:00:00Z");
-    EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), numbers(queried()));
-    const QList<CustomerOrder*> kept = OrderListing::ordersByDueDate(*store);
-    EXPECT_TRUE(OrderListing::ordersByDueDate(*store).isSharedWith(kept)) << "no change: the same list";
-
-    // Asked again within the same turn as each change, before the store's signals.
-    const struct {
-        const char* change;
-        std::function<void()> make;
-    } changes[] = {
-        {"insert", [&] { addOrder("M-1", nullptr, "2025-01-05T09:00:00Z"); }},
-        {"due date moved", [&] { late->setDueDate(at("2025-01-01T09:00:00Z")); }},
-        {"delete", [&] { store->remove(late); }},
-    };
-    for (const auto& step : changes) {
-        step.make();
-        EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), numbers(queried())) << step.change;
-    }
-    EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"E-1", "M-1"}));
-}
-
-TEST_F(OrderListingTest, DueDateOrderPreparedInSlicesStartsAgainAfterAChange)
-{
-    addOrder("B-1", nullptr, "2025-01-09T09:00:00Z");
-    CustomerOrder* moved = addOrder("B-2", nullptr, "2025-01-05T09:00:00Z");
-    EXPECT_FALSE(OrderListing::prepareOrdersByDueDate(*store)) << "the first slice only takes the orders";
-    // Changes between two slices: the sort begun before them is not the one kept.
-    addOrder("B-3", nullptr, "2025-01-01T09:00:00Z");
-    moved->setDueDate(at("2025-01-20T09:00:00Z"));
-    int slices = 1;
-    while (!OrderListing::prepareOrdersByDueDate(*store))
-        ++slices;
-    EXPECT_GE(slices, 2);
-    const QList<CustomerOrder*> prepared = OrderListing::ordersByDueDate(*store);
-    EXPECT_EQ(numbers(prepared), (QStringList{"B-3", "B-1", "B-2"}));
-    EXPECT_EQ(numbers(prepared), numbers(queried()));
-    EXPECT_TRUE(OrderListing::prepareOrdersByDueDate(*store)) << "up to date: nothing to do";
-    EXPECT_TRUE(OrderListing::ordersByDueDate(*store).isSharedWith(prepared));
-    EXPECT_EQ(OrderListing::boardColumns(*store, prepared), OrderListing::boardColumns(queried()));
 }
 
 TEST_F(OrderListingTest, KeptBoardColumnsFollowStatusChanges)

@@ -29,14 +29,6 @@ protected:
 
     QList<ProofRecord*> proofs() const { return ProofListing::newestFirst(store->fetch<ProofRecord>()); }
 
-    static QStringList numbers(const QList<CustomerOrder*>& orders)
-    {
-        QStringList result;
-        for (const CustomerOrder* order : orders)
-            result << order->orderNumber();
-        return result;
-    }
-
     const QDateTime now = at("2025-02-01T12:00:00Z");
     StudioClock clock = [this] { return now; };
 };

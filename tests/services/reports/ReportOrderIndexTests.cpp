@@ -1,6 +1,6 @@
 // The store's order index for the reports: its range, count and sums are those of a
-// pass over every order, after orders are inserted, changed and deleted; it is reused
-// while no order changes and shared by every page on the store.
+// pass over every order, after orders are inserted, changed and deleted; it is sorted
+// once and shared by every page on the store.
 
 #include "services/reports/BusinessReportService.h"
 #include "services/reports/ReportOrderIndex.h"
@@ -80,40 +80,21 @@ TEST_F(ReportOrderIndexTest, figuresEqualAPassOverEveryOrderAfterInsertsEditsAnd
     expectAsRescan("after two deletes");
 }
 
-TEST_F(ReportOrderIndexTest, preparedInSlicesStartsAgainAfterAChange)
-{
-    ReportOrderIndex& index = ReportOrderIndex::of(*store);
-    EXPECT_FALSE(index.prepareStep()) << "the first slice only takes the orders";
-    // An order changed between two slices: the build begun before it is not the one kept.
-    QList<CustomerOrder*> orders = store->fetch<CustomerOrder>();
-    ASSERT_FALSE(orders.isEmpty());
-    orders.front()->setOrderDate(rangeEnd().addSecs(-1));
-    store->remove(orders.back());
-    while (!index.prepareStep()) {
-    }
-    const int built = index.buildCount();
-    expectAsRescan("prepared in slices");
-    EXPECT_EQ(index.buildCount(), built) << "the prepared index is the one asked";
-    EXPECT_TRUE(index.prepareStep());
-}
-
-TEST_F(ReportOrderIndexTest, isSharedAndReusedUntilAnOrderChanges)
+TEST_F(ReportOrderIndexTest, isSharedAndSortedOnceThenFollowsEachChangedOrder)
 {
     ReportOrderIndex& index = ReportOrderIndex::of(*store);
     EXPECT_EQ(&ReportOrderIndex::of(*store), &index);
     index.figures(rangeStart(), rangeEnd());
     index.ordersInRange(rangeStart(), rangeEnd());
-    const int built = index.buildCount();
+    const int sorted = index.sortCount();
 
     materials().first()->setName("Renamed"); // not an order
     store->processPendingChanges();
-    index.figures(rangeStart(), rangeEnd());
-    EXPECT_EQ(index.buildCount(), built);
-
     orders().first()->setTotalSale(money("1"));
+    orders().last()->setOrderDate(rangeStart());
     store->processPendingChanges();
-    index.figures(rangeStart(), rangeEnd());
-    EXPECT_EQ(index.buildCount(), built + 1);
+    expectAsRescan("after a change to an order's total and another's date");
+    EXPECT_EQ(index.sortCount(), sorted);
 }
 
 } // namespace

@@ -103,6 +103,9 @@ TEST_F(RecordListModelTest, RowsThatStayAreUpdatedInPlaceAndOnlyANewOrderResets)
         {"hdbc", false, {1, 0, 0, 0, 0}},    // another sort: reset
         {"", false, {1, 0, 0, 0, 0}},        // nothing left: reset
         {"abc", false, {1, 0, 0, 0, 0}},     // from nothing: reset
+        {"abcd", false, {0, 0, 1, 0, 0}},    // a row added at the end
+        {"aegd", false, {0, 1, 1, 0, 0}},    // every row between the first and the last replaced
+        {"abcd", false, {0, 1, 1, 0, 0}},    // and back
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.letters);

@@ -402,7 +402,7 @@ void ReportsView::reloadInventory()
 
 void ReportsView::refresh()
 {
-    // The range's count and sums come from the index's running totals, not a pass over its orders.
+    // The range's orders are found in the index by two binary searches, not a pass over every order.
     const ReportOrderIndex::RangeFigures range = m_orderIndex.figures(normalizedStartDate(), normalizedEndDate());
     m_ordersCard->setValue(QString::number(range.count));
     m_revenueCard->setValue(range.revenue.currencyString());

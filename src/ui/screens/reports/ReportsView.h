@@ -123,7 +123,7 @@ private:
     StoreContext& m_store;
     PlatformServices& m_platform;
     BusinessReportService m_service;
-    // The orders by date with running totals, shared with every reports page on the store.
+    // The orders by date, shared with every reports page on the store.
     ReportOrderIndex& m_orderIndex;
 
     QList<InventoryMaterial*> m_inventory;

@@ -71,14 +71,6 @@ protected:
         return store->insert(std::move(order));
     }
 
-    static QStringList numbers(const QList<CustomerOrder*>& orders)
-    {
-        QStringList result;
-        for (const CustomerOrder* order : orders)
-            result << order->orderNumber();
-        return result;
-    }
-
     static QString highlighted(ProofsProductionView& view)
     {
         const QModelIndexList rows = view.queueList()->selectionModel()->selectedIndexes();
