@@ -115,15 +115,22 @@ struct ChildStudioRun {
     }
 };
 
-inline ChildStudioRun runChildStudio(const QString& program, const QStringList& arguments, const QString& home,
-                                     const QProcessEnvironment& base, int timeoutMs)
+// The environment with `home` as the home folder, its data and its settings folders
+// under it: a child studio started in it finds the store prepared there.
+inline QProcessEnvironment environmentAtHome(const QProcessEnvironment& base, const QString& home)
 {
-    QProcess child;
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    child.setProcessEnvironment(environment);
+    return environment;
+}
+
+inline ChildStudioRun runChildStudio(const QString& program, const QStringList& arguments, const QString& home,
+                                     const QProcessEnvironment& base, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessEnvironment(environmentAtHome(base, home));
     ChildStudioRun run;
     run.startedAt = monotonicNanoseconds();
     child.start(program, arguments);

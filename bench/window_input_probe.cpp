@@ -209,11 +209,7 @@ struct QuitRun {
 QuitRun quitOnce(const QString& home, const QProcessEnvironment& base, bool bySignal)
 {
     QProcess child;
-    QProcessEnvironment environment = base;
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(environmentAtHome(base, home));
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--child"), bySignal ? QStringLiteral("quit-by-signal") : QStringLiteral("quit")});
     QuitRun run;

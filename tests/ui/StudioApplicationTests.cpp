@@ -58,6 +58,28 @@ protected:
         QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
         return settings.value(BundleIdentityMigrationService::statusKey).toString();
     }
+
+    // Starts the studio with the owner answering the question asked before the store
+    // opens, after checking that question: its title, a phrase of its warning, and
+    // "Open Anyway" as the answer that opens.
+    static std::optional<QString> startAnswering(StudioApplication& studio, TestConfirmationDialogs& confirmations,
+                                                 bool openAnyway, const QString& title, const QString& warning)
+    {
+        confirmations.setNextAnswer(openAnyway);
+        const std::optional<QString> failure = studio.start();
+        const auto question = confirmations.lastQuestion();
+        EXPECT_TRUE(question.has_value());
+        if (question) {
+            EXPECT_EQ(question->title, title);
+            EXPECT_TRUE(question->message.contains(warning, Qt::CaseInsensitive)) << question->message.toStdString();
+            EXPECT_EQ(question->destructiveLabel, "Open Anyway");
+        }
+        if (!openAnyway) {
+            EXPECT_TRUE(failure.has_value() && failure->isEmpty()) << "the owner chose to stop: nothing more to tell";
+            EXPECT_EQ(openWindows(), 0);
+        }
+        return failure;
+    }
 };
 
 } // namespace
@@ -243,21 +265,13 @@ TEST_F(StudioApplicationTest, AStoreMarkedOpenOnAnotherComputerOpensOnlyWhenTheO
         SCOPED_TRACE(openAnyway ? "Open Anyway" : "Cancel");
         auto platform = std::make_unique<TestPlatform>();
         TestConfirmationDialogs& confirmations = platform->confirmations();
-        confirmations.setNextAnswer(openAnyway);
         StudioApplication studio(std::move(platform));
-        const std::optional<QString> failure = studio.start();
-
-        const auto question = confirmations.lastQuestion();
-        ASSERT_TRUE(question.has_value());
-        EXPECT_EQ(question->title, "Open the store here although it is marked as open on “workshop-laptop”?");
-        EXPECT_TRUE(question->message.contains("can make one computer's changes overwrite the other's"))
-            << question->message.toStdString();
-        EXPECT_EQ(question->destructiveLabel, "Open Anyway");
+        const std::optional<QString> failure =
+            startAnswering(studio, confirmations, openAnyway,
+                           "Open the store here although it is marked as open on “workshop-laptop”?",
+                           "can make one computer's changes overwrite the other's");
         if (!openAnyway) {
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_TRUE(failure->isEmpty()) << "the owner chose to stop: nothing more to tell";
             EXPECT_EQ(storeBytes(), before);
-            EXPECT_EQ(openWindows(), 0);
         } else {
             ASSERT_EQ(failure, std::nullopt);
             EXPECT_EQ(studio.environment().store.count<Customer>(), 1);
@@ -276,23 +290,14 @@ TEST_F(StudioApplicationTest, AFolderThatCannotBeLockedOpensOnlyWhenTheOwnerSays
         SCOPED_TRACE(openAnyway ? "Open Anyway" : "Cancel");
         auto platform = std::make_unique<TestPlatform>();
         TestConfirmationDialogs& confirmations = platform->confirmations();
-        confirmations.setNextAnswer(openAnyway);
         StudioApplication studio(std::move(platform));
-        const std::optional<QString> failure = studio.start();
-
-        const auto question = confirmations.lastQuestion();
-        ASSERT_TRUE(question.has_value());
-        EXPECT_EQ(question->title, "Open the store although its folder cannot be locked?");
-        EXPECT_TRUE(question->message.contains("two programs writing to one store can overwrite each other's changes",
-                                               Qt::CaseInsensitive))
-            << question->message.toStdString();
-        EXPECT_EQ(question->destructiveLabel, "Open Anyway");
+        const std::optional<QString> failure =
+            startAnswering(studio, confirmations, openAnyway, "Open the store although its folder cannot be locked?",
+                           "two programs writing to one store can overwrite each other's changes");
         if (openAnyway) {
             ASSERT_EQ(failure, std::nullopt);
             EXPECT_TRUE(QFile::exists(StudioPaths::storeFile()));
         } else {
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_TRUE(failure->isEmpty()) << "the owner chose to stop: nothing more to tell";
             EXPECT_FALSE(QFile::exists(StudioPaths::storeFile())) << "nothing was made";
             EXPECT_FALSE(QFile::exists(StoreContext::lockFilePath(StudioPaths::storeFile())));
         }
