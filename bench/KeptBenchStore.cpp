@@ -135,17 +135,4 @@ void printHeading(const std::string& what, const Arguments& arguments)
     std::printf("Load average at the start: %s\n", loadAverage().c_str());
 }
 
-std::string withSeparators(int n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
-}
-
-std::string loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "unknown";
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2).toStdString();
-}
-
 } // namespace KeptBenchStore

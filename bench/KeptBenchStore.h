@@ -7,6 +7,7 @@
 // not open or does not hold what the generator writes is written again; one that another
 // program has open is waited for, up to ten minutes.
 
+#include "BenchText.h"
 #include "SyntheticStore.h"
 
 #include <memory>
@@ -36,11 +37,5 @@ Arguments arguments(int defaultOrders);
 // The report's first lines: what is measured, on which platform (saying so plainly when
 // it is not an X server), on how many orders, how many runs, and the load average.
 void printHeading(const std::string& what, const Arguments& arguments);
-
-// "20,000": counts printed the same whatever the machine's locale.
-std::string withSeparators(int n);
-
-// The system's load average ("1.02 0.88 0.75"), to print beside the figures.
-std::string loadAverage();
 
 } // namespace KeptBenchStore

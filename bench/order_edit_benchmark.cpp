@@ -205,6 +205,6 @@ int main(int argc, char** argv)
     store->save();
     std::printf("\nedit_to_painted_ms=%.1f target_ms=%.0f %s\n", *std::max_element(all.begin(), all.end()), kTarget,
                 *std::max_element(all.begin(), all.end()) <= kTarget ? "within" : "OVER");
-    std::printf("Load average at the end: %s\n", KeptBenchStore::loadAverage().c_str());
+    std::printf("Load average at the end: %s\n", loadAverage().c_str());
     return 0;
 }

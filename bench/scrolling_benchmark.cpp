@@ -216,6 +216,6 @@ int main(int argc, char** argv)
                  columnDrags);
     reportScroll("Orders: the table scrolled with the wheel", wheels);
     reportScroll("Orders: dragging the table's bar", tableDrags);
-    std::printf("\nLoad average at the end: %s\n", KeptBenchStore::loadAverage().c_str());
+    std::printf("\nLoad average at the end: %s\n", loadAverage().c_str());
     return 0;
 }

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     std::printf("Click in the sidebar to painted section, on platform %s%s; median of %d clicks.\n",
                 qPrintable(QGuiApplication::platformName()),
                 QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)", runs);
-    std::printf("Load average at the start: %s\n", KeptBenchStore::loadAverage().c_str());
+    std::printf("Load average at the start: %s\n", loadAverage().c_str());
 
     std::vector<Line> lines;
     for (const int orders : sizes) {
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         QListView& sidebar = *window.root().sidebarList();
         PaintWatch watch(window.root());
 
-        std::printf("\n%s orders (target %.0f ms):\n", KeptBenchStore::withSeparators(orders).c_str(), kTarget);
+        std::printf("\n%s orders (target %.0f ms):\n", withSeparators(orders).c_str(), kTarget);
         for (const AppSection section : allCases<AppSection>()) {
             if (!only.isEmpty() && rawValue(section) != only)
                 continue;
@@ -227,7 +227,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nLoad average at the end: %s\n", KeptBenchStore::loadAverage().c_str());
+    std::printf("\nLoad average at the end: %s\n", loadAverage().c_str());
     std::printf("\nSummary, one line per section and size:\n");
     for (const Line& line : lines) {
         std::printf("  section=\"%s\" orders=%d click_to_paint_ms=%.1f target_ms=%.0f %s\n",

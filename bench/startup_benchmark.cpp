@@ -30,6 +30,7 @@
 // default).
 
 #include "FirstPaintWatch.h"
+#include "BenchText.h"
 #include "SyntheticStore.h"
 
 #include "platform/SystemPlatform.h"
@@ -162,12 +163,6 @@ double median(std::vector<double> values)
 double largest(const std::vector<double>& values)
 {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-// "20,000": counts are printed the same whatever the machine's locale.
-std::string withSeparators(int n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
 }
 
 // The platform every child runs on. Left to Qt when there is a display; otherwise the

@@ -15,6 +15,7 @@
 // (20000,100000,200000 by default); every other count stays that of the default store.
 
 #include "RawStoreRead.h"
+#include "BenchText.h"
 #include "SyntheticStore.h"
 
 #include "models/BusinessSettings.h"
@@ -168,12 +169,6 @@ struct Spread {
         return out.str();
     }
 };
-
-// "20,000": counts are printed the same whatever the machine's locale.
-std::string withSeparators(int n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
-}
 
 // The store of `sizes` at `path`: reused when it holds exactly the synthetic records,
 // written when missing. Throws when the file holds anything else.

@@ -28,6 +28,7 @@
 //
 //   window_input_probe [runs] [--orders=N,N,...] [--cache=FOLDER] [--quit-while-reading]
 
+#include "BenchText.h"
 #include "FirstPaintWatch.h"
 #include "SyntheticStore.h"
 
@@ -336,12 +337,6 @@ private:
     QProcess m_server;
 };
 
-// "20,000": counts are printed the same whatever the machine's locale.
-std::string withSeparators(int n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n).toStdString();
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -389,14 +384,6 @@ QString cachedStoreHome(const QString& cache, int orders)
     std::printf("  %-16s written in %.1f s (%s)\n", (withSeparators(orders) + " orders").c_str(),
                 writing.elapsed() / 1000.0, qPrintable(home));
     return home;
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace
@@ -458,7 +445,7 @@ int main(int argc, char** argv)
                 "owner clicking Business Dashboard, Orders, Production Board, Reports and Prompt Library\n"
                 "in the sidebar while the store is read and again after. Median of %d runs per store.\n",
                 kTargetMilliseconds, runs);
-    std::printf("Load average at the start: %s. Display: %s.\n", qPrintable(loadAverage()),
+    std::printf("Load average at the start: %s. Display: %s.\n", loadAverage().c_str(),
                 qPrintable(platformNote.isEmpty() ? QStringLiteral("as QT_QPA_PLATFORM asks") : platformNote));
     std::printf("\nSynthetic stores (%s customers, %s products, %s materials, %d lines an order):\n",
                 withSeparators(SyntheticStore::Sizes().customers).c_str(),
@@ -509,7 +496,7 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
         }
-        std::printf("\nLoad average at the end: %s.\n", qPrintable(loadAverage()));
+        std::printf("\nLoad average at the end: %s.\n", loadAverage().c_str());
         return 0;
     }
 
@@ -556,6 +543,6 @@ int main(int argc, char** argv)
                               : "NOT within the watch in some runs");
         std::fflush(stdout);
     }
-    std::printf("\nLoad average at the end: %s.\n", qPrintable(loadAverage()));
+    std::printf("\nLoad average at the end: %s.\n", loadAverage().c_str());
     return 0;
 }
