@@ -69,7 +69,11 @@ void runUnderVirtualServerIfNeeded(int argc, char** argv)
 std::unique_ptr<StoreContext> open(const SyntheticStore::Sizes& sizes)
 {
     QDir().mkpath(cacheFolder());
-    const QString path = cacheFolder() + QStringLiteral("/sections-orders-%1.store").arg(sizes.orders);
+    // A store with another number of customers than usual is kept under a name of its own.
+    QString path = cacheFolder() + QStringLiteral("/sections-orders-%1").arg(sizes.orders);
+    if (sizes.customers != SyntheticStore::Sizes{}.customers)
+        path += QStringLiteral("-customers-%1").arg(sizes.customers);
+    path += QStringLiteral(".store");
     if (QFileInfo::exists(path)) {
         // Another program with the kept store open (a run of a benchmark, say) is
         // waited for, not taken for a damaged store to be written again.
@@ -120,7 +124,7 @@ Arguments arguments(int defaultOrders)
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
         if (argument.startsWith(QLatin1String("--orders=")))
             parsed.sizes.orders = std::max(1, argument.mid(9).toInt());
-        else
+        else if (bool number = false; argument.toInt(&number), number)
             parsed.runs = std::max(1, argument.toInt());
     }
     return parsed;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <compare>
 #include <memory>
+#include <string_view>
 
 QCollator caseInsensitiveCollator()
 {
@@ -75,6 +76,25 @@ bool CaseInsensitiveFinder::in(QStringView text) const
             return true;
     }
     return false;
+}
+
+QString CaseInsensitiveFinder::folded(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = foldedUnit(units[i]);
+    return result;
+}
+
+bool CaseInsensitiveFinder::inFolded(QStringView foldedText) const
+{
+    if (m_folded.isEmpty())
+        return true;
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(foldedText.data()), std::size_t(foldedText.size()));
+    const std::u16string_view part(reinterpret_cast<const char16_t*>(m_folded.constData()), std::size_t(m_folded.size()));
+    return text.find(part) != std::u16string_view::npos;
 }
 
 namespace {

@@ -61,6 +61,14 @@ public:
     // Whether the part occurs in `text`, ignoring letter case; an empty part occurs everywhere.
     bool in(QStringView text) const;
 
+    // For texts searched again and again (every order's texts at each keystroke): the
+    // text folded once as `in` folds it, and looked in with inFolded, which finds what
+    // `in` finds in the text. A part with characters outside the basic plane cannot be
+    // looked for in folded texts (folds(): false), only with `in`.
+    static QString folded(QStringView text);
+    bool folds() const { return !m_hasSurrogates; }
+    bool inFolded(QStringView foldedText) const;
+
 private:
     QString m_part;
     QString m_folded;

@@ -173,6 +173,10 @@ public:
     // of the types it reads to keep up to date.
     std::uint64_t changeCount() const { return m_changeCount; }
 
+    // The records inserted, changed, deleted or touched in this turn, which recordsChanged
+    // will announce at its end: for a figure asked for within the turn of a change.
+    QList<StoreObject*> recordsTouchedThisTurn() const { return m_touchedRecords.values(); }
+
     // The one object of type T kept with this store: made by `make` (a new T) on first
     // use, owned by the store and gone with it. Orderings, indexes and figures that the
     // screens share and keep from one opening to the next live here; widgets never do.

@@ -6,7 +6,9 @@
 #include "models/DesignTemplate.h"
 #include "models/Product.h"
 #include "models/templatelibrary/CraftTemplate.h"
+#include "services/customers/CustomerSearchKeys.h"
 #include "services/orders/OrderListing.h"
+#include "services/orders/OrderSearchKeys.h"
 #include "services/proofs/ProofWorkflow.h"
 #include "services/reports/ReportOrderIndex.h"
 #include "services/templatelibrary/TemplateDocumentReadAhead.h"
@@ -109,6 +111,9 @@ void IdlePreparation::queueSteps()
     m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
     m_steps.push_back([this] { return ReportOrderIndex::of(m_store).prepareStep(); });
     m_steps.push_back([this] { return ProofListing::prepareListedOrders(m_store); });
+    // Then what the orders search looks in, folded once, so the first keystroke does not.
+    m_steps.push_back([this] { return OrderSearchKeys::of(m_store).prepareStep(); });
+    m_steps.push_back([this] { return CustomerSearchKeys::of(m_store).prepareStep(); });
     m_steps.push_back([] {
         Decimal().currencyString();
         caseInsensitiveSortKey(QString());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace CustomerListing {
 
@@ -26,7 +27,22 @@ bool matches(const Customer& customer, const QString& searchText)
 
 QList<Customer*> search(const QList<Customer*>& customers, const QString& searchText)
 {
-    return searchText.isEmpty() ? customers : matching(customers, searchText, &matches);
+    if (searchText.isEmpty())
+        return customers;
+    // What matches says, with the text folded once and each type's title looked at once,
+    // rather than for every text of every customer.
+    const CaseInsensitiveFinder finder(searchText);
+    const std::vector<CustomerType> types = allCases<CustomerType>();
+    std::vector<char> typeFound(types.size());
+    for (CustomerType type : types)
+        typeFound[std::size_t(type)] = finder.in(displayName(type));
+    QList<Customer*> found;
+    for (Customer* customer : customers) {
+        if (finder.in(customer->name()) || finder.in(customer->businessName()) || finder.in(customer->email())
+            || finder.in(customer->phoneNumber()) || typeFound[std::size_t(customer->customerType())])
+            found.append(customer);
+    }
+    return found;
 }
 
 void sort(QList<Customer*>& customers, CustomerSortOption option)

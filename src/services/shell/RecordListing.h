@@ -5,6 +5,10 @@
 // records, the order's inputs or the choice change, so a keystroke in the search field
 // only filters a list that is already sorted. Filtering keeps the order and the sorts are
 // stable, so this is the same list as sorting the matches.
+//
+// Every screen's search looks for the typed text inside the record's texts, so a record
+// that matches a longer text matches each part of it: typing on filters only what the
+// text before it matched.
 
 #include "core/TextComparison.h"
 #include "store/FetchDescriptor.h"
@@ -36,10 +40,25 @@ public:
     using Sort = std::function<void(QList<Record*>&, SortOption)>;
     // Whether a record matches a search text that is not empty.
     using Matches = std::function<bool(const Record&, const QString&)>;
+    // The records that match a search text that is not empty, in the order given: for a
+    // screen that searches many records at once faster than it asks each one.
+    using Search = std::function<QList<Record*>(const QList<Record*>&, const QString&)>;
+
+    // Asking each record in turn.
+    static Search searchingEach(Matches matches)
+    {
+        return [matches = std::move(matches)](const QList<Record*>& records, const QString& text) {
+            return matching(records, text, matches);
+        };
+    }
 
     RecordListing(Sort sort, Matches matches)
+        : RecordListing(std::move(sort), searchingEach(std::move(matches)))
+    {
+    }
+    RecordListing(Sort sort, Search search)
         : m_sort(std::move(sort))
-        , m_matches(std::move(matches))
+        , m_search(std::move(search))
     {
     }
 
@@ -48,11 +67,18 @@ public:
     {
         m_records = std::move(records);
         m_sortedFor.reset();
+        m_found.reset();
     }
     const QList<Record*>& records() const { return m_records; }
 
     // The records stayed, but a value some order depends on may have changed.
-    void invalidateOrder() { m_sortedFor.reset(); }
+    void invalidateOrder()
+    {
+        m_sortedFor.reset();
+        m_found.reset();
+    }
+    // The records and their order stayed, but a text the search looks in may have changed.
+    void invalidateSearch() { m_found.reset(); }
 
     // The records matching `search` (every record when it is empty), in the option's order.
     QList<Record*> visible(const QString& search, SortOption option)
@@ -62,16 +88,29 @@ public:
             if (m_sorted.size() > 1)
                 m_sort(m_sorted, option);
             m_sortedFor = option;
+            m_found.reset();
         }
-        return search.isEmpty() ? m_sorted : matching(m_sorted, search, m_matches);
+        if (search.isEmpty())
+            return m_sorted;
+        const bool narrowing = m_found && search.contains(m_found->search);
+        QList<Record*> found = m_search(narrowing ? m_found->records : m_sorted, search);
+        m_found = Found{search, found};
+        return found;
     }
 
 private:
+    // The last search's answer, for the next keystroke to narrow.
+    struct Found {
+        QString search;
+        QList<Record*> records;
+    };
+
     Sort m_sort;
-    Matches m_matches;
+    Search m_search;
     QList<Record*> m_records;
     QList<Record*> m_sorted;
     std::optional<SortOption> m_sortedFor;
+    std::optional<Found> m_found;
 };
 
 // Records in the order a store query sorted by one of their texts returns them (the

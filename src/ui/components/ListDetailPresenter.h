@@ -34,6 +34,7 @@ class ListDetailPresenter {
 public:
     struct Hooks {
         typename RecordListing<Record, SortOption>::Sort sort;
+        // Whether a record matches a search text; or `search`, which answers for many at once.
         typename RecordListing<Record, SortOption>::Matches matches;
         // The detail pane of one record.
         std::function<QWidget*(Record&)> buildDetail;
@@ -49,6 +50,9 @@ public:
         // (optional). A pane whose fields write to its record as the owner types is then
         // not rebuilt when the store reports those writes, and keeps its focus and cursor.
         std::function<void(Record&)> updateDetail = {};
+        // The records that match a search text, in the order given (optional, in place of
+        // asking `matches` of each): for a screen with a faster way through many records.
+        typename RecordListing<Record, SortOption>::Search search = {};
     };
 
     ListDetailPresenter(ListDetailScaffold& scaffold, RecordListModel<Record>& model, Hooks hooks,
@@ -56,7 +60,8 @@ public:
         : m_scaffold(scaffold)
         , m_model(model)
         , m_hooks(std::move(hooks))
-        , m_listing(m_hooks.sort, m_hooks.matches)
+        , m_listing(m_hooks.sort, m_hooks.search ? m_hooks.search
+                                                 : RecordListing<Record, SortOption>::searchingEach(m_hooks.matches))
         , m_sortOption(initialSort)
     {
         QListView* list = m_scaffold.listView();

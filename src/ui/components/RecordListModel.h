@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -67,8 +68,13 @@ public:
 
 private:
     // Past this many runs of rows coming or going, one reset is cheaper for the view
-    // than telling each run (a keystroke that hides half of a long list, say).
-    static constexpr int maximumRunsInPlace = 32;
+    // than telling each run (a keystroke that hides half of a long list, say). Each run
+    // told costs the view a pass over all its rows, so a long list takes fewer: 32 up to
+    // 20,000 rows, 3 at 200,000, always 1 (an edit of one record).
+    static qsizetype maximumRunsInPlace(qsizetype rows)
+    {
+        return std::clamp<qsizetype>(640000 / std::max<qsizetype>(rows, 1), 1, 32);
+    }
 
     // A run of rows: first row and count.
     struct Run {
@@ -99,50 +105,30 @@ private:
         while (tail < shorter - head
                && m_records.at(m_records.size() - 1 - tail) == records.at(records.size() - 1 - tail))
             ++tail;
+        if (head + tail == 0 && records.isEmpty())
+            return false; // nothing stays
+        const qsizetype maximumRuns = maximumRunsInPlace(std::max(m_records.size(), records.size()));
         const QList<Record*> oldRows = m_records.mid(head, m_records.size() - head - tail);
         const QList<Record*> newRows = records.mid(head, records.size() - head - tail);
-        const QSet<Record*> oldSet(oldRows.begin(), oldRows.end());
-        const QSet<Record*> newSet(newRows.begin(), newRows.end());
-        if (oldSet.size() != oldRows.size() || newSet.size() != newRows.size())
-            return false; // a record listed twice: nothing to match rows by
         QList<Run> removals;
-        QList<Record*> keptOld;
-        for (qsizetype row = 0; row < oldRows.size(); ++row) {
-            if (newSet.contains(oldRows.at(row)))
-                keptOld.append(oldRows.at(row));
-            else
-                addToRuns(removals, int(head + row));
-        }
         QList<Run> insertions;
-        QList<Record*> keptNew;
-        for (qsizetype row = 0; row < newRows.size(); ++row) {
-            if (oldSet.contains(newRows.at(row)))
-                keptNew.append(newRows.at(row));
-            else
-                addToRuns(insertions, int(head + row));
-        }
-        if ((keptOld.isEmpty() && head + tail == 0) || removals.size() + insertions.size() > maximumRunsInPlace)
-            return false;
-
-        // The rows that stay must keep their order, but for at most one that moved.
         std::optional<std::pair<int, int>> move; // from, to (rows once the removed ones are gone)
-        if (keptOld != keptNew) {
-            qsizetype first = 0;
-            while (keptOld.at(first) == keptNew.at(first))
-                ++first;
-            qsizetype last = keptOld.size() - 1;
-            while (keptOld.at(last) == keptNew.at(last))
-                --last;
-            const auto same = [](const QList<Record*>& a, qsizetype aFrom, const QList<Record*>& b, qsizetype bFrom,
-                                 qsizetype count) {
-                return std::equal(a.begin() + aFrom, a.begin() + aFrom + count, b.begin() + bFrom);
-            };
-            const qsizetype span = last - first;
-            if (keptOld.at(first) == keptNew.at(last) && same(keptOld, first + 1, keptNew, first, span))
-                move = std::make_pair(int(head + first), int(head + last)); // moved down
-            else if (keptOld.at(last) == keptNew.at(first) && same(keptOld, first, keptNew, first + 1, span))
-                move = std::make_pair(int(head + last), int(head + first)); // moved up
-            else
+        // A search typed on or taken back leaves one list the other's rows, in the same
+        // order, with rows left out: one walk over both finds them.
+        const WalkResult walked = newRows.size() <= oldRows.size() ? rowsLeftOut(oldRows, newRows, head, maximumRuns, removals)
+                                                                   : rowsLeftOut(newRows, oldRows, head, maximumRuns, insertions);
+        if (walked == WalkResult::tooScattered)
+            return false;
+        if (walked == WalkResult::notContained) {
+            removals.clear();
+            insertions.clear();
+            // Otherwise the rows are matched by record; the rows that stay must keep
+            // their order, but for at most one that moved (a renamed record, say).
+            // Matching long lists that have more rows coming or going than are told
+            // one by one is not worth it: one reset.
+            if (std::abs(oldRows.size() - newRows.size()) > maximumRuns)
+                return false;
+            if (!matchedByRecord(oldRows, newRows, head, head + tail == 0, maximumRuns, removals, insertions, move))
                 return false;
         }
 
@@ -161,10 +147,79 @@ private:
         }
         for (const Run& run : insertions) {
             beginInsertRows({}, run.first, run.first + run.count - 1);
-            for (int row = run.first; row < run.first + run.count; ++row)
-                m_records.insert(row, records.at(row));
+            m_records.insert(run.first, run.count, nullptr);
+            std::copy(records.begin() + run.first, records.begin() + run.first + run.count,
+                      m_records.begin() + run.first);
             endInsertRows();
         }
+        return true;
+    }
+
+    enum class WalkResult { found, notContained, tooScattered };
+
+    // The rows of `longer` that `shorter` leaves out, as runs (counted from `offset`),
+    // when `shorter` is `longer` without them, in the same order.
+    static WalkResult rowsLeftOut(const QList<Record*>& longer, const QList<Record*>& shorter, qsizetype offset,
+                                  qsizetype maximumRuns, QList<Run>& runs)
+    {
+        qsizetype next = 0; // in shorter
+        for (qsizetype row = 0; row < longer.size(); ++row) {
+            if (next < shorter.size() && longer.at(row) == shorter.at(next)) {
+                ++next;
+                continue;
+            }
+            addToRuns(runs, int(offset + row));
+            if (runs.size() > maximumRuns)
+                return WalkResult::tooScattered;
+        }
+        return next == shorter.size() ? WalkResult::found : WalkResult::notContained;
+    }
+
+    // The rows gone and come by record, with at most one row that moved; false when the
+    // rows that stay changed their order otherwise, or too many runs come or go.
+    static bool matchedByRecord(const QList<Record*>& oldRows, const QList<Record*>& newRows, qsizetype head,
+                                bool nothingAround, qsizetype maximumRuns, QList<Run>& removals, QList<Run>& insertions,
+                                std::optional<std::pair<int, int>>& move)
+    {
+        const QSet<Record*> oldSet(oldRows.begin(), oldRows.end());
+        const QSet<Record*> newSet(newRows.begin(), newRows.end());
+        if (oldSet.size() != oldRows.size() || newSet.size() != newRows.size())
+            return false; // a record listed twice: nothing to match rows by
+        QList<Record*> keptOld;
+        for (qsizetype row = 0; row < oldRows.size(); ++row) {
+            if (newSet.contains(oldRows.at(row)))
+                keptOld.append(oldRows.at(row));
+            else
+                addToRuns(removals, int(head + row));
+        }
+        QList<Record*> keptNew;
+        for (qsizetype row = 0; row < newRows.size(); ++row) {
+            if (oldSet.contains(newRows.at(row)))
+                keptNew.append(newRows.at(row));
+            else
+                addToRuns(insertions, int(head + row));
+        }
+        if ((keptOld.isEmpty() && nothingAround) || removals.size() + insertions.size() > maximumRuns)
+            return false;
+        if (keptOld == keptNew)
+            return true;
+        qsizetype first = 0;
+        while (keptOld.at(first) == keptNew.at(first))
+            ++first;
+        qsizetype last = keptOld.size() - 1;
+        while (keptOld.at(last) == keptNew.at(last))
+            --last;
+        const auto same = [](const QList<Record*>& a, qsizetype aFrom, const QList<Record*>& b, qsizetype bFrom,
+                             qsizetype count) {
+            return std::equal(a.begin() + aFrom, a.begin() + aFrom + count, b.begin() + bFrom);
+        };
+        const qsizetype span = last - first;
+        if (keptOld.at(first) == keptNew.at(last) && same(keptOld, first + 1, keptNew, first, span))
+            move = std::make_pair(int(head + first), int(head + last)); // moved down
+        else if (keptOld.at(last) == keptNew.at(first) && same(keptOld, first, keptNew, first + 1, span))
+            move = std::make_pair(int(head + last), int(head + first)); // moved up
+        else
+            return false;
         return true;
     }
 

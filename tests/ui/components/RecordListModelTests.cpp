@@ -141,3 +141,44 @@ TEST_F(RecordListModelTest, ChangesTooScatteredToTellOneByOneResetOnce)
     EXPECT_EQ(removed.size(), 0);
     EXPECT_EQ(model.rowCount(), half.size());
 }
+
+TEST_F(RecordListModelTest, TheLongerTheListTheFewerRunsAreToldOneByOne)
+{
+    // Each run told costs the view a pass over its rows: 32 runs are told at 20,000 rows,
+    // but past a few at 100,000 one reset is cheaper.
+    for (int i = 0; i < 100000; ++i)
+        notes.push_back(Note{QUuid::createUuid(), QString()});
+    const auto firstRows = [&](int count, int gapEvery) {
+        QList<Note*> rows;
+        for (int i = 0; i < count; ++i) {
+            if (gapEvery == 0 || i % gapEvery != gapEvery / 2)
+                rows.append(&notes.at(std::size_t(i)));
+        }
+        return rows;
+    };
+    const struct {
+        int rows;
+        int gapEvery; // one row of every so many goes (0: none)
+        int resets;
+        int runsRemoved;
+    } cases[] = {
+        {20000, 2000, 0, 10},  // ten runs at 20,000 rows: told
+        {100000, 10000, 1, 0}, // ten runs at 100,000: one reset
+        {100000, 100000, 0, 1}, // one run at 100,000: told
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.rows);
+        model.update(firstRows(test.rows, 0), false);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.update(firstRows(test.rows, test.gapEvery), false);
+        EXPECT_EQ(resets.size(), test.resets);
+        EXPECT_EQ(removed.size(), test.runsRemoved);
+        // And back: the rows come again the same way.
+        model.update(firstRows(test.rows, 0), false);
+        EXPECT_EQ(resets.size(), 2 * test.resets);
+        EXPECT_EQ(inserted.size(), test.runsRemoved);
+        EXPECT_EQ(model.rowCount(), test.rows);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 #include "services/customers/CustomerActions.h"
 #include "services/customers/CustomerCSVExporter.h"
+#include "services/customers/CustomerSearchKeys.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -447,6 +448,8 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
             .matches = &CustomerListing::matches,
             .buildDetail = [this](Customer& customer) { return buildDetail(customer); },
             .shown = [this] { m_exportButton->setEnabled(!filteredCustomers().isEmpty()); },
+            .search = [this](const QList<Customer*>& customers,
+                             const QString& text) { return CustomerSearchKeys::of(m_store).matching(customers, text); },
         },
         CustomerSortOption::name);
     m_scaffold->setDeleteAction([this] {

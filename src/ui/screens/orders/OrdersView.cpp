@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 #include "services/customers/CustomerListing.h"
 #include "services/orders/OrderActions.h"
+#include "services/orders/OrderSearchKeys.h"
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
 #include "ui/DesktopBehaviour.h"
@@ -191,7 +192,10 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
               if (option != OrderSortOption::dueDate)
                   OrderListing::sort(orders, option);
           },
-          &OrderListing::matches)
+          RecordListing<CustomerOrder, OrderSortOption>::Search(
+              [this](const QList<CustomerOrder*>& orders, const QString& text) {
+                  return OrderSearchKeys::of(m_store).matching(orders, text);
+              }))
 {
     ListDetailScaffold::Setup setup;
     setup.title = QStringLiteral("Orders");
@@ -519,7 +523,8 @@ void OrdersView::onObjectsChanged(const QString& entityName)
         m_listing.invalidateOrder();
         refresh(true);
     } else if (entityName == OrderLineItem::staticEntityInfo().name()) {
-        refresh(true); // product summaries
+        m_listing.invalidateSearch(); // product summaries
+        refresh(true);
     } else if (entityName == Product::staticEntityInfo().name()) {
         updateSetupReminder();
     } else if (entityName == BusinessSettings::staticEntityInfo().name()) {
@@ -540,14 +545,7 @@ void OrdersView::updateSetupReminder()
 
 void OrdersView::refresh(bool recordsChanged)
 {
-    // Typing on narrows what is shown: an order that matches the longer text matched the
-    // shorter one, and the shown orders are already in the chosen order.
-    const bool narrowing = !recordsChanged && m_filteredSort == m_sortOption && !m_filteredSearch.isEmpty()
-        && m_searchText.contains(m_filteredSearch);
-    QList<CustomerOrder*> visible = narrowing ? matching(m_filtered, m_searchText, &OrderListing::matches)
-                                              : m_listing.visible(m_searchText, m_sortOption);
-    m_filteredSearch = m_searchText;
-    m_filteredSort = m_sortOption;
+    QList<CustomerOrder*> visible = m_listing.visible(m_searchText, m_sortOption);
     m_showingSelection = true;
     m_model->update(visible, false);
     if (recordsChanged)

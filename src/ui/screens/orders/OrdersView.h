@@ -182,8 +182,6 @@ private:
 
     RecordListing<CustomerOrder, OrderSortOption> m_listing;
     QList<CustomerOrder*> m_filtered;
-    QString m_filteredSearch; // what m_filtered was found for
-    OrderSortOption m_filteredSort = OrderSortOption::dueDate;
     QString m_searchText;
     OrderSortOption m_sortOption = OrderSortOption::dueDate;
     OrdersPresentationMode m_presentation = OrdersPresentationMode::table;

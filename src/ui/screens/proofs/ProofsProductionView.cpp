@@ -5,6 +5,7 @@
 #include "platform/FileExport.h"
 #include "platform/PlatformServices.h"
 #include "services/orders/OrderListing.h"
+#include "services/orders/OrderSearchKeys.h"
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
@@ -244,6 +245,11 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
             .listedAmong =
                 [this](QList<CustomerOrder*> visible) {
                     return ProofListing::listedOrders(m_store, std::move(visible), m_showCompleted);
+                },
+            .search =
+                [this](const QList<CustomerOrder*>& orders, const QString& text) {
+                    return OrderSearchKeys::of(m_store).matching(orders, text,
+                                                                 OrderSearchKeys::Titles::proofApproval);
                 },
         },
         ProofQueueOrder::dueDate);

@@ -424,3 +424,52 @@ TEST_F(OrdersViewTest, ColumnsBeyondWhatAScreenShowsAreMadeOnceTheBoardHasPainte
     }
     EXPECT_EQ(cardStops, QStringList({"New", "In Production", "Shipped", "On Hold", "(calculator)"}));
 }
+
+TEST_F(OrdersViewTest, TypingAndDeletingInTheSearchShowsWhatTheSearchGivesForEachText)
+{
+    Customer* jose = addCustomer("José Núñez");
+    Customer* zoe = addCustomer("Zoe Lee");
+    addOrder("QDV-01", jose, OrderStatus::new_, "2025-03-02T09:00:00Z", {makeLine("Mug"), makeLine("Tote")});
+    addOrder("QDV-02", zoe, OrderStatus::shipped, "2025-03-01T09:00:00Z", {makeLine("Joseph's Sign")});
+    addOrder("qdv-03", jose, OrderStatus::approved, "2025-03-03T09:00:00Z", {makeLine("Straße Sign")});
+    addOrder("SHOP-4", nullptr, OrderStatus::new_, "2025-03-04T09:00:00Z");
+    settle();
+    auto view = makeView();
+    const QList<CustomerOrder*> all = OrderListing::ordersByDueDate(*store);
+
+    // Each step leaves a text in the field; the table shows that text's orders in their
+    // order, whether the step narrowed the text, widened it, or replaced it.
+    const auto expectShown = [&](const char* step) {
+        const QString text = view->searchField()->text();
+        EXPECT_EQ(tableNumbers(*view), numbers(OrderListing::visibleOrders(all, text, view->sortOption())))
+            << step << ": \"" << text.toStdString() << "\"";
+    };
+    QLineEdit* field = view->searchField();
+    // Key presses carrying their text, as the window system delivers letters of any script.
+    const auto type = [&](const QString& text) {
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(field, &press);
+        }
+    };
+    for (const QString& letter : {"J", "o", "s", "é"}) {
+        type(letter);
+        expectShown("typed");
+    }
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        expectShown("deleted");
+    }
+    for (const char* text : {"qdv", "QDV-0", "sign", "SIGN", "straße", "shipped", "mug, t", "no products", "zz"}) {
+        field->selectAll();
+        type(QString::fromUtf8(text));
+        expectShown("replaced");
+    }
+    // A sort chosen meanwhile: the search runs over the new order.
+    field->selectAll();
+    type("qdv");
+    view->setSortOption(OrderSortOption::customer);
+    expectShown("sorted");
+    type("-0");
+    expectShown("typed after the sort");
+}
