@@ -93,8 +93,7 @@ bool CaseInsensitiveFinder::inFolded(QStringView foldedText) const
     if (m_folded.isEmpty())
         return true;
     const std::u16string_view text(reinterpret_cast<const char16_t*>(foldedText.data()), std::size_t(foldedText.size()));
-    const std::u16string_view part(reinterpret_cast<const char16_t*>(m_folded.constData()), std::size_t(m_folded.size()));
-    return text.find(part) != std::u16string_view::npos;
+    return text.find(utf16Units(m_folded)) != std::u16string_view::npos;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,12 @@ private:
     QString m_folded;
     bool m_hasSurrogates = false;
 };
+
+// A text's UTF-16 units, for the standard library's searches.
+inline std::u16string_view utf16Units(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size())};
+}
 
 // Plain text order: by Unicode code point, letter case counting, no locale.
 // Negative, zero or positive as a comes before, equals or follows b.

@@ -13,11 +13,6 @@ namespace {
 // Ends each text of a key: no text typed into the search holds it.
 constexpr char16_t textEnd = u'\0';
 
-std::u16string_view unitsOf(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size())};
-}
-
 } // namespace
 
 CustomerSearchKeys& CustomerSearchKeys::of(StoreContext& store)
@@ -50,7 +45,7 @@ QList<Customer*> CustomerSearchKeys::matching(const QList<Customer*>& customers,
     for (CustomerType type : types)
         typeFound[std::size_t(type)] = finder.in(displayName(type));
     const QString foldedPart = CaseInsensitiveFinder::folded(searchText);
-    const std::u16string_view part = unitsOf(foldedPart);
+    const std::u16string_view part = utf16Units(foldedPart);
 
     QList<Customer*> found;
     std::size_t next = 0;
@@ -133,7 +128,7 @@ void CustomerSearchKeys::remake(const Customer& customer)
     Key key;
     key.textStart = std::uint32_t(m_texts.size());
     for (const QString* text : {&customer.name(), &customer.businessName(), &customer.email(), &customer.phoneNumber()}) {
-        m_texts.append(unitsOf(CaseInsensitiveFinder::folded(*text)));
+        m_texts.append(utf16Units(CaseInsensitiveFinder::folded(*text)));
         m_texts.push_back(textEnd);
     }
     key.textLength = std::uint32_t(m_texts.size() - key.textStart);

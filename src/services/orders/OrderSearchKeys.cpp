@@ -14,15 +14,6 @@
 #include <array>
 #include <string_view>
 
-namespace {
-
-std::u16string_view unitsOf(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size())};
-}
-
-} // namespace
-
 OrderSearchKeys& OrderSearchKeys::of(StoreContext& store)
 {
     return store.companion<OrderSearchKeys>([&] { return new OrderSearchKeys(store); });
@@ -72,7 +63,7 @@ QList<CustomerOrder*> OrderSearchKeys::matching(const QList<CustomerOrder*>& ord
             proofFound[i] = finder.in(rawTexts<ProofApprovalStatus>()[i]);
     }
     const QString foldedPart = CaseInsensitiveFinder::folded(searchText);
-    const std::u16string_view part = unitsOf(foldedPart);
+    const std::u16string_view part = utf16Units(foldedPart);
 
     QList<CustomerOrder*> found;
     std::size_t next = 0;
@@ -202,10 +193,10 @@ void OrderSearchKeys::remake(CustomerOrder* order)
     const QString number = CaseInsensitiveFinder::folded(order->orderNumber());
     key.numberLength = std::uint16_t(std::min<qsizetype>(number.size(), 0xffff));
     if (key.numberLength <= Key::inlineUnits) {
-        std::copy_n(unitsOf(number).data(), key.numberLength, key.number.data());
+        std::copy_n(utf16Units(number).data(), key.numberLength, key.number.data());
     } else {
         key.numberSpill = std::uint32_t(m_numbers.size());
-        m_numbers.append(unitsOf(number).substr(0, key.numberLength));
+        m_numbers.append(utf16Units(number).substr(0, key.numberLength));
     }
     std::vector<std::int32_t> names;
     for (const OrderLineItem* line : order->lineItems()) {
