@@ -115,7 +115,11 @@ void StoreContext::BackgroundReader::run()
 
 void StoreContext::startReadingInBackground()
 {
-    if (m_reader)
+    if (isChecking()) {
+        m_readWhenChecked = true;
+        return;
+    }
+    if (m_reader || m_neverOpened)
         return;
     std::vector<int> groups;
     std::unordered_map<int, int> tablesIn;

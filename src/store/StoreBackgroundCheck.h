@@ -1,0 +1,42 @@
+#pragma once
+
+// A store file that must be checked whole (after a crash, a copy, a restore) is checked
+// on a worker thread while the window shows, rather than before it: the same
+// inspection as at opening (StoreInspection), over a read-only connection of its own
+// that cannot change a byte of the store, its log or its index file. The outcome is
+// handed to the store on its own thread as soon as the check ends, and a store that is
+// closed (the program quits) stops the check at once, also in the middle of a table.
+
+#include "store/StoreContext.h"
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+class StoreContext::BackgroundCheck {
+public:
+    struct Outcome {
+        InspectedStore inspected;
+        std::exception_ptr failure; // why the file is refused; none when it passed
+        bool stopped = false;       // ended by stop(): nothing is known of the file
+    };
+
+    BackgroundCheck(StoreContext& context, StoreSchema schema);
+    // Stops the check and waits for its thread.
+    ~BackgroundCheck();
+
+    const StoreSchema& schema() const { return m_schema; }
+    void stop() { m_stop = true; }
+    // Waits for the check to end, and hands over how it ended.
+    Outcome outcome();
+
+private:
+    void run();
+
+    StoreContext& m_context;
+    const QString m_path;
+    const StoreSchema m_schema;
+    std::atomic<bool> m_stop{false};
+    Outcome m_outcome; // the worker's until it has ended
+    std::thread m_thread;
+};
