@@ -7,7 +7,12 @@ StoreContext::BackgroundCheck::BackgroundCheck(StoreContext& context, StoreSchem
     , m_path(context.m_path)
     , m_schema(std::move(schema))
 {
-    m_thread = std::thread([this] { run(); });
+}
+
+void StoreContext::BackgroundCheck::start()
+{
+    if (!m_thread.joinable() && !m_ended)
+        m_thread = std::thread([this] { run(); });
 }
 
 StoreContext::BackgroundCheck::~BackgroundCheck()
@@ -19,8 +24,10 @@ StoreContext::BackgroundCheck::~BackgroundCheck()
 
 StoreContext::BackgroundCheck::Outcome StoreContext::BackgroundCheck::outcome()
 {
+    start();
     if (m_thread.joinable())
         m_thread.join();
+    m_ended = true;
     return m_outcome;
 }
 

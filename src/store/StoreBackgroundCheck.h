@@ -3,9 +3,11 @@
 // A store file that must be checked whole (after a crash, a copy, a restore) is checked
 // on a worker thread while the window shows, rather than before it: the same
 // inspection as at opening (StoreInspection), over a read-only connection of its own
-// that cannot change a byte of the store, its log or its index file. The outcome is
-// handed to the store on its own thread as soon as the check ends, and a store that is
-// closed (the program quits) stops the check at once, also in the middle of a table.
+// that cannot change a byte of the store, its log or its index file. It starts with the
+// reading in the background (after the window's first paint, so it does not compete
+// with the window for the machine), or at a first use of records. The outcome is handed
+// to the store on its own thread as soon as the check ends, and a store that is closed
+// (the program quits) stops the check at once, also in the middle of a table.
 
 #include "store/StoreContext.h"
 
@@ -26,8 +28,10 @@ public:
     ~BackgroundCheck();
 
     const StoreSchema& schema() const { return m_schema; }
-    void stop() { m_stop = true; }
-    // Waits for the check to end, and hands over how it ended.
+    // Starts the check on its thread, once.
+    void start();
+    // Waits for the check to end (starting it first when it has not started), and hands
+    // over how it ended.
     Outcome outcome();
 
 private:
@@ -38,5 +42,6 @@ private:
     const StoreSchema m_schema;
     std::atomic<bool> m_stop{false};
     Outcome m_outcome; // the worker's until it has ended
+    bool m_ended = false;
     std::thread m_thread;
 };

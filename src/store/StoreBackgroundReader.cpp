@@ -1,5 +1,7 @@
 #include "store/StoreBackgroundReader.h"
 
+#include "store/StoreBackgroundCheck.h"
+
 #include <QFile>
 #include <QMetaObject>
 
@@ -116,7 +118,9 @@ void StoreContext::BackgroundReader::run()
 void StoreContext::startReadingInBackground()
 {
     if (isChecking()) {
+        // The records follow the check, which starts now if it has not yet.
         m_readWhenChecked = true;
+        m_check->start();
         return;
     }
     if (m_reader || m_neverOpened)

@@ -58,7 +58,8 @@ public:
     enum class FullCheck {
         beforeOpening, // open() returns once it has passed
         // open() returns after the checks of the header and the layout, with the full
-        // check running on a thread of its own (isChecking); the file is opened for
+        // check to run on a thread of its own (isChecking): it starts with the reading
+        // in the background, or at a first use of records. The file is opened for
         // writing once it has passed (fullCheckPassed), and refused as open() would
         // refuse it when it fails (readFailed). An older store that needs an upgrade is
         // checked before opening all the same.
@@ -100,9 +101,9 @@ public:
 
     // How the file was checked as it was opened (in full, or only its header and layout).
     const StoreOpeningCheck& openingCheck() const { return m_openingCheck; }
-    // Whether the full check runs in the background still. Meanwhile no record is read
-    // and nothing is written: a first use of records waits for the check (and for the
-    // read), so a change made meanwhile is saved only once the check has passed.
+    // Whether the full check in the background has not ended yet. Meanwhile no record
+    // is read and nothing is written: a first use of records waits for the check (and
+    // for the read), so a change made meanwhile is saved only once the check has passed.
     bool isChecking() const { return m_check != nullptr; }
     // Stops that check at once, as the program quits: the file is neither opened for
     // writing nor read, and the close notes nothing about it.
@@ -112,6 +113,8 @@ public:
     void loadEverything();
     // Reads the records not read yet on a worker thread, without holding the event loop;
     // each group is handed over as it arrives. A first use before then waits for it.
+    // During the full check in the background, starts that check; the reading follows
+    // once it has passed.
     void startReadingInBackground();
     // Stops that reading at once, as the program quits: what it has not handed over stays
     // unread (a later use would read it on the spot).

@@ -306,6 +306,7 @@ TEST_F(StoreOpeningFaults, AFullCheckInTheBackgroundReadsWhatTheLogHolds)
     ASSERT_TRUE(store->isChecking()) << "the file without its log is of this version";
     QString refusal;
     QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { refusal = message; });
+    store->startReadingInBackground(); // the check first
     QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 5000);
     EXPECT_TRUE(refusal.contains("was written by a newer version of Thistlemarch Pro (store version " + newer))
         << refusal.toStdString();

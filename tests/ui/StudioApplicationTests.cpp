@@ -464,10 +464,12 @@ TEST_F(StudioApplicationTest, AQuitDuringTheCheckStopsItAndWritesNothing)
 
     // The check waits at its first step until the program ends its event loop on the
     // owner's quit, then goes on slowly.
+    std::atomic<bool> checking{false};
     std::atomic<bool> quitting{false};
     std::atomic<int> stepsAfterQuit{0};
     QObject quitWatch;
     setFullCheckTestHook([&] {
+        checking = true;
         for (int waited = 0; !quitting && waited < 2000; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (quitting) {
@@ -484,9 +486,18 @@ TEST_F(StudioApplicationTest, AQuitDuringTheCheckStopsItAndWritesNothing)
         }
         ASSERT_NE(quit, nullptr);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitWatch, [&] { quitting = true; });
-        QTimer::singleShot(0, quit, &QAction::trigger);
+        // Quit once the check runs (it starts after the window's first paint).
+        auto* whenChecking = new QTimer(quit);
+        QObject::connect(whenChecking, &QTimer::timeout, quit, [quit, whenChecking, &checking] {
+            if (!checking)
+                return;
+            whenChecking->stop();
+            quit->trigger();
+        });
+        whenChecking->start(5);
     });
     setFullCheckTestHook({});
+    EXPECT_TRUE(checking);
     EXPECT_EQ(status, 0);
     EXPECT_LE(stepsAfterQuit.load(), 2) << "the check went on after the quit (" << wholeCheck << " steps in all)";
     EXPECT_EQ(storeFileDigests(path), before);
