@@ -17,7 +17,7 @@ void StoreContext::BackgroundCheck::start()
 
 StoreContext::BackgroundCheck::~BackgroundCheck()
 {
-    m_stop = true;
+    m_stop.request();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -38,7 +38,7 @@ void StoreContext::BackgroundCheck::run()
     } catch (...) {
         m_outcome.failure = std::current_exception();
     }
-    m_outcome.stopped = m_stop;
+    m_outcome.stopped = m_stop.isRequested();
     if (m_outcome.stopped)
         return; // nobody waits for the outcome any more
     QMetaObject::invokeMethod(

@@ -9,9 +9,9 @@
 // to the store on its own thread as soon as the check ends, and a store that is closed
 // (the program quits) stops the check at once, also in the middle of a table.
 
+#include "store/InspectionStop.h"
 #include "store/StoreContext.h"
 
-#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -40,7 +40,7 @@ private:
     StoreContext& m_context;
     const QString m_path;
     const StoreSchema m_schema;
-    std::atomic<bool> m_stop{false};
+    InspectionStop m_stop;
     Outcome m_outcome; // the worker's until it has ended
     bool m_ended = false;
     std::thread m_thread;

@@ -1,5 +1,7 @@
 #include "store/StoreInspection.h"
 
+#include "store/InspectionStop.h"
+
 #include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreContext.h"
@@ -69,8 +71,18 @@ std::function<void()>& fullCheckTestHook()
 }
 
 struct StopWatch {
-    const std::atomic<bool>* stop = nullptr;
-    bool stopped() const { return stop && stop->load(); }
+    InspectionStop* stop = nullptr;
+    bool stopped() const { return stop && stop->isRequested(); }
+};
+
+// Lets the stop reach the connection while it is open: gone before the connection closes.
+struct StopAttachment {
+    InspectionStop* stop = nullptr;
+    ~StopAttachment()
+    {
+        if (stop)
+            stop->detach();
+    }
 };
 
 QString stoppedMessage(const QString& path)
@@ -139,8 +151,8 @@ void openUnwritable(const QString& path, bool withLog, const StopWatch& watch, C
                              .arg(path, QString::fromUtf8(sqlite3_errstr(rc)), storeLeftUntouched()));
     }
     sqlite3_extended_result_codes(connection.db, 1);
-    // A stop ends the statement running at once (SQLite asks every thousand steps).
     if (watch.stop) {
+        // SQLite asks every thousand steps, so the test hook runs there too.
         sqlite3_progress_handler(
             connection.db, 1000,
             [](void* stop) -> int {
@@ -153,6 +165,28 @@ void openUnwritable(const QString& path, bool withLog, const StopWatch& watch, C
 }
 
 } // namespace
+
+void InspectionStop::request()
+{
+    m_requested = true;
+    const std::lock_guard lock(m_mutex);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void InspectionStop::attach(sqlite3* db)
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = db;
+    if (m_requested)
+        sqlite3_interrupt(m_db);
+}
+
+void InspectionStop::detach()
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = nullptr;
+}
 
 void setFullCheckTestHook(std::function<void()> hook)
 {
@@ -172,6 +206,9 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
     std::optional<QTemporaryDir> copyFolder;
     ConnectionCloser connection;
     openUnwritable(path, !options.layoutOnly, watch, connection, copyFolder);
+    StopAttachment attachment{options.stop};
+    if (options.stop)
+        options.stop->attach(connection.db);
     std::int64_t id = 0;
     std::int64_t version = 0;
     QString problems = QStringLiteral("ok");

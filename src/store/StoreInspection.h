@@ -25,9 +25,6 @@
 
 #include <QString>
 
-#include <atomic>
-#include <functional>
-
 // Marks the file as one of our stores ("WBST"), so a foreign SQLite file is never taken for one.
 constexpr int storeApplicationId = 0x57425354;
 
@@ -43,22 +40,20 @@ struct InspectedStore {
     StoreOpeningCheck check;
 };
 
+class InspectionStop; // InspectionStop.h
+
 struct InspectionOptions {
     // Reads only the header and the layout of the file as it stands without its log
     // (as immutable, so nothing is copied, whatever the log holds), and keeps no copy
     // before an upgrade. check.reason still tells whether the full check is due; the
     // full check that follows reads what the log holds.
     bool layoutOnly = false;
-    // Set from another thread, ends the inspection at once with a StoreError; the file
-    // is untouched, and nothing about it is known.
-    const std::atomic<bool>* stop = nullptr;
+    // Requested from another thread, ends the inspection at once with a StoreError; the
+    // file is untouched, and nothing about it is known.
+    InspectionStop* stop = nullptr;
 };
 
 // Checks the existing store file at `path` for `schema`, and keeps a copy of it before
 // an upgrade (the one thing written, beside it, and only for a store that passed).
 // Throws a StoreError for the owner when the file is refused; the file is untouched.
 InspectedStore inspectStore(const QString& path, const StoreSchema& schema, const InspectionOptions& options = {});
-
-// For tests: runs on the full check's thread every thousand steps of SQLite, so a test
-// can slow the check of a small store down to see what happens while it runs.
-void setFullCheckTestHook(std::function<void()> hook);

@@ -6,6 +6,7 @@
 #include "models/Order.h"
 #include "models/WendlebrookSchema.h"
 #include "services/shell/BundleIdentityMigrationService.h"
+#include "store/InspectionStop.h"
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
 #include "ui/MainWindow.h"
@@ -457,7 +458,7 @@ TEST_F(StudioApplicationTest, AQuitDuringTheCheckStopsItAndWritesNothing)
     // How many steps the whole check of this store takes, seen by the test hook.
     std::atomic<int> steps{0};
     setFullCheckTestHook([&] { ++steps; });
-    const std::atomic<bool> never{false};
+    InspectionStop never;
     inspectStore(path, WendlebrookSchema::models(), {.layoutOnly = false, .stop = &never});
     const int wholeCheck = steps.exchange(0);
     ASSERT_GT(wholeCheck, 10) << "too small a store to tell a stopped check from a finished one";
