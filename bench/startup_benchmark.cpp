@@ -15,9 +15,12 @@
 // waited.
 //
 // And the store's checks at opening: their time on those normal starts (the file is as
-// the studio closed it, so only its header and layout are read), and on starts where
-// the file must be checked in full, as after a crash or a change by another program
-// (made here by taking away the record of the last close).
+// the studio closed it, so only its header and layout are read), and starts where the
+// file must be checked in full: after a crash (made here by taking away the record of
+// the last close) and of a copied store (the store file copied into a fresh folder before
+// each start, in a home that has the settings already). Those show their window while the file is checked in the
+// background, so their first paint has the same target, 1.5 times the minimal window's
+// (median of three starts, each paired with a minimal-window run).
 //
 // The studio runs are this program started again with --child, going through the same
 // start-up as the application. Without a display (no DISPLAY or WAYLAND_DISPLAY), or
@@ -41,6 +44,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,8 +56,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,11 +77,11 @@ int runStudio(int argc, char** argv)
     StudioApplication studio(std::make_unique<SystemPlatform>());
     if (studio.start())
         return 1;
-    const StoreOpeningCheck& check = studio.environment().store.openingCheck();
-    std::printf("check-full %d\ncheck-ms %.3f\n", check.full ? 1 : 0, check.milliseconds);
     // The watch runs until every record of the store has been read (the studio reads what
-    // the first screen does not need after that paint) and the tail has passed.
+    // the first screen does not need after that paint, or after the full check has passed)
+    // and the tail has passed.
     const StoreContext& store = studio.environment().store;
+    const bool checkingWhenShown = store.isChecking();
     long long loadedAt = -1; // after the paint
     FirstPaintWatch* watchPointer = nullptr;
     FirstPaintWatch watcher(
@@ -85,6 +93,10 @@ int runStudio(int argc, char** argv)
         },
         [&] {
             const FirstPaintWatch& watch = *watchPointer;
+            // Known only now when the file was checked in full behind the window.
+            const StoreOpeningCheck& check = store.openingCheck();
+            std::printf("check-full %d\ncheck-ms %.3f\nchecked-behind-window %d\n", check.full ? 1 : 0,
+                        check.milliseconds, checkingWhenShown ? 1 : 0);
             std::printf("platform %s\npainted %lld\nloaded %lld\nlongest-gap %lld\nlongest-gap-at %lld\n",
                         qPrintable(QGuiApplication::platformName()), watch.paintedAt(),
                         loadedAt < 0 ? -1 : watch.paintedAt() + loadedAt, watch.longestGap(), watch.longestGapAt());
@@ -116,6 +128,7 @@ struct Run {
     double longestGap = -1; // the longest time without input after the first paint, ms
     double longestGapAt = -1;
     bool checkedInFull = false;
+    bool checkedBehindWindow = false; // the full check ran while the window showed
     double checkMs = 0; // the store's checks at opening
 };
 
@@ -142,6 +155,7 @@ Run runOnce(const Setup& setup, const QProcessEnvironment& base)
     if (!loaded.isEmpty())
         run.loaded = loaded.toLongLong() < 0 ? -1 : double(loaded.toLongLong() - paintedAt) / 1e6;
     run.checkedInFull = value("check-full") == "1";
+    run.checkedBehindWindow = value("checked-behind-window") == "1";
     run.checkMs = value("check-ms").toDouble();
     const QByteArray gap = value("longest-gap");
     if (!gap.isEmpty()) {
@@ -149,6 +163,16 @@ Run runOnce(const Setup& setup, const QProcessEnvironment& base)
         run.longestGapAt = value("longest-gap-at").toDouble() / 1e6;
     }
     return run;
+}
+
+// Copies a file and waits until it is on the disk, as a store copied in some time before
+// the start is: the system's writing of a fresh copy would otherwise run into the start.
+void copyToDisk(const QString& from, const QString& to)
+{
+    QFile::copy(from, to);
+    QFile copy(to);
+    if (copy.open(QIODevice::ReadWrite))
+        ::fsync(copy.handle());
 }
 
 double median(std::vector<double> values)
@@ -361,15 +385,17 @@ int main(int argc, char** argv)
                     largest(gaps), m.first.longestGap, worst->longestGapAt, read,
                     gap <= 50 ? "within 50 ms" : "OVER 50 ms");
     }
-    // Starts that must check the whole file: the record of the last close is taken away first.
+    // Starts that must check the whole file, each paired with a minimal-window run.
     constexpr int fullCheckRuns = 3;
     std::printf("\nThe store's checks at opening. On the starts above the file is as the studio closed it, so\n"
-                "only its header and layout are read; a start after a crash, or after another program changed\n"
-                "the file, checks every page, record and index first (median of %d such starts, each with its\n"
-                "first paint and the ratio to the minimal window's median):\n",
+                "only its header and layout are read. A start after a crash (the record of the last close\n"
+                "taken away) or of a copied store (the store file copied into a fresh folder) checks\n"
+                "every page, record and index, while its window shows \"Checking the store…\"; the records\n"
+                "are read once the check has passed. Median of %d such starts each; the ratio is of the first\n"
+                "paint to the minimal window's, taken within each pair (target <= 1.5x):\n",
                 fullCheckRuns);
-    std::printf("  %-28s %16s   %16s %12s %10s\n", "", "normal start", "full check", "first paint", "ratio");
-    const double minimalMedian = median(minimalTimes);
+    std::printf("  %-28s %-14s %12s %14s %12s   %-22s %s   %s\n", "", "", "normal start", "full check",
+                "first paint", "ratio: median [range]", "target", "records read after the paint");
     for (std::size_t index = 0; index < setups.size(); ++index) {
         const Measured& m = measured[index];
         std::vector<double> checks;
@@ -378,25 +404,73 @@ int main(int argc, char** argv)
             checks.push_back(run.checkMs);
             anyFull = anyFull || run.checkedInFull;
         }
-        std::printf("  %-28s %10.2f ms%s", qPrintable(setups[index].label), median(checks),
-                    anyFull ? " (FULL)" : "       ");
+        std::printf("  %-28s %-14s %9.2f ms%s", qPrintable(setups[index].label), "", median(checks),
+                    anyFull ? " (FULL)" : "");
         if (index == 0) {
-            std::printf("   %16s\n", "(nothing to check)");
+            std::printf("   %14s\n", "(nothing to check)");
             continue;
         }
-        const QString store = setups[index].home + QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
-        std::vector<double> fullChecks;
-        std::vector<double> painted;
-        bool allFull = true;
-        for (int run = 0; run < fullCheckRuns; ++run) {
-            LastCloseRecord::remove(store);
-            const Run fullRun = mustRun(setups[index]);
-            fullChecks.push_back(fullRun.checkMs);
-            painted.push_back(fullRun.painted);
-            allFull = allFull && fullRun.checkedInFull;
+        std::printf("\n");
+        const QString relative = QStringLiteral("/.local/share/com.wendlebrook.studio/default.store");
+        const QString store = setups[index].home + relative;
+        // A fresh home folder for each start of the copied store: the copy is a file the
+        // studio never closed, with no record beside it.
+        const QString copyHome = root.filePath(QStringLiteral("copied-%1").arg(index));
+        const struct {
+            const char* name;
+            std::function<Setup()> prepare;
+        } variants[] = {
+            {"after a crash",
+             [&] {
+                 LastCloseRecord::remove(store);
+                 return setups[index];
+             }},
+            {"a copied store",
+             [&] {
+                 QDir(copyHome).removeRecursively();
+                 QDir().mkpath(QFileInfo(copyHome + relative).absolutePath());
+                 copyToDisk(store, copyHome + relative);
+                 // The settings come along, as in a home that has the studio already: only
+                 // the store is new, not the first start's move of earlier data.
+                 QDir().mkpath(copyHome + QStringLiteral("/.config"));
+                 for (const QString& name : QDir(setups[index].home + QStringLiteral("/.config")).entryList(QDir::Files))
+                     QFile::copy(setups[index].home + QStringLiteral("/.config/") + name,
+                                 copyHome + QStringLiteral("/.config/") + name);
+                 Setup copied = setups[index];
+                 copied.home = copyHome;
+                 return copied;
+             }},
+        };
+        for (const auto& variant : variants) {
+            std::vector<double> fullChecks;
+            std::vector<double> painted;
+            std::vector<double> ratios;
+            std::vector<double> loads;
+            bool allBehind = true;
+            for (int run = 0; run < fullCheckRuns; ++run) {
+                const Setup setup = variant.prepare();
+                const bool minimalFirst = run % 2 == 0;
+                Run minimalRun;
+                if (minimalFirst)
+                    minimalRun = mustRun(minimalSetup);
+                const Run fullRun = mustRun(setup);
+                if (!minimalFirst)
+                    minimalRun = mustRun(minimalSetup);
+                fullChecks.push_back(fullRun.checkMs);
+                painted.push_back(fullRun.painted);
+                ratios.push_back(fullRun.painted / minimalRun.painted);
+                loads.push_back(fullRun.loaded);
+                allBehind = allBehind && fullRun.checkedInFull && fullRun.checkedBehindWindow;
+            }
+            QDir(copyHome).removeRecursively();
+            const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+            char ratio[64];
+            std::snprintf(ratio, sizeof ratio, "%.2fx [%.2f-%.2f]", median(ratios), *low, *high);
+            std::printf("  %-28s %-14s %12s %11.1f ms %9.1f ms   %-22s %s   %s%.0f ms%s\n", "", variant.name, "",
+                        median(fullChecks), median(painted), ratio,
+                        median(ratios) <= 1.5 ? "1.5x (met)" : "1.5x (NOT MET)", "", median(loads),
+                        allBehind ? "" : "  (NOT CHECKED BEHIND THE WINDOW)");
         }
-        std::printf("   %13.1f ms%s %9.1f ms %9.2fx\n", median(fullChecks), allFull ? "" : " (NOT FULL)", median(painted),
-                    median(painted) / minimalMedian);
     }
     if (!platform.fallbackReason.isEmpty()) {
         std::printf("\n");

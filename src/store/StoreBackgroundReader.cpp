@@ -1,5 +1,7 @@
 #include "store/StoreBackgroundReader.h"
 
+#include "store/StoreBackgroundCheck.h"
+
 #include <QFile>
 #include <QMetaObject>
 
@@ -115,7 +117,13 @@ void StoreContext::BackgroundReader::run()
 
 void StoreContext::startReadingInBackground()
 {
-    if (m_reader)
+    if (isChecking()) {
+        // The records follow the check, which starts now if it has not yet.
+        m_readWhenChecked = true;
+        m_check->start();
+        return;
+    }
+    if (m_reader || m_neverOpened)
         return;
     std::vector<int> groups;
     std::unordered_map<int, int> tablesIn;

@@ -1,5 +1,6 @@
 #include "store/StoreContext.h"
 
+#include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
 #include "store/StoreTables.h"
 
@@ -22,8 +23,9 @@ StoreContext::StoreContext(QString path)
 
 StoreContext::~StoreContext()
 {
-    // The worker reads through the table descriptions: it stops first. Statements must
-    // be finalised before the connection closes; the lock goes last.
+    // The workers read through the table descriptions and the file: they stop first.
+    // Statements must be finalised before the connection closes; the lock goes last.
+    m_check.reset();
     m_reader.reset();
     m_tables.clear();
     closeFile();
@@ -141,6 +143,13 @@ void StoreContext::loadGroup(int group)
 {
     if (m_groupLoaded[std::size_t(group)])
         return;
+    // Records are read only from a file that passed its checks: a first use during the
+    // full check waits for it.
+    finishFullCheck();
+    if (m_neverOpened) {
+        failReading(group, m_readFailure);
+        return;
+    }
     // Marked first: a failure below must not lead to a second read.
     m_groupLoaded[std::size_t(group)] = true;
     std::optional<LoadedGroup> loaded = m_reader ? m_reader->take(group) : std::nullopt;
@@ -181,6 +190,11 @@ void StoreContext::failReading(int group, const QString& message)
     // here: the group stays empty, nothing more is written, and the failure is announced
     // once control is back in the event loop.
     m_groupLoaded[std::size_t(group)] = true;
+    announceReadFailure(message);
+}
+
+void StoreContext::announceReadFailure(const QString& message)
+{
     if (!m_readFailure.isEmpty())
         return;
     m_readFailure = message;

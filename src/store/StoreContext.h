@@ -9,7 +9,9 @@
 // existing file is checked through a connection that cannot write to it
 // (StoreInspection): a file that is refused is left exactly as it was. Opening and
 // closing the file are in StoreOpening.cpp; an orderly close notes how it left the
-// file (LastCloseRecord), so the next start need not read it whole.
+// file (LastCloseRecord), so the next start need not read it whole. A file that must
+// be checked whole may be checked in the background (StoreBackgroundCheck): the store
+// opens its file for writing, and reads its records, only once the check has passed.
 // A change the file refuses for good (a constraint, a row that is gone) is undone
 // on its own and reported, so it never holds back the other changes; a failure
 // that may pass (a full disk, a busy file) keeps every change for the next save.
@@ -52,6 +54,17 @@ public:
         atOpen,  // every record is read while opening
         onFirstUse, // a record type's records (with those linked to them) are read when first used
     };
+    // Where a full check of the file (after a crash, of a copy) runs, with onFirstUse.
+    enum class FullCheck {
+        beforeOpening, // open() returns once it has passed
+        // open() returns after the checks of the header and the layout, with the full
+        // check to run on a thread of its own (isChecking): it starts with the reading
+        // in the background, or at a first use of records. The file is opened for
+        // writing once it has passed (fullCheckPassed), and refused as open() would
+        // refuse it when it fails (readFailed). An older store that needs an upgrade is
+        // checked before opening all the same.
+        inBackground,
+    };
 
     // Opens the store file at `path`, creating it (and its folder) when there is none,
     // and reads the records of the given types. Refused with a StoreError, the file, its
@@ -73,7 +86,8 @@ public:
     // does first with the store's folder (bringing over an earlier installation's data)
     // is done under the lock too. The lock goes with the store, or with a refusal.
     static std::unique_ptr<StoreContext> open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
-                                              Loading loading = Loading::atOpen);
+                                              Loading loading = Loading::atOpen,
+                                              FullCheck fullCheck = FullCheck::beforeOpening);
     // Takes the lock of the store at `path` after the checks that need no lock (the path
     // names a file or nothing; the file and its folder can be written). Nothing of the
     // store's folder but the lock file (and the folder itself, when missing) is touched.
@@ -87,11 +101,20 @@ public:
 
     // How the file was checked as it was opened (in full, or only its header and layout).
     const StoreOpeningCheck& openingCheck() const { return m_openingCheck; }
+    // Whether the full check in the background has not ended yet. Meanwhile no record
+    // is read and nothing is written: a first use of records waits for the check (and
+    // for the read), so a change made meanwhile is saved only once the check has passed.
+    bool isChecking() const { return m_check != nullptr; }
+    // Stops that check at once, as the program quits: the file is neither opened for
+    // writing nor read, and the close notes nothing about it.
+    void stopChecking();
 
     // Reads every record not read yet; throws StoreError when that fails (or failed before).
     void loadEverything();
     // Reads the records not read yet on a worker thread, without holding the event loop;
     // each group is handed over as it arrives. A first use before then waits for it.
+    // During the full check in the background, starts that check; the reading follows
+    // once it has passed.
     void startReadingInBackground();
     // Stops that reading at once, as the program quits: what it has not handed over stays
     // unread (a later use would read it on the spot).
@@ -239,8 +262,12 @@ signals:
     // their types are announced. For a screen that keeps figures of its own up to date.
     void recordsChanged(const QList<StoreObject*>& records);
     void saveFailed(const QString& message);
-    // Records read on first use could not be read; the program should stop.
+    // Records read on first use could not be read, or the file failed the full check
+    // that ran in the background; the program should stop.
     void readFailed(const QString& message);
+    // The full check that ran in the background passed: the file is open for writing,
+    // and its records can be read.
+    void fullCheckPassed();
     void saveSucceeded();
 
 private:
@@ -256,12 +283,15 @@ private:
     struct LoadedGroup;
     struct WriteFailure;
     class BackgroundReader;
+    class BackgroundCheck;
 
     explicit StoreContext(QString path);
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
     void openDatabase();
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    // After the full check in the background: opens the file for writing, or refuses it.
+    void finishFullCheck();
     void closeFile();
     // Records in memory.
     void describeTables(const StoreSchema& schema);
@@ -270,6 +300,8 @@ private:
     void loadGroup(int group);
     void install(LoadedGroup& loaded);
     void failReading(int group, const QString& message);
+    // Nothing more is read or written; readFailed announces why, once, from the event loop.
+    void announceReadFailure(const QString& message);
     Table& table(const EntityInfo& entity) const;
     void insertGraph(StoreObject* object, std::vector<StoreObject*>& added);
     void checkUnique(const StoreObject& object) const;
@@ -305,6 +337,9 @@ private:
     bool m_sawDamage = false; // SQLite found the file damaged while the store was open
     sqlite3* m_db = nullptr;
     std::unique_ptr<BackgroundReader> m_reader;
+    std::unique_ptr<BackgroundCheck> m_check;
+    bool m_readWhenChecked = false; // reading in the background was asked for during the check
+    bool m_neverOpened = false;     // the check failed or was stopped: the file is not ours to read
     std::vector<std::unique_ptr<Table>> m_tables;
     QHash<const EntityInfo*, Table*> m_tableByEntity;
     std::vector<StoreObject*> m_pendingInserts;

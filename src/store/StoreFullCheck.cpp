@@ -217,9 +217,11 @@ QStringList storeFullCheckProblems(sqlite3* db, int limit)
             if (!plain.empty())
                 compareWithIndexes(db, table, plain, problems);
         } catch (const SqliteFailure& failure) {
-            // A table without row numbers cannot be read this way; damage is damage.
+            // A table without row numbers cannot be read this way; damage is damage, and a
+            // check interrupted (the program quits) ends here.
             if (failure.primaryCode() == SQLITE_CORRUPT || failure.primaryCode() == SQLITE_NOTADB
-                || failure.primaryCode() == SQLITE_IOERR || failure.primaryCode() == SQLITE_NOMEM)
+                || failure.primaryCode() == SQLITE_IOERR || failure.primaryCode() == SQLITE_NOMEM
+                || failure.primaryCode() == SQLITE_INTERRUPT)
                 throw;
             needsSqliteCheck = true;
         }

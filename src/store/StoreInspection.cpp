@@ -1,5 +1,7 @@
 #include "store/StoreInspection.h"
 
+#include "store/InspectionStop.h"
+
 #include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreContext.h"
@@ -62,23 +64,80 @@ QString damagedMessage(const QString& path, const QString& problems)
         .arg(path, storeLeftUntouched(), name, problems);
 }
 
+std::function<void()>& fullCheckTestHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+struct StopWatch {
+    InspectionStop* stop = nullptr;
+    bool stopped() const { return stop && stop->isRequested(); }
+};
+
+// Lets the stop reach the connection while it is open: gone before the connection closes.
+struct StopAttachment {
+    InspectionStop* stop = nullptr;
+    ~StopAttachment()
+    {
+        if (stop)
+            stop->detach();
+    }
+};
+
+QString stoppedMessage(const QString& path)
+{
+    return QStringLiteral("The check of the store “%1” was stopped. %2").arg(path, storeLeftUntouched());
+}
+
+// Copies a file a block at a time, so that a stop does not wait for the rest of a large one.
+bool copyFile(const QString& from, const QString& to, const StopWatch& watch, QString* error)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    if (!target.open(QIODevice::WriteOnly)) {
+        *error = target.errorString();
+        return false;
+    }
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        if (watch.stopped())
+            throw StoreError(stoppedMessage(from));
+        const qint64 read = source.read(block.data(), block.size());
+        if (read < 0) {
+            *error = source.errorString();
+            return false;
+        }
+        if (read == 0)
+            return true;
+        if (target.write(block.constData(), read) != read) {
+            *error = target.errorString();
+            return false;
+        }
+    }
+}
+
 // Opens the file without any way to write to it: as immutable when no log holds
-// changes, otherwise through a private copy of the file and its log in `copyFolder`.
-void openUnwritable(const QString& path, ConnectionCloser& connection, std::optional<QTemporaryDir>& copyFolder)
+// changes (or only the file itself is to be read), otherwise through a private copy of
+// the file and its log in `copyFolder`.
+void openUnwritable(const QString& path, bool withLog, const StopWatch& watch, ConnectionCloser& connection,
+                    std::optional<QTemporaryDir>& copyFolder)
 {
     QByteArray target;
-    if (walHoldsChanges(path)) {
+    if (withLog && walHoldsChanges(path)) {
         copyFolder.emplace();
         const QString copy = copyFolder->filePath(QStringLiteral("store"));
         for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-            QFile source(path + suffix);
-            if (!copyFolder->isValid() || !source.copy(copy + suffix)) {
+            QString error = copyFolder->errorString();
+            if (!copyFolder->isValid() || !copyFile(path + suffix, copy + suffix, watch, &error)) {
                 throw StoreError(QStringLiteral("The store “%1” could not be checked: to read it and its write-ahead "
                                                 "log without changing them, they are copied to “%2” first, and that "
                                                 "failed (%3). Make room there and start again. %4")
-                                     .arg(path, QDir::tempPath(),
-                                          copyFolder->isValid() ? source.errorString() : copyFolder->errorString(),
-                                          storeLeftUntouched()));
+                                     .arg(path, QDir::tempPath(), error, storeLeftUntouched()));
             }
         }
         target = QFile::encodeName(copy);
@@ -92,22 +151,64 @@ void openUnwritable(const QString& path, ConnectionCloser& connection, std::opti
                              .arg(path, QString::fromUtf8(sqlite3_errstr(rc)), storeLeftUntouched()));
     }
     sqlite3_extended_result_codes(connection.db, 1);
+    if (watch.stop) {
+        // SQLite asks every thousand steps, so the test hook runs there too.
+        sqlite3_progress_handler(
+            connection.db, 1000,
+            [](void* stop) -> int {
+                if (const auto& hook = fullCheckTestHook())
+                    hook();
+                return static_cast<const StopWatch*>(stop)->stopped() ? 1 : 0;
+            },
+            const_cast<StopWatch*>(&watch));
+    }
 }
 
 } // namespace
 
-InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
+void InspectionStop::request()
+{
+    m_requested = true;
+    const std::lock_guard lock(m_mutex);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void InspectionStop::attach(sqlite3* db)
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = db;
+    if (m_requested)
+        sqlite3_interrupt(m_db);
+}
+
+void InspectionStop::detach()
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = nullptr;
+}
+
+void setFullCheckTestHook(std::function<void()> hook)
+{
+    fullCheckTestHook() = std::move(hook);
+}
+
+InspectedStore inspectStore(const QString& path, const StoreSchema& schema, const InspectionOptions& options)
 {
     QElapsedTimer timer;
     timer.start();
     InspectedStore result;
     result.check.reason = reasonForFullCheck(path);
-    result.check.full = !result.check.reason.isEmpty();
+    result.check.full = !result.check.reason.isEmpty() && !options.layoutOnly;
+    const StopWatch watch{options.stop};
 
     // The copy goes only after the connection to it has closed.
     std::optional<QTemporaryDir> copyFolder;
     ConnectionCloser connection;
-    openUnwritable(path, connection, copyFolder);
+    openUnwritable(path, !options.layoutOnly, watch, connection, copyFolder);
+    StopAttachment attachment{options.stop};
+    if (options.stop)
+        options.stop->attach(connection.db);
     std::int64_t id = 0;
     std::int64_t version = 0;
     QString problems = QStringLiteral("ok");
@@ -126,6 +227,8 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
                 missing = SchemaEditor(connection.db).missingParts(schema.entities);
         }
     } catch (const SqliteFailure& error) {
+        if (watch.stopped())
+            throw StoreError(stoppedMessage(path));
         if (isDiskFull(error))
             throw;
         if (error.primaryCode() == SQLITE_CORRUPT)
@@ -156,7 +259,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema)
     result.version = int(version);
     result.check.milliseconds = double(timer.nsecsElapsed()) / 1e6;
 
-    if (version < schema.version) {
+    if (version < schema.version && !options.layoutOnly) {
         // The copy is a consistent snapshot of what the file holds now, its log included.
         const QString copy = StoreContext::beforeUpgradeCopyPath(path);
         Statement vacuum;

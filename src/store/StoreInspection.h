@@ -16,6 +16,10 @@
 // when it is not exactly as the studio left it at its last orderly close (see
 // LastCloseRecord), or its log holds changes. A normal start reads only the header and
 // the layout.
+//
+// A start that shows its window while the full check runs (StoreContext::FullCheck)
+// inspects twice: first only the header and the layout, before the window, then the
+// whole file on a thread of its own, which a quit stops at once.
 
 #include "store/StoreSchema.h"
 
@@ -36,7 +40,20 @@ struct InspectedStore {
     StoreOpeningCheck check;
 };
 
+class InspectionStop; // InspectionStop.h
+
+struct InspectionOptions {
+    // Reads only the header and the layout of the file as it stands without its log
+    // (as immutable, so nothing is copied, whatever the log holds), and keeps no copy
+    // before an upgrade. check.reason still tells whether the full check is due; the
+    // full check that follows reads what the log holds.
+    bool layoutOnly = false;
+    // Requested from another thread, ends the inspection at once with a StoreError; the
+    // file is untouched, and nothing about it is known.
+    InspectionStop* stop = nullptr;
+};
+
 // Checks the existing store file at `path` for `schema`, and keeps a copy of it before
 // an upgrade (the one thing written, beside it, and only for a store that passed).
 // Throws a StoreError for the owner when the file is refused; the file is untouched.
-InspectedStore inspectStore(const QString& path, const StoreSchema& schema);
+InspectedStore inspectStore(const QString& path, const StoreSchema& schema, const InspectionOptions& options = {});

@@ -1,14 +1,16 @@
 // Opening and closing the store file: the one owner's lock, the checks an existing file
-// passes before anything is written to it, the connection the store writes through, an
-// older file brought up to date, and at an orderly close the note that lets the next
-// start trust the file without reading it whole.
+// passes before anything is written to it (the full check possibly in the background),
+// the connection the store writes through, an older file brought up to date, and at an
+// orderly close the note that lets the next start trust the file without reading it whole.
 
 #include "store/StoreContext.h"
 
 #include "store/SqliteStatement.h"
+#include "store/StoreBackgroundCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,6 +23,21 @@ namespace {
 // A busy file is a failure that passes: the save is tried again later, and the
 // window is never held for long waiting on it.
 constexpr int busyTimeoutMs = 100;
+
+// What the owner is told when opening failed other than by a refusal of the store's own.
+StoreError openingFailure(const QString& path, const std::exception& error, bool existed)
+{
+    if (const auto* refusal = dynamic_cast<const StoreError*>(&error))
+        return *refusal;
+    const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+    if (failure && failure->primaryCode() == SQLITE_FULL) {
+        return StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
+                                         "Make room on it and start again. %2")
+                              .arg(path, existed ? storeLeftUntouched() : QString())
+                              .trimmed());
+    }
+    return StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(path, QString::fromUtf8(error.what())));
+}
 
 } // namespace
 
@@ -54,7 +71,7 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
 }
 
 std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
-                                                 Loading loading)
+                                                 Loading loading, FullCheck fullCheck)
 {
     // Relationships name their targets; link them to this schema's record types.
     for (const EntityInfo* entity : schema.entities)
@@ -80,7 +97,23 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         // Every refusal of an existing file happens here, before the first write.
         int storedVersion = schema.version;
         if (!isNew) {
-            const InspectedStore inspected = inspectStore(path, schema);
+            const bool later = fullCheck == FullCheck::inBackground && loading == Loading::onFirstUse;
+            // What the file holds up to its log; every refusal of these kinds happens here.
+            InspectedStore inspected = later ? inspectStore(path, schema, {.layoutOnly = true}) : InspectedStore();
+            const bool fullCheckDue = !inspected.check.reason.isEmpty();
+            if (later && fullCheckDue && inspected.version == schema.version) {
+                // Nothing is written, and no connection that could write is opened, before
+                // the check has passed: closing one would move the log into the file.
+                context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
+                context->formLoadGroups();
+                context->m_check = std::make_unique<BackgroundCheck>(*context, schema);
+                return context;
+            }
+            // A store to bring up to date that must also be checked whole keeps the order
+            // of a start that checks first (check, copy, upgrade): that is rare, once per
+            // upgrade at most.
+            if (!later || fullCheckDue || inspected.version != schema.version)
+                inspected = inspectStore(path, schema);
             storedVersion = inspected.version;
             context->m_openingCheck = inspected.check;
         }
@@ -113,17 +146,64 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         // Rethrown as it is, so a refusal of a kind of its own keeps its type.
         if (dynamic_cast<const StoreError*>(&error))
             throw;
-        const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
-        if (failure && failure->primaryCode() == SQLITE_FULL) {
-            throw StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
-                                            "Make room on it and start again. %2")
-                                 .arg(path, existed ? storeLeftUntouched() : QString())
-                                 .trimmed());
-        }
-        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.")
-                             .arg(path, QString::fromUtf8(error.what())));
+        throw openingFailure(path, error, existed);
     }
     return context;
+}
+
+void StoreContext::finishFullCheck()
+{
+    if (!m_check)
+        return;
+    const BackgroundCheck::Outcome outcome = m_check->outcome();
+    const StoreSchema schema = m_check->schema();
+    m_check.reset();
+    if (outcome.stopped) {
+        stopChecking();
+        return;
+    }
+    try {
+        if (outcome.failure)
+            std::rethrow_exception(outcome.failure);
+        m_openingCheck = outcome.inspected.check;
+        // The file checked must be the file opened: one put in its place meanwhile was not.
+        m_ownWrites.beforeWrite();
+        if (!m_ownWrites.onlyOwnWrites()) {
+            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
+                                            "being checked, so Thistlemarch Pro does not open it. Start again to check "
+                                            "it as it is now. %2")
+                                 .arg(m_path, storeLeftUntouched()));
+        }
+        openDatabase();
+        prepareSchema(false, outcome.inspected.version, schema);
+        m_ownWrites.afterWrite();
+        prepareStatements();
+        m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
+        m_opened = true;
+    } catch (const std::exception& error) {
+        m_neverOpened = true;
+        // A refused file was never open here: it is let go of at once, as a refusal at
+        // opening does. One opened for writing closes with the store.
+        if (!m_db)
+            m_lock.reset();
+        announceReadFailure(openingFailure(m_path, error, true).message());
+        return;
+    }
+    // Announced from the event loop: this may run inside a first use, deep in a screen.
+    QMetaObject::invokeMethod(this, [this] { emit fullCheckPassed(); }, Qt::QueuedConnection);
+    if (m_readWhenChecked)
+        startReadingInBackground();
+}
+
+void StoreContext::stopChecking()
+{
+    m_check.reset();
+    if (m_opened || m_neverOpened)
+        return;
+    m_neverOpened = true;
+    // Not announced: the program is quitting. A save finds nothing to write, or is refused.
+    m_readFailure = QStringLiteral("The store “%1” was not opened: the studio quit while it was being checked.")
+                        .arg(m_path);
 }
 
 void StoreContext::checkWritable(const QString& path)

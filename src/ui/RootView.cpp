@@ -115,6 +115,17 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     m_recordsCheck.setInterval(recordsCheckMilliseconds);
     connect(&m_recordsCheck, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
     connect(&m_environment.store, &StoreContext::objectTypesChanged, this, &RootView::showScreenOnceRecordsAreRead);
+    // The check that stood in the way has passed: the records are on their way now.
+    connect(&m_environment.store, &StoreContext::fullCheckPassed, this, [this] {
+        if (!m_showingLoadingState)
+            return;
+        std::function<void(QWidget*)> then = std::exchange(m_onceShown, nullptr);
+        showSelectedContent();
+        if (m_showingLoadingState)
+            m_onceShown = std::move(then);
+        else if (then)
+            then(m_screen);
+    });
     m_preparation.setInterval(0);
     m_preparation.setSingleShot(true);
     connect(&m_preparation, &QTimer::timeout, this, &RootView::showScreenOnceRecordsAreRead);
@@ -260,7 +271,12 @@ void RootView::showSelectedContent()
         // Building the screen now would hold the window until the background reader
         // has read its records, or while it sorts a large store's orders: the owner sees
         // that they are on their way instead.
-        if (recordsRead) {
+        if (store.isChecking()) {
+            m_screen = new LoadingStateView(QStringLiteral("Checking the store…"),
+                                            QStringLiteral("%1 opens as soon as every record has been checked and "
+                                                           "read.")
+                                                .arg(title(shown)));
+        } else if (recordsRead) {
             m_screen = new LoadingStateView(QStringLiteral("Sorting the orders…"),
                                             QStringLiteral("%1 opens as soon as its orders have been sorted.")
                                                 .arg(title(shown)));

@@ -18,7 +18,8 @@ struct StudioEnvironment;
 // builds its screen afresh and discards the one shown before. A screen whose records are
 // still being read in the background is not built yet: a loading state stands in for
 // it and gives way to the screen as soon as the records are there, so the window
-// answers at once whatever the owner picks.
+// answers at once whatever the owner picks. While the store's file is checked whole
+// (after a crash, say), no record is read yet: the loading state says so.
 class RootView : public QWidget {
     Q_OBJECT
 public:

@@ -76,7 +76,9 @@ std::optional<QString> StudioApplication::start()
             BundleIdentityMigrationService migration(userDefaults);
             migration.prepareMigrationIfNeeded();
         }
-        m_store = StoreContext::open(std::move(lock), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
+        // A file that must be checked whole is checked while the first window shows.
+        m_store = StoreContext::open(std::move(lock), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse,
+                                     StoreContext::FullCheck::inBackground);
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }
@@ -200,8 +202,10 @@ void StudioApplication::finish()
 {
     if (!m_store)
         return;
-    // A quit while a large store is still being read does not wait for the rest of it,
-    // nor compete with it for memory while the windows go.
+    // A quit while a large store is still being checked or read does not wait for the
+    // rest of it, nor compete with it for memory while the windows go. A store whose
+    // check had not passed is neither written nor noted as closed in order.
+    m_store->stopChecking();
     m_store->stopReadingInBackground();
     m_store->save();
 }

@@ -33,7 +33,10 @@ public:
 
     // Takes the store's lock, migrates, then opens the store. When the store cannot be
     // opened the result is the message to show the owner, and no window may open: the
-    // program then stops. A store marked as open on another computer, or in a folder that
+    // program then stops. A store that must be checked whole (after a crash, a copy)
+    // passes the checks of its header and layout here and its full check while the
+    // first window shows; a failed full check reaches the late-failure handler with the
+    // message a refusal here would give. A store marked as open on another computer, or in a folder that
     // cannot be locked, opens only when the owner confirms it; when the owner declines,
     // the result is an empty message.
     std::optional<QString> start();
@@ -54,7 +57,8 @@ public:
 
     StudioEnvironment& environment() { return *m_environment; }
 
-    // Writes what is still pending as the program ends.
+    // Writes what is still pending as the program ends; a full check still running is
+    // stopped, and nothing is written.
     void finish();
 
 private:

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QTest>
 
 #include <functional>
 
@@ -19,47 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Runs `sql` as another program would, then leaves the files as they are when that
-// program is killed before its changes reach the store file: the change is in the
-// write-ahead log only, beside its index file.
-void leaveInLogOnly(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    QMap<QString, QByteArray> image;
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        image.insert(suffix, fileBytes(path + suffix));
-    sqlite3_close(db); // writes the log into the file and removes it: put the image back
-    for (auto it = image.begin(); it != image.end(); ++it)
-        writeFile(path + it.key(), it.value());
-    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
-}
-
-// Points a unique index of the orders at the pages of an empty one: the table keeps its
-// rows, the index has none of them. SQLite's quick check does not see it.
-QString dropRowsFromAUniqueIndexSql(const QString& path)
-{
-    runOnFile(path, "CREATE TABLE Spare (x TEXT UNIQUE)");
-    const QString index = textOnFile(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                           "tbl_name = 'CustomerOrder' AND sql IS NULL ORDER BY name DESC LIMIT 1");
-    const QString root = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index));
-    const QString spareRoot = textOnFile(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_Spare_1'");
-    return QStringLiteral("PRAGMA writable_schema = ON; "
-                          "UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'; "
-                          "UPDATE sqlite_master SET rootpage = %3 WHERE name = 'sqlite_autoindex_Spare_1'; "
-                          "PRAGMA writable_schema = OFF;")
-        .arg(spareRoot, index, root);
-}
 
 QByteArray lockText(qint64 process, const QString& computer)
 {
@@ -329,6 +289,50 @@ TEST_F(StoreOpeningFaults, TheFullCheckRunsOnlyWhenTheFileIsNotAsTheStudioLeftIt
     store.reset();
     ASSERT_TRUE(tryOpen(&message));
     EXPECT_TRUE(store->openingCheck().full);
+}
+
+// A full check in the background reads what a log left by a crash holds, though the
+// checks before it read the file without its log.
+
+TEST_F(StoreOpeningFaults, AFullCheckInTheBackgroundReadsWhatTheLogHolds)
+{
+    const QString newer = QString::number(WendlebrookSchema::models().version + 1);
+    leaveInLogOnly(storePath(), "PRAGMA user_version = " + newer);
+    const QStringList before = storeFileDigests(storePath());
+    const QByteArray record = fileBytes(LastCloseRecord::filePath(storePath())); // of the close before the crash
+    store = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
+                               StoreContext::Loading::onFirstUse,
+                               StoreContext::FullCheck::inBackground);
+    ASSERT_TRUE(store->isChecking()) << "the file without its log is of this version";
+    QString refusal;
+    QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { refusal = message; });
+    store->startReadingInBackground(); // the check first
+    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 5000);
+    EXPECT_TRUE(refusal.contains("was written by a newer version of Thistlemarch Pro (store version " + newer))
+        << refusal.toStdString();
+    EXPECT_FALSE(store->isChecking());
+    EXPECT_EQ(store->count<Customer>(), 0) << "nothing is read from a refused file";
+    store.reset();
+    EXPECT_EQ(storeFileDigests(storePath()), before);
+    EXPECT_EQ(fileBytes(LastCloseRecord::filePath(storePath())), record) << "no close of this start is noted";
+}
+
+// An older store that must also be checked whole is checked, copied and brought up to
+// date before it opens: rare enough to keep the order of a start that checks first.
+
+TEST_F(StoreOpeningFaults, AnOlderStoreAfterACrashIsCheckedAndUpgradedBeforeItOpens)
+{
+    LastCloseRecord::remove(storePath());
+    StoreSchema later = WendlebrookSchema::models();
+    later.version += 1;
+    later.upgrades.push_back({later.version - 1, [](SchemaEditor& e) { e.execute("CREATE TABLE Steps (n INTEGER)"); }});
+    store = StoreContext::open(StoreContext::takeLock(storePath()), later, StoreContext::Loading::onFirstUse,
+                               StoreContext::FullCheck::inBackground);
+    EXPECT_FALSE(store->isChecking());
+    EXPECT_TRUE(store->openingCheck().full);
+    EXPECT_TRUE(QFileInfo::exists(storePath() + ".before-upgrade"));
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA user_version").toInt(), later.version);
+    EXPECT_EQ(store->count<CustomerOrder>(), 40);
 }
 
 // A program that is killed: its lock goes with it, and what it had saved is there.

@@ -44,13 +44,6 @@ QStringList customerNames(const StoreContext& store)
     return names;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // The store's files as they are on the disk this moment, put in another folder: what a
 // crash of the program that has the store open would leave.
 QString crashImage(const QString& path, const QString& folder)

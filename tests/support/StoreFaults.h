@@ -1,12 +1,15 @@
 #pragma once
 
 // Faults put under the store as the owner's machine would: another connection that
-// holds the file's write lock, SQL run on the file by another program, and a tiny
-// disk of its own (a tmpfs, where this machine lets the tests mount one).
+// holds the file's write lock, SQL run on the file by another program (also one killed
+// before its changes left the log), damage only the full check sees, and a tiny disk
+// of its own (a tmpfs, where this machine lets the tests mount one).
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,6 +68,48 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Runs `sql` as another program would, then leaves the files as they are when that
+// program is killed before its changes reach the store file: the change is in the
+// write-ahead log only, beside its index file.
+inline void leaveInLogOnly(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    QMap<QString, QByteArray> image;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        image.insert(suffix, fileBytes(path + suffix));
+    sqlite3_close(db); // writes the log into the file and removes it: put the image back
+    for (auto it = image.begin(); it != image.end(); ++it)
+        writeFile(path + it.key(), it.value());
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+}
+
+// Points a unique index of the orders (the store must hold some) at the pages of an
+// empty one: the table keeps its rows, the index has none of them. SQLite's quick check
+// does not see it; the full check does.
+inline QString dropRowsFromAUniqueIndexSql(const QString& path)
+{
+    runOnFile(path, "CREATE TABLE Spare (x TEXT UNIQUE)");
+    const QString index = textOnFile(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                           "tbl_name = 'CustomerOrder' AND sql IS NULL ORDER BY name DESC LIMIT 1");
+    const QString root = textOnFile(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index));
+    const QString spareRoot = textOnFile(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_Spare_1'");
+    return QStringLiteral("PRAGMA writable_schema = ON; "
+                          "UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'; "
+                          "UPDATE sqlite_master SET rootpage = %3 WHERE name = 'sqlite_autoindex_Spare_1'; "
+                          "PRAGMA writable_schema = OFF;")
+        .arg(spareRoot, index, root);
 }
 
 // Holds the file's write lock from a second connection until released: the store

@@ -3,26 +3,39 @@
 #include "core/StudioPaths.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
+#include "models/Order.h"
 #include "models/WendlebrookSchema.h"
 #include "services/shell/BundleIdentityMigrationService.h"
+#include "store/InspectionStop.h"
+#include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/components/LoadingStateView.h"
+#include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/StoreFaults.h"
 #include "support/TestPlatform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -57,6 +70,50 @@ protected:
     {
         QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
         return settings.value(BundleIdentityMigrationService::statusKey).toString();
+    }
+
+    // A store with a customer and a few orders, closed in order: the next start trusts it.
+    static void makeStore(int orders = 20)
+    {
+        auto store = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models());
+        auto* ada = store->insert(std::make_unique<Customer>(QUuid::createUuid(), "Ada Byron", "", "", "", "", "",
+                                                             PreferredContactMethod::email, CustomerType::individual,
+                                                             "", QDateTime::currentDateTimeUtc()));
+        for (int i = 0; i < orders; ++i) {
+            store->insert(std::make_unique<CustomerOrder>(
+                QUuid::createUuid(), QStringLiteral("R-%1").arg(i), ada, QDateTime::currentDateTimeUtc(),
+                QDateTime::currentDateTimeUtc(), FulfillmentMethod::pickup, OrderStatus::new_, PaymentStatus::unpaid,
+                Decimal(0), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), Decimal(10),
+                Decimal(0), Decimal(10), Decimal(0), QList<OrderLineItem*>{}, QList<InventoryReservation*>{}));
+        }
+        ASSERT_TRUE(store->save());
+    }
+
+    static MainWindow* onlyWindow()
+    {
+        const QList<MainWindow*> windows = MainWindow::allWindows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    // What the window shows while the store is checked whole: "Checking the store…" over
+    // the dashboard's figures, and in place of the screen of a section chosen meanwhile.
+    static void expectCheckingStateShown(MainWindow* window)
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        auto* dashboard = qobject_cast<DashboardView*>(window->rootView()->currentScreen());
+        ASSERT_NE(dashboard, nullptr);
+        ASSERT_NE(dashboard->storeCheckNotice(), nullptr);
+        EXPECT_FALSE(dashboard->storeCheckNotice()->isHidden());
+        auto* title = dashboard->storeCheckNotice()->findChild<QLabel*>("storeCheckTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Checking the store…");
+        EXPECT_TRUE(dashboard->isWaitingForRecords());
+
+        window->rootView()->selectSection(AppSection::customers);
+        auto* loading = qobject_cast<LoadingStateView*>(window->rootView()->currentScreen());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->title(), "Checking the store…");
     }
 
     // Starts the studio with the owner answering the question asked before the store
@@ -303,4 +360,148 @@ TEST_F(StudioApplicationTest, AFolderThatCannotBeLockedOpensOnlyWhenTheOwnerSays
         }
     }
     StoreLock::setTestHooks({});
+}
+
+// A start after a crash (or of a copy) checks the whole file while the window shows.
+
+TEST_F(StudioApplicationTest, ADamagedStoreShowsTheWindowWhileCheckedThenIsRefusedUntouched)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> damage;
+    } cases[] = {
+        {"damage in the file, no record of its last close",
+         [](const QString& path) {
+             runOnFile(path, dropRowsFromAUniqueIndexSql(path));
+             LastCloseRecord::remove(path);
+         }},
+        {"damage in the write-ahead log left by a crash",
+         [](const QString& path) { leaveInLogOnly(path, dropRowsFromAUniqueIndexSql(path)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        makeStore();
+        const QString path = StudioPaths::storeFile();
+        c.damage(path);
+        const QStringList before = storeFileDigests(path);
+        const QByteArray record = fileBytes(LastCloseRecord::filePath(path)); // none, or the one before the crash
+
+        QString reported;
+        const int status = StudioApplication::run(std::make_unique<TestPlatform>(), [&](StudioApplication& studio) {
+            EXPECT_TRUE(studio.environment().store.isChecking());
+            expectCheckingStateShown(onlyWindow());
+            EXPECT_EQ(storeFileDigests(path), before);
+            studio.setLateFailureHandler([&](const QString& message) {
+                reported = message;
+                QCoreApplication::exit(1);
+            });
+            QTimer::singleShot(20000, [] { QCoreApplication::exit(2); }); // never refused: the test ends
+        });
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(storeFileDigests(path), before) << "the store, its log and its index file are unchanged";
+        EXPECT_EQ(fileBytes(LastCloseRecord::filePath(path)), record) << "no close of this start is noted";
+        EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(path))) << "the lock was let go";
+
+        // Told as a start that checks before its window refuses the same file.
+        try {
+            StoreContext::open(path, WendlebrookSchema::models());
+            ADD_FAILURE() << "the damaged store opened";
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.message().contains("does not hold the rows of the table CustomerOrder"))
+                << error.message().toStdString();
+            EXPECT_EQ(reported, error.message() + "\n\nThistlemarch Pro will now quit.");
+        }
+        EXPECT_EQ(storeFileDigests(path), before);
+    }
+}
+
+TEST_F(StudioApplicationTest, ASoundStoreAfterACrashShowsTheWindowWhileCheckedThenItsRecords)
+{
+    makeStore();
+    const QString path = StudioPaths::storeFile();
+    LastCloseRecord::remove(path);
+    const QStringList before = storeFileDigests(path);
+
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    ASSERT_EQ(studio.start(), std::nullopt);
+    StoreContext& store = studio.environment().store;
+    ASSERT_TRUE(store.isChecking());
+    ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+    MainWindow* window = onlyWindow();
+    expectCheckingStateShown(window);
+    EXPECT_EQ(store.readsOnFirstUse(), 0) << "nothing the window shows waits for the check";
+    EXPECT_EQ(storeFileDigests(path), before);
+
+    // A change made meanwhile waits for the check, and is saved once it has passed.
+    store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Added while checked", "", "", "", "", "",
+                                            PreferredContactMethod::email, CustomerType::individual, "",
+                                            QDateTime::currentDateTimeUtc()));
+    EXPECT_FALSE(store.isChecking());
+    EXPECT_TRUE(store.openingCheck().full);
+    QTRY_COMPARE_WITH_TIMEOUT(textOnFile(path, "SELECT count(*) FROM Customer"), QStringLiteral("2"), 5000);
+
+    // The section chosen during the check shows its records.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 5000);
+    EXPECT_EQ(window->rootView()->currentScreen()->objectName(), "CustomersView");
+    QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 5000);
+    EXPECT_EQ(store.count<CustomerOrder>(), 20);
+}
+
+TEST_F(StudioApplicationTest, AQuitDuringTheCheckStopsItAndWritesNothing)
+{
+    makeStore(2000);
+    const QString path = StudioPaths::storeFile();
+    LastCloseRecord::remove(path);
+    const QStringList before = storeFileDigests(path);
+
+    // How many steps the whole check of this store takes, seen by the test hook.
+    std::atomic<int> steps{0};
+    setFullCheckTestHook([&] { ++steps; });
+    InspectionStop never;
+    inspectStore(path, WendlebrookSchema::models(), {.layoutOnly = false, .stop = &never});
+    const int wholeCheck = steps.exchange(0);
+    ASSERT_GT(wholeCheck, 10) << "too small a store to tell a stopped check from a finished one";
+
+    // The check waits at its first step until the program ends its event loop on the
+    // owner's quit, then goes on slowly.
+    std::atomic<bool> checking{false};
+    std::atomic<bool> quitting{false};
+    std::atomic<int> stepsAfterQuit{0};
+    QObject quitWatch;
+    setFullCheckTestHook([&] {
+        checking = true;
+        for (int waited = 0; !quitting && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (quitting) {
+            ++stepsAfterQuit;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const int status = StudioApplication::run(std::make_unique<TestPlatform>(), [&](StudioApplication& studio) {
+        EXPECT_TRUE(studio.environment().store.isChecking());
+        QAction* quit = nullptr;
+        for (QAction* action : onlyWindow()->findChildren<QAction*>()) {
+            if (action->text() == "Quit Thistlemarch Pro")
+                quit = action;
+        }
+        ASSERT_NE(quit, nullptr);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitWatch, [&] { quitting = true; });
+        // Quit once the check runs (it starts after the window's first paint).
+        auto* whenChecking = new QTimer(quit);
+        QObject::connect(whenChecking, &QTimer::timeout, quit, [quit, whenChecking, &checking] {
+            if (!checking)
+                return;
+            whenChecking->stop();
+            quit->trigger();
+        });
+        whenChecking->start(5);
+    });
+    setFullCheckTestHook({});
+    EXPECT_TRUE(checking);
+    EXPECT_EQ(status, 0);
+    EXPECT_LE(stepsAfterQuit.load(), 2) << "the check went on after the quit (" << wholeCheck << " steps in all)";
+    EXPECT_EQ(storeFileDigests(path), before);
+    EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "a file never checked is not noted as closed";
+    EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(path)));
 }

@@ -318,6 +318,44 @@ QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, c
     return parts.join(QLatin1Char('\n'));
 }
 
+// "Checking the store…" over the cards while the store's file is checked whole: the
+// figures stay at "…" until it has passed and the records have been read, and the
+// owner learns why they take longer than usual.
+QWidget* buildStoreCheckNotice(const QString& reason)
+{
+    auto* notice = new QWidget;
+    notice->setObjectName(QStringLiteral("dashboardStoreCheck"));
+    auto* progress = new QProgressBar;
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedWidth(120);
+    progress->setMaximumHeight(8);
+    auto* title = new QLabel(QStringLiteral("Checking the store…"));
+    title->setObjectName(QStringLiteral("storeCheckTitle"));
+    title->setFont(studioFont(TextStyle::headline));
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(", since %1").arg(reason);
+    auto* message = new WrappedTextLabel(
+        QStringLiteral("Every page, record and index is checked before anything is saved%1. The figures follow as "
+                       "soon as the check has passed.")
+            .arg(because));
+    message->setFont(studioFont(TextStyle::callout));
+    makeSecondary(message);
+    progress->setAccessibleName(title->text());
+    notice->setAccessibleName(title->text() + QStringLiteral(" ") + message->text());
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(title);
+    texts->addWidget(message);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(progress, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    return notice;
+}
+
 } // namespace
 
 DashboardView::~DashboardView()
@@ -332,6 +370,7 @@ DashboardView::~DashboardView()
 DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_charts(environment.dashboardCharts)
+    , m_store(environment.store)
     , m_figures(DashboardFigures::of(environment.store))
     , m_shown(std::make_unique<Shown>())
 {
@@ -402,6 +441,11 @@ DashboardView::DashboardView(StudioEnvironment& environment, QWidget* parent)
     blocks->setContentsMargins(24, 24, 24, 24);
     blocks->setSpacing(20);
     blocks->addWidget(m_header);
+    if (m_store.isChecking()) {
+        m_storeCheck = buildStoreCheckNotice(m_store.openingCheck().reason);
+        blocks->addWidget(m_storeCheck);
+        connect(&m_store, &StoreContext::fullCheckPassed, m_storeCheck, &QWidget::hide);
+    }
     blocks->addWidget(cards);
     for (DashboardPanelRow* row : m_rows)
         blocks->addWidget(row);

@@ -27,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class DashboardChartShelf;
+class StoreContext;
 struct StudioEnvironment;
 
 // A titled panel on the thin material: the title in headline type, then its body.
@@ -84,6 +85,9 @@ public:
     // one per turn of the event loop, so the window keeps answering meanwhile.
     void refresh();
     bool isWaitingForRecords() const { return m_waiting; }
+    // "Checking the store…" while the store's file is checked whole (after a crash, say),
+    // hidden once the check has passed; none when the page opened after it.
+    QWidget* storeCheckNotice() const { return m_storeCheck; }
 
     // New Order: the orders screen, with the order editor open for a new order when the
     // store has what an order needs.
@@ -127,6 +131,7 @@ private:
     void showProductProfit(const QList<DashboardChartValue>& most, const QList<DashboardChartValue>& least);
 
     DashboardChartShelf& m_charts;
+    StoreContext& m_store;
     DashboardFigures& m_figures;
     void showSummary(const DashboardSummary& summary);
 
@@ -136,6 +141,7 @@ private:
 
     QScrollArea* m_scroll = nullptr;
     PageHeader* m_header = nullptr;
+    QWidget* m_storeCheck = nullptr;
     QPushButton* m_newOrder = nullptr;
     AdaptiveGridLayout* m_metricGrid = nullptr;
     QList<MetricCard*> m_cards;
