@@ -392,10 +392,12 @@ int main(int argc, char** argv)
                 "taken away) or of a copied store (the store file copied into a fresh folder) checks\n"
                 "every page, record and index, while its window shows \"Checking the store…\"; the records\n"
                 "are read once the check has passed. Median of %d such starts each; the ratio is of the first\n"
-                "paint to the minimal window's, taken within each pair (target <= 1.5x):\n",
+                "paint to the minimal window's, taken within each pair (target <= 1.5x); then how long after\n"
+                "the paint every record had been read, and the longest time the window took no input\n"
+                "meanwhile (target <= 50 ms):\n",
                 fullCheckRuns);
-    std::printf("  %-28s %-14s %12s %14s %12s   %-22s %s   %s\n", "", "", "normal start", "full check",
-                "first paint", "ratio: median [range]", "target", "records read after the paint");
+    std::printf("  %-28s %-14s %12s %14s %12s   %-22s %-14s %11s %16s\n", "", "", "normal start", "full check",
+                "first paint", "ratio: median [range]", "target", "records read", "longest no-input");
     for (std::size_t index = 0; index < setups.size(); ++index) {
         const Measured& m = measured[index];
         std::vector<double> checks;
@@ -446,6 +448,7 @@ int main(int argc, char** argv)
             std::vector<double> painted;
             std::vector<double> ratios;
             std::vector<double> loads;
+            std::vector<double> gaps;
             bool allBehind = true;
             for (int run = 0; run < fullCheckRuns; ++run) {
                 const Setup setup = variant.prepare();
@@ -460,15 +463,16 @@ int main(int argc, char** argv)
                 painted.push_back(fullRun.painted);
                 ratios.push_back(fullRun.painted / minimalRun.painted);
                 loads.push_back(fullRun.loaded);
+                gaps.push_back(fullRun.longestGap);
                 allBehind = allBehind && fullRun.checkedInFull && fullRun.checkedBehindWindow;
             }
             QDir(copyHome).removeRecursively();
             const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
             char ratio[64];
             std::snprintf(ratio, sizeof ratio, "%.2fx [%.2f-%.2f]", median(ratios), *low, *high);
-            std::printf("  %-28s %-14s %12s %11.1f ms %9.1f ms   %-22s %s   %s%.0f ms%s\n", "", variant.name, "",
-                        median(fullChecks), median(painted), ratio,
-                        median(ratios) <= 1.5 ? "1.5x (met)" : "1.5x (NOT MET)", "", median(loads),
+            std::printf("  %-28s %-14s %12s %11.1f ms %9.1f ms   %-22s %-14s %8.0f ms %13.1f ms%s\n", "",
+                        variant.name, "", median(fullChecks), median(painted), ratio,
+                        median(ratios) <= 1.5 ? "1.5x (met)" : "1.5x (NOT MET)", median(loads), median(gaps),
                         allBehind ? "" : "  (NOT CHECKED BEHIND THE WINDOW)");
         }
     }

@@ -1,7 +1,6 @@
 #include "store/StoreInspection.h"
 
 #include "store/InspectionStop.h"
-
 #include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreContext.h"

@@ -320,16 +320,12 @@ QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, c
 
 // "Checking the store…" over the cards while the store's file is checked whole: the
 // figures stay at "…" until it has passed and the records have been read, and the
-// owner learns why they take longer than usual.
+// owner learns why they take longer than usual. Words only: a moving bar here would
+// cost the window a long pause for its first frame just after the page first shows.
 QWidget* buildStoreCheckNotice(const QString& reason)
 {
     auto* notice = new QWidget;
     notice->setObjectName(QStringLiteral("dashboardStoreCheck"));
-    auto* progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(120);
-    progress->setMaximumHeight(8);
     auto* title = new QLabel(QStringLiteral("Checking the store…"));
     title->setObjectName(QStringLiteral("storeCheckTitle"));
     title->setFont(studioFont(TextStyle::headline));
@@ -340,19 +336,13 @@ QWidget* buildStoreCheckNotice(const QString& reason)
             .arg(because));
     message->setFont(studioFont(TextStyle::callout));
     makeSecondary(message);
-    progress->setAccessibleName(title->text());
     notice->setAccessibleName(title->text() + QStringLiteral(" ") + message->text());
 
-    auto* texts = new QVBoxLayout;
+    auto* texts = new QVBoxLayout(notice);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     texts->addWidget(title);
     texts->addWidget(message);
-    auto* row = new QHBoxLayout(notice);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    row->addWidget(progress, 0, Qt::AlignVCenter);
-    row->addLayout(texts, 1);
     return notice;
 }
 
