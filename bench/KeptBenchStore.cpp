@@ -130,12 +130,13 @@ Arguments arguments(int defaultOrders)
     return parsed;
 }
 
-void printHeading(const std::string& what, const Arguments& arguments)
+void printHeading(const std::string& what, const Arguments& arguments, const std::string& stores)
 {
-    std::printf("%s, on platform %s%s; %s orders; median of %d runs.\n", what.c_str(),
+    std::printf("%s, on platform %s%s; %s; median of %d runs.\n", what.c_str(),
                 qPrintable(QGuiApplication::platformName()),
                 QGuiApplication::platformName() == QLatin1String("xcb") ? "" : " (NOT an X server)",
-                withSeparators(arguments.sizes.orders).c_str(), arguments.runs);
+                stores.empty() ? (withSeparators(arguments.sizes.orders) + " orders").c_str() : stores.c_str(),
+                arguments.runs);
     std::printf("Load average at the start: %s\n", loadAverage().c_str());
 }
 

@@ -36,6 +36,7 @@ Arguments arguments(int defaultOrders);
 
 // The report's first lines: what is measured, on which platform (saying so plainly when
 // it is not an X server), on how many orders, how many runs, and the load average.
-void printHeading(const std::string& what, const Arguments& arguments);
+// `stores` names the stores measured when they are not the one of the arguments' size.
+void printHeading(const std::string& what, const Arguments& arguments, const std::string& stores = {});
 
 } // namespace KeptBenchStore

@@ -254,7 +254,10 @@ int main(int argc, char** argv)
                                      [](const QString& option) { return option.startsWith(QLatin1String("--orders=")); });
     const bool ordersOnly = options.contains(QStringLiteral("--orders-only"));
     const bool customersOnly = options.contains(QStringLiteral("--customers-only"));
-    KeptBenchStore::printHeading("Typing into the search", arguments);
+    const std::string everySize = customersOnly ? "100,000 customers"
+        : ordersOnly                            ? "20,000, 100,000 and 200,000 orders"
+                                                : "20,000, 100,000 and 200,000 orders, then 100,000 customers";
+    KeptBenchStore::printHeading("Typing into the search", arguments, oneSize && !customersOnly ? std::string() : everySize);
 
     if (!customersOnly) {
         const std::vector<int> sizes = oneSize ? std::vector<int>{arguments.sizes.orders}
