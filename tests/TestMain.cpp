@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         return holdStoreUntilKilled(QFile::decodeName(argv[2]), argc == 4 ? QByteArray(argv[3]).toLongLong() : 0);
 
     // Started again by a test as the studio itself, to be asked to end.
-    if (argc == 3 && QByteArray(argv[1]) == "--run-studio")
+    if (argc >= 3 && QByteArray(argv[1]) == "--run-studio")
         return runStudioUntilAskedToEnd(argc, argv);
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,13 +9,13 @@
 #include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
+#include "models/OrderTaxRates.h"
 #include "models/Product.h"
 #include "models/ShoppingModels.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/DuplicateReviewFlag.h"
 #include "models/templatelibrary/TemplateGenerationJob.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
-#include "services/orders/OrderTaxRates.h"
 #include "store/EntityInfo.h"
 
 #include <QHash>
@@ -114,7 +114,7 @@ void giveOrdersTheirTaxRates(SchemaEditor& editor)
         keys.push_back(row.integer(0));
         pricing.push_back({{}, ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
     });
-    const QString lineQuery = QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice, line.unitCost "
+    const QString lineQuery = QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice "
                                              "FROM %1 list JOIN %2 line ON line._pk = list.member "
                                              "ORDER BY list.owner, list.position")
                                   .arg(quoted(StoreSql::listTableName(orders, QStringLiteral("lineItems"))),
@@ -122,8 +122,7 @@ void giveOrdersTheirTaxRates(SchemaEditor& editor)
     editor.forEachRow(lineQuery, [&](const ColumnSource& row) {
         const auto position = positions.constFind(row.integer(0));
         if (position != positions.cend())
-            pricing[*position].lineItems.push_back(
-                {row.integer(1), ColumnCodec<Decimal>::read(row, 2), ColumnCodec<Decimal>::read(row, 3)});
+            pricing[*position].lineItems.push_back({row.integer(1), ColumnCodec<Decimal>::read(row, 2)});
     });
 
     const std::vector<Decimal> rates = OrderTaxRates::ratesPricedAt(pricing, currentRate);

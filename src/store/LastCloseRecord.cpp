@@ -149,12 +149,32 @@ void OwnWrites::start(const QString& storePath)
 {
     m_storePath = storePath;
     m_expected = current();
+    m_ownLog.reset();
     m_foreign = false;
+}
+
+OwnWrites::Difference OwnWrites::difference()
+{
+    if (!m_expected)
+        return Difference::none;
+    const std::optional<State> now = current();
+    if (!now || now->device != m_expected->device || now->inode != m_expected->inode)
+        return Difference::otherFile;
+    // A write moves the modification time as well as the change time; a copy that sets
+    // the modification time back (cp -p) to the very nanosecond of the studio's last
+    // write can only hold what the file held then.
+    const auto sameTime = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (now->size != m_expected->size || !sameTime(now->modified, m_expected->modified))
+        return Difference::contentChanged;
+    m_expected->changed = now->changed;
+    return Difference::none;
 }
 
 void OwnWrites::beforeWrite()
 {
-    if (m_expected && current() != m_expected)
+    if (difference() != Difference::none)
         m_foreign = true;
 }
 
@@ -166,6 +186,37 @@ void OwnWrites::afterWrite()
         m_foreign = true;
     else
         m_expected = now;
+}
+
+std::optional<OwnWrites::LogState> OwnWrites::currentLog() const
+{
+    const int descriptor = ::open(QFile::encodeName(m_storePath + QStringLiteral("-wal")).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat file {};
+    LogState log;
+    // The log's header: its magic number, page size, checkpoint sequence and salts.
+    log.header = QByteArray(32, Qt::Uninitialized);
+    const bool read = ::fstat(descriptor, &file) == 0
+        && ::pread(descriptor, log.header.data(), std::size_t(log.header.size()), 0) == ssize_t(log.header.size());
+    ::close(descriptor);
+    if (!read)
+        return std::nullopt;
+    log.device = file.st_dev;
+    log.inode = file.st_ino;
+    return log;
+}
+
+void OwnWrites::noteOwnLog()
+{
+    m_ownLog = currentLog();
+}
+
+bool OwnWrites::logIsOwn() const
+{
+    const std::optional<LogState> now = currentLog();
+    return now && m_ownLog && now->device == m_ownLog->device && now->inode == m_ownLog->inode
+        && now->header == m_ownLog->header;
 }
 
 void OwnWrites::recordClose(bool sound)

@@ -24,6 +24,7 @@
 // While the studio has the store open, OwnWrites follows the file: a file moved or
 // copied over it, or written by another program, in that time is never described.
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/stat.h>
@@ -49,11 +50,28 @@ bool matches(const QString& storePath);
 void remove(const QString& storePath);
 
 // The store file as the studio's own writes leave it, from its opening to its close.
+// In write-ahead mode the studio writes the file itself only when it opens it and at
+// its checkpoints (saves go to the log), so between those the file must stay exactly
+// as the last of them left it.
 class OwnWrites {
 public:
+    // How the file at the path differs from the one the studio's last write left.
+    enum class Difference {
+        none,
+        // No file at the path, or another one (moved or renamed over it).
+        otherFile,
+        // The same file with other contents: its size or modification time moved (a
+        // copy written over it, or another program's checkpoint).
+        contentChanged,
+    };
+
     // Notes the file at `storePath` as the one opened and checked (none yet for a store
     // about to be made).
     void start(const QString& storePath);
+    // Compares the file at the path with the studio's last write. A change of its change
+    // time alone (a new link to it, other permissions or attributes: nothing of its
+    // contents) is taken in as it is.
+    Difference difference();
     // Before the studio writes to the file: it must be as the studio's last write left it.
     void beforeWrite();
     // After the studio wrote to the file (or tried to): notes how it is now.
@@ -61,6 +79,15 @@ public:
     // Whether the file at the path is still the file opened and checked, and nothing but
     // the studio wrote to it since.
     bool onlyOwnWrites() const { return !m_foreign && m_expected.has_value(); }
+
+    // After the studio wrote to the store's write-ahead log: notes the log as the studio
+    // left it (which file it is, and its header, which SQLite writes anew whenever it
+    // starts the log over).
+    void noteOwnLog();
+    // Whether the log (and so its index file) at the path is the one the studio wrote
+    // last, with the header it left: the studio's own to take away when the store file
+    // it belongs to is no longer at the path.
+    bool logIsOwn() const;
 
     // At an orderly close, once the store's connection has closed and its log has gone:
     // describes the file for the next start when `sound` (it passed its checks, was read
@@ -77,10 +104,17 @@ private:
         timespec changed{};
         bool operator==(const State& other) const;
     };
+    struct LogState {
+        dev_t device = 0;
+        ino_t inode = 0;
+        QByteArray header;
+    };
     std::optional<State> current() const;
+    std::optional<LogState> currentLog() const;
 
     QString m_storePath;
     std::optional<State> m_expected;
+    std::optional<LogState> m_ownLog;
     bool m_foreign = false;
 };
 

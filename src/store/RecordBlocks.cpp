@@ -1,10 +1,8 @@
 #include "store/RecordBlocks.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <vector>
 
 namespace {
 
@@ -15,32 +13,12 @@ constexpr int populateForWriting = MADV_POPULATE_WRITE;
 #else
 constexpr int populateForWriting = 23; // Linux 5.14 and later
 #endif
-constexpr std::size_t keptLimit = std::size_t(512) * 1024 * 1024;
-std::mutex s_mutex;
-std::vector<MappedBlocks::Region> s_kept;
-std::size_t s_keptBytes = 0;
 
 } // namespace
 
 MappedBlocks::Region MappedBlocks::take(std::size_t bytes)
 {
     bytes = (bytes + pageBytes - 1) / pageBytes * pageBytes;
-    {
-        std::lock_guard lock(s_mutex);
-        auto best = s_kept.end();
-        for (auto it = s_kept.begin(); it != s_kept.end(); ++it) {
-            // Not much larger than asked for: the rest would stay unused.
-            if (it->bytes >= bytes && it->bytes <= bytes + bytes / 4
-                && (best == s_kept.end() || it->bytes < best->bytes))
-                best = it;
-        }
-        if (best != s_kept.end()) {
-            const Region region = *best;
-            s_keptBytes -= region.bytes;
-            s_kept.erase(best);
-            return region;
-        }
-    }
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         throw std::bad_alloc();
@@ -55,17 +33,8 @@ MappedBlocks::Region MappedBlocks::take(std::size_t bytes)
     return {memory, bytes};
 }
 
-
 void MappedBlocks::give(const Region& region)
 {
-    {
-        std::lock_guard lock(s_mutex);
-        if (s_keptBytes + region.bytes <= keptLimit) {
-            s_kept.push_back(region);
-            s_keptBytes += region.bytes;
-            return;
-        }
-    }
     munmap(region.memory, region.bytes);
 }
 

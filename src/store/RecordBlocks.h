@@ -9,9 +9,9 @@
 #include <cstddef>
 
 // Large blocks of record memory, mapped with their pages in place: touching fresh pages
-// one at a time costs far more than having them all at once. A block's memory is kept
-// when its store closes (up to a limit) and handed to the next read that fits in it, as
-// the allocator keeps memory that was freed.
+// one at a time costs far more than having them all at once. A block's memory goes back
+// to the system when its store closes: the studio opens one store per run, so memory
+// kept for a next one would only be held for nobody.
 class MappedBlocks {
 public:
     struct Region {

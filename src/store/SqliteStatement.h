@@ -47,6 +47,13 @@ public:
             throw SqliteFailure::from(db);
     }
     bool isPrepared() const { return m_stmt != nullptr; }
+    // Lets go of the statement, so that its connection can close.
+    void finalize()
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_db = nullptr;
+    }
 
     // Runs the statement to its end (or to its next row); false at the end.
     bool step()

@@ -27,6 +27,10 @@ StoreContext::~StoreContext()
     // Statements must be finalised before the connection closes; the lock goes last.
     m_check.reset();
     m_reader.reset();
+    // A file another program put in place or changed is found while the records are
+    // still here, so that what they hold can be kept.
+    if (m_opened && m_replacementReport.isEmpty())
+        fileIsOwn();
     m_tables.clear();
     closeFile();
 }

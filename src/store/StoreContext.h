@@ -33,12 +33,14 @@
 #include "store/StoreObject.h"
 #include "store/StoreSchema.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -96,6 +98,10 @@ public:
     // Where the copy of a store kept before its upgrade goes: "<store>.before-upgrade",
     // or with "-2", "-3", … when that name is taken.
     static QString beforeUpgradeCopyPath(const QString& path);
+    // Where a store keeps what it holds when another program replaced or changed its
+    // file while it was open: "<store>.kept-2026-12-15-1432" (the local time given), or
+    // with "-2", "-3", … when that name is taken.
+    static QString keptCopyPath(const QString& path, const QDateTime& at);
     // The lock file that marks a store as open.
     static QString lockFilePath(const QString& path);
 
@@ -228,6 +234,24 @@ public:
 
     bool hasChanges() const;
 
+    // Whether the file at the store's path is still the one the store opened, changed by
+    // nothing but the store: checked before every save, before every checkpoint and as
+    // the store closes, and whenever asked (the program asks when its window comes to
+    // the front again). Another program may have put another file in its place (a
+    // backup moved or copied over it), moved or deleted it, or written to it. From then
+    // on the store writes nothing into that path, its log or its index file: what it held
+    // is kept as a complete store file beside it (keptCopyPath), its own log and index
+    // file are taken away when they no longer belong to the file at the path (so they
+    // are never applied to it), no close is noted, every save is refused with the
+    // report, and fileReplaced tells the owner once. A file only changed in its links,
+    // permissions or attributes is still the store's own.
+    bool fileIsOwn();
+    // What the owner is told of it: what happened, that the file now at the path is kept
+    // as it is, and where the store's work went. Empty while the file is the store's own.
+    const QString& replacementReport() const { return m_replacementReport; }
+    // Where what the store held was kept; empty when nothing was.
+    const QString& keptPath() const { return m_keptPath; }
+
     // Writes every pending change in one transaction.
     // A change the file refuses for good (a unique value, a constraint, its row gone) is
     // undone on its own (its record shows the stored state again), every other change is
@@ -269,6 +293,14 @@ signals:
     // and its records can be read.
     void fullCheckPassed();
     void saveSucceeded();
+    // The store's file was replaced or changed by another program (see fileIsOwn).
+    // Announced from the event loop, once.
+    void fileReplaced(const QString& report);
+
+public:
+    // For the tests of how the program ends: runs as an orderly close begins to close the
+    // store's file, before its last checkpoint.
+    static void setClosingTestHook(std::function<void()> hook);
 
 private:
     // One per type T: a type in an anonymous namespace has its own in each file.
@@ -288,8 +320,15 @@ private:
     explicit StoreContext(QString path);
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
-    void openDatabase();
+    void openDatabase(const QString& file);
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    void finalizeStatements();
+    // Closes the connection; without a checkpoint, the file and its log stay as they are.
+    void closeConnection(bool checkpoint);
+    // Writes the log into the file once it has grown long, as SQLite would by itself,
+    // but only into the store's own file.
+    void checkpointIfDue();
+    static int walCommitted(void* context, sqlite3* db, const char* database, int frames);
     // After the full check in the background: opens the file for writing, or refuses it.
     void finishFullCheck();
     void closeFile();
@@ -326,6 +365,19 @@ private:
     QString describeRecord(const StoreObject& object) const;
     QString refusalReason(const StoreObject& object, int code, const QString& sqliteMessage) const;
     QString describeFailure(int code, const QString& sqliteMessage) const;
+    // Another program's doing (StoreOutsideChanges.cpp).
+    enum class OutsideChange {
+        none,
+        fileReplaced,         // another file at the path
+        fileGone,             // no file at the path
+        contentReplaced,      // the file written over in place (a copy over it)
+        changedThroughSqlite, // another program's transaction on it
+    };
+    OutsideChange outsideChange();
+    void keepAfterOutsideChange(OutsideChange change);
+    // Returns the changes the kept copy refused, as the owner is told of them.
+    QString writeKeptCopy(OutsideChange change, const QString& keptPath, QStringList& notKept);
+    QString describeReplacement(OutsideChange change, const QStringList& notKept, const QString& failure) const;
 
     QString m_path;
     QString m_connectionName;
@@ -353,6 +405,12 @@ private:
     int m_readsOnFirstUse = 0;
     bool m_endOfTurnScheduled = false;
     bool m_committedOnOpen = false; // an upgrade was written while opening
+    int m_schemaVersion = 0;
+    int m_logFrames = 0;         // in the write-ahead log after the last commit
+    bool m_keeping = false;      // writing what the store holds to its kept copy
+    QString m_replacementReport; // the store's file is no longer its own
+    QString m_keptPath;
+    QString m_keptRefusals;
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

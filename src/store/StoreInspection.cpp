@@ -6,6 +6,7 @@
 #include "store/StoreContext.h"
 #include "store/StoreFullCheck.h"
 #include "store/StoreError.h"
+#include "store/WriteAheadLogCheck.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,6 +201,16 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
     result.check.reason = reasonForFullCheck(path);
     result.check.full = !result.check.reason.isEmpty() && !options.layoutOnly;
     const StopWatch watch{options.stop};
+
+    // SQLite reads a log only up to a damaged block and takes the rest as never written:
+    // damage before later saves is found here, before SQLite quietly cuts them off.
+    if (result.check.full) {
+        const QString logDamage = writeAheadLogDamage(path + QStringLiteral("-wal"), options.stop);
+        if (watch.stopped())
+            throw StoreError(stoppedMessage(path));
+        if (!logDamage.isEmpty())
+            throw StoreError(damagedMessage(path, logDamage));
+    }
 
     // The copy goes only after the connection to it has closed.
     std::optional<QTemporaryDir> copyFolder;

@@ -7,6 +7,7 @@
 
 #include "store/SqliteStatement.h"
 #include "store/StoreBackgroundCheck.h"
+#include "store/StoreTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
 
     const QString path = lock->storePath();
     std::unique_ptr<StoreContext> context(new StoreContext(path));
+    context->m_schemaVersion = schema.version;
     context->describeTables(schema);
     context->m_lock = std::move(lock);
 
@@ -118,15 +120,17 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             context->m_openingCheck = inspected.check;
         }
         context->m_ownWrites.beforeWrite();
-        context->openDatabase();
+        context->openDatabase(path);
         context->prepareSchema(isNew, storedVersion, schema);
         context->m_ownWrites.afterWrite();
+        context->m_ownWrites.noteOwnLog();
         context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
         context->m_opened = true;
+        context->checkpointIfDue();
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
         // Taken back while the lock is still held, so no other start sees them half gone.
@@ -174,9 +178,10 @@ void StoreContext::finishFullCheck()
                                             "it as it is now. %2")
                                  .arg(m_path, storeLeftUntouched()));
         }
-        openDatabase();
+        openDatabase(m_path);
         prepareSchema(false, outcome.inspected.version, schema);
         m_ownWrites.afterWrite();
+        m_ownWrites.noteOwnLog();
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
         m_opened = true;
@@ -221,29 +226,78 @@ void StoreContext::checkWritable(const QString& path)
     }
 }
 
-void StoreContext::openDatabase()
+void StoreContext::openDatabase(const QString& file)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(m_path);
+    db.setDatabaseName(file);
     if (!db.open())
-        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(m_path, db.lastError().text()));
+        throw StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(file, db.lastError().text()));
     const QVariant handle = db.driver()->handle();
     m_db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
     if (!m_db)
-        throw StoreError(QStringLiteral("The store “%1” could not be opened.").arg(m_path));
+        throw StoreError(QStringLiteral("The store “%1” could not be opened.").arg(file));
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         throw StoreError(QStringLiteral("The store “%1” is read-only, so no change could be saved. Make it "
                                         "writable and start again. %2")
-                             .arg(m_path, storeLeftUntouched()));
+                             .arg(file, storeLeftUntouched()));
     }
     exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
     Statement journal;
     journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
     if (!journal.step() || journal.text(0) != "wal")
-        throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(m_path));
+        throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(file));
     exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+    // In place of SQLite's own checkpoints after a commit: the store checks that the
+    // file is still its own before it writes the log into it (checkpointIfDue).
+    m_logFrames = 0;
+    sqlite3_wal_hook(m_db, &StoreContext::walCommitted, this);
+}
+
+int StoreContext::walCommitted(void* context, sqlite3*, const char*, int frames)
+{
+    static_cast<StoreContext*>(context)->m_logFrames = frames;
+    return SQLITE_OK;
+}
+
+void StoreContext::checkpointIfDue()
+{
+    // As often as SQLite's own checkpoints would run, at a thousand pages in the log.
+    constexpr int framesBeforeCheckpoint = 1000;
+    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
+        return;
+    if (!fileIsOwn())
+        return;
+    m_logFrames = 0;
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_ownWrites.afterWrite();
+}
+
+void StoreContext::finalizeStatements()
+{
+    for (const auto& table : m_tables) {
+        table->insert.finalize();
+        table->selectOne.finalize();
+        table->remove.finalize();
+        table->updates.clear();
+        for (const auto& list : table->lists) {
+            list->insert.finalize();
+            list->clearOwner.finalize();
+            list->select.finalize();
+        }
+    }
+}
+
+void StoreContext::closeConnection(bool checkpoint)
+{
+    if (m_db && !checkpoint)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_db = nullptr;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
 }
 
 void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
@@ -288,8 +342,31 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
     }
 }
 
+namespace {
+
+std::function<void()>& closingTestHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void StoreContext::setClosingTestHook(std::function<void()> hook)
+{
+    closingTestHook() = std::move(hook);
+}
+
 void StoreContext::closeFile()
 {
+    // A file another program replaced or changed was let go of when that was found: its
+    // connection is closed, and nothing is noted.
+    if (!m_replacementReport.isEmpty()) {
+        m_lock.reset();
+        return;
+    }
+    if (m_opened && closingTestHook())
+        closingTestHook()();
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
     bool sound = false;
@@ -302,11 +379,7 @@ void StoreContext::closeFile()
     if (m_opened)
         m_ownWrites.beforeWrite();
     // The last connection to close writes the log into the file and removes the log.
-    m_db = nullptr;
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    closeConnection(true);
     if (m_opened) {
         m_ownWrites.afterWrite();
         m_ownWrites.recordClose(sound);

@@ -46,6 +46,12 @@ struct StoreContext::WriteFailure {
 
 bool StoreContext::save()
 {
+    if (!m_replacementReport.isEmpty()) {
+        // Nothing more is written where another program put its own file; fileReplaced
+        // has told the owner where the store's work was kept.
+        m_lastSaveError = m_replacementReport;
+        return false;
+    }
     if (!hasChanges())
         return true;
     if (!m_readFailure.isEmpty()) {
@@ -54,8 +60,11 @@ bool StoreContext::save()
         m_lastSaveError = m_readFailure;
         return false;
     }
+    if (!m_keeping && !fileIsOwn()) {
+        m_lastSaveError = m_replacementReport;
+        return false;
+    }
     QStringList refusals;
-    m_ownWrites.beforeWrite();
     // Each refusal undoes one change, so this ends after at most one try per change.
     for (;;) {
         std::optional<WriteFailure> failure;
@@ -107,14 +116,14 @@ bool StoreContext::save()
             break;
         }
         // May pass: everything stays pending for the next attempt.
-        m_ownWrites.afterWrite();
         m_lastSaveError = refusals.isEmpty() ? describeFailure(failure->code, failure->message)
                                              : (refusals + QStringList{describeFailure(failure->code, failure->message)})
                                                    .join(QLatin1Char('\n'));
         emit saveFailed(m_lastSaveError);
         return false;
     }
-    m_ownWrites.afterWrite();
+    if (!m_keeping)
+        m_ownWrites.noteOwnLog();
     for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;
         o->m_dirty.clear();
@@ -126,6 +135,13 @@ bool StoreContext::save()
     m_pendingInserts.clear();
     m_pendingUpdates.clear();
     m_pendingDeletes.clear();
+    checkpointIfDue();
+    if (!m_replacementReport.isEmpty()) {
+        // Saved into the log, but the file it belongs to is no longer at the path: the
+        // work is in the kept copy.
+        m_lastSaveError = m_replacementReport;
+        return false;
+    }
     if (!refusals.isEmpty()) {
         m_lastSaveError = refusals.join(QLatin1Char('\n'));
         emit saveFailed(m_lastSaveError);

@@ -142,7 +142,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Another window keeps working on the same store, so its autosave keeps writing.
     StoreContext& store = m_environment.store;
-    if (!isLastOpenWindow() || !store.hasChanges() || store.save()) {
+    // A store whose file another program replaced has kept its work beside it, and
+    // says so itself.
+    if (!isLastOpenWindow() || !store.hasChanges() || store.save() || !store.replacementReport().isEmpty()) {
         event->accept();
         return;
     }

@@ -12,21 +12,38 @@
 #include "ui/SaveFailureReporter.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QPointer>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 const QString quitNotice = QStringLiteral("\n\nThistlemarch Pro will now quit.");
+const QString replacedQuitNotice = QStringLiteral(
+    "\n\nThistlemarch Pro will now quit. Start it again to open the file now in place; it is checked in full first.");
 } // namespace
+
+QString StudioApplication::replacementNoticeKey()
+{
+    return QStringLiteral("WendlebrookStudio.storeReplacedNotice");
+}
 
 int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
                            const std::function<void(StudioApplication&)>& whenOpen)
 {
-    StudioApplication studio(std::move(platform));
     // Asked from outside to end: as File → Quit, also while the store is being opened.
-    TerminationRequests requests([](int) { MainWindow::quitApplication(); });
+    // Made before the studio so that it outlives it: a signal that comes while the
+    // studio closes the store (its last checkpoint) is still a request, not the end.
+    bool bySignal = false;
+    TerminationRequests requests([&bySignal](int) {
+        bySignal = true;
+        MainWindow::quitApplication();
+    });
+    StudioApplication studio(std::move(platform));
     std::optional<QString> failure = studio.start();
     if (!failure)
         failure = studio.openFirstWindow();
@@ -39,7 +56,7 @@ int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
     if (whenOpen)
         whenOpen(studio);
     const int status = QApplication::exec();
-    studio.finish();
+    studio.finish(bySignal ? Ending::bySignal : Ending::byOwner);
     return status;
 }
 
@@ -85,6 +102,17 @@ std::optional<QString> StudioApplication::start()
     m_reporter = std::make_unique<SaveFailureReporter>(*m_store);
     QObject::connect(m_store.get(), &StoreContext::readFailed, m_store.get(),
                      [this](const QString& message) { reportLateFailure(message); });
+    QObject::connect(m_store.get(), &StoreContext::fileReplaced, m_store.get(),
+                     [this](const QString& report) { reportReplacement(report); });
+    // The owner who put a backup in place with the file manager comes back to the
+    // window: told at once, not at the next change.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, m_store.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 m_store->fileIsOwn();
+                         });
+    }
     m_environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*m_store, *m_platform});
     return std::nullopt;
 }
@@ -160,10 +188,18 @@ std::optional<QString> StudioApplication::openFirstWindow()
     } catch (const StoreError& error) {
         return error.message() + quitNotice;
     }
-    new FirstPaintHook(window, [this] { readRemainingRecords(); });
+    new FirstPaintHook(window, [this, window] { afterFirstPaint(window); });
     // A window that is never painted (minimised at start) must not keep the records back.
-    QTimer::singleShot(2000, window, [this] { readRemainingRecords(); });
+    QTimer::singleShot(2000, window, [this, window] { afterFirstPaint(window); });
     return std::nullopt;
+}
+
+void StudioApplication::afterFirstPaint(QWidget* window)
+{
+    if (m_remainingRead)
+        return;
+    readRemainingRecords();
+    showReplacementNoticeFromLastRun(window);
 }
 
 void StudioApplication::readRemainingRecords()
@@ -193,12 +229,41 @@ void StudioApplication::reportLateFailure(const QString& reason)
     }
 }
 
+void StudioApplication::reportReplacement(const QString& report)
+{
+    if (m_replacementReported)
+        return;
+    m_replacementReported = true;
+    const QString message = report + replacedQuitNotice;
+    if (m_replacement) {
+        m_replacement(message);
+    } else {
+        QMessageBox::warning(nullptr, QStringLiteral("Thistlemarch Pro"), message);
+        QCoreApplication::exit(0);
+    }
+}
+
+void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
+{
+    QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
+    const QString notice = settings.value(replacementNoticeKey()).toString();
+    if (notice.isEmpty())
+        return;
+    settings.remove(replacementNoticeKey());
+    settings.sync();
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok,
+                                window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->show();
+}
+
 MainWindow* StudioApplication::openWindow()
 {
     return MainWindow::openWindow(*m_environment);
 }
 
-void StudioApplication::finish()
+void StudioApplication::finish(Ending ending)
 {
     if (!m_store)
         return;
@@ -208,4 +273,22 @@ void StudioApplication::finish()
     m_store->stopChecking();
     m_store->stopReadingInBackground();
     m_store->save();
+    // Asked before the close would write the log into the file: a file another program
+    // put in place is found now at the latest, and not written to.
+    if (m_store->fileIsOwn() || m_replacementReported)
+        return;
+    if (ending == Ending::byOwner || m_replacement) {
+        reportReplacement(m_store->replacementReport());
+        return;
+    }
+    // The desktop is ending the session: no dialog may hold that back. The owner reads
+    // what happened at the next start (and on the terminal, when there is one).
+    m_replacementReported = true;
+    const QString notice = QStringLiteral("When Thistlemarch Pro was last asked to quit (%1), it found this:\n\n%2")
+                               .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+                                    m_store->replacementReport());
+    QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
+    settings.setValue(replacementNoticeKey(), notice);
+    settings.sync();
+    std::fprintf(stderr, "%s\n", qPrintable(m_store->replacementReport()));
 }

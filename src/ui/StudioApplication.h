@@ -10,6 +10,7 @@
 
 class IdlePreparation;
 class MainWindow;
+class QWidget;
 class PlatformServices;
 class SaveFailureReporter;
 class StoreContext;
@@ -52,27 +53,49 @@ public:
     // dialog and the event loop ends with status 1.
     void setLateFailureHandler(std::function<void(const QString&)> handler) { m_lateFailure = std::move(handler); }
 
+    // What happens when another program replaced or changed the store's file while it was
+    // open (the store has kept its work beside it): by default the owner is told in a
+    // dialog, with where the work was kept, and the event loop ends.
+    void setReplacementHandler(std::function<void(const QString&)> handler) { m_replacement = std::move(handler); }
+
     // A new window over the shared store, showing the dashboard.
     MainWindow* openWindow();
 
     StudioEnvironment& environment() { return *m_environment; }
 
+    // How the end was asked for: by the owner (File → Quit, the last window closed), or
+    // by a signal from the desktop or a terminal, when no dialog may hold the end back.
+    enum class Ending { byOwner, bySignal };
+
     // Writes what is still pending as the program ends; a full check still running is
-    // stopped, and nothing is written.
-    void finish();
+    // stopped, and nothing is written. A store file another program replaced or changed
+    // is found here at the latest: the owner is told now, or at the next start when the
+    // end came by a signal.
+    void finish(Ending ending = Ending::byOwner);
+
+    // The key of the settings file under which a report of a replaced store waits for
+    // the next start, when it could not be shown as the program ended.
+    static QString replacementNoticeKey();
 
 private:
     // The store's lock, after asking the owner where that is needed; none when the owner
     // chose not to open the store.
     std::unique_ptr<StoreLock> takeStoreLock();
     bool askToOpenAnyway(const QString& question, const QString& message);
+    // Once the first window has painted (or could have): the records not read yet, and a
+    // report left by the last run.
+    void afterFirstPaint(QWidget* window);
     void readRemainingRecords();
     void reportLateFailure(const QString& reason);
+    void reportReplacement(const QString& report);
+    void showReplacementNoticeFromLastRun(QWidget* window);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;
     bool m_remainingRead = false;
     bool m_lateFailureReported = false;
+    std::function<void(const QString&)> m_replacement;
+    bool m_replacementReported = false;
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;

@@ -163,6 +163,142 @@ TEST(StoreOpeningChecks, AFileDamagedInsideIsRefusedUntouched)
     expectRefusedUntouched(path, "is damaged");
 }
 
+// A crash leaves the store and its write-ahead log as they are on the disk. Each save is
+// on the disk before the next begins, so a crash can tear the last transaction alone:
+// a damaged block followed by later saves can only be damage, and is refused untouched
+// (SQLite would read the log up to the damage and drop every save after it in silence),
+// while a log torn in its last, unacknowledged transaction opens with every save before.
+class CrashedLog : public ::testing::Test {
+protected:
+    static constexpr qint64 logHeader = 32;
+    static constexpr qint64 frameHeader = 24;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        auto store = StoreContext::open(path(), WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        for (int i = 0; i < 30; ++i) {
+            addCustomer(*store, QStringLiteral("Saved %1").arg(i), QString(1000, 'n'));
+            ASSERT_TRUE(store->save());
+        }
+        storeImage = fileBytes(path());
+        acknowledgedLog = fileBytes(path() + "-wal");
+        // One more transaction of several blocks, as far as a crash let it reach the log.
+        addCustomer(*store, QStringLiteral("Not acknowledged"), QString(20000, 'u'));
+        ASSERT_TRUE(store->save());
+        const QByteArray longer = fileBytes(path() + "-wal");
+        ASSERT_TRUE(longer.startsWith(acknowledgedLog));
+        lastTransaction = longer.mid(acknowledgedLog.size());
+        pageSize = textOnFile(path(), "PRAGMA page_size").toInt();
+        ASSERT_GE(lastTransaction.size(), 3 * frameSize()) << "the last transaction spans several blocks";
+    }
+
+    static void addCustomer(StoreContext& store, const QString& name, const QString& notes)
+    {
+        store.insert(std::make_unique<Customer>(QUuid::createUuid(), name, "", "", "", "", "",
+                                                PreferredContactMethod::email, CustomerType::individual, notes,
+                                                QDateTime::currentDateTimeUtc()));
+    }
+
+    QString path() const { return folder.filePath("default.store"); }
+    qint64 frameSize() const { return frameHeader + pageSize; }
+    qint64 frameCount(const QByteArray& log) const { return (log.size() - logHeader) / frameSize(); }
+    bool commits(const QByteArray& log, qint64 frame) const
+    {
+        return log.mid(logHeader + frame * frameSize() + 4, 4) != QByteArray(4, '\0');
+    }
+    // The log's frames that end a transaction, in order.
+    QList<qint64> commitFrames(const QByteArray& log) const
+    {
+        QList<qint64> found;
+        for (qint64 frame = 0; frame < frameCount(log); ++frame) {
+            if (commits(log, frame))
+                found.append(frame);
+        }
+        return found;
+    }
+    static QByteArray flipped(QByteArray log, qint64 at)
+    {
+        log[at] = char(log[at] ^ 0x10);
+        return log;
+    }
+
+    // The files as the crash left them (SQLite rebuilds the index file from the log).
+    void crashWith(const QByteArray& log)
+    {
+        QFile::remove(path() + "-shm");
+        writeFile(path(), storeImage);
+        writeFile(path() + "-wal", log);
+    }
+
+    QTemporaryDir folder;
+    QByteArray storeImage;
+    QByteArray acknowledgedLog;
+    QByteArray lastTransaction;
+    qint64 pageSize = 0;
+};
+
+TEST_F(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
+{
+    const QList<qint64> commitsInLog = commitFrames(acknowledgedLog);
+    ASSERT_GE(commitsInLog.size(), 25);
+    const qint64 middle = commitsInLog[10] + 1; // the first block of a transaction in the middle
+    const qint64 secondLastCommit = commitsInLog[commitsInLog.size() - 2];
+    const struct {
+        const char* name;
+        qint64 at;
+    } damages[] = {
+        {"a bit of a page in the middle", logHeader + middle * frameSize() + frameHeader + 100},
+        {"a bit of a block's page number", logHeader + middle * frameSize() + 3},
+        {"a bit of the last but one commit's page", logHeader + secondLastCommit * frameSize() + frameHeader + 7},
+        {"a bit of the log's own header", 12},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        crashWith(flipped(acknowledgedLog, damage.at));
+        const QStringList before = storeFileDigests(path());
+        try {
+            StoreContext::open(path(), WendlebrookSchema::models());
+            ADD_FAILURE() << "opened, losing the saves after the damage";
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.message().contains("is damaged")) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains("write-ahead log")) << error.message().toStdString();
+        }
+        EXPECT_EQ(storeFileDigests(path()), before);
+    }
+}
+
+TEST_F(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
+{
+    const qint64 lastFrames = lastTransaction.size() / frameSize();
+    QByteArray blankedMiddle = lastTransaction;
+    blankedMiddle.replace(frameSize(), frameSize(), QByteArray(frameSize(), '\0'));
+    const struct {
+        const char* name;
+        QByteArray tail;
+    } tears[] = {
+        {"cut short in its last block", lastTransaction.left(lastTransaction.size() - 100)},
+        {"cut short after its first block", lastTransaction.left(frameSize())},
+        // Written out of order: its commit reached the disk, a block before it did not.
+        {"a block before its commit never written", blankedMiddle},
+        {"not begun", QByteArray()},
+    };
+    ASSERT_GE(lastFrames, 3);
+    for (const auto& tear : tears) {
+        SCOPED_TRACE(tear.name);
+        crashWith(acknowledgedLog + tear.tail);
+        auto store = StoreContext::open(path(), WendlebrookSchema::models());
+        EXPECT_TRUE(store->openingCheck().full);
+        QStringList names;
+        for (Customer* customer : store->fetch<Customer>())
+            names.append(customer->name());
+        EXPECT_EQ(names.size(), 30);
+        EXPECT_TRUE(names.contains("Saved 29"));
+        EXPECT_FALSE(names.contains("Not acknowledged"));
+    }
+}
+
 TEST(StoreOpeningChecks, AReadOnlyStoreIsReportedAtOpen)
 {
     TinyDisk disk("1m");
@@ -211,6 +347,19 @@ protected:
         ASSERT_TRUE(store->save());
     }
 
+    // A rule of the file's own that refuses some changes (as a newer program's schema
+    // would), in the file as the store opens it.
+    void guardWith(const QString& trigger)
+    {
+        store.reset();
+        runOnFile(storePath(), trigger);
+        open();
+        for (Customer* customer : store->fetch<Customer>())
+            (customer->name() == "Ada" ? ada : bea) = customer;
+        for (CustomerOrder* order : store->fetch<CustomerOrder>())
+            (order->orderNumber() == "Q-1" ? first : second) = order;
+    }
+
     // The change that must go through whatever is refused beside it.
     void changeSomethingElse() { bea->setNotes("Prefers matte"); }
     void expectTheOtherChangeSaved()
@@ -257,8 +406,8 @@ TEST_F(RefusedSaves, AValueFreedByADeletionIsTakenInTheSameSave)
 
 TEST_F(RefusedSaves, AChangeAConstraintRefusesShowsTheStoredStateAgain)
 {
-    runOnFile(storePath(), "CREATE TRIGGER guard BEFORE UPDATE OF email ON Customer WHEN NEW.email = 'x' "
-                           "BEGIN SELECT RAISE(ABORT, 'no such address'); END");
+    guardWith("CREATE TRIGGER guard BEFORE UPDATE OF email ON Customer WHEN NEW.email = 'x' "
+              "BEGIN SELECT RAISE(ABORT, 'no such address'); END");
     ada->setEmail("x");
     ada->setPhoneNumber("555-0100");
     changeSomethingElse();
@@ -274,8 +423,8 @@ TEST_F(RefusedSaves, AChangeAConstraintRefusesShowsTheStoredStateAgain)
 TEST_F(RefusedSaves, ANewRecordTheFileRefusesLeavesTheStore)
 {
     // A newer program's rule the file enforces (as a NOT NULL column of a newer schema would).
-    runOnFile(storePath(), "CREATE TRIGGER guard BEFORE INSERT ON Customer WHEN NEW.name = 'Refused' "
-                           "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed'); END");
+    guardWith("CREATE TRIGGER guard BEFORE INSERT ON Customer WHEN NEW.name = 'Refused' "
+              "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed'); END");
     Customer* refused = addCustomer("Refused");
     changeSomethingElse();
     EXPECT_FALSE(store->save());
@@ -286,28 +435,29 @@ TEST_F(RefusedSaves, ANewRecordTheFileRefusesLeavesTheStore)
     expectTheOtherChangeSaved();
 }
 
-TEST_F(RefusedSaves, AnEditOfARecordWhoseRowIsGoneIsReportedNotLost)
+// Another program deleted, while the studio had the store open, records the studio then
+// changed: the studio writes nothing more into the store, and its kept copy (the store
+// as that program left it, with the studio's changes) holds every change that still
+// has its record; those that lost theirs are named.
+TEST_F(RefusedSaves, RecordsAnotherProgramDeletedAreNamedInTheKeptCopy)
 {
-    runOnFile(storePath(), "DELETE FROM CustomerOrder WHERE orderNumber = 'Q-1'");
+    runOnFile(storePath(), "PRAGMA foreign_keys = OFF; DELETE FROM CustomerOrder WHERE orderNumber = 'Q-1'; "
+                           "DELETE FROM Customer WHERE name = 'Ada'");
     first->setCustomerNotes("Rush");
-    changeSomethingElse();
-    EXPECT_FALSE(store->save());
-    EXPECT_TRUE(first->isDeleted());
-    EXPECT_TRUE(store->lastSaveError().contains("it is no longer in the store")) << store->lastSaveError().toStdString();
-    expectTheOtherChangeSaved();
-    EXPECT_EQ(ada->orders().size(), 0);
-}
-
-TEST_F(RefusedSaves, ALinkToARecordWhoseRowIsGoneIsUndone)
-{
-    runOnFile(storePath(), "PRAGMA foreign_keys = OFF; DELETE FROM Customer WHERE name = 'Ada'");
     second->setCustomer(ada);
     changeSomethingElse();
     EXPECT_FALSE(store->save());
-    EXPECT_EQ(second->customer(), bea);
-    EXPECT_TRUE(store->lastSaveError().contains("refers to a record that is no longer in the store"))
-        << store->lastSaveError().toStdString();
-    expectTheOtherChangeSaved();
+    const QString report = store->replacementReport();
+    EXPECT_TRUE(report.contains("was changed by another program")) << report.toStdString();
+    EXPECT_TRUE(report.contains("The change to the order “Q-1” could not be saved and has been undone: it is no "
+                                "longer in the store"))
+        << report.toStdString();
+    const QString kept = store->keptPath();
+    store.reset();
+    EXPECT_EQ(textOnFile(kept, "SELECT notes FROM Customer WHERE name = 'Bea'"), "Prefers matte");
+    EXPECT_EQ(textOnFile(kept, "SELECT count(*) FROM CustomerOrder"), "1");
+    EXPECT_EQ(textOnFile(storePath(), "SELECT notes FROM Customer WHERE name = 'Bea'"), "")
+        << "nothing was written into the store";
 }
 
 TEST_F(RefusedSaves, ABusyFileKeepsEverythingForTheNextSave)

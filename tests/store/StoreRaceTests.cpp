@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <functional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -207,58 +209,180 @@ TEST_F(StoreRaces, TwoProgramsStartedTogetherOneOpensAndTheOtherIsRefused)
     }
 }
 
-// A file moved or copied over the store while the studio has it open is not the file
-// the studio checked: its close writes no record, and the next start checks the file in
-// full and refuses the damage.
-TEST_F(StoreRaces, AStoreReplacedWhileOpenIsNeverTrusted)
+// The store's folder as the owner sees it: which files are there.
+QStringList keptCopies(const QString& storePath)
 {
-    struct Replacement {
+    return QDir(QFileInfo(storePath).absolutePath())
+        .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".kept-*")}, QDir::Files, QDir::Name);
+}
+
+QString notesOf(const StoreContext& store, const QString& name)
+{
+    for (Customer* customer : store.fetch<Customer>()) {
+        if (customer->name() == name)
+            return customer->notes();
+    }
+    return QStringLiteral("<none>");
+}
+
+// A backup put in place of the open store (moved over it as a file manager's "replace"
+// does, or copied over it as cp does, a damaged one too), the store moved away, or
+// another program's transaction on it: the studio writes nothing more into the store's
+// path, its log or its index file, and never applies its own log to the file now there.
+// What it held is kept beside it as a complete store, every acknowledged save and the
+// change not saved yet in it; the file the owner put there is byte for byte as put,
+// after the quit and after the next start (which refuses a damaged one untouched).
+TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
+{
+    enum class Change { movedOver, copiedOver, movedAway, changedThroughSqlite };
+    struct Case {
         const char* name;
-        bool sameFile; // written into the open file, as cp does; otherwise renamed over it, as mv does
-        bool savedAfter;
+        Change change;
+        bool damaged = false;
+        bool noticedBySave = true; // otherwise first at the quit
     };
-    const Replacement replacements[] = {
-        {"renamed over it", false, false},
-        {"renamed over it, then a save", false, true},
-        {"copied over it", true, false},
-        {"copied over it, then a save", true, true},
+    const Case cases[] = {
+        {"a backup moved over it, then a save", Change::movedOver},
+        {"a backup moved over it, then the quit", Change::movedOver, false, false},
+        {"a damaged copy moved over it", Change::movedOver, true},
+        {"a backup copied over it, then a save", Change::copiedOver},
+        {"a backup copied over it, then the quit", Change::copiedOver, false, false},
+        {"a damaged copy copied over it", Change::copiedOver, true, false},
+        {"the store moved away", Change::movedAway},
+        {"another program's change through sqlite3", Change::changedThroughSqlite},
     };
-    for (const Replacement& replacement : replacements) {
-        SCOPED_TRACE(replacement.name);
+    const QString movedAway = storePath() + QStringLiteral(".elsewhere");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QDir(folder.filePath("data")).removeRecursively();
+        // Last night's backup: Ada and her twenty orders.
         makeStore();
         QTemporaryDir scratch;
-        const QByteArray damaged = damagedImage(storePath(), scratch.path());
+        const QByteArray backup = c.damaged ? damagedImage(storePath(), scratch.path()) : fileBytes(storePath());
 
+        // Today's work, each save acknowledged; one large enough that the log is written
+        // into the file at a checkpoint, and one after that into the log again.
         auto store = open();
-        ASSERT_FALSE(store->openingCheck().full) << "closed in order: trusted";
-        if (replacement.sameFile) {
-            writeFile(storePath(), damaged);
-        } else {
-            writeFile(storePath() + ".restored", damaged);
+        addCustomer(*store, QStringLiteral("Today"));
+        ASSERT_TRUE(store->save());
+        for (int i = 0; i < 1500; ++i) {
+            addCustomer(*store, QStringLiteral("Bulk %1").arg(i));
+            store->fetch<Customer>().back()->setNotes(QString(3000, QLatin1Char('n')));
+        }
+        ASSERT_TRUE(store->save());
+        store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
+        ASSERT_TRUE(store->save());
+
+        const QString placedLog = storePath() + QStringLiteral("-wal");
+        switch (c.change) {
+        case Change::movedOver:
+            writeFile(storePath() + ".restored", backup);
             ASSERT_EQ(::rename(QFile::encodeName(storePath() + ".restored").constData(),
                                QFile::encodeName(storePath()).constData()),
                       0);
+            break;
+        case Change::copiedOver:
+            writeFile(storePath(), backup);
+            break;
+        case Change::movedAway:
+            ASSERT_EQ(::rename(QFile::encodeName(storePath()).constData(), QFile::encodeName(movedAway).constData()), 0);
+            break;
+        case Change::changedThroughSqlite:
+            runOnFile(storePath(), "UPDATE Customer SET notes = 'By another program' WHERE name = 'Today'");
+            break;
         }
-        if (replacement.savedAfter) {
-            addCustomer(*store, QStringLiteral("Saved after the copy"));
-            store->save();
+        // What the owner put there: for another program's change, the file with its log.
+        const bool withLog = c.change == Change::changedThroughSqlite;
+        const auto placed = [&] {
+            QStringList digests = storeFileDigests(storePath()).mid(0, withLog ? 2 : 1);
+            if (c.change == Change::movedAway)
+                digests += storeFileDigests(movedAway).front();
+            return digests;
+        };
+        const QStringList asPlaced = placed();
+
+        addCustomer(*store, QStringLiteral("Not saved yet"));
+        QSignalSpy told(store.get(), &StoreContext::fileReplaced);
+        if (c.noticedBySave) {
+            EXPECT_FALSE(store->save());
+            EXPECT_EQ(store->lastSaveError(), store->replacementReport());
+            EXPECT_TRUE(store->replacementReport().contains(c.change == Change::changedThroughSqlite
+                                                                ? "was changed by another program"
+                                                                : c.change == Change::movedAway ? "moved away or deleted"
+                                                                                                : "was replaced by another program"))
+                << store->replacementReport().toStdString();
+            EXPECT_TRUE(store->replacementReport().contains(store->keptPath())) << store->replacementReport().toStdString();
+            EXPECT_FALSE(store->save()) << "nothing more is written";
+            QCoreApplication::processEvents();
+            EXPECT_EQ(told.count(), 1);
+            EXPECT_EQ(placed(), asPlaced);
         }
         store.reset(); // an orderly quit
+        EXPECT_EQ(placed(), asPlaced) << "the quit wrote into the file the owner put there";
         EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(storePath())));
+        if (!withLog) {
+            EXPECT_FALSE(QFileInfo::exists(placedLog)) << "the studio's log was left to be applied to the file";
+            EXPECT_FALSE(QFileInfo::exists(storePath() + "-shm"));
+        }
 
-        const QStringList before = storeFileDigests(storePath());
+        // Today's work, kept as a complete store beside it.
+        const QStringList kept = keptCopies(storePath());
+        ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+        {
+            auto keptStore = StoreContext::open(QFileInfo(storePath()).absolutePath() + "/" + kept.front(),
+                                                WendlebrookSchema::models());
+            EXPECT_TRUE(keptStore->openingCheck().full) << "a kept copy passes the full check";
+            EXPECT_EQ(keptStore->count<Customer>(), 1503);
+            EXPECT_EQ(keptStore->count<CustomerOrder>(), 20);
+            EXPECT_EQ(notesOf(*keptStore, "Ada"), "Called today");
+            EXPECT_EQ(notesOf(*keptStore, "Not saved yet"), "");
+            if (withLog)
+                EXPECT_EQ(notesOf(*keptStore, "Today"), "By another program");
+        }
+
+        // The next start: the file as placed, checked in full; refused untouched when damaged.
+        if (c.change == Change::movedAway)
+            continue;
         try {
             store = open();
-            EXPECT_TRUE(store->openingCheck().full) << "opened without its full check";
-            EXPECT_TRUE(replacement.sameFile && replacement.savedAfter)
-                << "the damaged copy was opened, though nothing of the studio's own was written over it";
+            EXPECT_FALSE(c.damaged) << "a damaged copy was opened";
+            EXPECT_TRUE(store->openingCheck().full);
+            if (withLog) {
+                EXPECT_EQ(store->count<Customer>(), 1502);
+                EXPECT_EQ(notesOf(*store, "Today"), "By another program");
+            } else {
+                EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
+            }
             store.reset();
+            if (!withLog)
+                EXPECT_EQ(placed(), asPlaced) << "the next start changed the file";
         } catch (const StoreError& error) {
+            EXPECT_TRUE(c.damaged) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains("is damaged")) << error.message().toStdString();
-            EXPECT_EQ(storeFileDigests(storePath()), before);
+            EXPECT_EQ(placed(), asPlaced);
         }
     }
+}
+
+// A new link to the file, other permissions or attributes change its change time but
+// not a byte of it (backup tools link files; file managers tag them): the store is still
+// the studio's own.
+TEST_F(StoreRaces, AFileOnlyLinkedOrGivenOtherPermissionsIsStillTheStoresOwn)
+{
+    makeStore();
+    auto store = open();
+    ASSERT_EQ(::link(QFile::encodeName(storePath()).constData(),
+                     QFile::encodeName(folder.filePath("linked.store")).constData()),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(storePath()).constData(), 0640), 0);
+    addCustomer(*store, QStringLiteral("Bea"));
+    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->fileIsOwn());
+    store.reset();
+    EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+    store = open();
+    EXPECT_FALSE(store->openingCheck().full) << "the close was noted";
+    EXPECT_EQ(customerNames(*store), (QStringList{"Ada", "Bea"}));
 }
 
 // Where change times cannot vouch for a file (whole seconds only, or a file system that

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,8 +20,11 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").constData(), 1);
+    const bool signalWhileClosing = argc > 3 && qstrcmp(argv[3], "--signal-while-closing") == 0;
     QApplication application(argc, argv);
-    return StudioApplication::run(std::make_unique<TestPlatform>(), [](StudioApplication& studio) {
+    return StudioApplication::run(std::make_unique<TestPlatform>(), [signalWhileClosing](StudioApplication& studio) {
+        if (signalWhileClosing)
+            StoreContext::setClosingTestHook([] { std::raise(SIGTERM); });
         StoreContext& store = studio.environment().store;
         store.setAutosaveEnabled(false);
         store.insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("Typed just before the end"), "",
@@ -30,9 +35,9 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
     });
 }
 
-bool startStudioProcess(QProcess& studio, const QString& home, QString* failure)
+bool startStudioProcess(QProcess& studio, const QString& home, QString* failure, const QStringList& options)
 {
-    studio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-studio"), home});
+    studio.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run-studio"), home} + options);
     QByteArray output;
     while (studio.waitForReadyRead(20000)) {
         output += studio.readAllStandardOutput();

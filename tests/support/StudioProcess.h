@@ -8,11 +8,14 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // Run from the test main when its arguments ask for it; returns the exit status.
 int runStudioUntilAskedToEnd(int argc, char** argv);
 
 // Starts the studio with its data and settings under `home`, and waits
 // until its first window is open; false (with its output in `failure`) when it did not
-// get there.
-bool startStudioProcess(QProcess& studio, const QString& home, QString* failure = nullptr);
+// get there. With the option "--signal-while-closing" the studio sends itself SIGTERM
+// as it closes, once its event loop has ended.
+bool startStudioProcess(QProcess& studio, const QString& home, QString* failure = nullptr,
+                        const QStringList& options = {});

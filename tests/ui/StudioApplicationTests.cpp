@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -36,6 +37,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <cstdio>
 
 namespace {
 
@@ -504,4 +507,87 @@ TEST_F(StudioApplicationTest, AQuitDuringTheCheckStopsItAndWritesNothing)
     EXPECT_EQ(storeFileDigests(path), before);
     EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "a file never checked is not noted as closed";
     EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(path)));
+}
+
+namespace {
+
+// Last night's backup of the store, moved over it as a file manager's "replace" does.
+void moveBackupOverTheStore(const QByteArray& backup)
+{
+    writeFile(StudioPaths::storeFile() + ".restored", backup);
+    ASSERT_EQ(::rename(QFile::encodeName(StudioPaths::storeFile() + ".restored").constData(),
+                       QFile::encodeName(StudioPaths::storeFile()).constData()),
+              0);
+}
+
+QStringList keptCopies()
+{
+    return QDir(StudioPaths::applicationSupportFolder()).entryList({"default.store.kept-*"}, QDir::Files);
+}
+
+} // namespace
+
+// The owner puts a backup in place while the studio runs and comes back to its window:
+// told at once that the file now in place is kept as it is and where today's work went;
+// the studio then writes nothing into it, also as it quits.
+TEST_F(StudioApplicationTest, AStoreReplacedWhileOpenIsToldAtOnceAndNeverWrittenTo)
+{
+    makeStore();
+    const QByteArray backup = fileBytes(StudioPaths::storeFile());
+    QString told;
+    {
+        StudioApplication studio(std::make_unique<TestPlatform>());
+        ASSERT_EQ(studio.start(), std::nullopt);
+        studio.setReplacementHandler([&](const QString& message) { told = message; });
+        ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+        StoreContext& store = studio.environment().store;
+        store.setAutosaveEnabled(false);
+        store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Typed today", "", "", "", "", "",
+                                                PreferredContactMethod::email, CustomerType::individual, "",
+                                                QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(store.save());
+
+        moveBackupOverTheStore(backup);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 5000);
+        EXPECT_TRUE(told.contains("was replaced by another program")) << told.toStdString();
+        EXPECT_TRUE(told.contains(store.keptPath())) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("it is checked in full first.")) << told.toStdString();
+        studio.finish();
+    }
+    EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup);
+    EXPECT_FALSE(QFileInfo::exists(StudioPaths::storeFile() + "-wal"));
+    ASSERT_EQ(keptCopies().size(), 1);
+    auto kept = StoreContext::open(StudioPaths::applicationSupportFolder() + "/" + keptCopies().front(),
+                                   WendlebrookSchema::models());
+    EXPECT_EQ(kept->count<Customer>(), 2);
+}
+
+// Ended by the desktop (SIGTERM at logout) no dialog may hold the end back: the owner
+// reads what happened when the studio next starts, once.
+TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldAtTheNextStart)
+{
+    makeStore();
+    const QByteArray backup = fileBytes(StudioPaths::storeFile());
+    {
+        StudioApplication studio(std::make_unique<TestPlatform>());
+        ASSERT_EQ(studio.start(), std::nullopt);
+        ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+        moveBackupOverTheStore(backup);
+        studio.finish(StudioApplication::Ending::bySignal);
+    }
+    EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup);
+    EXPECT_EQ(keptCopies().size(), 1);
+
+    StudioApplication next(std::make_unique<TestPlatform>());
+    ASSERT_EQ(next.start(), std::nullopt);
+    EXPECT_TRUE(next.environment().store.openingCheck().full);
+    ASSERT_EQ(next.openFirstWindow(), std::nullopt);
+    QMessageBox* notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+    EXPECT_TRUE(notice->text().startsWith("When Thistlemarch Pro was last asked to quit")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(keptCopies().front())) << notice->text().toStdString();
+    notice->close();
+    QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
+    EXPECT_FALSE(settings.contains(StudioApplication::replacementNoticeKey())) << "told once";
 }

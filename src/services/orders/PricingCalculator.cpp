@@ -1,5 +1,7 @@
 #include "services/orders/PricingCalculator.h"
 
+#include "core/SalesTax.h"
+
 namespace {
 
 const Decimal kHundred(100);
@@ -9,10 +11,7 @@ Decimal decimal(const char* text)
     return Decimal::fromCanonicalText(std::string_view(text)).value();
 }
 
-Decimal money(const Decimal& value)
-{
-    return value.rounded(2, Decimal::RoundingMode::bankers);
-}
+using SalesTax::money;
 
 // Margins are compared at this many places, far below a cent on any price yet well
 // above the last digit an inexact division leaves behind.
@@ -155,15 +154,9 @@ OrderTotalsResult OrderTotalsCalculator::calculate(const OrderTotalsInput& input
         totalCost += line.lineCost();
     }
 
-    Decimal appliedDiscount = input.discount > Decimal(0) ? input.discount : Decimal(0);
-    if (subtotal < appliedDiscount)
-        appliedDiscount = subtotal;
-
-    Decimal taxableSubtotal = subtotal - appliedDiscount;
-    if (!(taxableSubtotal > Decimal(0)))
-        taxableSubtotal = Decimal(0);
-
-    const Decimal salesTax = taxableSubtotal * input.salesTaxRate / kHundred;
+    const Decimal appliedDiscount = SalesTax::appliedDiscount(subtotal, input.discount);
+    const Decimal taxableSubtotal = SalesTax::taxableSubtotal(subtotal, input.discount);
+    const Decimal salesTax = SalesTax::exactTax(taxableSubtotal, input.salesTaxRate);
     const Decimal customerTotal = taxableSubtotal + salesTax;
     const Decimal expectedGrossProfit = taxableSubtotal - totalCost;
 

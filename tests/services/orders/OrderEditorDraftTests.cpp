@@ -527,9 +527,13 @@ TEST_F(OrderEditorDraftTest, ANewOrderTheStoreRefusesLeavesNothingBehindAndCanBe
     addCustomer("Ava");
     product("Mug");
     ASSERT_TRUE(store->save());
+    // A rule of the file's own refuses some orders, in the file as the store opens it.
+    store.reset();
     runOnFile(storePath(), "CREATE TRIGGER refuse_orders BEFORE INSERT ON CustomerOrder "
-                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    const OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+                           "WHEN NEW.customerNotes = 'Refuse me' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    open();
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
+    draft.customerNotes = "Refuse me";
 
     const OrderEditorDraft::Outcome refused = save(draft);
     ASSERT_TRUE(refused.fault.has_value());
@@ -540,7 +544,7 @@ TEST_F(OrderEditorDraftTest, ANewOrderTheStoreRefusesLeavesNothingBehindAndCanBe
     EXPECT_EQ(store->count<OrderLineItem>(), 0);
     EXPECT_FALSE(store->hasChanges());
 
-    runOnFile(storePath(), "DROP TRIGGER refuse_orders");
+    draft.customerNotes = "Gold foil, please";
     const OrderEditorDraft::Outcome saved = save(draft);
     ASSERT_FALSE(saved.fault.has_value());
     EXPECT_EQ(orderNumbers(), QStringList({"QDV-20261214-001"}));

@@ -174,24 +174,27 @@ TEST_F(OrderEditorViewTest, AnOrderTheStoreRefusesKeepsTheSheetOpenWithTheReason
     addCustomer("Ava");
     addProduct("Mug");
     ASSERT_TRUE(store->save());
+    // A rule of the file's own refuses some orders, in the file as the store opens it.
+    store.reset();
     runOnFile(storePath(), "CREATE TRIGGER refuse_orders BEFORE INSERT ON CustomerOrder "
-                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+                           "WHEN NEW.customerNotes = 'Refused' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    StoreFixture::open();
 
     OrderEditorView* sheet = open();
     GrowingTextEdit* notes = sheet->customerNotesField();
-    notes->setPlainText("Gold foil, please");
+    notes->setPlainText("Refused");
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_FALSE(sheet->validationMessage().isEmpty());
     EXPECT_TRUE(sheet->validationLabel()->isVisible());
-    EXPECT_EQ(notes->toPlainText(), "Gold foil, please");
+    EXPECT_EQ(notes->toPlainText(), "Refused");
     EXPECT_EQ(sheet->lineRows().size(), 1);
     EXPECT_EQ(store->count<CustomerOrder>(), 0);
     EXPECT_EQ(sheet->savedOrder(), nullptr);
 
-    runOnFile(storePath(), "DROP TRIGGER refuse_orders");
+    notes->setPlainText("Gold foil, please");
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(editor.isNull());

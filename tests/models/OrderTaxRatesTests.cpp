@@ -3,7 +3,7 @@
 // any of its figures.
 
 #include "services/orders/OrderEditorDraft.h"
-#include "services/orders/OrderTaxRates.h"
+#include "models/OrderTaxRates.h"
 
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
@@ -20,7 +20,7 @@ Decimal d(const char* text)
 // One line of `price` (quantity 1), the discount as applied and the tax charged.
 StoredOrderPricing pricing(const char* price, const char* tax, const char* discount = "0")
 {
-    return {{OrderLineTotalInput{1, d(price), Decimal(0)}}, d(discount), d(tax)};
+    return {{StoredOrderLine{1, d(price)}}, d(discount), d(tax)};
 }
 
 struct RecoveryCase {
@@ -51,6 +51,26 @@ TEST_P(OrderTaxRateRecovery, FindsARateThatGivesEachStoredTaxAgain)
     }
 }
 
+// Eight rates, each charged on three orders, and 8.25 % on two: 8.25 % is not among the
+// common rates tried, so a small order it would fit takes its own rate (the same tax).
+RecoveryCase onlyTheMostCommonRatesAreTried()
+{
+    RecoveryCase c{"only the most common rates are tried", {}, "10", {}};
+    for (const char* rate : {"1", "2", "3", "4", "5", "6", "7", "9"}) {
+        for (int i = 0; i < 3; ++i) {
+            c.orders.push_back(pricing("100", rate));
+            c.expected.push_back(rate);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        c.orders.push_back(pricing("85.38", "7.04"));
+        c.expected.push_back("8.25");
+    }
+    c.orders.push_back(pricing("5", "0.41"));
+    c.expected.push_back("8.2");
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderTaxRateRecovery,
     ::testing::Values(
@@ -74,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"nothing taxable: the business's rate", {pricing("10", "0", "10")}, "10", {"10"}},
         RecoveryCase{"tax charged on nothing taxable: no rate gives it", {pricing("10", "3", "10")}, "10", {"10"},
                      false},
-        RecoveryCase{"no lines at all", {StoredOrderPricing{}}, "6", {"6"}}));
+        RecoveryCase{"no lines at all", {StoredOrderPricing{}}, "6", {"6"}}, onlyTheMostCommonRatesAreTried()));
 
 // A store of the version before orders kept their rate.
 class OrderTaxRateUpgrade : public StoreFixture {

@@ -1,4 +1,6 @@
-#include "services/orders/OrderTaxRates.h"
+#include "models/OrderTaxRates.h"
+
+#include "core/SalesTax.h"
 
 #include <QHash>
 
@@ -13,26 +15,37 @@ namespace {
 // ten to this power always finds one within it.
 constexpr int kMostRatePlaces = 12;
 
-OrderTotalsResult priced(const StoredOrderPricing& order, const Decimal& rate)
-{
-    return OrderTotalsCalculator().calculate({order.lineItems, order.discount, rate, Decimal(0)});
-}
+// An order's taxable amount, worked out once and then priced at each rate tried.
+struct TaxedAmount {
+    Decimal taxable;
+    Decimal charged;
+
+    explicit TaxedAmount(const StoredOrderPricing& order)
+        : charged(order.salesTax)
+    {
+        Decimal linesTotal(0);
+        for (const StoredOrderLine& line : order.lineItems)
+            linesTotal += line.unitRetailPrice * Decimal(line.quantity);
+        taxable = SalesTax::taxableSubtotal(linesTotal, order.discount);
+    }
+
+    bool reproducedAt(const Decimal& rate) const { return SalesTax::money(SalesTax::exactTax(taxable, rate)) == charged; }
+};
 
 // The rate with the fewest decimal places that gives the stored tax, nearest the
 // quotient of tax and taxable amount; none when nothing is taxable (every rate gives
 // no tax) or no rate gives the stored tax.
-std::optional<Decimal> impliedRate(const StoredOrderPricing& order)
+std::optional<Decimal> impliedRate(const TaxedAmount& order)
 {
-    const Decimal taxable = priced(order, Decimal(0)).taxableSubtotal;
-    if (taxable.isZero())
+    if (order.taxable.isZero())
         return std::nullopt;
-    const Decimal quotient = order.salesTax * Decimal(100) / taxable;
+    const Decimal quotient = order.charged * Decimal(100) / order.taxable;
     for (int places = 0; places <= kMostRatePlaces; ++places) {
         const Decimal rate = quotient.rounded(places, Decimal::RoundingMode::plain);
-        if (reproducesTax(order, rate))
+        if (order.reproducedAt(rate))
             return rate;
     }
-    if (reproducesTax(order, quotient))
+    if (order.reproducedAt(quotient))
         return quotient;
     return std::nullopt;
 }
@@ -41,12 +54,14 @@ std::optional<Decimal> impliedRate(const StoredOrderPricing& order)
 
 bool reproducesTax(const StoredOrderPricing& order, const Decimal& rate)
 {
-    return priced(order, rate).salesTax == order.salesTax;
+    return TaxedAmount(order).reproducedAt(rate);
 }
 
 std::vector<Decimal> ratesPricedAt(const std::vector<StoredOrderPricing>& orders, const Decimal& currentRate)
 {
+    std::vector<TaxedAmount> amounts;
     std::vector<std::optional<Decimal>> implied;
+    amounts.reserve(orders.size());
     implied.reserve(orders.size());
     // How many orders imply each rate, and where it first appears (for a stable order).
     struct Count {
@@ -56,7 +71,8 @@ std::vector<Decimal> ratesPricedAt(const std::vector<StoredOrderPricing>& orders
     };
     QHash<Decimal, Count> counts;
     for (const StoredOrderPricing& order : orders) {
-        implied.push_back(impliedRate(order));
+        amounts.emplace_back(order);
+        implied.push_back(impliedRate(amounts.back()));
         if (!implied.back())
             continue;
         Count& count = counts[*implied.back()];
@@ -66,12 +82,14 @@ std::vector<Decimal> ratesPricedAt(const std::vector<StoredOrderPricing>& orders
         }
     }
     std::vector<Count> common(counts.cbegin(), counts.cend());
-    std::sort(common.begin(), common.end(), [](const Count& a, const Count& b) {
+    const auto byUse = [](const Count& a, const Count& b) {
         return a.orders != b.orders ? a.orders > b.orders : a.first < b.first;
-    });
+    };
+    const std::size_t tried = std::min(common.size(), commonRatesTried);
+    std::partial_sort(common.begin(), common.begin() + std::ptrdiff_t(tried), common.end(), byUse);
     std::vector<Decimal> candidates{currentRate};
-    for (const Count& count : common)
-        candidates.push_back(count.rate);
+    for (std::size_t i = 0; i < tried; ++i)
+        candidates.push_back(common[i].rate);
 
     // A small order gives its tax at many rates (on 5.00, 8.2 % and 8.25 % both charge
     // 0.41): it takes the one the business charged on the others.
@@ -79,7 +97,7 @@ std::vector<Decimal> ratesPricedAt(const std::vector<StoredOrderPricing>& orders
     rates.reserve(orders.size());
     for (std::size_t i = 0; i < orders.size(); ++i) {
         const auto fits = std::find_if(candidates.begin(), candidates.end(),
-                                       [&](const Decimal& rate) { return reproducesTax(orders[i], rate); });
+                                       [&](const Decimal& rate) { return amounts[i].reproducedAt(rate); });
         rates.push_back(fits != candidates.end() ? *fits : implied[i].value_or(currentRate));
     }
     return rates;
