@@ -195,13 +195,16 @@ std::optional<OwnWrites::LogState> OwnWrites::currentLog() const
         return std::nullopt;
     struct stat file {};
     LogState log;
-    // The log's header: its magic number, page size, checkpoint sequence and salts.
+    // The log's header: its magic number, page size, checkpoint sequence and salts; none
+    // yet in a log nothing was written to.
     log.header = QByteArray(32, Qt::Uninitialized);
-    const bool read = ::fstat(descriptor, &file) == 0
-        && ::pread(descriptor, log.header.data(), std::size_t(log.header.size()), 0) == ssize_t(log.header.size());
+    const ssize_t read = ::fstat(descriptor, &file) == 0
+        ? ::pread(descriptor, log.header.data(), std::size_t(log.header.size()), 0)
+        : -1;
     ::close(descriptor);
-    if (!read)
+    if (read < 0)
         return std::nullopt;
+    log.header.truncate(qsizetype(read));
     log.device = file.st_dev;
     log.inode = file.st_ino;
     return log;

@@ -240,10 +240,12 @@ TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
         Change change;
         bool damaged = false;
         bool noticedBySave = true; // otherwise first at the quit
+        bool savedToday = true;    // otherwise nothing was saved since the store opened
     };
     const Case cases[] = {
         {"a backup moved over it, then a save", Change::movedOver},
         {"a backup moved over it, then the quit", Change::movedOver, false, false},
+        {"a backup moved over it before any save", Change::movedOver, false, false, false},
         {"a damaged copy moved over it", Change::movedOver, true},
         {"a backup copied over it, then a save", Change::copiedOver},
         {"a backup copied over it, then the quit", Change::copiedOver, false, false},
@@ -263,15 +265,17 @@ TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
         // Today's work, each save acknowledged; one large enough that the log is written
         // into the file at a checkpoint, and one after that into the log again.
         auto store = open();
-        addCustomer(*store, QStringLiteral("Today"));
-        ASSERT_TRUE(store->save());
-        for (int i = 0; i < 1500; ++i) {
-            addCustomer(*store, QStringLiteral("Bulk %1").arg(i));
-            store->fetch<Customer>().back()->setNotes(QString(3000, QLatin1Char('n')));
+        if (c.savedToday) {
+            addCustomer(*store, QStringLiteral("Today"));
+            ASSERT_TRUE(store->save());
+            for (int i = 0; i < 1500; ++i) {
+                addCustomer(*store, QStringLiteral("Bulk %1").arg(i));
+                store->fetch<Customer>().back()->setNotes(QString(3000, QLatin1Char('n')));
+            }
+            ASSERT_TRUE(store->save());
+            store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
+            ASSERT_TRUE(store->save());
         }
-        ASSERT_TRUE(store->save());
-        store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
-        ASSERT_TRUE(store->save());
 
         const QString placedLog = storePath() + QStringLiteral("-wal");
         switch (c.change) {
@@ -332,9 +336,9 @@ TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
             auto keptStore = StoreContext::open(QFileInfo(storePath()).absolutePath() + "/" + kept.front(),
                                                 WendlebrookSchema::models());
             EXPECT_TRUE(keptStore->openingCheck().full) << "a kept copy passes the full check";
-            EXPECT_EQ(keptStore->count<Customer>(), 1503);
+            EXPECT_EQ(keptStore->count<Customer>(), c.savedToday ? 1503 : 2);
             EXPECT_EQ(keptStore->count<CustomerOrder>(), 20);
-            EXPECT_EQ(notesOf(*keptStore, "Ada"), "Called today");
+            EXPECT_EQ(notesOf(*keptStore, "Ada"), c.savedToday ? "Called today" : "");
             EXPECT_EQ(notesOf(*keptStore, "Not saved yet"), "");
             if (withLog)
                 EXPECT_EQ(notesOf(*keptStore, "Today"), "By another program");
