@@ -215,32 +215,36 @@ void StudioApplication::readRemainingRecords()
     m_preparation->start();
 }
 
+namespace {
+
+// Tells the owner once why the program stops (through the handler a test sets, or in a
+// dialog), then ends the event loop.
+void tellOnceAndStop(bool& told, const std::function<void(const QString&)>& handler, const QString& message,
+                     QMessageBox::Icon icon, int status)
+{
+    if (told)
+        return;
+    told = true;
+    if (handler) {
+        handler(message);
+        return;
+    }
+    QMessageBox box(icon, QStringLiteral("Thistlemarch Pro"), message, QMessageBox::Ok);
+    box.exec();
+    QCoreApplication::exit(status);
+}
+
+} // namespace
+
 void StudioApplication::reportLateFailure(const QString& reason)
 {
-    if (m_lateFailureReported)
-        return;
-    m_lateFailureReported = true;
-    const QString message = reason + quitNotice;
-    if (m_lateFailure) {
-        m_lateFailure(message);
-    } else {
-        QMessageBox::critical(nullptr, QStringLiteral("Thistlemarch Pro"), message);
-        QCoreApplication::exit(1);
-    }
+    tellOnceAndStop(m_lateFailureReported, m_lateFailure, reason + quitNotice, QMessageBox::Critical, 1);
 }
 
 void StudioApplication::reportReplacement(const QString& report)
 {
-    if (m_replacementReported)
-        return;
-    m_replacementReported = true;
-    const QString message = report + replacedQuitNotice;
-    if (m_replacement) {
-        m_replacement(message);
-    } else {
-        QMessageBox::warning(nullptr, QStringLiteral("Thistlemarch Pro"), message);
-        QCoreApplication::exit(0);
-    }
+    // Not a failure of the studio's: the owner's file is in place, the studio's work kept.
+    tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0);
 }
 
 void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
