@@ -264,6 +264,8 @@ TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
     ASSERT_EQ(studio.start(), std::nullopt);
     QString reported;
     studio.setLateFailureHandler([&](const QString& message) { reported = message; });
+    // Another program's change is also found as such, once the window is in front.
+    studio.setReplacementHandler([](const QString&) {});
     {
         // Another program takes a table away after the store was opened.
         QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
@@ -283,6 +285,7 @@ TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProg
     ASSERT_EQ(studio.start(), std::nullopt);
     QStringList reported;
     studio.setLateFailureHandler([&](const QString& message) { reported.append(message); });
+    studio.setReplacementHandler([](const QString&) {});
     {
         QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
         side.setDatabaseName(StudioPaths::storeFile());
