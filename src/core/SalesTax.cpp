@@ -16,7 +16,10 @@ Decimal taxableSubtotal(const Decimal& linesTotal, const Decimal& discount)
 
 Decimal exactTax(const Decimal& taxable, const Decimal& ratePercent)
 {
-    return taxable * ratePercent / Decimal(100);
+    // A hundredth exactly: the same value as a division by 100, at the cost of a
+    // multiplication (the upgrade of an old store prices every order at many rates).
+    static const Decimal hundredth = Decimal::fromScaled(1, 2);
+    return taxable * ratePercent * hundredth;
 }
 
 Decimal money(const Decimal& amount)
