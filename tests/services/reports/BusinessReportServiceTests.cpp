@@ -133,7 +133,8 @@ TEST_F(BusinessReportServiceTest, BuildsEveryKindFromTheFixture)
 TEST_F(BusinessReportServiceTest, WeeksStartOnTheLocalesFirstDay)
 {
     fillBusiness();
-    const QStringList monday{"Week of Apr 13, 2026", "Week of Mar 30, 2026", "Week of Mar 9, 2026"};
+    // In the locale's own abbreviated form.
+    const QStringList monday{"Week of 13 Apr 2026", "Week of 30 Mar 2026", "Week of 9 Mar 2026"};
     const QStringList sunday{"Week of Apr 12, 2026", "Week of Mar 29, 2026", "Week of Mar 8, 2026"};
     struct Case {
         const char* icu;
@@ -215,6 +216,30 @@ TEST_F(BusinessReportServiceTest, TitleNamesTheRangeInAbbreviatedDates)
                                              nullptr)
                   .title,
               "Low-Stock Inventory Dec 31, 2026 - Jan 2, 2026");
+}
+
+// In German the title, the day and week rows and the percentages take the German forms,
+// as the amounts beside them do.
+TEST_F(BusinessReportServiceTest, DatesAndPercentagesTakeTheLocalesForms)
+{
+    fillBusiness();
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    const auto labels = [this](ReportKind kind) {
+        QStringList texts;
+        for (const BusinessReportRow& row : reportOf(kind).rows)
+            texts << row.label;
+        return texts;
+    };
+    EXPECT_EQ(BusinessReportService::title(ReportKind::monthlySales, local(3, 1, 0), local(4, 1, 23, 59)),
+              "Monthly Sales 1. M\u00e4rz 2026 - 1. Apr. 2026");
+    EXPECT_EQ(labels(ReportKind::dailySales),
+              QStringList({"10. M\u00e4rz 2026", "12. M\u00e4rz 2026", "15. Apr. 2026", "2. Apr. 2026", "9. M\u00e4rz 2026"}));
+    EXPECT_EQ(labels(ReportKind::weeklySales),
+              QStringList({"Week of 13. Apr. 2026", "Week of 30. M\u00e4rz 2026", "Week of 9. M\u00e4rz 2026"}));
+    EXPECT_EQ(reportOf(ReportKind::grossMargin).rows,
+              Rows({{"Gross Margin", "32\u00a0%", "Revenue 530,50\u00a0$, profit 170,00\u00a0$."}}));
+    EXPECT_EQ(reportOf(ReportKind::revenueGoalProgress).rows.value(0).value, "106,1\u00a0%");
 }
 
 // Percentages go to one place with ties to the even neighbour; the divisions are

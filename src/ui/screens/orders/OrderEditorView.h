@@ -15,13 +15,13 @@
 class BusinessSettings;
 class Customer;
 class CustomerOrder;
+class DateField;
 class DecimalField;
 class GrowingTextEdit;
 class InfoRow;
 class OrderLineItemEditorRow;
 class Product;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +57,7 @@ public:
 
     QComboBox* customerPicker() const { return m_customer; }
     QLabel* noCustomerHint() const { return m_noCustomer; }
-    QDateEdit* dueDateField() const { return m_dueDate; }
+    DateField* dueDateField() const { return m_dueDate; }
     QComboBox* fulfillmentPicker() const { return m_fulfillment; }
     QComboBox* statusPicker() const { return m_status; }
     QComboBox* paymentStatusPicker() const { return m_paymentStatus; }
@@ -92,7 +92,7 @@ private:
 
     QComboBox* m_customer = nullptr;
     QLabel* m_noCustomer = nullptr;
-    QDateEdit* m_dueDate = nullptr;
+    DateField* m_dueDate = nullptr;
     QComboBox* m_fulfillment = nullptr;
     QComboBox* m_status = nullptr;
     QComboBox* m_paymentStatus = nullptr;
