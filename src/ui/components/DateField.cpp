@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -78,6 +79,23 @@ void DateField::stepBy(int days)
 {
     if (days != 0 && takeTypedText())
         changeDate(m_date.addDays(days));
+}
+
+bool DateField::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange)
+        placeCalendarButton();
+    return handled;
+}
+
+void DateField::placeCalendarButton()
+{
+    // The line edit centres its button in the whole widget; a message under the field
+    // takes room of the field's own, and the button stays beside the text.
+    const QRect frame = contentsRect();
+    for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        button->move(button->x(), frame.top() + (frame.height() - button->height()) / 2);
 }
 
 void DateField::keyPressEvent(QKeyEvent* event)

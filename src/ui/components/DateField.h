@@ -47,6 +47,7 @@ signals:
     void dateChanged(QDate date);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -57,6 +58,7 @@ private:
     bool takeTypedText();
     void changeDate(QDate date);
     void stepBy(int days);
+    void placeCalendarButton();
 
     QDate m_date;
     QPointer<QFrame> m_popup;

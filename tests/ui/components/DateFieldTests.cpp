@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,6 +58,10 @@ TEST_F(DateFieldTest, ARefusedDateKeepsTheDateWithTheMessageUntilTheNextEdit)
     EXPECT_EQ(field->message(), "There is no month 13: enter a date as month/day/year, like 12/22/26");
     EXPECT_EQ(field->text(), "13/45/27"); // left to mend while the owner stays
     expectMessageUnderField(field, "13/45/27");
+    // The calendar's button stays beside the text, clear of the message.
+    const QList<QToolButton*> buttons = field->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_TRUE(field->contentsRect().contains(buttons.first()->geometry()));
 
     // Leaving shows the date kept; the message stays to say why.
     QTest::keyClick(field, Qt::Key_Tab);
