@@ -45,12 +45,13 @@ private:
     QHash<QDate, QString> m_texts;
 };
 
-// The keys of the groupings beside the day's abbreviated date ("Mar 5, 2026"), in the
-// locale's words: the week's first day after "Week of ", the month and year ("March
-// 2026"), and the month of the profit rows ("2026-03").
+// The keys of the groupings beside the day's abbreviated date ("Mar 5, 2026"): the
+// week's first day and the month keep their patterns in every locale, only the month's
+// name is the locale's ("Week of Mar 1, 2026", "March 2026"); the profit rows' month
+// is "2026-03".
 QString weekKey(QDate date)
 {
-    return QStringLiteral("Week of ") + CalendarDates::abbreviatedDate(date);
+    return CalendarDates::dateText(date, QStringLiteral("'Week of' MMM d, yyyy"));
 }
 
 QString monthKey(QDate date)
