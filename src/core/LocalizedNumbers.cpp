@@ -1,5 +1,6 @@
 #include "core/LocalizedNumbers.h"
 
+#include "core/IcuNumberFormat.h"
 #include "core/NumberParsing.h"
 
 #include <QLocale>
@@ -626,37 +627,15 @@ std::optional<Decimal> parseLocalizedCurrency(const QString& text)
 
 QString localizedPercentText(const Decimal& percent)
 {
-    // One formatter per thread for the current default locale, as for amounts of money.
-    struct Cached {
-        std::string defaultLocale;
-        std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter{nullptr, &unum_close};
-    };
-    thread_local Cached cached;
-    const char* defaultLocale = uloc_getDefault();
-    if (!cached.formatter || cached.defaultLocale != defaultLocale) {
-        UErrorCode status = U_ZERO_ERROR;
-        cached.formatter.reset(unum_open(UNUM_PERCENT, nullptr, 0, moneyLocaleName().c_str(), nullptr, &status));
-        if (U_FAILURE(status))
-            cached.formatter.reset();
-        if (cached.formatter) {
-            // The value is the percentage itself, not a fraction of one.
-            unum_setAttribute(cached.formatter.get(), UNUM_MULTIPLIER, 1);
-            unum_setAttribute(cached.formatter.get(), UNUM_GROUPING_USED, 0);
-            unum_setAttribute(cached.formatter.get(), UNUM_MIN_FRACTION_DIGITS, 0);
-            unum_setAttribute(cached.formatter.get(), UNUM_MAX_FRACTION_DIGITS, 34);
-        }
-        cached.defaultLocale = defaultLocale;
-    }
-    const std::string number = percent.toStdString();
-    if (cached.formatter) {
-        std::array<UChar, 512> buffer;
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = unum_formatDecimal(cached.formatter.get(), number.data(), int32_t(number.size()),
-                                                  buffer.data(), int32_t(buffer.size()), nullptr, &status);
-        if (U_SUCCESS(status) && length > 0)
-            return QString::fromUtf16(buffer.data(), length);
-    }
-    return QString::fromStdString(number) + QLatin1Char('%');
+    UNumberFormat* format = defaultLocaleNumberFormat(UNUM_PERCENT, [](UNumberFormat* percentage) {
+        // The value is the percentage itself, not a fraction of one.
+        unum_setAttribute(percentage, UNUM_MULTIPLIER, 1);
+        unum_setAttribute(percentage, UNUM_GROUPING_USED, 0);
+        unum_setAttribute(percentage, UNUM_MIN_FRACTION_DIGITS, 0);
+        unum_setAttribute(percentage, UNUM_MAX_FRACTION_DIGITS, 34);
+    });
+    const QString text = formatExactly(format, percent);
+    return text.isEmpty() ? percent.toString() + QLatin1Char('%') : text;
 }
 
 QString localizedShortPercentText(const Decimal& percent)
