@@ -61,7 +61,7 @@ QString DateField::message() const
     return FieldMessage::text(this);
 }
 
-bool DateField::takeTypedText()
+bool DateField::finishTyping()
 {
     if (text() == formatted(m_date))
         return true;
@@ -77,7 +77,7 @@ bool DateField::takeTypedText()
 
 void DateField::stepBy(int days)
 {
-    if (days != 0 && takeTypedText())
+    if (days != 0 && finishTyping())
         changeDate(m_date.addDays(days));
 }
 
@@ -106,7 +106,7 @@ void DateField::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         // A refused text stays for the owner to mend; the window's default button
         // would otherwise go on with the date the field kept.
-        if (!takeTypedText()) {
+        if (!finishTyping()) {
             event->accept();
             return;
         }
@@ -133,12 +133,11 @@ void DateField::keyPressEvent(QKeyEvent* event)
 
 void DateField::focusOutEvent(QFocusEvent* event)
 {
-    // Leaving the field finishes the typing: a refused text gives way to the date kept,
-    // the message saying why stays.
-    if (!takeTypedText()) {
-        setText(formatted(m_date));
-        setCursorPosition(0);
-    }
+    // Leaving the field finishes the typing; going to another window or to a menu of
+    // the field's own does not.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        finishTyping();
     QLineEdit::focusOutEvent(event);
 }
 
@@ -160,7 +159,7 @@ void DateField::showCalendar()
 {
     if (m_popup)
         return;
-    takeTypedText();
+    finishTyping();
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setObjectName(QStringLiteral("dateFieldPopup"));
     m_popup->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,9 +5,9 @@
 // takes a date three ways:
 // - typed: the whole text is read in that form when the owner finishes (Enter, or
 //   leaving the field). A text that is no date there ("13/45/27", "1/8/27" in German)
-//   is refused with a message right under the field that shows the form; the field
-//   keeps the date it had, Enter does not go on to the window's default button, and on
-//   leaving the field it shows that date again, the message staying until the next edit;
+//   is refused with a message right under the field that shows the form: the field
+//   keeps the date it had and the text stays, to be mended, with the message under it
+//   until the next edit; Enter does not go on to the window's default button;
 // - picked in the calendar that its button, Alt+Down or F4 opens;
 // - stepped a day at a time with the Up and Down keys, or with the mouse wheel once the
 //   owner has chosen the field (the wheel never changes a field on its way over it).
@@ -34,6 +34,11 @@ public:
     // The message under the field, empty when none.
     QString message() const;
 
+    // Reads a text the owner typed and has not finished yet; false when it is refused
+    // (the message under the field then says why), so a form does not go on with the
+    // date the field kept.
+    bool finishTyping();
+
     // Opens the calendar under the field, on the field's date.
     void showCalendar();
     // The open calendar; none while it is closed.
@@ -53,9 +58,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Reads a text the owner typed (one that is not the date as shown); false when it
-    // was refused.
-    bool takeTypedText();
     void changeDate(QDate date);
     void stepBy(int days);
     void placeCalendarButton();

@@ -1,6 +1,6 @@
 // The shared date field: a typed date is read when the owner finishes, a text that is no
-// date leaves the date as it was with the message under the field, and the calendar, the
-// arrow keys and the wheel set the date too.
+// date leaves the date as it was, with the message under the field, and the calendar,
+// the arrow keys and the wheel set the date too.
 
 #include "ui/components/DateField.h"
 #include "ui/components/FieldMessage.h"
@@ -63,11 +63,13 @@ TEST_F(DateFieldTest, ARefusedDateKeepsTheDateWithTheMessageUntilTheNextEdit)
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_TRUE(field->contentsRect().contains(buttons.first()->geometry()));
 
-    // Leaving shows the date kept; the message stays to say why.
+    // Leaving keeps the text to mend, and the message that says why it is no date.
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus());
-    EXPECT_EQ(field->text(), "12/15/26");
+    EXPECT_EQ(field->text(), "13/45/27");
     EXPECT_EQ(field->message(), "There is no month 13: enter a date as month/day/year, like 12/22/26");
+    EXPECT_FALSE(field->finishTyping());
+    EXPECT_EQ(field->date(), QDate(2026, 12, 15));
     EXPECT_EQ(changes.count(), 0);
 
     type("1/8/27");

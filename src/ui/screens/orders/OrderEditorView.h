@@ -4,7 +4,8 @@
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
 // copy of every field and a draft of each line; nothing reaches the store until Save,
-// and Cancel writes nothing.
+// and Cancel writes nothing. Save does not go on while the due date field holds a text
+// it refused.
 
 #include "core/StudioClock.h"
 #include "services/orders/OrderEditorDraft.h"

@@ -203,7 +203,8 @@ TEST_F(OrderEditorViewTest, AnOrderTheStoreRefusesKeepsTheSheetOpenWithTheReason
 
 // The due date is typed in the locale's short form (where no locale is named, the
 // United States one) and saved with Return as read, its time of day kept; a text that is
-// no date there stays in the field with the message under it, and Return saves nothing.
+// no date there stays in the field with the message under it, and neither Return nor
+// Save saves the order.
 TEST_F(OrderEditorViewTest, ATypedDueDateIsSavedAsReadOrRefusedUnderTheField)
 {
     Customer* ava = addCustomer("Ava");
@@ -262,6 +263,12 @@ TEST_F(OrderEditorViewTest, ATypedDueDateIsSavedAsReadOrRefusedUnderTheField)
             EXPECT_EQ(field->date(), QDate(2026, 12, 15));
             EXPECT_EQ(field->text(), c.typed);
             expectMessageUnderField(field, c.typed);
+            // Nor does Save, clicked: the field keeps the focus and its message.
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+            settle();
+            ASSERT_FALSE(editor.isNull());
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->message(), wanted);
             EXPECT_EQ(order->dueDate(), due);
             sheet->reject();
             settle();

@@ -169,7 +169,7 @@ TEST_F(ReportsViewTest, PickersChangeTheReportAndDaysKeepTheirTimeOfDay)
 
 // The range is typed in the locale's short form (where no locale is named, the United
 // States one) and read when the owner leaves the field, the day only; a text that is no
-// date there keeps the date, with the message under the field.
+// date there keeps the date, and stays with the message under the field.
 TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheField)
 {
     fillBusiness();
@@ -179,15 +179,14 @@ TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheFie
         const char* from;      // read as Mar 9, 2026
         const char* to;        // refused
         const char* message;
-        const char* shownTo;   // Apr 15, 2026, as kept
     };
     const Case cases[] = {
         {"en_US", QLocale(QStringLiteral("en_US")), "3/9/26", "Apr 15, 2026",
-         "Enter a date as month/day/year, like 12/22/26", "4/15/26"},
+         "Enter a date as month/day/year, like 12/22/26"},
         {"en_US_POSIX", QLocale::c(), "03/09/2026", "15/4/26",
-         "There is no month 15: enter a date as month/day/year, like 12/22/26", "4/15/26"},
+         "There is no month 15: enter a date as month/day/year, like 12/22/26"},
         {"de_DE", QLocale(QStringLiteral("de_DE")), "9.3.26", "4/15/26",
-         "Enter a date as day.month.year, like 22.12.26", "15.04.26"},
+         "Enter a date as day.month.year, like 22.12.26"},
     };
     const LocaleSwitch restore;
     for (const Case& c : cases) {
@@ -213,8 +212,9 @@ TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheFie
         EXPECT_EQ(view->toPicker()->message(), c.message);
         expectMessageUnderField(view->toPicker(), c.to);
         QTest::keyClick(view->toPicker(), Qt::Key_Tab);
-        EXPECT_EQ(view->toPicker()->text(), c.shownTo);
+        EXPECT_EQ(view->toPicker()->text(), c.to);
         EXPECT_EQ(view->toPicker()->message(), c.message);
+        EXPECT_EQ(view->endDate(), local(4, 15, 12, 30));
         EXPECT_EQ(view->rowsBadge()->text(), "3 rows");
     }
 }
