@@ -123,11 +123,10 @@ DateReading refused(QString message)
 
 DateReading readShortDate(const QString& text, QDate today)
 {
-    const QLocale locale = CalendarDates::dateLocale();
-    const ShortForm form = shortForm(locale.dateFormat(QLocale::ShortFormat));
+    const ShortForm form = shortForm(CalendarDates::dateLocale().dateFormat(QLocale::ShortFormat));
     const int todayYear = today.isValid() ? today.year() : QDate::currentDate().year();
     // Day and month above 12 say which is which in any order.
-    const QString example = locale.toString(QDate(todayYear, 12, 22), QLocale::ShortFormat);
+    const QString example = CalendarDates::shortDate(QDate(todayYear, 12, 22));
     const QString howTo = isNumericForm(form)
         ? QStringLiteral("enter a date as %1, like %2").arg(form.words, example)
         : QStringLiteral("enter a date like %1").arg(example);
