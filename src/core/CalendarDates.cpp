@@ -2,6 +2,96 @@
 
 #include <QLocale>
 
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+#include <unicode/uloc.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+using DateFormatPointer = std::unique_ptr<UDateFormat, decltype(&udat_close)>;
+
+// ICU's name of a Qt locale, without the subtags the language implies ("de_CH", "de",
+// "sr_Latn"), on the Gregorian calendar the rest of the program counts days in.
+std::string icuLocaleName(const QLocale& locale)
+{
+    QString name = QLocale::languageToCode(locale.language());
+    if (locale.script() != QLocale::AnyScript)
+        name += u'_' + QLocale::scriptToCode(locale.script());
+    if (locale.territory() != QLocale::AnyTerritory)
+        name += u'_' + QLocale::territoryToCode(locale.territory());
+    std::array<char, ULOC_FULLNAME_CAPACITY> minimal{};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_minimizeSubtags(name.toLatin1().constData(), minimal.data(), int32_t(minimal.size()), &status);
+    const std::string base = U_SUCCESS(status) ? std::string(minimal.data()) : name.toStdString();
+    return base + "@calendar=gregorian";
+}
+
+// A formatter for the locale's best pattern for `skeleton`, reading instants in UTC.
+DateFormatPointer skeletonFormat(const std::string& locale, std::u16string_view skeleton)
+{
+    DateFormatPointer none(nullptr, &udat_close);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> generator(
+        udatpg_open(locale.c_str(), &status), &udatpg_close);
+    if (U_FAILURE(status) || !generator)
+        return none;
+    std::array<UChar, 128> pattern{};
+    const int32_t length = udatpg_getBestPattern(generator.get(), skeleton.data(), int32_t(skeleton.size()),
+                                                 pattern.data(), int32_t(pattern.size()), &status);
+    if (U_FAILURE(status) || length <= 0)
+        return none;
+    static const UChar utc[] = u"UTC";
+    DateFormatPointer format(
+        udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.c_str(), utc, -1, pattern.data(), length, &status),
+        &udat_close);
+    return U_SUCCESS(status) ? std::move(format) : std::move(none);
+}
+
+enum class DateStyle { abbreviated, long_ };
+
+// Opening the formatters costs far more than formatting one date, and lists format a
+// date per row: each thread keeps the two styles for the locale dates are written in.
+UDateFormat* styleFormat(DateStyle style)
+{
+    struct Cached {
+        QLocale locale;
+        DateFormatPointer abbreviated{nullptr, &udat_close};
+        DateFormatPointer long_{nullptr, &udat_close};
+    };
+    thread_local std::unique_ptr<Cached> cached;
+    const QLocale locale = CalendarDates::dateLocale();
+    if (!cached || cached->locale != locale) {
+        auto fresh = std::make_unique<Cached>();
+        fresh->locale = locale;
+        const std::string name = icuLocaleName(locale);
+        fresh->abbreviated = skeletonFormat(name, u"yMMMd");
+        fresh->long_ = skeletonFormat(name, u"yMMMMd");
+        cached = std::move(fresh);
+    }
+    return style == DateStyle::abbreviated ? cached->abbreviated.get() : cached->long_.get();
+}
+
+QString styledDate(QDate day, DateStyle style, const QString& fallbackPattern)
+{
+    UDateFormat* format = styleFormat(style);
+    if (format && day.isValid()) {
+        // Noon of the day in UTC, which the formatter reads in UTC.
+        const UDate noon = UDate(QDateTime(day, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
+        std::array<UChar, 128> text{};
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = udat_format(format, noon, text.data(), int32_t(text.size()), nullptr, &status);
+        if (U_SUCCESS(status) && length > 0)
+            return QString::fromUtf16(text.data(), length);
+    }
+    return CalendarDates::dateText(day, fallbackPattern);
+}
+
+} // namespace
+
 namespace CalendarDates {
 
 QLocale dateLocale()
@@ -17,14 +107,14 @@ QString dateText(const QDate& date, const QString& pattern)
     return dateLocale().toString(date, pattern);
 }
 
-QString shortDate(const QDateTime& moment)
+QString shortDate(QDate day)
 {
-    return dateLocale().toString(moment.toLocalTime().date(), QLocale::ShortFormat);
+    return dateLocale().toString(day, QLocale::ShortFormat);
 }
 
-QString shortDatePattern()
+QString shortDate(const QDateTime& moment)
 {
-    return dateLocale().dateFormat(QLocale::ShortFormat);
+    return shortDate(moment.toLocalTime().date());
 }
 
 // Whole days between two readings of one clock (both local, or both wall-clock
@@ -47,9 +137,14 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to)
     return wholeDaysOnOneClock(from.toLocalTime(), to.toLocalTime());
 }
 
+QString abbreviatedDate(QDate day)
+{
+    return styledDate(day, DateStyle::abbreviated, QStringLiteral("MMM d, yyyy"));
+}
+
 QString abbreviatedDate(const QDateTime& moment)
 {
-    return dateText(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return abbreviatedDate(moment.toLocalTime().date());
 }
 
 QString abbreviatedDateAndShortTime(const QDateTime& moment)
@@ -58,9 +153,14 @@ QString abbreviatedDateAndShortTime(const QDateTime& moment)
         + dateLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
 }
 
+QString longDate(QDate day)
+{
+    return styledDate(day, DateStyle::long_, QStringLiteral("MMMM d, yyyy"));
+}
+
 QString longDate(const QDateTime& moment)
 {
-    return dateText(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+    return longDate(moment.toLocalTime().date());
 }
 
 } // namespace CalendarDates

@@ -20,10 +20,10 @@ QLocale dateLocale();
 // The date in a pattern of QLocale's ("MMMM yyyy"), with dateLocale()'s words.
 QString dateText(const QDate& date, const QString& pattern);
 
-// The moment's local date in the short style, "12/22/26" in United States English.
+// The moment's local date in the short style, "12/22/26" in United States English; the
+// form date fields show and read (TypedDates).
 QString shortDate(const QDateTime& moment);
-// The short style's pattern, for date pickers ("M/d/yy").
-QString shortDatePattern();
+QString shortDate(QDate day);
 
 // Whole days from `from` to `to` in local time: the day component of the calendar
 // difference, so a moment less than a full day later counts 0 and one a full day
@@ -32,15 +32,20 @@ qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
 // The same for two readings of one clock, taken as they are.
 qint64 wholeDaysOnOneClock(const QDateTime& start, const QDateTime& end);
 
-// The moment's local date in the abbreviated style, "Mar 5, 2026" in English.
+// The moment's local date in the abbreviated style: ICU's pattern for the skeleton
+// "yMMMd" in dateLocale(), "Mar 5, 2026" in United States English, "5. März 2026" in
+// German.
 QString abbreviatedDate(const QDateTime& moment);
+QString abbreviatedDate(QDate day);
 
 // The moment in local time as the abbreviated date and the locale's short time,
 // "Mar 5, 2026 at 9:40 AM" in English.
 QString abbreviatedDateAndShortTime(const QDateTime& moment);
 
-// The day of the moment in local time in the long date style, "March 5, 2026" in English.
+// The day of the moment in local time in the long date style: the skeleton "yMMMMd",
+// "March 5, 2026" in United States English, "5. März 2026" in German.
 QString longDate(const QDateTime& moment);
+QString longDate(QDate day);
 
 } // namespace CalendarDates
 

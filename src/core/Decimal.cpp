@@ -1,5 +1,7 @@
 #include "Decimal.h"
 
+#include "core/IcuNumberFormat.h"
+
 #include <QHashFunctions>
 
 #include <array>
@@ -462,63 +464,16 @@ std::string moneyLocaleName()
     return defaultLocale;
 }
 
-namespace {
-
-// Opening an ICU formatter costs far more than formatting one amount, and lists
-// format an amount per row: each thread keeps one for the current default locale.
-UNumberFormat* dollarFormatter()
-{
-    struct Cached {
-        std::string defaultLocale;
-        std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter{nullptr, &unum_close};
-    };
-    thread_local Cached cached;
-    const char* defaultLocale = uloc_getDefault();
-    if (cached.formatter && cached.defaultLocale == defaultLocale)
-        return cached.formatter.get();
-
-    cached.formatter.reset();
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UNumberFormat, decltype(&unum_close)> formatter(
-        unum_open(UNUM_CURRENCY, nullptr, 0, moneyLocaleName().c_str(), nullptr, &status), &unum_close);
-    if (U_FAILURE(status) || !formatter)
-        return nullptr;
-    static const UChar usd[] = {u'U', u'S', u'D', 0};
-    unum_setTextAttribute(formatter.get(), UNUM_CURRENCY_CODE, usd, 3, &status);
-    if (U_FAILURE(status))
-        return nullptr;
-    unum_setAttribute(formatter.get(), UNUM_MAX_FRACTION_DIGITS, 2);
-    cached.defaultLocale = defaultLocale;
-    cached.formatter = std::move(formatter);
-    return cached.formatter.get();
-}
-
-} // namespace
-
 QString Decimal::currencyString() const
 {
-    const QString fallback = QStringLiteral("$0.00");
-    UErrorCode status = U_ZERO_ERROR;
-    UNumberFormat* formatter = dollarFormatter();
-    if (!formatter)
-        return fallback;
-
-    const std::string number = toStdString();
-    std::array<UChar, 128> buffer;
-    int32_t length = unum_formatDecimal(formatter, number.data(), int32_t(number.size()),
-                                        buffer.data(), int32_t(buffer.size()), nullptr, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        std::u16string large(std::size_t(length) + 1, u'\0');
-        status = U_ZERO_ERROR;
-        length = unum_formatDecimal(formatter, number.data(), int32_t(number.size()),
-                                    large.data(), int32_t(large.size()), nullptr, &status);
-        if (U_FAILURE(status) || length <= 0)
-            return fallback;
-        return QString::fromUtf16(large.data(), length);
-    }
-    if (U_FAILURE(status) || length <= 0)
-        return fallback;
-    return QString::fromUtf16(buffer.data(), length);
+    UNumberFormat* format = defaultLocaleNumberFormat(UNUM_CURRENCY, [](UNumberFormat* currency) {
+        static const UChar usd[] = {u'U', u'S', u'D', 0};
+        UErrorCode status = U_ZERO_ERROR;
+        unum_setTextAttribute(currency, UNUM_CURRENCY_CODE, usd, 3, &status);
+        unum_setAttribute(currency, UNUM_MAX_FRACTION_DIGITS, 2);
+    });
+    const QString text = formatExactly(format, *this);
+    return text.isEmpty() ? QStringLiteral("$0.00") : text;
 }
 
 size_t qHash(const Decimal& value, size_t seed) noexcept

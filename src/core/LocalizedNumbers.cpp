@@ -1,5 +1,6 @@
 #include "core/LocalizedNumbers.h"
 
+#include "core/IcuNumberFormat.h"
 #include "core/NumberParsing.h"
 
 #include <QLocale>
@@ -622,6 +623,24 @@ NumberReading readLocalizedCurrency(const QString& text)
 std::optional<Decimal> parseLocalizedCurrency(const QString& text)
 {
     return readLocalizedCurrency(text).value;
+}
+
+QString localizedPercentText(const Decimal& percent)
+{
+    UNumberFormat* format = defaultLocaleNumberFormat(UNUM_PERCENT, [](UNumberFormat* percentage) {
+        // The value is the percentage itself, not a fraction of one.
+        unum_setAttribute(percentage, UNUM_MULTIPLIER, 1);
+        unum_setAttribute(percentage, UNUM_GROUPING_USED, 0);
+        unum_setAttribute(percentage, UNUM_MIN_FRACTION_DIGITS, 0);
+        unum_setAttribute(percentage, UNUM_MAX_FRACTION_DIGITS, 34);
+    });
+    const QString text = formatExactly(format, percent);
+    return text.isEmpty() ? percent.toString() + QLatin1Char('%') : text;
+}
+
+QString localizedShortPercentText(const Decimal& percent)
+{
+    return localizedPercentText(percent.rounded(4, Decimal::RoundingMode::plain));
 }
 
 QString localizedIntegerText(std::int64_t value)

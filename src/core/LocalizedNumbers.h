@@ -61,6 +61,14 @@ NumberReading readLeadingLocalizedNumber(const QString& text);
 NumberReading readLocalizedCurrency(const QString& text);
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
 
+// A percentage (60 means 60 %) in the locale's percent form, through ICU as amounts of
+// money are: "70.7%" in United States English and where no locale is named, "70,7 %" in
+// German. The number keeps every digit it has and is not grouped.
+QString localizedPercentText(const Decimal& percent);
+// The same rounded to 4 places (ties away from zero) as plain number texts are: the form
+// of the percentages the screens show ("14.08%").
+QString localizedShortPercentText(const Decimal& percent);
+
 // A whole number with the locale's digits and grouping ("1,234").
 QString localizedIntegerText(std::int64_t value);
 

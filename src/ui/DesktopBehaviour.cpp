@@ -1,6 +1,7 @@
 #include "ui/DesktopBehaviour.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/DateField.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -148,7 +149,8 @@ void alignToInterface(QLabel* label)
 
 bool isWheelValueControl(const QWidget* widget)
 {
-    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const DateField*>(widget))
         return true;
     // Scroll bars are sliders too, but scrolling is what they are for.
     return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);

@@ -32,8 +32,9 @@ TEST(LocalCalendarTest, AgreesWithLocalTimeAcrossDaylightSaving)
 
 // Where no locale is named (LANG unset, "C" or "POSIX", which is how the program then
 // gets its Qt and ICU locales) dates read as in United States English, as amounts of
-// money do; a named locale keeps its own forms.
-TEST(CalendarDatesTest, WithoutANamedLocaleDatesReadAsInUnitedStatesEnglish)
+// money do; a named locale keeps its own forms: the short one, and ICU's patterns for
+// the abbreviated ("yMMMd") and long ("yMMMMd") styles in its own order.
+TEST(CalendarDatesTest, DatesTakeTheLocalesFormsOrTheUnitedStatesOnesWhereNoneIsNamed)
 {
     struct Case {
         const char* name;
@@ -52,10 +53,12 @@ TEST(CalendarDatesTest, WithoutANamedLocaleDatesReadAsInUnitedStatesEnglish)
         {"C", QLocale(QStringLiteral("C")), "c", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
         {"POSIX", QLocale(QStringLiteral("POSIX")), "en_US_POSIX", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
         {"en_US", QLocale(QStringLiteral("en_US")), "en_US", us[0], us[1], us[2], us[3], us[4], Qt::Sunday},
-        {"en_GB", QLocale(QStringLiteral("en_GB")), "en_GB", "22/12/2026", "Dec 22, 2026", "Dec 22, 2026 at 15:40",
-         "December 22, 2026", "December 2026", Qt::Monday},
-        {"de_DE", QLocale(QStringLiteral("de_DE")), "de_DE", "22.12.26", "Dez. 22, 2026", "Dez. 22, 2026 at 15:40",
-         "Dezember 22, 2026", "Dezember 2026", Qt::Monday},
+        {"en_GB", QLocale(QStringLiteral("en_GB")), "en_GB", "22/12/2026", "22 Dec 2026", "22 Dec 2026 at 15:40",
+         "22 December 2026", "December 2026", Qt::Monday},
+        {"de_DE", QLocale(QStringLiteral("de_DE")), "de_DE", "22.12.26", "22. Dez. 2026", "22. Dez. 2026 at 15:40",
+         "22. Dezember 2026", "Dezember 2026", Qt::Monday},
+        {"ja_JP", QLocale(QStringLiteral("ja_JP")), "ja_JP", "2026/12/22", "2026年12月22日", "2026年12月22日 at 15:40",
+         "2026年12月22日", "12月 2026", Qt::Sunday},
     };
     const QDateTime moment(QDate(2026, 12, 22), QTime(15, 40), Qt::UTC);
     const LocaleSwitch restore;
@@ -68,9 +71,6 @@ TEST(CalendarDatesTest, WithoutANamedLocaleDatesReadAsInUnitedStatesEnglish)
             EXPECT_EQ(CalendarDates::abbreviatedDateAndShortTime(moment), QString::fromUtf8(c.withTime));
             EXPECT_EQ(CalendarDates::longDate(moment), QString::fromUtf8(c.longDate));
             EXPECT_EQ(CalendarDates::dateText(moment.date(), QStringLiteral("MMMM yyyy")), QString::fromUtf8(c.monthYear));
-            // A date picker shows and reads the short form.
-            EXPECT_EQ(CalendarDates::dateLocale().toString(moment.date(), CalendarDates::shortDatePattern()),
-                      QString::fromUtf8(c.shortDate));
             EXPECT_EQ(StudioCalendar::current().firstDayOfWeek, c.firstDay);
         }
     });

@@ -439,3 +439,38 @@ TEST(LocalizedNumbers, ShortFormIsRoundedToFourPlacesWithoutGrouping)
                   visible(QString::fromUtf8(c.shown)));
     }
 }
+
+// Percentages take the locale's percent form, as amounts of money take its currency
+// form; without a named locale they read as in United States English. The digits are
+// the value's own, never grouped.
+TEST(LocalizedNumbers, PercentagesTakeTheLocalesForm)
+{
+    struct Case {
+        const char* icu;
+        QLocale qt;
+        const char* value;
+        const char* text;
+    };
+    const QLocale us(QStringLiteral("en_US"));
+    const QLocale german(QStringLiteral("de_DE"));
+    const Case cases[] = {
+        {"en_US", us, "70.7", "70.7%"},
+        {"en_US", us, "60", "60%"},
+        {"en_US", us, "0", "0%"},
+        {"en_US", us, "-12.25", "-12.25%"},
+        {"en_US", us, "12345.6789", "12345.6789%"},
+        {"en_US_POSIX", QLocale::c(), "70.7", "70.7%"}, // LANG unset, "C" and "POSIX"
+        {"en_US_POSIX", QLocale::c(), "-0.5", "-0.5%"},
+        {"de_DE", german, "70.7", "70,7\u00A0%"},
+        {"de_DE", german, "-12.25", "-12,25\u00A0%"},
+        {"de_DE", german, "12345", "12345\u00A0%"},
+        {"fr_FR", QLocale(QStringLiteral("fr_FR")), "8.25", "8,25\u00A0%"},
+        {"tr_TR", QLocale(QStringLiteral("tr_TR")), "8.25", "%8,25"},
+    };
+    const LocaleSwitch restore;
+    for (const Case& c : cases) {
+        LocaleSwitch::set(c.icu, c.qt);
+        SCOPED_TRACE(std::string(c.icu) + " " + c.value);
+        EXPECT_EQ(visible(localizedPercentText(*Decimal::fromCanonicalText(c.value))), visible(QString::fromUtf8(c.text)));
+    }
+}

@@ -5,6 +5,7 @@
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
+#include "ui/components/DateField.h"
 #include "ui/components/QuantityStepper.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -14,7 +15,6 @@
 #include "support/TestPlatform.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,7 +132,7 @@ TEST_F(DesktopBehaviourTest, SheetsOpenOnATextFieldAndTheWheelChangesOnlyWhatThe
     EXPECT_EQ(order.focusWidget(), order.trackingNumberField());
 
     QComboBox* customer = order.customerPicker();
-    QDateEdit* due = order.dueDateField();
+    DateField* due = order.dueDateField();
     QSpinBox* quantity = order.lineRows().first()->quantityStepper();
     ProductEditorView product(*store, nullptr);
     ASSERT_TRUE(showActive(&product));

@@ -2,6 +2,7 @@
 
 #include "core/CalendarDates.h"
 #include "core/Decimal.h"
+#include "core/LocalizedNumbers.h"
 #include "core/TextComparison.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
@@ -24,8 +25,10 @@ enum class DateGrouping { day, week, month };
 // formatting is the costly part of a grouped report over thousands of orders.
 class DateTexts {
 public:
-    explicit DateTexts(QString pattern)
-        : m_pattern(std::move(pattern))
+    using Format = QString (*)(QDate);
+
+    explicit DateTexts(Format format)
+        : m_format(format)
     {
     }
 
@@ -33,17 +36,33 @@ public:
     {
         auto found = m_texts.constFind(date);
         if (found == m_texts.constEnd())
-            found = m_texts.insert(date, m_locale.toString(date, m_pattern));
+            found = m_texts.insert(date, m_format(date));
         return *found;
     }
 
 private:
-    QLocale m_locale = CalendarDates::dateLocale();
-    QString m_pattern;
+    Format m_format;
     QHash<QDate, QString> m_texts;
 };
 
-const QString abbreviatedPattern = QStringLiteral("MMM d, yyyy");
+// The keys of the groupings beside the day's abbreviated date ("Mar 5, 2026"): the
+// week's first day and the month keep their patterns in every locale, only the month's
+// name is the locale's ("Week of Mar 1, 2026", "March 2026"); the profit rows' month
+// is "2026-03".
+QString weekKey(QDate date)
+{
+    return CalendarDates::dateText(date, QStringLiteral("'Week of' MMM d, yyyy"));
+}
+
+QString monthKey(QDate date)
+{
+    return CalendarDates::dateText(date, QStringLiteral("MMMM yyyy"));
+}
+
+QString profitMonthKey(QDate date)
+{
+    return CalendarDates::dateText(date, QStringLiteral("yyyy-MM"));
+}
 
 // The first day of the calendar week that holds `date`, weeks starting on the
 // locale's first weekday.
@@ -91,7 +110,7 @@ QString customerName(const CustomerOrder& order)
 // Groups by calendar date first (cheap), then by the date's text, which is what the
 // rows are keyed by.
 QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGrouping grouping,
-                                     const QString& pattern, const Decimal& (CustomerOrder::*amount)() const)
+                                     DateTexts::Format key, const Decimal& (CustomerOrder::*amount)() const)
 {
     const Qt::DayOfWeek firstDay = CalendarDates::dateLocale().firstDayOfWeek();
     const LocalCalendar calendar;
@@ -106,7 +125,7 @@ QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGr
         group.sum += (order->*amount)();
         ++group.count;
     }
-    DateTexts texts(pattern);
+    DateTexts texts(key);
     QHash<QString, Group> byText;
     for (auto it = byDate.constBegin(); it != byDate.constEnd(); ++it) {
         Group& group = byText[texts.text(it.key())];
@@ -124,18 +143,18 @@ QList<BusinessReportRow> groupedOrderRows(const QList<CustomerOrder*>& orders, D
 {
     switch (grouping) {
     case DateGrouping::day:
-        return groupedRows(orders, grouping, abbreviatedPattern, &CustomerOrder::totalSale);
+        return groupedRows(orders, grouping, CalendarDates::abbreviatedDate, &CustomerOrder::totalSale);
     case DateGrouping::week:
-        return groupedRows(orders, grouping, QStringLiteral("'Week of' MMM d, yyyy"), &CustomerOrder::totalSale);
+        return groupedRows(orders, grouping, weekKey, &CustomerOrder::totalSale);
     case DateGrouping::month:
         break;
     }
-    return groupedRows(orders, grouping, QStringLiteral("MMMM yyyy"), &CustomerOrder::totalSale);
+    return groupedRows(orders, grouping, monthKey, &CustomerOrder::totalSale);
 }
 
 QList<BusinessReportRow> groupedProfitRows(const QList<CustomerOrder*>& orders)
 {
-    return groupedRows(orders, DateGrouping::month, QStringLiteral("yyyy-MM"), &CustomerOrder::expectedGrossProfit);
+    return groupedRows(orders, DateGrouping::month, profitMonthKey, &CustomerOrder::expectedGrossProfit);
 }
 
 QList<BusinessReportRow> productRows(const QList<CustomerOrder*>& orders)
@@ -217,7 +236,7 @@ QList<BusinessReportRow> balanceRows(const QList<CustomerOrder*>& orders)
         owing, [](const CustomerOrder* order) { return order->dueDate().toMSecsSinceEpoch(); },
         [](qint64 a, qint64 b) { return a < b; });
     const LocalCalendar calendar;
-    DateTexts dates(abbreviatedPattern);
+    DateTexts dates(CalendarDates::abbreviatedDate);
     QList<BusinessReportRow> rows;
     rows.reserve(owing.size());
     for (const CustomerOrder* order : owing) {
@@ -460,5 +479,5 @@ QString BusinessReportService::summary(ReportKind kind)
 
 QString BusinessReportService::percentageText(const Decimal& value)
 {
-    return value.rounded(1, Decimal::RoundingMode::bankers).svgNumber() + u'%';
+    return localizedPercentText(value.rounded(1, Decimal::RoundingMode::bankers));
 }

@@ -37,6 +37,7 @@ public:
     // The one-sentence summary of the kind, the same whatever the rows hold.
     static QString summary(ReportKind kind);
 
-    // A value rounded to one place, ties to the even neighbour, with "%": 12.25 gives "12.2%".
+    // A value rounded to one place, ties to the even neighbour, in the locale's percent
+    // form: 12.25 gives "12.2%" (in German "12,2 %").
     static QString percentageText(const Decimal& value);
 };

@@ -217,6 +217,30 @@ TEST_F(BusinessReportServiceTest, TitleNamesTheRangeInAbbreviatedDates)
               "Low-Stock Inventory Dec 31, 2026 - Jan 2, 2026");
 }
 
+// In German the title, the day rows and the percentages take the German forms, as the
+// amounts beside them do; the week rows keep their pattern with the German month names.
+TEST_F(BusinessReportServiceTest, DatesAndPercentagesTakeTheLocalesForms)
+{
+    fillBusiness();
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    const auto labels = [this](ReportKind kind) {
+        QStringList texts;
+        for (const BusinessReportRow& row : reportOf(kind).rows)
+            texts << row.label;
+        return texts;
+    };
+    EXPECT_EQ(BusinessReportService::title(ReportKind::monthlySales, local(3, 1, 0), local(4, 1, 23, 59)),
+              "Monthly Sales 1. M\u00e4rz 2026 - 1. Apr. 2026");
+    EXPECT_EQ(labels(ReportKind::dailySales),
+              QStringList({"10. M\u00e4rz 2026", "12. M\u00e4rz 2026", "15. Apr. 2026", "2. Apr. 2026", "9. M\u00e4rz 2026"}));
+    EXPECT_EQ(labels(ReportKind::weeklySales),
+              QStringList({"Week of Apr. 13, 2026", "Week of M\u00e4rz 30, 2026", "Week of M\u00e4rz 9, 2026"}));
+    EXPECT_EQ(reportOf(ReportKind::grossMargin).rows,
+              Rows({{"Gross Margin", "32\u00a0%", "Revenue 530,50\u00a0$, profit 170,00\u00a0$."}}));
+    EXPECT_EQ(reportOf(ReportKind::revenueGoalProgress).rows.value(0).value, "106,1\u00a0%");
+}
+
 // Percentages go to one place with ties to the even neighbour; the divisions are
 // guarded and nothing is capped.
 TEST_F(BusinessReportServiceTest, SingleRowMeasuresRoundAndGuardTheirDivisions)

@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/PricingProfitView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormSection.h"
@@ -84,7 +85,7 @@ void PricingProfitView::refresh()
         m_badge->setStatus(QStringLiteral("On Target"), studioColor(StudioColor::green, palette()));
     const QStringList values{priced.totalCost.currencyString(), priced.suggestedRetailPrice.currencyString(),
                              priced.suggestedWholesalePrice.currencyString(), priced.grossProfit.currencyString(),
-                             priced.grossMarginPercentage.svgNumber() + QStringLiteral("%")};
+                             localizedShortPercentText(priced.grossMarginPercentage)};
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setValue(values.at(i));
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
@@ -143,7 +144,7 @@ void ProductBundleBuilderView::refresh()
         priced.retailBeforeDiscount.currencyString(),
         priced.bundleRetail.currencyString(),
         priced.grossProfit.currencyString(),
-        priced.grossMarginPercentage.svgNumber() + QStringLiteral("%"),
+        localizedShortPercentText(priced.grossMarginPercentage),
         QString::number(priced.productionDays),
     };
     for (qsizetype i = 0; i < m_rows.size(); ++i)

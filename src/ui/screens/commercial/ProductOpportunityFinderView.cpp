@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/AdaptiveGridLayout.h"
 #include "ui/components/DecimalField.h"
@@ -26,7 +27,7 @@ const char* const rowLabels[] = {"Retail", "Gross profit", "Margin", "Labor", "C
 QStringList rowValues(const ProductOpportunity& offer)
 {
     return {offer.suggestedRetailPrice.currencyString(), offer.grossProfit.currencyString(),
-            offer.grossMarginPercentage.svgNumber() + QLatin1Char('%'),
+            localizedShortPercentText(offer.grossMarginPercentage),
             QString::number(offer.laborMinutes) + QStringLiteral(" min"), rawValue(offer.recommendedChannel)};
 }
 

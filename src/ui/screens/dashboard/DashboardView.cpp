@@ -1,5 +1,6 @@
 #include "ui/screens/dashboard/DashboardView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/InventoryMaterial.h"
 #include "models/Order.h"
@@ -476,7 +477,7 @@ MetricCard* DashboardView::metricCard(const QString& title) const
 
 QString DashboardView::wholePercentage(double progress)
 {
-    return QString::number(int(progress * 100)) + QStringLiteral("%");
+    return localizedPercentText(Decimal(int(progress * 100)));
 }
 
 void DashboardView::refresh()
@@ -500,7 +501,7 @@ void DashboardView::showSummary(const DashboardSummary& s)
         s.salesThisWeek().currencyString(),
         s.salesThisMonth().currencyString(),
         s.grossProfitThisMonth().currencyString(),
-        s.grossMarginThisMonth().svgNumber() + QStringLiteral("%"),
+        localizedShortPercentText(s.grossMarginThisMonth()),
         s.averageOrderValue().currencyString(),
         s.outstandingBalances().currencyString(),
         QString::number(s.businessHealthScore()),

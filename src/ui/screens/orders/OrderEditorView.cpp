@@ -1,12 +1,12 @@
 #include "ui/screens/orders/OrderEditorView.h"
 
-#include "core/CalendarDates.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DateField.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,12 +61,6 @@ QComboBox* casePicker(Enum value, Enum* target, const QString& objectName, QObje
             *target = pickedCase<Enum>(picker);
     });
     return picker;
-}
-
-// A rate as the owner typed it, in the locale's digits: "8.25%".
-QString percentText(const Decimal& rate)
-{
-    return localizedNumberText(rate) + QLatin1Char('%');
 }
 
 // A button at the start of a row of its own, at its natural width.
@@ -126,12 +119,8 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     }
 
     // The date is picked in local time; the time of day stays as it was.
-    m_dueDate = new QDateEdit(m_draft.dueDate.toLocalTime().date());
-    m_dueDate->setObjectName(QStringLiteral("orderDueDateField"));
-    m_dueDate->setCalendarPopup(true);
-    m_dueDate->setLocale(CalendarDates::dateLocale());
-    m_dueDate->setDisplayFormat(CalendarDates::shortDatePattern());
-    connect(m_dueDate, &QDateEdit::dateChanged, this, [this](QDate date) {
+    m_dueDate = dateField(m_draft.dueDate.toLocalTime().date(), QStringLiteral("orderDueDateField"));
+    connect(m_dueDate, &DateField::dateChanged, this, [this](QDate date) {
         QDateTime due = m_draft.dueDate.toLocalTime();
         due.setDate(date);
         m_draft.dueDate = due;
@@ -307,10 +296,10 @@ void OrderEditorView::showTotals()
     for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
         m_totalsRows[i]->setValue(values[i]->currencyString());
 
-    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(percentText(m_draft.salesTaxRate)));
+    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
     const Decimal today = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
     m_reprice->setText(QStringLiteral("Re-price at Today's Rate (%1 instead of %2)")
-                           .arg(percentText(today), percentText(m_draft.salesTaxRate)));
+                           .arg(localizedPercentText(today), localizedPercentText(m_draft.salesTaxRate)));
     m_reprice->setVisible(today != m_draft.salesTaxRate);
 }
 
@@ -331,6 +320,12 @@ QWidget* OrderEditorView::fieldAtFault(const OrderEditorFault& fault) const
 
 bool OrderEditorView::commit()
 {
+    // A due date typed and refused is no date to save the order with: the message under
+    // the field says why.
+    if (!m_dueDate->finishTyping()) {
+        m_dueDate->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const OrderEditorDraft::Outcome outcome = m_draft.save(m_store, m_inputs, now());
     if (outcome.fault) {
         // Every entry stays as typed, for another try.

@@ -4,7 +4,8 @@
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
 // copy of every field and a draft of each line; nothing reaches the store until Save,
-// and Cancel writes nothing.
+// and Cancel writes nothing. Save does not go on while the due date field holds a text
+// it refused.
 
 #include "core/StudioClock.h"
 #include "services/orders/OrderEditorDraft.h"
@@ -15,13 +16,13 @@
 class BusinessSettings;
 class Customer;
 class CustomerOrder;
+class DateField;
 class DecimalField;
 class GrowingTextEdit;
 class InfoRow;
 class OrderLineItemEditorRow;
 class Product;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +58,7 @@ public:
 
     QComboBox* customerPicker() const { return m_customer; }
     QLabel* noCustomerHint() const { return m_noCustomer; }
-    QDateEdit* dueDateField() const { return m_dueDate; }
+    DateField* dueDateField() const { return m_dueDate; }
     QComboBox* fulfillmentPicker() const { return m_fulfillment; }
     QComboBox* statusPicker() const { return m_status; }
     QComboBox* paymentStatusPicker() const { return m_paymentStatus; }
@@ -92,7 +93,7 @@ private:
 
     QComboBox* m_customer = nullptr;
     QLabel* m_noCustomer = nullptr;
-    QDateEdit* m_dueDate = nullptr;
+    DateField* m_dueDate = nullptr;
     QComboBox* m_fulfillment = nullptr;
     QComboBox* m_status = nullptr;
     QComboBox* m_paymentStatus = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
@@ -209,7 +210,7 @@ void PricingCalculatorPanel::showResult()
     m_suggestedRetail->setValue(result.suggestedRetailPrice.currencyString());
     m_suggestedWholesale->setValue(result.suggestedWholesalePrice.currencyString());
     m_grossProfit->setValue(result.grossProfit.currencyString());
-    m_grossMargin->setValue(result.grossMarginPercentage.svgNumber() + QStringLiteral("%"));
+    m_grossMargin->setValue(localizedShortPercentText(result.grossMarginPercentage));
     m_netAfterFees->setValue(result.netAfterFees.currencyString());
     if (result.isBelowTargetMargin)
         m_badge->setStatus(QStringLiteral("Below Target Margin"), studioColor(StudioColor::orange, palette()));

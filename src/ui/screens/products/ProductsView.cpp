@@ -1,5 +1,6 @@
 #include "ui/screens/products/ProductsView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/Product.h"
 #include "platform/PlatformServices.h"
 #include "services/products/ProductActions.h"
@@ -180,7 +181,7 @@ ProductDetailView::ProductDetailView(Product& product, QWidget* parent)
     m_facts->add(QStringLiteral("Retail Price"), product.suggestedRetailPrice().currencyString());
     m_facts->add(QStringLiteral("Wholesale Price"), product.wholesalePrice().currencyString());
     m_facts->add(QStringLiteral("Target Margin"),
-                 product.defaultProfitMarginPercent().svgNumber() + QStringLiteral("%"));
+                 localizedShortPercentText(product.defaultProfitMarginPercent()));
     m_facts->add(QStringLiteral("Overhead"), product.overheadAllowance().currencyString());
     m_facts->add(QStringLiteral("Supplier"), textOrDash(product.supplier()));
     m_facts->add(QStringLiteral("Item Number"), textOrDash(product.supplierItemNumber()));

@@ -1,6 +1,5 @@
 #include "ui/screens/reports/ReportsView.h"
 
-#include "core/CalendarDates.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/InventoryMaterial.h"
@@ -13,6 +12,7 @@
 #include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DateField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/Materials.h"
@@ -22,7 +22,6 @@
 #include "ui/components/TextLabels.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,14 +43,10 @@ QLabel* fieldLabel(const QString& text, QWidget* buddy)
     return label;
 }
 
-QDateEdit* datePicker(const QString& objectName, const QString& accessibleName)
+DateField* datePicker(QDate date, const QString& objectName, const QString& accessibleName)
 {
-    auto* picker = new QDateEdit;
-    picker->setObjectName(objectName);
+    DateField* picker = dateField(date, objectName);
     picker->setAccessibleName(accessibleName);
-    picker->setCalendarPopup(true);
-    picker->setLocale(CalendarDates::dateLocale());
-    picker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     return picker;
 }
 
@@ -174,13 +169,11 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     connect(m_reportPicker, &QComboBox::currentIndexChanged, this,
             [this] { setSelectedReport(pickedCase<ReportKind>(m_reportPicker)); });
 
-    m_fromPicker = datePicker(QStringLiteral("fromDatePicker"), QStringLiteral("From"));
-    m_fromPicker->setDate(m_startDate.toLocalTime().date());
-    connect(m_fromPicker, &QDateEdit::dateChanged, this,
+    m_fromPicker = datePicker(m_startDate.toLocalTime().date(), QStringLiteral("fromDatePicker"), QStringLiteral("From"));
+    connect(m_fromPicker, &DateField::dateChanged, this,
             [this](QDate day) { setStartDate(withDay(m_startDate, day)); });
-    m_toPicker = datePicker(QStringLiteral("toDatePicker"), QStringLiteral("To"));
-    m_toPicker->setDate(m_endDate.toLocalTime().date());
-    connect(m_toPicker, &QDateEdit::dateChanged, this, [this](QDate day) { setEndDate(withDay(m_endDate, day)); });
+    m_toPicker = datePicker(m_endDate.toLocalTime().date(), QStringLiteral("toDatePicker"), QStringLiteral("To"));
+    connect(m_toPicker, &DateField::dateChanged, this, [this](QDate day) { setEndDate(withDay(m_endDate, day)); });
 
     m_rowsBadge = new StatusBadge(QString(), studioColor(StudioColor::blue));
     m_rowsBadge->setObjectName(QStringLiteral("reportRowsBadge"));
@@ -306,7 +299,7 @@ void ReportsView::setEndDate(const QDateTime& date)
     setDate(m_endDate, m_toPicker, date);
 }
 
-void ReportsView::setDate(QDateTime& stored, QDateEdit* picker, const QDateTime& date)
+void ReportsView::setDate(QDateTime& stored, DateField* picker, const QDateTime& date)
 {
     const QDate day = date.toLocalTime().date();
     if (picker->date() != day) {

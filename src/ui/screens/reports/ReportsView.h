@@ -22,6 +22,7 @@
 
 class BusinessSettings;
 class CustomerOrder;
+class DateField;
 class EmptyStateView;
 class InventoryMaterial;
 class MetricCard;
@@ -29,7 +30,6 @@ class PageHeader;
 class PlatformServices;
 class QComboBox;
 class ReportOrderIndex;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -96,8 +96,8 @@ public:
     QPushButton* exportButton() const { return m_exportButton; }
     QPushButton* printButton() const { return m_printButton; }
     QComboBox* reportPicker() const { return m_reportPicker; }
-    QDateEdit* fromPicker() const { return m_fromPicker; }
-    QDateEdit* toPicker() const { return m_toPicker; }
+    DateField* fromPicker() const { return m_fromPicker; }
+    DateField* toPicker() const { return m_toPicker; }
     StatusBadge* rowsBadge() const { return m_rowsBadge; }
     MetricCard* ordersCard() const { return m_ordersCard; }
     MetricCard* revenueCard() const { return m_revenueCard; }
@@ -117,7 +117,7 @@ private:
     // Shows the figures, the report and the badge for the current choice and records.
     void refresh();
     // Keeps one of the two dates and shows its day in its picker.
-    void setDate(QDateTime& stored, QDateEdit* picker, const QDateTime& date);
+    void setDate(QDateTime& stored, DateField* picker, const QDateTime& date);
     void setExportMessage(const QString& message);
 
     StoreContext& m_store;
@@ -138,8 +138,8 @@ private:
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_printButton = nullptr;
     QComboBox* m_reportPicker = nullptr;
-    QDateEdit* m_fromPicker = nullptr;
-    QDateEdit* m_toPicker = nullptr;
+    DateField* m_fromPicker = nullptr;
+    DateField* m_toPicker = nullptr;
     StatusBadge* m_rowsBadge = nullptr;
     MetricCard* m_ordersCard = nullptr;
     MetricCard* m_revenueCard = nullptr;

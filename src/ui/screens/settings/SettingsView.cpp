@@ -2,6 +2,7 @@
 
 #include "core/CalendarDates.h"
 #include "core/Decimal.h"
+#include "core/LocalizedNumbers.h"
 #include "core/NumberParsing.h"
 #include "models/AIConfiguration.h"
 #include "models/BusinessSettings.h"
@@ -164,7 +165,7 @@ QString SettingsNumberRow::refusal(Kind kind, const Decimal& value)
         return kind == Kind::money ? QStringLiteral("Enter an amount of zero or more.")
                                    : QStringLiteral("Enter a percentage of zero or more.");
     if (kind == Kind::margin && value >= Decimal(100))
-        return QStringLiteral("A profit margin must be less than 100%.");
+        return QStringLiteral("A profit margin must be less than %1.").arg(localizedPercentText(Decimal(100)));
     return {};
 }
 

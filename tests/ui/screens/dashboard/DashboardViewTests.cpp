@@ -14,6 +14,7 @@
 #include "ui/screens/orders/OrdersView.h"
 
 #include "support/FirstFrameCheck.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -164,6 +165,24 @@ TEST_F(DashboardViewTest, OrdersFillCardsChartsAndPanelsAsTheyAreEntered)
     ASSERT_EQ(bars.size(), 2);
     EXPECT_EQ(bars[0]->value(), 5); // 60 of 12,000
     EXPECT_EQ(rowTexts(view->goalPanel()).first(), QStringLiteral("Revenue Goal=0%"));
+}
+
+// In German the margin and the goal progress take the German percent form, as the
+// amounts beside them take the German currency form.
+TEST_F(DashboardViewTest, InGermanPercentagesTakeTheGermanForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    auto view = makeView();
+    view->resize(1000, 800);
+    view->show();
+    addOrder(kNow, 2, Decimal(30), Decimal(10), OrderStatus::awaitingCustomerApproval);
+    for (int turn = 0; turn < 10; ++turn)
+        settle();
+    const QStringList cards = cardValues(*view);
+    ASSERT_GE(cards.size(), 5);
+    EXPECT_EQ(cards.mid(3, 2), QStringList({"40,00\u00a0$", "66,7\u00a0%"}));
+    EXPECT_EQ(rowTexts(view->goalPanel()).first(), QStringLiteral("Revenue Goal=0\u00a0%"));
 }
 
 TEST_F(DashboardViewTest, LayoutGivesEveryPanelItsHeightFromWideToNarrow)

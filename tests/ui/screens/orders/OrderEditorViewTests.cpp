@@ -3,9 +3,12 @@
 // fault, and a store that refuses the new order keeps the sheet open with the reason.
 
 #include "support/DesktopInput.h"
+#include "support/FieldMessageChecks.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 
+#include "ui/components/DateField.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
@@ -14,7 +17,6 @@
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -202,31 +204,81 @@ TEST_F(OrderEditorViewTest, AnOrderTheStoreRefusesKeepsTheSheetOpenWithTheReason
     EXPECT_EQ(store->fetch<CustomerOrder>().first()->customerNotes(), "Gold foil, please");
 }
 
-// The due date picker shows the short date of the locale dates are written in: where no
-// locale is named, the United States form, as the orders table beside it shows dates.
-TEST_F(OrderEditorViewTest, TheDueDateShowsInTheLocalesShortFormOrTheUnitedStatesOne)
+// The due date is typed in the locale's short form (where no locale is named, the
+// United States one) and saved with Return as read, its time of day kept; a text that is
+// no date there stays in the field with the message under it, and neither Return nor
+// Save saves the order.
+TEST_F(OrderEditorViewTest, ATypedDueDateIsSavedAsReadOrRefusedUnderTheField)
 {
     Customer* ava = addCustomer("Ava");
-    auto made = makeOrder("QDV-20261201-001", ava, {makeLine("Mug", addProduct("Mug"))});
-    made->setDueDate(QDateTime(QDate(2026, 12, 22), QTime(12, 0)));
-    CustomerOrder* order = store->insert(std::move(made));
-    const std::pair<QLocale, const char*> cases[] = {
-        {QLocale::c(), "12/22/26"}, // LANG unset, "C" and "POSIX"
-        {QLocale(QStringLiteral("POSIX")), "12/22/26"},
-        {QLocale(QStringLiteral("en_US")), "12/22/26"},
-        {QLocale(QStringLiteral("en_GB")), "22/12/2026"},
+    Product* mug = addProduct("Mug");
+    struct Case {
+        const char* icu;
+        QLocale qt;
+        const char* shown;
+        const char* typed;
+        std::optional<QDate> saved;
+        const char* message = "";
     };
-    const QLocale before;
-    for (const auto& [locale, shown] : cases) {
-        SCOPED_TRACE(locale.name().toStdString());
-        QLocale::setDefault(locale);
+    const QLocale us(QStringLiteral("en_US"));
+    const QLocale german(QStringLiteral("de_DE"));
+    const char* usForm = "month/day/year, like 12/22/26";
+    const Case cases[] = {
+        {"en_US", us, "12/15/26", "1/8/27", QDate(2027, 1, 8)},
+        {"en_US", us, "12/15/26", "01/08/27", QDate(2027, 1, 8)},
+        {"en_US", us, "12/15/26", "1/8/2027", QDate(2027, 1, 8)},
+        {"en_US", us, "12/15/26", "3/15/27", QDate(2027, 3, 15)},
+        {"en_US", us, "12/15/26", "13/45/27", std::nullopt, "There is no month 13: enter a date as "},
+        {"en_US", us, "12/15/26", "Jan 8, 2027", std::nullopt, "Enter a date as "},
+        {"en_US_POSIX", QLocale::c(), "12/15/26", "1/8/27", QDate(2027, 1, 8)}, // LANG unset, "C", "POSIX"
+        {"en_US_POSIX", QLocale::c(), "12/15/26", "8.1.27", std::nullopt, "Enter a date as "},
+        {"de_DE", german, "15.12.26", "8.1.27", QDate(2027, 1, 8)},
+        {"de_DE", german, "15.12.26", "08.01.2027", QDate(2027, 1, 8)},
+        {"de_DE", german, "15.12.26", "1/8/27", std::nullopt, "Enter a date as day.month.year, like 22.12.26"},
+        {"de_DE", german, "15.12.26", "31.2.27", std::nullopt, "There is no day 31 in Februar 2027"},
+    };
+    const LocaleSwitch restore;
+    const QDateTime due(QDate(2026, 12, 15), QTime(16, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.icu) + " \"" + c.typed + "\"");
+        LocaleSwitch::set(c.icu, c.qt);
+        auto made = makeOrder("QDV-20261201-001", ava, {makeLine("Mug", mug)});
+        made->setDueDate(due);
+        CustomerOrder* order = store->insert(std::move(made));
         OrderEditorView* sheet = open(order);
-        EXPECT_EQ(sheet->dueDateField()->text(), shown);
-        EXPECT_EQ(sheet->dueDateField()->date(), QDate(2026, 12, 22));
-        sheet->reject();
+        DateField* field = sheet->dueDateField();
+        EXPECT_EQ(field->text(), c.shown);
+
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        if (c.saved) {
+            EXPECT_TRUE(editor.isNull()) << "Return saves the order";
+            EXPECT_EQ(order->dueDate(), QDateTime(*c.saved, QTime(16, 30)));
+        } else {
+            ASSERT_FALSE(editor.isNull()) << "a refused date saves nothing";
+            QString wanted = QString::fromUtf8(c.message);
+            if (wanted.endsWith(QStringLiteral("as ")))
+                wanted += QString::fromUtf8(usForm);
+            EXPECT_EQ(field->message(), wanted);
+            EXPECT_EQ(field->date(), QDate(2026, 12, 15));
+            EXPECT_EQ(field->text(), c.typed);
+            expectMessageUnderField(field, c.typed);
+            // Nor does Save, clicked: the field keeps the focus and its message.
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+            settle();
+            ASSERT_FALSE(editor.isNull());
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->message(), wanted);
+            EXPECT_EQ(order->dueDate(), due);
+            sheet->reject();
+            settle();
+        }
+        store->remove(order);
         settle();
     }
-    QLocale::setDefault(before);
 }
 
 TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)

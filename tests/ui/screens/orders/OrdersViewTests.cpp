@@ -13,6 +13,7 @@
 
 #include "support/DesktopInput.h"
 #include "support/FocusCheck.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -180,6 +181,18 @@ TEST_F(OrdersViewTest, TheTableShowsEightColumnsTheCountAndBadges)
     EXPECT_EQ(view->countLabel()->text(), "0 orders");
     EXPECT_TRUE(view->tableView()->isVisible());
     EXPECT_FALSE(view->noOrdersState()->isVisible());
+}
+
+// In German the due dates take the German abbreviated form, beside the German amounts.
+TEST_F(OrdersViewTest, InGermanTheTableShowsGermanDatesAndAmounts)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    addOrder("QDV-1", addCustomer("Ava"), OrderStatus::inProduction, "2026-12-22T15:00:00Z", {makeLine("Mug")});
+    auto view = makeView();
+    const OrderTableModel& model = *view->tableModel();
+    EXPECT_EQ(model.index(0, OrderTableModel::dueColumn).data().toString(), "22. Dez. 2026");
+    EXPECT_EQ(model.index(0, OrderTableModel::totalColumn).data().toString(), "100,00\u00a0$");
 }
 
 TEST_F(OrdersViewTest, BadgeColoursFollowTheStatusGroups)

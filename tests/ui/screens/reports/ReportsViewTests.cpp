@@ -7,23 +7,27 @@
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DateField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/reports/ReportsView.h"
 
+#include "support/DesktopInput.h"
+#include "support/FieldMessageChecks.h"
+#include "support/LocaleSwitch.h"
 #include "support/ReportFixture.h"
 #include "support/TestPlatform.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 
 namespace {
@@ -161,6 +165,58 @@ TEST_F(ReportsViewTest, PickersChangeTheReportAndDaysKeepTheirTimeOfDay)
     view->setStartDate(local(1, 2));
     EXPECT_EQ(view->fromPicker()->date(), QDate(2026, 1, 2));
     EXPECT_EQ(tableTexts(*view).size(), 3);
+}
+
+// The range is typed in the locale's short form (where no locale is named, the United
+// States one) and read when the owner leaves the field, the day only; a text that is no
+// date there keeps the date, and stays with the message under the field.
+TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheField)
+{
+    fillBusiness();
+    struct Case {
+        const char* icu;
+        QLocale qt;
+        const char* from;      // read as Mar 9, 2026
+        const char* to;        // refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"en_US", QLocale(QStringLiteral("en_US")), "3/9/26", "Apr 15, 2026",
+         "Enter a date as month/day/year, like 12/22/26"},
+        {"en_US_POSIX", QLocale::c(), "03/09/2026", "15/4/26",
+         "There is no month 15: enter a date as month/day/year, like 12/22/26"},
+        {"de_DE", QLocale(QStringLiteral("de_DE")), "9.3.26", "4/15/26",
+         "Enter a date as day.month.year, like 22.12.26"},
+    };
+    const LocaleSwitch restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icu);
+        LocaleSwitch::set(c.icu, c.qt);
+        const auto view = makeView(local(4, 15, 12, 30));
+        ASSERT_TRUE(showActive(view.get()));
+        view->setSelectedReport(ReportKind::turnaroundTime);
+
+        view->fromPicker()->setFocus(Qt::TabFocusReason);
+        view->fromPicker()->selectAll();
+        QTest::keyClicks(view->fromPicker(), c.from);
+        QTest::keyClick(view->fromPicker(), Qt::Key_Tab);
+        EXPECT_EQ(view->startDate(), local(3, 9, 12, 30));
+        EXPECT_EQ(view->rowsBadge()->text(), "3 rows");
+        EXPECT_EQ(view->fromPicker()->message(), QString());
+
+        ASSERT_TRUE(view->toPicker()->hasFocus());
+        view->toPicker()->selectAll();
+        QTest::keyClicks(view->toPicker(), c.to);
+        QTest::keyClick(view->toPicker(), Qt::Key_Return);
+        EXPECT_EQ(view->endDate(), local(4, 15, 12, 30));
+        EXPECT_EQ(view->toPicker()->message(), c.message);
+        expectMessageUnderField(view->toPicker(), c.to);
+        QTest::keyClick(view->toPicker(), Qt::Key_Tab);
+        EXPECT_EQ(view->toPicker()->text(), c.to);
+        EXPECT_EQ(view->toPicker()->message(), c.message);
+        EXPECT_EQ(view->endDate(), local(4, 15, 12, 30));
+        EXPECT_EQ(view->rowsBadge()->text(), "3 rows");
+    }
 }
 
 TEST_F(ReportsViewTest, AReportWithoutRowsShowsTheEmptyStateAndAGreyBadge)

@@ -1,0 +1,186 @@
+#include "core/TypedDates.h"
+
+#include "core/CalendarDates.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The short form of the locale: its three numbers in order ('d', 'M', 'y'), the literal
+// text before, between and after them, and the pattern itself for the owner's messages.
+struct ShortForm {
+    QString fields;         // "Mdy" in the United States
+    QStringList separators; // one more than there are fields
+    QString words;          // "month/day/year"
+};
+
+QString withoutFormatMarks(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        if (QChar::category(c) != QChar::Other_Format)
+            result.append(QString::fromUcs4(&c, 1));
+    return result;
+}
+
+QString withoutSpaces(const QString& text)
+{
+    QString result;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            result.append(c);
+    return result;
+}
+
+// Reads a pattern of QLocale's ("M/d/yy", "dd.MM.yy", "d.MM.yy 'г'."): runs of d, M
+// and y are the fields, quoted text ('' for a quote) and every other character literal.
+ShortForm shortForm(const QString& pattern)
+{
+    ShortForm form;
+    form.separators << QString();
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype end = i;
+            while (end < pattern.size() && pattern.at(end) == c)
+                ++end;
+            form.fields.append(c);
+            form.separators << QString();
+            form.words += c == u'd' ? QStringLiteral("day") : c == u'M' ? QStringLiteral("month") : QStringLiteral("year");
+            i = end;
+        } else if (c == u'\'') {
+            qsizetype end = i + 1;
+            QString literal;
+            while (end < pattern.size()) {
+                if (pattern.at(end) == u'\'') {
+                    if (end + 1 < pattern.size() && pattern.at(end + 1) == u'\'') {
+                        literal.append(u'\'');
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                literal.append(pattern.at(end++));
+            }
+            form.separators.last() += literal;
+            form.words += literal;
+            i = end + 1;
+        } else {
+            form.separators.last() += c;
+            form.words += c;
+            ++i;
+        }
+    }
+    for (QString& separator : form.separators)
+        separator = withoutFormatMarks(separator);
+    form.words = withoutFormatMarks(form.words).trimmed();
+    return form;
+}
+
+bool isNumericForm(const ShortForm& form)
+{
+    QString sorted = form.fields;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted == QStringLiteral("Mdy");
+}
+
+// A separator typed between two numbers matches the form's when both are alike but for
+// spaces; where the form separates by spaces alone, any spaces do.
+bool separatorFits(const QString& typed, const QString& wanted)
+{
+    return withoutSpaces(typed).compare(withoutSpaces(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// Text before the first number or after the last may be left out.
+bool edgeFits(const QString& typed, const QString& wanted)
+{
+    const QString bare = withoutSpaces(typed);
+    return bare.isEmpty() || bare.compare(withoutSpaces(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// The year of two digits nearest `today`'s, from 50 years before to 49 after.
+int yearOfTwoDigits(int twoDigits, int todayYear)
+{
+    int year = todayYear - todayYear % 100 + twoDigits;
+    if (year < todayYear - 50)
+        year += 100;
+    else if (year > todayYear + 49)
+        year -= 100;
+    return year;
+}
+
+DateReading refused(QString message)
+{
+    return {std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+DateReading readShortDate(const QString& text, QDate today)
+{
+    const ShortForm form = shortForm(CalendarDates::dateLocale().dateFormat(QLocale::ShortFormat));
+    const int todayYear = today.isValid() ? today.year() : QDate::currentDate().year();
+    // Day and month above 12 say which is which in any order.
+    const QString example = CalendarDates::shortDate(QDate(todayYear, 12, 22));
+    const QString howTo = isNumericForm(form)
+        ? QStringLiteral("enter a date as %1, like %2").arg(form.words, example)
+        : QStringLiteral("enter a date like %1").arg(example);
+    const auto general = [&] { return refused(howTo.at(0).toUpper() + howTo.mid(1)); };
+    if (!isNumericForm(form))
+        return general();
+
+    // The numbers (as ASCII digits) and the text around them.
+    QStringList numbers;
+    QStringList between{QString()};
+    for (const char32_t c : withoutFormatMarks(text).toUcs4()) {
+        if (QChar::category(c) == QChar::Number_DecimalDigit) {
+            if (numbers.size() < between.size())
+                numbers << QString();
+            numbers.last().append(QChar(u'0' + QChar::digitValue(c)));
+        } else {
+            if (numbers.size() == between.size())
+                between << QString();
+            between.last().append(QString::fromUcs4(&c, 1));
+        }
+    }
+    if (numbers.size() == between.size())
+        between << QString();
+    if (numbers.size() != 3 || !edgeFits(between.first(), form.separators.first())
+        || !edgeFits(between.last(), form.separators.last()))
+        return general();
+    for (int i = 1; i < 3; ++i)
+        if (!separatorFits(between.at(i), form.separators.at(i)))
+            return general();
+
+    std::array<int, 3> dayMonthYear{};
+    for (int i = 0; i < 3; ++i) {
+        const QString& digits = numbers.at(i);
+        const QChar field = form.fields.at(i);
+        const bool fits = field == u'y' ? (digits.size() == 2 || digits.size() == 4) : digits.size() <= 2;
+        if (!fits)
+            return general();
+        const int value = digits.toInt();
+        if (field == u'd')
+            dayMonthYear[0] = value;
+        else if (field == u'M')
+            dayMonthYear[1] = value;
+        else
+            dayMonthYear[2] = digits.size() == 2 ? yearOfTwoDigits(value, todayYear) : value;
+    }
+    const auto [day, month, year] = dayMonthYear;
+    if (month < 1 || month > 12)
+        return refused(QStringLiteral("There is no month %1: %2").arg(month).arg(howTo));
+    if (year < 1)
+        return general();
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return refused(QStringLiteral("There is no day %1 in %2")
+                           .arg(day)
+                           .arg(CalendarDates::dateText(QDate(year, month, 1), QStringLiteral("MMMM yyyy"))));
+    return {date, {}};
+}
