@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 #include "services/customers/CustomerListing.h"
 #include "services/orders/OrderActions.h"
+#include "services/orders/OrderNumberGenerator.h"
 #include "services/orders/OrderSearchKeys.h"
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
@@ -36,6 +37,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -309,12 +311,6 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(false);
-    // The products column takes the width the others leave; the badge columns have room
-    // for their longest badge.
-    const int widths[] = {140, 140, 200, 100, widestBadgeCell<OrderStatus>(), widestBadgeCell<PaymentStatus>(), 90, 90};
-    for (int column = 0; column < OrderTableModel::columnCount_; ++column)
-        columns->resizeSection(column, widths[column]);
-    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
     auto* badges = new OrderBadgeDelegate(m_table);
     m_table->setItemDelegateForColumn(OrderTableModel::statusColumn, badges);
     m_table->setItemDelegateForColumn(OrderTableModel::paymentColumn, badges);
@@ -366,9 +362,83 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
 
     updateSetupReminder();
     reloadOrders();
+    sizeColumns();
 }
 
 OrdersView::~OrdersView() = default;
+
+void OrdersView::sizeColumns()
+{
+    // Widths from the table's font, so a larger desktop font widens the columns with
+    // their texts. The order number and the customer tell the rows apart: they show
+    // whole (a customer's name up to about 28 characters); the others have room for
+    // their usual texts and the titles over them.
+    const auto cell = [this](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(m_table);
+        option.font = m_table->font();
+        option.fontMetrics = m_table->fontMetrics();
+        option.text = text;
+        option.features = QStyleOptionViewItem::HasDisplay;
+        return m_table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_table).width();
+    };
+
+    // Numbers of the settings' prefix, and the longest number there is: the digits of
+    // all of them take the same room.
+    QString longestNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
+                                                             QDateTime::currentDateTime(), QCalendar(),
+                                                             QTimeZone::systemTimeZone())
+        + QStringLiteral("000");
+    for (const CustomerOrder* order : orders()) {
+        if (order->orderNumber().size() > longestNumber.size())
+            longestNumber = order->orderNumber();
+    }
+    const int numberWidth = cell(longestNumber);
+
+    // Names are measured by their advance alone (a store may hold thousands); only
+    // those close to the longest in letters can be the widest.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const QList<Customer*> customers = m_store.fetch<Customer>();
+    qsizetype longest = 0;
+    for (const Customer* customer : customers)
+        longest = std::max(longest, customer->name().size());
+    const QString cap(28, u'x');
+    const int capAdvance = metrics.horizontalAdvance(cap);
+    QString widestName = OrderTexts::noCustomer();
+    int widestAdvance = metrics.horizontalAdvance(widestName);
+    for (const Customer* customer : customers) {
+        if (customer->name().size() < std::min<qsizetype>(longest, cap.size()) - 8)
+            continue;
+        const int advance = metrics.horizontalAdvance(customer->name());
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widestName = advance > capAdvance ? cap : customer->name();
+        }
+    }
+    const int nameWidth = cell(widestName);
+
+    int dateWidth = 0;
+    for (int month = 1; month <= 12; ++month)
+        dateWidth = std::max(dateWidth, cell(CalendarDates::abbreviatedDate(QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    const int amountWidth = cell(Decimal::fromScaled(9999999, 2).currencyString());
+
+    const std::pair<int, int> widths[] = {
+        {OrderTableModel::orderColumn, numberWidth},
+        {OrderTableModel::customerColumn, nameWidth},
+        {OrderTableModel::productsColumn, cell(QString(26, u'x'))},
+        {OrderTableModel::dueColumn, dateWidth},
+        {OrderTableModel::statusColumn, widestBadgeCell<OrderStatus>()},
+        {OrderTableModel::paymentColumn, widestBadgeCell<PaymentStatus>()},
+        {OrderTableModel::totalColumn, amountWidth},
+        {OrderTableModel::balanceColumn, amountWidth},
+    };
+    QHeaderView* columns = m_table->horizontalHeader();
+    // The products column starts at its width and then takes what the others leave.
+    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Interactive);
+    for (const auto& [column, width] : widths)
+        columns->resizeSection(column, std::max(width, columns->sectionSizeHint(column)));
+    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
+}
 
 PageHeader* OrdersView::header() const { return m_scaffold->header(); }
 QLineEdit* OrdersView::searchField() const { return m_scaffold->searchField(); }
