@@ -362,6 +362,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
             .matches = &InventoryListing::matches,
             .buildDetail = [this](InventoryMaterial& material) { return buildDetail(material); },
             .shown = [this] { selectionMoved(); },
+            .open = [this](InventoryMaterial& material) { openEditor(&material); },
         },
         InventoryListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.

@@ -335,6 +335,12 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     m_scaffold->setRecordsContent(m_presentations);
     // The table holds the delete action; the board has none.
     m_scaffold->setDeleteAction([this] { requestDelete(); }, m_tableBlock);
+    m_scaffold->setOpenAction(
+        [this](const QModelIndex& row) {
+            if (CustomerOrder* order = m_model->recordAt(row.row()))
+                openEditor(order);
+        },
+        m_table);
 
     m_pricingPanelSlot = new QWidget;
     m_pricingPanelSlot->setObjectName(QStringLiteral("pricingPanelSlot"));
