@@ -401,8 +401,10 @@ void OrdersView::sizeColumns()
     }
     const int numberWidth = cell(longestNumber);
 
-    // Names are measured by their advance alone (a store may hold thousands); only
-    // those close to the longest in letters can be the widest.
+    // Names are measured by their advance first (a store may hold thousands): only those
+    // close to the longest in letters can be the widest, and only those within a few
+    // pixels of the widest advance are laid out as the cells lay them out (kerning and
+    // fractional advances can put one of them a pixel ahead).
     const QFontMetrics metrics = m_table->fontMetrics();
     const QList<Customer*> customers = m_store.fetch<Customer>();
     qsizetype longest = 0;
@@ -410,18 +412,22 @@ void OrdersView::sizeColumns()
         longest = std::max(longest, customer->name().size());
     const QString cap(28, u'x');
     const int capAdvance = metrics.horizontalAdvance(cap);
-    QString widestName = OrderTexts::noCustomer();
-    int widestAdvance = metrics.horizontalAdvance(widestName);
+    QList<std::pair<int, QString>> candidates{{metrics.horizontalAdvance(OrderTexts::noCustomer()), OrderTexts::noCustomer()}};
+    int widestAdvance = candidates.front().first;
     for (const Customer* customer : customers) {
         if (customer->name().size() < std::min<qsizetype>(longest, cap.size()) - 8)
             continue;
-        const int advance = metrics.horizontalAdvance(customer->name());
-        if (advance > widestAdvance) {
-            widestAdvance = advance;
-            widestName = advance > capAdvance ? cap : customer->name();
-        }
+        const int advance = std::min(capAdvance, metrics.horizontalAdvance(customer->name()));
+        if (advance + 3 < widestAdvance)
+            continue;
+        candidates.append({advance, advance >= capAdvance ? cap : customer->name()});
+        widestAdvance = std::max(widestAdvance, advance);
     }
-    const int nameWidth = cell(widestName);
+    int nameWidth = 0;
+    for (const auto& [advance, name] : std::as_const(candidates)) {
+        if (advance + 3 >= widestAdvance)
+            nameWidth = std::max(nameWidth, cell(name));
+    }
 
     int dateWidth = 0;
     for (int month = 1; month <= 12; ++month)
