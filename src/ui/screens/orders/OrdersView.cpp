@@ -401,32 +401,33 @@ void OrdersView::sizeColumns()
     }
     const int numberWidth = cell(longestNumber);
 
-    // Names are measured by their advance first (a store may hold thousands): only those
-    // close to the longest in letters can be the widest, and only those within a few
-    // pixels of the widest advance are laid out as the cells lay them out (kerning and
-    // fractional advances can put one of them a pixel ahead).
+    // A store may hold many thousands of customers: the widest name is looked for among
+    // the 64 longest in letters, by their advance, and the few within a few pixels of the
+    // widest are laid out as the cells lay them out (kerning and fractional advances can
+    // put one a pixel ahead of another).
     const QFontMetrics metrics = m_table->fontMetrics();
-    const QList<Customer*> customers = m_store.fetch<Customer>();
-    qsizetype longest = 0;
-    for (const Customer* customer : customers)
-        longest = std::max(longest, customer->name().size());
+    QStringList names{OrderTexts::noCustomer()};
+    for (const Customer* customer : m_store.fetch<Customer>())
+        names.append(customer->name());
+    constexpr qsizetype looked = 64;
+    if (names.size() > looked) {
+        std::nth_element(names.begin(), names.begin() + looked, names.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        names.resize(looked);
+    }
     const QString cap(28, u'x');
     const int capAdvance = metrics.horizontalAdvance(cap);
-    QList<std::pair<int, QString>> candidates{{metrics.horizontalAdvance(OrderTexts::noCustomer()), OrderTexts::noCustomer()}};
-    int widestAdvance = candidates.front().first;
-    for (const Customer* customer : customers) {
-        if (customer->name().size() < std::min<qsizetype>(longest, cap.size()) - 8)
-            continue;
-        const int advance = std::min(capAdvance, metrics.horizontalAdvance(customer->name()));
-        if (advance + 3 < widestAdvance)
-            continue;
-        candidates.append({advance, advance >= capAdvance ? cap : customer->name()});
-        widestAdvance = std::max(widestAdvance, advance);
+    QList<int> advances;
+    for (QString& name : names) {
+        advances.append(std::min(capAdvance, metrics.horizontalAdvance(name)));
+        if (advances.back() >= capAdvance)
+            name = cap;
     }
+    const int widestAdvance = *std::max_element(advances.cbegin(), advances.cend());
     int nameWidth = 0;
-    for (const auto& [advance, name] : std::as_const(candidates)) {
-        if (advance + 3 >= widestAdvance)
-            nameWidth = std::max(nameWidth, cell(name));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (advances.at(i) + 3 >= widestAdvance)
+            nameWidth = std::max(nameWidth, cell(names.at(i)));
     }
 
     int dateWidth = 0;
