@@ -90,6 +90,21 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     if (!editShot || !shootOwnRate(store, window, customers, products, save))
         return false;
 
+    // An order whose line is of a product no longer offered: the picker says why it is blank.
+    for (CustomerOrder* withInactive : store.fetch<CustomerOrder>()) {
+        const QList<OrderLineItem*> lines = withInactive->lineItems();
+        if (lines.isEmpty() || !lines.first()->product() || lines.first()->product()->isActive())
+            continue;
+        auto* sheet = new OrderEditorView(store, withInactive, customers, products, settings, window);
+        sheet->open();
+        const bool shot = save(sheet, QStringLiteral("07-orders-edit-order-inactive-product-sheet"));
+        sheet->reject();
+        delete sheet;
+        if (!shot)
+            return false;
+        break;
+    }
+
     // The panel alone, opened, on a page-coloured host.
     QWidget host;
     host.setAttribute(Qt::WA_DontShowOnScreen);

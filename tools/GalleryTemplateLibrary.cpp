@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 
 namespace GalleryTemplateLibrary {
@@ -96,6 +98,16 @@ bool shoot(MainWindow& window, StoreContext& store, const std::function<bool(con
         QApplication::processEvents();
         if (!save(QStringLiteral("30-template-library-copies")))
             return false;
+        // The list of copies, further down the pane on a small window.
+        auto* pane = detail->findChild<QScrollArea*>(QStringLiteral("templateDetailScrollArea"));
+        auto* copies = detail->findChild<QWidget*>(QStringLiteral("customizedCopiesBlock"));
+        if (pane && copies && pane->verticalScrollBar()->maximum() > 0) {
+            pane->ensureWidgetVisible(copies, 0, 0);
+            QApplication::processEvents();
+            if (!save(QStringLiteral("30-template-library-copies-list")))
+                return false;
+            pane->verticalScrollBar()->setValue(0);
+        }
     }
 
     // On a page too narrow for three columns, the folded filters opened by their toggle.

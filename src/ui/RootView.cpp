@@ -10,6 +10,8 @@
 #include "ui/components/LoadingStateView.h"
 #include "ui/components/Materials.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -29,6 +32,9 @@ constexpr int sectionRole = Qt::UserRole + 1;
 const char* const productName = "Thistlemarch Pro";
 constexpr int sidebarInset = 8;
 constexpr int recordsCheckMilliseconds = 250;
+// The least screen area at the font the screens were laid out for: 9 points, 12 pixels.
+constexpr QSize baseScreenSize{680, 540};
+constexpr qreal basePixelSize = 12;
 
 // Sidebar rows: icon and title, the selected row on a rounded highlight.
 class SidebarRowDelegate : public QStyledItemDelegate {
@@ -100,7 +106,7 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     m_detail = new QWidget;
     m_detail->setObjectName(QStringLiteral("detailPane"));
     m_detail->setAutoFillBackground(true);
-    m_detail->setMinimumSize(minimumScreenSize);
+    m_detail->setMinimumSize(minimumScreenSize());
     m_detailLayout = new QVBoxLayout(m_detail);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     splitter->addWidget(m_detail);
@@ -202,6 +208,12 @@ QWidget* RootView::buildSidebar()
     column->addWidget(footer);
     sidebar->setMinimumWidth(sidebarWidth());
     return sidebar;
+}
+
+QSize RootView::minimumScreenSize()
+{
+    const qreal scale = std::max<qreal>(1, QFontInfo(QApplication::font()).pixelSize() / basePixelSize);
+    return QSize(int(std::ceil(baseScreenSize.width() * scale)), int(std::ceil(baseScreenSize.height() * scale)));
 }
 
 int RootView::sidebarWidth() const

@@ -36,8 +36,9 @@ public:
     QString navigationTitle() const;
 
     // The smallest area a screen gets beside the sidebar: every screen lays out without
-    // overlap or cut text down to this size.
-    static constexpr QSize minimumScreenSize{680, 540};
+    // overlap or cut text down to this size. It grows with the application font beyond
+    // the usual 9 points (a desktop's larger text setting), since the screens' texts do.
+    static QSize minimumScreenSize();
 
     // The selected section's screen, or the loading state standing in for it.
     QWidget* currentScreen() const { return m_screen; }

@@ -53,6 +53,10 @@ public:
         // The records that match a search text, in the order given (optional, in place of
         // asking `matches` of each): for a screen with a faster way through many records.
         typename RecordListing<Record, SortOption>::Search search = {};
+        // What the screen's Edit (or Open) button does with a record, run by a double-click
+        // on its row or Enter on it (optional: without one the row is selected and the
+        // keyboard focus goes into its detail pane, where the record is edited).
+        std::function<void(Record&)> open = {};
     };
 
     ListDetailPresenter(ListDetailScaffold& scaffold, RecordListModel<Record>& model, Hooks hooks,
@@ -71,6 +75,7 @@ public:
             updateDetail(false);
         });
         showQuietly(m_scaffold.sortPicker(), m_sortOption);
+        m_scaffold.setOpenAction([this](const QModelIndex& row) { open(row); });
         m_connections = {
             QObject::connect(&m_scaffold, &ListDetailScaffold::searchTextEdited,
                              [this](const QString& text) { setSearchText(text); }),
@@ -165,6 +170,19 @@ public:
     Record* shownRecord() const { return m_shown; }
 
 private:
+    void open(const QModelIndex& row)
+    {
+        Record* record = m_model.recordAt(row.row());
+        if (!record)
+            return;
+        if (m_hooks.open) {
+            m_hooks.open(*record);
+            return;
+        }
+        select(record->id());
+        m_scaffold.focusDetailPane();
+    }
+
     void refresh(bool recordsChanged)
     {
         QList<Record*> visible = m_listing.visible(m_searchText, m_sortOption);

@@ -4,6 +4,7 @@
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/RowOpening.h"
 #include "ui/components/SearchFieldKeys.h"
 
 #include "ui/components/TextLabels.h"
@@ -193,6 +194,26 @@ void ListDetailScaffold::setDeleteAction(std::function<void()> action, QWidget* 
     shortcut->setObjectName(QStringLiteral("deleteKey"));
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, std::move(action));
+}
+
+void ListDetailScaffold::setOpenAction(std::function<void(const QModelIndex& row)> action, QAbstractItemView* view)
+{
+    openRowsWith(view ? view : m_listView, std::move(action));
+}
+
+void ListDetailScaffold::focusDetailPane()
+{
+    if (!m_detailPane || !m_detailPane->isVisible())
+        return;
+    for (QWidget* widget = m_detailPane->nextInFocusChain(); widget && widget != m_detailPane;
+         widget = widget->nextInFocusChain()) {
+        if (m_detailPane->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()
+            && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            m_detailScroll->ensureWidgetVisible(widget);
+            return;
+        }
+    }
 }
 
 void ListDetailScaffold::setRecordsContent(QWidget* content)

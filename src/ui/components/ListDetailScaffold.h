@@ -5,16 +5,19 @@
 // state or a split view of the list (with its "no matches" state laid over it) and
 // the detail pane, which scrolls and shows a "select a record" state when there is
 // nothing to show. Find (Ctrl+F) puts the cursor in the search field and Escape
-// clears it; the Delete key runs the screen's delete action, where it has one.
+// clears it; the Delete key runs the screen's delete action, where it has one; a
+// double-click on a row or Enter on the current one runs its open action.
 //
 // The scaffold shows what it is told; ListDetailPresenter (the record-typed half)
 // decides what that is from the screen's records, search, sort and selection.
 
+#include <QModelIndex>
 #include <QWidget>
 
 #include <functional>
 
 class EmptyStateView;
+class QAbstractItemView;
 class PageHeader;
 class QComboBox;
 class QGridLayout;
@@ -68,6 +71,15 @@ public:
     // first). A field there that takes the key for its text keeps it. The action asks
     // as the screen's Delete button does, and does nothing while no record is selected.
     void setDeleteAction(std::function<void()> action, QWidget* area = nullptr);
+
+    // The screen's open action (what its Edit or Open button does), run for the row of
+    // `view` (by default the list) that the owner double-clicks, or the current row when
+    // the owner presses Enter in the view.
+    void setOpenAction(std::function<void(const QModelIndex& row)> action, QAbstractItemView* view = nullptr);
+
+    // Puts the keyboard focus on the first control of the detail pane that Tab reaches,
+    // scrolled into view: the open action of a screen whose detail pane is its editor.
+    void focusDetailPane();
 
     // Which content the screen has: records or none, matches for the search or none.
     void showContentState(bool hasRecords, bool hasMatches);

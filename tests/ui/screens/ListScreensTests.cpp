@@ -1,6 +1,7 @@
 // What the list screens share through the list–detail scaffold: the layout at the
-// window's minimum size, Find and Escape, the Delete key, rows updated in place with the
-// selection kept by id, and titles aligned with the interface.
+// window's minimum size, Find and Escape, the Delete key, a double-click or Enter that
+// opens a row, rows updated in place with the selection kept by id, and titles aligned
+// with the interface.
 
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
@@ -13,11 +14,21 @@
 #include "ui/components/PageHeader.h"
 #include "models/DesignTemplate.h"
 #include "models/InventoryMaterial.h"
+#include "models/AIProjectIdea.h"
+#include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/customers/CustomersView.h"
+#include "ui/screens/ideas/IdeaDetailView.h"
 #include "ui/screens/ideas/IdeasView.h"
+#include "ui/screens/inventory/InventoryMaterialEditorView.h"
 #include "ui/screens/inventory/InventoryView.h"
+#include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/ProductionBoardView.h"
+#include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/products/ProductsView.h"
+#include "ui/screens/proofs/ProofPanels.h"
+#include "ui/screens/proofs/ProofsProductionView.h"
+#include "ui/screens/templates/DesignTemplateEditorView.h"
 #include "ui/screens/templates/TemplatesView.h"
 
 #include "support/DesktopInput.h"
@@ -27,6 +38,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +373,157 @@ TEST_F(ListScreensTest, TheDeleteKeyDoesWhatTheScreensDeleteActionDoes)
         pressDelete(c.record, true);
         EXPECT_EQ(confirmations.questions.size(), asked + 2);
         EXPECT_EQ(c.count(), before - 1);
+    }
+}
+
+// A double-click on a row, or Enter on the current one, does what the screen's Edit
+// button does: the editor sheet of that row's record. Where the detail pane is the
+// record's editor (ideas, the proofs queue) the keyboard goes into it. A single click
+// only chooses the row.
+TEST_F(ListScreensTest, ADoubleClickOrEnterOnARowOpensItAsTheEditButtonDoes)
+{
+    addCustomer("Ava");
+    addCustomer("Ben");
+    addProduct("Mug");
+    addProduct("Tote");
+    for (const char* name : {"Gold Vinyl", "Kraft Boxes"}) {
+        store->insert(std::make_unique<InventoryMaterial>(
+            QUuid::createUuid(), name, InventoryCategory::adhesiveVinyl, "", "", "", "", UnitOfMeasure::roll,
+            Decimal(4), Decimal(0), Decimal(1), Decimal(1), Decimal(2), "", std::nullopt, ""));
+    }
+    for (const char* name : {"Welcome Sign", "Yard Sign"}) {
+        store->insert(std::make_unique<DesignTemplate>(QUuid::createUuid(), name, TemplateCategory::custom,
+                                                       QStringList(), false, false, Decimal(12), Decimal(12),
+                                                       MeasurementUnit::inches, QList<DesignElementDTO>(),
+                                                       at("2026-03-01T10:00:00Z"), at("2026-03-01T10:00:00Z")));
+    }
+    // Due one after the other, so the table, the board and the queue list them in this order.
+    for (int day = 1; day <= 2; ++day) {
+        CustomerOrder* order = store->insert(makeOrder(QStringLiteral("QDV-20261222-00%1").arg(day),
+                                                       addCustomer("Cleo"), {makeLine("Mug")}));
+        order->setDueDate(at("2026-12-22T10:00:00Z").addDays(day));
+    }
+    // The newest idea first.
+    for (const auto& [title, changed] : {std::pair{"Wreath", "2025-02-01T10:00:00Z"}, {"Banner", "2025-01-01T10:00:00Z"}}) {
+        store->insert(std::make_unique<AIProjectIdea>(
+            QUuid::createUuid(), title, "", "", "", "", "", "", "", "", "", "", AIProjectStatus::idea,
+            QList<AIConceptRecommendation>{}, std::nullopt, "", "", "", "", QStringList(), std::nullopt,
+            at("2025-01-01T10:00:00Z"), at(changed)));
+    }
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+
+    // What the screen shows as opened: the record in its editor sheet, or the record of
+    // the detail pane that holds the keyboard focus; "" while nothing is open.
+    using Opened = std::function<QString(QWidget*)>;
+    const auto inPane = [](QWidget* pane, const QString& record) {
+        return pane && pane->isAncestorOf(QApplication::focusWidget()) ? record : QString();
+    };
+    const auto ordersOf = [](QWidget* s) { return qobject_cast<OrdersView*>(s); };
+    const Opened orderSheet = [ordersOf](QWidget* s) {
+        OrderEditorView* sheet = ordersOf(s)->editorSheet();
+        return sheet && sheet->order() ? sheet->order()->orderNumber() : QString();
+    };
+    struct Case {
+        AppSection section;
+        std::function<QAbstractItemView*(QWidget*)> view;
+        Opened opened;
+        QString second; // the second row's record
+    };
+    const auto listOf = [](QWidget* s) -> QAbstractItemView* {
+        return s->findChild<ListDetailScaffold*>()->listView();
+    };
+    const Case cases[] = {
+        {AppSection::customers, listOf,
+         [](QWidget* s) {
+             CustomerEditorView* sheet = qobject_cast<CustomersView*>(s)->editorSheet();
+             return sheet && sheet->customer() ? sheet->customer()->name() : QString();
+         },
+         "Ben"},
+        {AppSection::products, listOf,
+         [](QWidget* s) {
+             ProductEditorView* sheet = qobject_cast<ProductsView*>(s)->editorSheet();
+             return sheet && sheet->product() ? sheet->product()->name() : QString();
+         },
+         "Tote"},
+        {AppSection::inventory, listOf,
+         [](QWidget* s) {
+             InventoryMaterialEditorView* sheet = qobject_cast<InventoryView*>(s)->editorSheet();
+             return sheet && sheet->material() ? sheet->material()->name() : QString();
+         },
+         "Kraft Boxes"},
+        {AppSection::templates, listOf,
+         [](QWidget* s) {
+             DesignTemplateEditorView* sheet = qobject_cast<TemplatesView*>(s)->editorSheet();
+             return sheet && sheet->designTemplate() ? sheet->designTemplate()->name() : QString();
+         },
+         "Yard Sign"},
+        {AppSection::orders, [ordersOf](QWidget* s) -> QAbstractItemView* { return ordersOf(s)->tableView(); },
+         orderSheet, "QDV-20261222-002"},
+        {AppSection::productionBoard,
+         [ordersOf](QWidget* s) -> QAbstractItemView* {
+             return ordersOf(s)->board()->column(OrderStatus::new_)->cardList();
+         },
+         orderSheet, "QDV-20261222-002"},
+        {AppSection::ideas, listOf,
+         [inPane](QWidget* s) {
+             auto* ideas = qobject_cast<IdeasView*>(s);
+             return inPane(ideas->detailView(), ideas->selectedIdea() ? ideas->selectedIdea()->title() : QString());
+         },
+         "Banner"},
+        {AppSection::customerProofs,
+         [](QWidget* s) -> QAbstractItemView* { return qobject_cast<ProofsProductionView*>(s)->queueList(); },
+         [inPane](QWidget* s) {
+             auto* proofs = qobject_cast<ProofsProductionView*>(s);
+             return inPane(proofs->detailView(),
+                           proofs->selectedOrder() ? proofs->selectedOrder()->orderNumber() : QString());
+         },
+         "QDV-20261222-002"},
+    };
+
+    MainWindow window(*environment);
+    window.resize(1400, 900);
+    ASSERT_TRUE(showActive(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(title(c.section).toStdString());
+        window.rootView()->selectSection(c.section);
+        settle();
+        QWidget* screen = window.rootView()->currentScreen();
+        QAbstractItemView* view = c.view(screen);
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(view->model()->rowCount(), 2);
+        const QModelIndex second = view->model()->index(1, 0);
+        const auto closeSheets = [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* sheet = qobject_cast<QDialog*>(widget); sheet && sheet->isVisible())
+                    sheet->reject();
+            }
+            settle();
+            QApplication::setActiveWindow(&window);
+            view->setFocus();
+        };
+        const QPoint middle = view->visualRect(second).center();
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle);
+        settle();
+        EXPECT_EQ(c.opened(screen), "") << "a single click only chooses the row";
+
+        view->setFocus();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, middle);
+        settle();
+        EXPECT_EQ(c.opened(screen), c.second) << "double-click";
+        closeSheets();
+
+        view->setCurrentIndex(second);
+        view->setFocus();
+        ASSERT_TRUE(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(c.opened(screen), c.second) << "Return";
+        closeSheets();
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        settle();
+        EXPECT_EQ(c.opened(screen), c.second) << "Enter";
+        closeSheets();
     }
 }
 

@@ -450,6 +450,7 @@ CustomersView::CustomersView(StudioEnvironment& environment, QWidget* parent)
             .shown = [this] { m_exportButton->setEnabled(!filteredCustomers().isEmpty()); },
             .search = [this](const QList<Customer*>& customers,
                              const QString& text) { return CustomerSearchKeys::of(m_store).matching(customers, text); },
+            .open = [this](Customer& customer) { openEditor(&customer); },
         },
         CustomerSortOption::name);
     m_scaffold->setDeleteAction([this] {

@@ -1,6 +1,7 @@
 #include "ui/screens/deals/CatalogRowDelegate.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/RowOpening.h"
 #include "ui/components/TextLabels.h"
 
 #include <QApplication>
@@ -27,8 +28,7 @@ CatalogRowDelegate::CatalogRowDelegate(QListView& view, RowReader reader, QObjec
     , m_amountFont(studioFont(TextStyle::body))
 {
     // Return (or a double click) on a row: its first button.
-    connect(&m_view, &QAbstractItemView::activated, this,
-            [this](const QModelIndex& index) { emit buttonClicked(index.row(), 0); });
+    openRowsWith(&m_view, [this](const QModelIndex& index) { emit buttonClicked(index.row(), 0); });
     m_view.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QModelIndex index = m_view.indexAt(position);

@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -286,9 +288,10 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
                          QStringLiteral("Choose a material to see its stock, costs, and supplier."),
                          QStringLiteral("cabinet")};
     // The list's and the detail's least widths and the splitter handle fit the page of
-    // the smallest window (632 points inside its margins), so no pane runs past its edge.
+    // the smallest window (632 points inside its margins) beside the page's scroll bar,
+    // so no pane runs past its edge.
     setup.listWidths = {280, 400, 480};
-    setup.detailMinimumWidth = 348;
+    setup.detailMinimumWidth = 348 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     setup.objectNamePrefix = QStringLiteral("material");
     m_scaffold = new ListDetailScaffold(setup);
     // The list keeps the query's order: there is nothing to choose.
@@ -359,15 +362,23 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
             .matches = &InventoryListing::matches,
             .buildDetail = [this](InventoryMaterial& material) { return buildDetail(material); },
             .shown = [this] { selectionMoved(); },
+            .open = [this](InventoryMaterial& material) { openEditor(&material); },
         },
         InventoryListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryView::selectionMoved);
     m_scaffold->setDeleteAction([this] { requestDelete(); });
 
+    // One scrolling page: with the watch list shown the page is taller than the
+    // smallest window, and the list and the detail keep their least height.
+    auto* page = new QScrollArea;
+    page->setObjectName(QStringLiteral("inventoryPage"));
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(m_scaffold);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    column->addWidget(page);
 
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
         if (entityName == InventoryMaterial::staticEntityInfo().name())

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     // Long product names do not widen the sheet; the open list shows them whole.
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(10);
+    // What stands in a blank picker (an inactive product's name) reads as the row's
+    // secondary texts do, not in the faint colour of a prompt.
+    QPalette pickerPalette = m_picker->palette();
+    pickerPalette.setColor(QPalette::PlaceholderText, secondaryTextColor(pickerPalette));
+    m_picker->setPalette(pickerPalette);
     m_picker->addItem(QStringLiteral("Custom Product"));
     for (const Product* product : m_products) {
         if (product->isActive())
@@ -235,9 +241,18 @@ void OrderLineItemEditorRow::showProduct()
 {
     {
         // A line linked to a product the picker does not offer (inactive, or gone from
-        // the list) shows no entry and keeps its values.
+        // the list) shows no entry and keeps its values; for an inactive product the
+        // picker says why it is blank.
         const QSignalBlocker blocker(m_picker);
         m_picker->setCurrentIndex(m_item.productID ? m_picker->findData(*m_item.productID) : 0);
+        const auto linked = std::find_if(m_products.cbegin(), m_products.cend(), [this](const Product* product) {
+            return m_item.productID && product->id() == *m_item.productID;
+        });
+        const bool inactive = linked != m_products.cend() && !(*linked)->isActive();
+        m_picker->setPlaceholderText(inactive ? (*linked)->name() + QStringLiteral(" (inactive)") : QString());
+        m_picker->setToolTip(inactive ? QStringLiteral("This product is inactive, so it is not offered here. The line "
+                                                       "keeps its name, price and cost.")
+                                      : QString());
     }
     const bool custom = !m_item.productID;
     if (m_name->text() != m_item.productNameSnapshot) {

@@ -13,9 +13,14 @@
 
 namespace OrderTexts {
 
+inline QString noCustomer()
+{
+    return QStringLiteral("No customer");
+}
+
 inline QString customerName(const CustomerOrder& order)
 {
-    return order.customer() ? order.customer()->name() : QStringLiteral("No customer");
+    return order.customer() ? order.customer()->name() : noCustomer();
 }
 
 // The due date without its time, in the owner's locale.

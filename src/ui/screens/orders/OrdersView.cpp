@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 #include "services/customers/CustomerListing.h"
 #include "services/orders/OrderActions.h"
+#include "services/orders/OrderNumberGenerator.h"
 #include "services/orders/OrderSearchKeys.h"
 #include "services/products/ProductListing.h"
 #include "store/StoreContext.h"
@@ -36,6 +37,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -309,12 +311,6 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(false);
-    // The products column takes the width the others leave; the badge columns have room
-    // for their longest badge.
-    const int widths[] = {140, 140, 200, 100, widestBadgeCell<OrderStatus>(), widestBadgeCell<PaymentStatus>(), 90, 90};
-    for (int column = 0; column < OrderTableModel::columnCount_; ++column)
-        columns->resizeSection(column, widths[column]);
-    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
     auto* badges = new OrderBadgeDelegate(m_table);
     m_table->setItemDelegateForColumn(OrderTableModel::statusColumn, badges);
     m_table->setItemDelegateForColumn(OrderTableModel::paymentColumn, badges);
@@ -339,6 +335,12 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
     m_scaffold->setRecordsContent(m_presentations);
     // The table holds the delete action; the board has none.
     m_scaffold->setDeleteAction([this] { requestDelete(); }, m_tableBlock);
+    m_scaffold->setOpenAction(
+        [this](const QModelIndex& row) {
+            if (CustomerOrder* order = m_model->recordAt(row.row()))
+                openEditor(order);
+        },
+        m_table);
 
     m_pricingPanelSlot = new QWidget;
     m_pricingPanelSlot->setObjectName(QStringLiteral("pricingPanelSlot"));
@@ -366,9 +368,90 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
 
     updateSetupReminder();
     reloadOrders();
+    sizeColumns();
 }
 
 OrdersView::~OrdersView() = default;
+
+void OrdersView::sizeColumns()
+{
+    // Widths from the table's font, so a larger desktop font widens the columns with
+    // their texts. The order number and the customer tell the rows apart: they show
+    // whole (a customer's name up to about 28 characters); the others have room for
+    // their usual texts and the titles over them.
+    const auto cell = [this](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(m_table);
+        option.font = m_table->font();
+        option.fontMetrics = m_table->fontMetrics();
+        option.text = text;
+        option.features = QStyleOptionViewItem::HasDisplay;
+        return m_table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_table).width();
+    };
+
+    // Numbers of the settings' prefix, and the longest number there is: the digits of
+    // all of them take the same room.
+    QString longestNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
+                                                             QDateTime::currentDateTime(), QCalendar(),
+                                                             QTimeZone::systemTimeZone())
+        + QStringLiteral("000");
+    for (const CustomerOrder* order : orders()) {
+        if (order->orderNumber().size() > longestNumber.size())
+            longestNumber = order->orderNumber();
+    }
+    const int numberWidth = cell(longestNumber);
+
+    // A store may hold many thousands of customers: the widest name is looked for among
+    // the 64 longest in letters, by their advance, and the few within a few pixels of the
+    // widest are laid out as the cells lay them out (kerning and fractional advances can
+    // put one a pixel ahead of another).
+    const QFontMetrics metrics = m_table->fontMetrics();
+    QStringList names{OrderTexts::noCustomer()};
+    for (const Customer* customer : m_store.fetch<Customer>())
+        names.append(customer->name());
+    constexpr qsizetype looked = 64;
+    if (names.size() > looked) {
+        std::nth_element(names.begin(), names.begin() + looked, names.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        names.resize(looked);
+    }
+    const QString cap(28, u'x');
+    const int capAdvance = metrics.horizontalAdvance(cap);
+    QList<int> advances;
+    for (QString& name : names) {
+        advances.append(std::min(capAdvance, metrics.horizontalAdvance(name)));
+        if (advances.back() >= capAdvance)
+            name = cap;
+    }
+    const int widestAdvance = *std::max_element(advances.cbegin(), advances.cend());
+    int nameWidth = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (advances.at(i) + 3 >= widestAdvance)
+            nameWidth = std::max(nameWidth, cell(names.at(i)));
+    }
+
+    int dateWidth = 0;
+    for (int month = 1; month <= 12; ++month)
+        dateWidth = std::max(dateWidth, cell(CalendarDates::abbreviatedDate(QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    const int amountWidth = cell(Decimal::fromScaled(9999999, 2).currencyString());
+
+    const std::pair<int, int> widths[] = {
+        {OrderTableModel::orderColumn, numberWidth},
+        {OrderTableModel::customerColumn, nameWidth},
+        {OrderTableModel::productsColumn, cell(QString(26, u'x'))},
+        {OrderTableModel::dueColumn, dateWidth},
+        {OrderTableModel::statusColumn, widestBadgeCell<OrderStatus>()},
+        {OrderTableModel::paymentColumn, widestBadgeCell<PaymentStatus>()},
+        {OrderTableModel::totalColumn, amountWidth},
+        {OrderTableModel::balanceColumn, amountWidth},
+    };
+    QHeaderView* columns = m_table->horizontalHeader();
+    // The products column starts at its width and then takes what the others leave.
+    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Interactive);
+    for (const auto& [column, width] : widths)
+        columns->resizeSection(column, std::max(width, columns->sectionSizeHint(column)));
+    columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
+}
 
 PageHeader* OrdersView::header() const { return m_scaffold->header(); }
 QLineEdit* OrdersView::searchField() const { return m_scaffold->searchField(); }

@@ -170,6 +170,8 @@ public:
 private:
     void onObjectsChanged(const QString& entityName);
     void reloadOrders();
+    // The columns' widths, from the table's font and the texts they show.
+    void sizeColumns();
     void updateSetupReminder();
     void refresh(bool recordsChanged);
     void showSelection();

@@ -7,6 +7,7 @@
 #include "ui/SymbolIcons.h"
 #include "ui/components/FittingLabel.h"
 #include "ui/components/Materials.h"
+#include "ui/components/RowOpening.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/orders/OrderTexts.h"
 
@@ -346,7 +347,7 @@ ProductionBoardColumn::ProductionBoardColumn(OrderStatus status, QWidget* parent
             onEdit(*order);
     };
     connect(delegate, &BoardCardDelegate::editRequested, this, edit);
-    connect(m_list, &QListView::activated, this, edit);
+    openRowsWith(m_list, edit);
 
     m_content = new QStackedWidget;
     m_content->addWidget(m_empty);

@@ -238,6 +238,7 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
             .sort = &ProductListing::sort,
             .matches = &ProductListing::matches,
             .buildDetail = [this](Product& product) { return buildDetail(product); },
+            .open = [this](Product& product) { openEditor(&product); },
         },
         ProductSortOption::name);
     m_scaffold->setDeleteAction([this] {

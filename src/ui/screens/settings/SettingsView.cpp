@@ -560,8 +560,19 @@ SettingsView::SettingsView(StudioEnvironment& environment, QWidget* parent)
                               QStringLiteral("Business defaults, pricing assumptions, goals, and local backup choices."),
                               headerControls({m_savedNotice, m_action}, 12));
 
+    // The forms stop at a readable width (alignForms), at the left of the page. The
+    // row keeps them that narrow, not a maximum width of their own: the scroll area then
+    // asks for their height at the width they really get, where their texts wrap, and
+    // never squeezes their fields into less.
     auto* content = new QWidget;
-    m_blocks = new QVBoxLayout(content);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_formsColumn = new QWidget;
+    m_formsColumn->setObjectName(QStringLiteral("settingsFormsColumn"));
+    row->addWidget(m_formsColumn, 1);
+    row->addStretch(0);
+    m_blocks = new QVBoxLayout(m_formsColumn);
     m_blocks->setContentsMargins(0, 0, 0, 0);
     m_blocks->setSpacing(18);
     m_blocks->addStretch(1);
@@ -639,12 +650,9 @@ void SettingsView::alignForms()
 {
     // One label column for the whole page, and a form no wider than its fields need.
     QList<FormSection*> sections;
-    QList<QWidget*> forms;
     for (QWidget* form : {static_cast<QWidget*>(m_settingsForm), static_cast<QWidget*>(m_aiPanel)}) {
-        if (form) {
+        if (form)
             sections += form->findChildren<FormSection*>();
-            forms.append(form);
-        }
     }
     FormSection::alignLabelColumns(sections);
     int labelColumn = 0;
@@ -652,8 +660,8 @@ void SettingsView::alignForms()
         labelColumn = std::max(labelColumn, section->widestLabel());
     const int formWidth = labelColumn + FormSection::fieldSpacing + FormSection::readableFieldWidth(font())
         + 2 * FormSection::panelMargin;
-    for (QWidget* form : forms)
-        form->setMaximumWidth(formWidth);
+    // Without a form the empty states take the whole width.
+    m_formsColumn->setMaximumWidth(sections.isEmpty() ? QWIDGETSIZE_MAX : formWidth);
 }
 
 void SettingsView::onObjectsChanged(const QString& entityName)

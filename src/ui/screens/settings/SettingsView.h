@@ -261,6 +261,7 @@ private:
     QPushButton* m_action = nullptr;
     FadingNotice* m_savedNotice = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_formsColumn = nullptr;
     QVBoxLayout* m_blocks = nullptr;
     QWidget* m_settingsBlock = nullptr; // the form or its empty state
     QWidget* m_aiBlock = nullptr;       // the panel or its empty state

@@ -116,7 +116,12 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("templateDetailView"));
-    auto* column = new QVBoxLayout(this);
+    // The pane scrolls as one page, its header, actions and picker too: on a short pane
+    // (the smallest window, a larger font) they alone can need more than its height,
+    // and a block that stayed put would be squeezed until its texts were cut.
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("templateDetailPage"));
+    auto* column = new QVBoxLayout(m_page);
     column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(12);
 
@@ -147,13 +152,16 @@ TemplateDetailView::TemplateDetailView(StudioEnvironment& environment, TemplateM
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 16);
     m_content->setSpacing(0);
-    // The copies scroll with the tab below them: on a short pane the header, the
-    // actions and the picker already take most of the height.
     buildCopiesBlock();
     m_content->addWidget(m_copiesBlock);
     m_content->addStretch(1);
-    m_scroll = pageScrollArea(content, QStringLiteral("templateDetailScrollArea"));
-    column->addWidget(m_scroll, 1);
+    column->addWidget(content, 1);
+    m_scroll = pageScrollArea(m_page, QStringLiteral("templateDetailScrollArea"));
+    // The actions take as many rows as the page's width asks for.
+    m_page->installEventFilter(this);
+    auto* pane = new QVBoxLayout(this);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->addWidget(m_scroll);
 
     showHeader();
     showCopies();
@@ -319,8 +327,8 @@ void TemplateDetailView::arrangeActions()
 {
     // One row when every button fits at its own width, else two a row (four as 2 + 2),
     // else one a row.
-    const QMargins margins = layout()->contentsMargins();
-    const int available = width() - margins.left() - margins.right();
+    const QMargins margins = m_page->layout()->contentsMargins();
+    const int available = m_page->width() - margins.left() - margins.right();
     int widest = 0;
     int together = 0;
     for (const QPushButton* button : std::as_const(m_actions)) {
@@ -345,10 +353,11 @@ void TemplateDetailView::arrangeActions()
     m_actionGrid->setColumnStretch(columns, 1);
 }
 
-void TemplateDetailView::resizeEvent(QResizeEvent* event)
+bool TemplateDetailView::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    arrangeActions();
+    if (watched == m_page && event->type() == QEvent::Resize)
+        arrangeActions();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TemplateDetailView::setRecords(TemplateMasterRecord& master, CraftTemplate* detailedTemplate,

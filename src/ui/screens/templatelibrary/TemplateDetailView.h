@@ -172,7 +172,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
@@ -232,6 +232,7 @@ private:
     QWidget* m_copiesBlock = nullptr;
     QListWidget* m_copyList = nullptr;
     SegmentedPicker* m_picker = nullptr;
+    QWidget* m_page = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
     QWidget* m_masterSummary = nullptr;

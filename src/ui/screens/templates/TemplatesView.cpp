@@ -263,6 +263,7 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
             .buildDetail = [this](DesignTemplate& designTemplate) { return buildDetail(designTemplate); },
             .shown = [this] { selectionMoved(); },
             .listed = [this](const DesignTemplate& t) { return m_showArchived || !t.isArchived(); },
+            .open = [this](DesignTemplate& designTemplate) { openEditor(&designTemplate); },
         },
         TemplateListOrder::name);
     // After the presenter's own handler, which takes the owner's choice first.

@@ -150,7 +150,7 @@ TEST_F(DesignerLayoutTest, InNarrowWindowsTheRightPaneMovesBelowTheCanvasAndNoth
 {
     const QSize minimum = window->minimumSize().isEmpty() ? window->minimumSizeHint() : window->minimumSize();
     resizeTo(minimum);
-    ASSERT_EQ(view->width(), RootView::minimumScreenSize.width()) << "the screen gets its least width";
+    ASSERT_EQ(view->width(), RootView::minimumScreenSize().width()) << "the screen gets its least width";
 
     // From the minimum to a little past the width three panes need (inside the page's
     // margins and beside a scroll bar), in steps.

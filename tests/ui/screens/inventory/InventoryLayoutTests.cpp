@@ -64,14 +64,16 @@ TEST_F(InventoryScreenTest, AtTheWindowsMinimumSizeThePartsStackWithoutOverlapOr
             EXPECT_FALSE(a.intersects(inScreen(header.at(j), view))) << i << " over " << j;
     }
 
-    // Down the page: figures, the list and detail, the watch list, the status line.
+    // Down the page, which scrolls where the window is too short for all of it: figures,
+    // the list and detail, the watch list, the status line.
+    QWidget* page = view->scaffold();
     const QList<QWidget*> stack{view->header(), view->metricCards().first()->parentWidget(),
                                 view->scaffold()->splitter(), view->watchList(), view->statusLabel()};
     for (qsizetype i = 0; i < stack.size(); ++i) {
-        const QRect part = inScreen(stack.at(i), view);
-        EXPECT_TRUE(view->rect().contains(part)) << i;
+        const QRect part = inScreen(stack.at(i), page);
+        EXPECT_TRUE(page->rect().contains(part)) << i;
         if (i > 0) {
-            EXPECT_GT(part.top(), inScreen(stack.at(i - 1), view).bottom()) << i;
+            EXPECT_GT(part.top(), inScreen(stack.at(i - 1), page).bottom()) << i;
         }
     }
     // The list and the detail, with its scroll bar, whole inside the split view.

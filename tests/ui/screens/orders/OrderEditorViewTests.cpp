@@ -297,10 +297,12 @@ TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
     EXPECT_EQ(sheet->customerPicker()->currentText(), "Ben");
     EXPECT_EQ(sheet->statusPicker()->currentText(), "In Production");
     EXPECT_EQ(sheet->statusPicker()->count(), 14);
-    // An inactive product is not offered, but its line keeps it and shows its name.
+    // An inactive product is not offered, but its line keeps it, shows its name and says
+    // why the picker is blank.
     OrderLineItemEditorRow* row = sheet->lineRows().first();
     EXPECT_EQ(row->productPicker()->count(), 1);
     EXPECT_EQ(row->productPicker()->currentIndex(), -1);
+    EXPECT_EQ(row->productPicker()->placeholderText(), "Mug (inactive)");
     EXPECT_EQ(row->nameLabel()->text(), "Mug");
     EXPECT_EQ(row->fieldAtFault(), row->productPicker());
 

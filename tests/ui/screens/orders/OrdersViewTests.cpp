@@ -18,6 +18,7 @@
 #include "support/TestPlatform.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -193,6 +194,39 @@ TEST_F(OrdersViewTest, InGermanTheTableShowsGermanDatesAndAmounts)
     const OrderTableModel& model = *view->tableModel();
     EXPECT_EQ(model.index(0, OrderTableModel::dueColumn).data().toString(), "22. Dez. 2026");
     EXPECT_EQ(model.index(0, OrderTableModel::totalColumn).data().toString(), "100,00\u00a0$");
+}
+
+// The order number and the customer tell the rows apart: their columns are as wide as
+// the cells need for every number and for names up to about 28 characters, whatever the
+// font; a longer name ends with the ellipsis.
+TEST_F(OrdersViewTest, TheNumberAndCustomerColumnsShowTheirTextsWhole)
+{
+    const QStringList names{"Avery Collins", // kerned ("Av"), and as wide as "No customer"
+                            "Wil", "Margaret Okonkwo-Villanueva of Brightside Realty Group International"};
+    const QStringList numbers{"QDV-20261215-001", "WINTERMARKET-20261215-1042", "QDV-20261215-002"};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        addOrder(numbers.at(i), addCustomer(names.at(i)), OrderStatus::new_, "2026-12-20T09:00:00Z");
+    addOrder("QDV-20261215-003", nullptr, OrderStatus::new_, "2026-12-21T09:00:00Z");
+    for (const qreal scale : {1.0, 1.25}) {
+        SCOPED_TRACE(scale);
+        const QFont usual = QApplication::font();
+        QFont font = usual;
+        font.setPointSizeF(usual.pointSizeF() * scale);
+        QApplication::setFont(font);
+        auto view = makeView();
+        QApplication::setFont(usual);
+        QTableView* table = view->tableView();
+        for (int row = 0; row < view->tableModel()->rowCount(); ++row) {
+            for (int column : {int(OrderTableModel::orderColumn), int(OrderTableModel::customerColumn)}) {
+                const QModelIndex index = view->tableModel()->index(row, column);
+                const bool tooLong = index.data().toString().startsWith(u"Margaret");
+                EXPECT_EQ(static_cast<QAbstractItemView*>(table)->sizeHintForIndex(index).width()
+                              <= table->columnWidth(column),
+                          !tooLong)
+                    << index.data().toString().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(OrdersViewTest, BadgeColoursFollowTheStatusGroups)
