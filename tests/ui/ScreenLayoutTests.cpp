@@ -33,6 +33,7 @@
 #include "support/TestPlatform.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -94,8 +95,13 @@ std::optional<int> neededHeight(const QWidget* widget)
     if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget))
         return widget->minimumSizeHint().height();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().isEmpty() ? std::nullopt : std::optional(button->minimumSizeHint().height());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        // An icon-only tool button (a field's own calendar button) shows no text.
+        const auto* tool = qobject_cast<const QToolButton*>(widget);
+        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            return std::nullopt;
+        return button->minimumSizeHint().height();
+    }
     return std::nullopt;
 }
 
