@@ -104,6 +104,11 @@ void MainWindow::fitInto(const QRect& available)
 {
     const QMargins frame = expectedFrameMargins();
     const QSize room = available.marginsRemoved(frame).size();
+    // Too narrow for the sidebar's titles beside a screen at its smallest: the sidebar
+    // keeps its icons, rather than the whole window scrolling sideways.
+    m_root->setIconsOnlySidebar(false);
+    if (layoutMinimumSize().width() > room.width())
+        m_root->setIconsOnlySidebar(true);
     setMinimumSize(layoutMinimumSize().boundedTo(room));
     setGeometry(fittedGeometry(available, preferredSize, frame));
 }

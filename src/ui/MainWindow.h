@@ -42,7 +42,8 @@ public:
     // Sizes and places the window inside `available` (a screen's available area): the
     // preferred size where it fits, else as large as the area allows, centred. Where
     // even the layout minimum does not fit (a small screen, a large scale factor) the
-    // window still fits and its content scrolls.
+    // sidebar shows its icons alone; where that is not enough either, the window still
+    // fits and its content scrolls.
     void fitInto(const QRect& available);
 
     // The window's own geometry (without frame) that `fitInto` gives: `frame` is what

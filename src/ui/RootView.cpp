@@ -39,7 +39,12 @@ constexpr qreal basePixelSize = 12;
 // Sidebar rows: icon and title, the selected row on a rounded highlight.
 class SidebarRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `iconsOnly`: the rows show their icons alone (see RootView::setIconsOnlySidebar).
+    SidebarRowDelegate(const bool& iconsOnly, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_iconsOnly(iconsOnly)
+    {
+    }
 
     static constexpr int rowPadding = 5;
     static constexpr int iconTextSpacing = 8;
@@ -76,6 +81,10 @@ public:
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
 
+        if (m_iconsOnly) {
+            painter->restore();
+            return;
+        }
         const QRect textRect = option.rect.adjusted(iconRect.right() + 1 - option.rect.left() + iconTextSpacing, 0,
                                                     -rowPadding, 0);
         painter->setFont(option.font);
@@ -84,6 +93,9 @@ public:
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
     }
+
+private:
+    const bool& m_iconsOnly;
 };
 
 QColor sidebarColor(const QPalette& palette)
@@ -99,6 +111,7 @@ RootView::RootView(StudioEnvironment& environment, QWidget* parent)
     , m_environment(environment)
 {
     auto* splitter = new QSplitter(Qt::Horizontal);
+    m_splitter = splitter;
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->addWidget(buildSidebar());
@@ -172,7 +185,7 @@ QWidget* RootView::buildSidebar()
     m_list->setUniformItemSizes(true);
     m_list->setFont(studioFont(TextStyle::body));
     m_list->setAccessibleName(QStringLiteral("Sections"));
-    m_list->setItemDelegate(new SidebarRowDelegate(m_list));
+    m_list->setItemDelegate(new SidebarRowDelegate(m_iconsOnly, m_list));
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setFocusPolicy(Qt::StrongFocus);
@@ -180,6 +193,7 @@ QWidget* RootView::buildSidebar()
             &RootView::sidebarSelectionChanged);
 
     auto* footer = new QWidget;
+    m_footer = footer;
     footer->setObjectName(QStringLiteral("sidebarFooter"));
     QPalette footerPalette = footer->palette();
     footerPalette.setColor(QPalette::Window, barMaterialColor(sidebarPalette));
@@ -207,8 +221,26 @@ QWidget* RootView::buildSidebar()
     column->addLayout(listInset, 1);
     column->addWidget(footer);
     sidebar->setMinimumWidth(sidebarWidth());
+    m_sidebar = sidebar;
     return sidebar;
 }
+
+void RootView::setIconsOnlySidebar(bool iconsOnly)
+{
+    if (m_iconsOnly == iconsOnly)
+        return;
+    m_iconsOnly = iconsOnly;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStandardItem* item = m_model->item(row);
+        item->setToolTip(iconsOnly ? item->text() : QString());
+    }
+    m_footer->setVisible(!iconsOnly);
+    m_sidebar->setMinimumWidth(sidebarWidth());
+    m_splitter->setSizes({sidebarWidth(), std::max(width(), 1280) - sidebarWidth()});
+    m_list->viewport()->update();
+}
+
+
 
 QSize RootView::minimumScreenSize()
 {
@@ -222,8 +254,9 @@ int RootView::sidebarWidth() const
     int widest = 0;
     for (int row = 0; row < m_model->rowCount(); ++row)
         widest = std::max(widest, metrics.horizontalAdvance(m_model->item(row)->text()));
-    const int row = SidebarRowDelegate::rowPadding + 1 + m_list->iconSize().width()
-        + SidebarRowDelegate::iconTextSpacing + widest + SidebarRowDelegate::rowPadding + 2;
+    const int title = m_iconsOnly ? 0 : SidebarRowDelegate::iconTextSpacing + widest;
+    const int row = SidebarRowDelegate::rowPadding + 1 + m_list->iconSize().width() + title
+        + SidebarRowDelegate::rowPadding + 2;
     const int listInsets = 2 * sidebarInset;
     return row + listInsets + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
 }

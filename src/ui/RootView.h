@@ -9,6 +9,7 @@
 #include <optional>
 
 class QListView;
+class QSplitter;
 class QStandardItemModel;
 class QVBoxLayout;
 struct StudioEnvironment;
@@ -49,6 +50,12 @@ public:
 
     QListView* sidebarList() const { return m_list; }
 
+    // The sidebar shows its icons alone (each title in its tooltip, without the footer)
+    // where a screen too narrow for the titles beside a screen at its smallest would
+    // otherwise make the whole window scroll sideways: a large scale on a small screen.
+    void setIconsOnlySidebar(bool iconsOnly);
+    bool isSidebarIconsOnly() const { return m_iconsOnly; }
+
 signals:
     void navigationTitleChanged(const QString& title);
 
@@ -64,6 +71,10 @@ private:
     std::optional<AppSection> m_selected = AppSection::dashboard;
     QStandardItemModel* m_model = nullptr;
     QListView* m_list = nullptr;
+    bool m_iconsOnly = false;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_footer = nullptr;
+    QSplitter* m_splitter = nullptr;
     QWidget* m_detail = nullptr;
     QVBoxLayout* m_detailLayout = nullptr;
     QWidget* m_screen = nullptr;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QStandardItemModel>
 
 namespace {
@@ -92,6 +93,28 @@ TEST_F(MainWindowTest, TheMinimumSizeFitsCommonScreensAndASmallerScreenScrollsTh
     EXPECT_LE(window.height(), 386);
     EXPECT_GE(window.rootView()->width(), window.rootView()->minimumSizeHint().width());
     EXPECT_GT(content(window)->horizontalScrollBar()->maximum(), 0);
+}
+
+// 1600x1000 at scale 2: too narrow for the sidebar's titles beside a screen at its
+// smallest. The sidebar keeps its icons (each title in its tooltip) and the window does
+// not scroll sideways; a screen wide enough gets the titles back.
+TEST_F(MainWindowTest, OnAScreenTooNarrowForTheTitlesTheSidebarKeepsItsIcons)
+{
+    MainWindow window(*environment);
+    window.fitInto(QRect(0, 0, 800, 500));
+    window.show();
+    EXPECT_TRUE(window.rootView()->isSidebarIconsOnly());
+    EXPECT_LE(window.width(), 800);
+    QTRY_COMPARE_WITH_TIMEOUT(content(window)->horizontalScrollBar()->maximum(), 0, 2000);
+    QListView* list = window.rootView()->sidebarList();
+    EXPECT_EQ(list->model()->index(int(AppSection::orders), 0).data(Qt::ToolTipRole).toString(), "Orders");
+    EXPECT_FALSE(window.findChild<QWidget*>("sidebarFooter")->isVisible());
+
+    window.fitInto(QRect(0, 27, 1366, 741));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.rootView()->isSidebarIconsOnly());
+    EXPECT_TRUE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_TRUE(window.findChild<QWidget*>("sidebarFooter")->isVisible());
 }
 
 TEST_F(MainWindowTest, SidebarTitlesAreNotClippedAtTheMinimumSize)
