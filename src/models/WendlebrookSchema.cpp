@@ -126,11 +126,17 @@ void giveOrdersTheirTaxRates(SchemaEditor& editor)
     });
 
     const std::vector<Decimal> rates = OrderTaxRates::ratesPricedAt(pricing, currentRate);
-    editor.executeEach(QStringLiteral("UPDATE %1 SET salesTaxRate = ? WHERE _pk = ?").arg(orderTable),
+    // Written in one pass over the orders, rather than one look-up per order.
+    editor.execute(QStringLiteral("CREATE TEMP TABLE OrderRateUpgrade (_pk INTEGER PRIMARY KEY, rate)"));
+    editor.executeEach(QStringLiteral("INSERT INTO temp.OrderRateUpgrade (_pk, rate) VALUES (?, ?)"),
                        qsizetype(keys.size()), [&](qsizetype i, ColumnSink& values) {
-                           ColumnCodec<Decimal>::write(rates[std::size_t(i)], values, 1);
-                           values.bindInteger(2, keys[std::size_t(i)]);
+                           values.bindInteger(1, keys[std::size_t(i)]);
+                           ColumnCodec<Decimal>::write(rates[std::size_t(i)], values, 2);
                        });
+    editor.execute(QStringLiteral("UPDATE %1 SET salesTaxRate = rates.rate FROM temp.OrderRateUpgrade rates "
+                                  "WHERE rates._pk = %1._pk")
+                       .arg(orderTable));
+    editor.execute(QStringLiteral("DROP TABLE temp.OrderRateUpgrade"));
 }
 
 } // namespace
