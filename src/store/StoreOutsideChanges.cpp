@@ -25,34 +25,6 @@
 
 #include <optional>
 
-namespace {
-
-// A raw connection closed however the copy ends.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-// A consistent copy of what the connection reads, the log's changes included, written
-// to a new file.
-void copyThroughConnection(sqlite3* source, const QString& target)
-{
-    Connection copy;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK)
-        throw SqliteFailure::from(copy.db);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", source, "main");
-    if (!backup)
-        throw SqliteFailure::from(copy.db);
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw SqliteFailure(finished != SQLITE_OK ? finished : stepped, sqlite3_errmsg(copy.db));
-}
-
-} // namespace
-
 QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 {
     const QString base = path + QStringLiteral(".kept-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
@@ -134,7 +106,12 @@ QString StoreContext::writeKeptCopy(OutsideChange change, const QString& keptPat
 {
     const bool fileStillSound = change != OutsideChange::contentReplaced;
     if (fileStillSound) {
-        copyThroughConnection(m_db, keptPath);
+        // A consistent copy of what the connection reads, its log's changes included, as
+        // the copy kept before an upgrade is made.
+        Statement copy;
+        copy.prepare(m_db, QStringLiteral("VACUUM INTO ?"));
+        copy.bindText(1, QFile::encodeName(keptPath));
+        copy.execute();
     } else {
         // Every record held becomes a new record of the kept store.
         for (const auto& table : m_tables) {

@@ -402,10 +402,8 @@ void OrdersView::sizeColumns()
     const int numberWidth = cell(longestNumber);
 
     // A store may hold many thousands of customers: the widest name is looked for among
-    // the 64 longest in letters, by their advance, and the few within a few pixels of the
-    // widest are laid out as the cells lay them out (kerning and fractional advances can
-    // put one a pixel ahead of another).
-    const QFontMetrics metrics = m_table->fontMetrics();
+    // the 64 longest in letters, each laid out as the cells lay it out (kerning and
+    // fractional advances can put a shorter one ahead), a name beyond the cap as the cap.
     QStringList names{OrderTexts::noCustomer()};
     for (const Customer* customer : m_store.fetch<Customer>())
         names.append(customer->name());
@@ -416,19 +414,10 @@ void OrdersView::sizeColumns()
         names.resize(looked);
     }
     const QString cap(28, u'x');
-    const int capAdvance = metrics.horizontalAdvance(cap);
-    QList<int> advances;
-    for (QString& name : names) {
-        advances.append(std::min(capAdvance, metrics.horizontalAdvance(name)));
-        if (advances.back() >= capAdvance)
-            name = cap;
-    }
-    const int widestAdvance = *std::max_element(advances.cbegin(), advances.cend());
+    const int capAdvance = m_table->fontMetrics().horizontalAdvance(cap);
     int nameWidth = 0;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (advances.at(i) + 3 >= widestAdvance)
-            nameWidth = std::max(nameWidth, cell(names.at(i)));
-    }
+    for (const QString& name : names)
+        nameWidth = std::max(nameWidth, cell(m_table->fontMetrics().horizontalAdvance(name) >= capAdvance ? cap : name));
 
     int dateWidth = 0;
     for (int month = 1; month <= 12; ++month)
