@@ -3,6 +3,7 @@
 // Where a field's message stands: right under the field's frame, inside the window,
 // and over no other control, since the message takes room of its own.
 
+#include "ui/StudioStyle.h"
 #include "ui/components/FieldMessage.h"
 
 #include <QAbstractButton>
@@ -68,6 +69,10 @@ inline void expectMessageUnderField(QWidget* field, const std::string& name)
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->text(), FieldMessage::text(field));
     EXPECT_FALSE(label->text().isEmpty());
+    // In red, also where the message stands inside the field itself (a field alone in
+    // its row), whose text colour is not the window's.
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), studioColor(StudioColor::red, field->palette()))
+        << "the message is not in red";
     const QRect frame = fieldFrameInWindow(field);
     const QRect message(label->mapTo(label->window(), QPoint(0, 0)), label->size());
     const auto text = [](const QRect& r) {

@@ -241,6 +241,9 @@ private:
             m_label->setWordWrap(true);
             m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_label->setFont(studioFont(TextStyle::callout));
+            // Drawn in the window's text role even inside a field alone in its row, whose
+            // children would otherwise take the field's text colour rather than the red.
+            m_label->setForegroundRole(QPalette::WindowText);
         } else if (m_label->parentWidget() != row.widget) {
             m_label->setParent(row.widget);
         }
