@@ -54,7 +54,7 @@ TerminationRequests::~TerminationRequests()
     if (m_sockets[0] < 0)
         return;
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = m_ending ? SIG_IGN : SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : requests)
         ::sigaction(signal, &action, nullptr);

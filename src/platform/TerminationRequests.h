@@ -6,7 +6,9 @@
 // letting go of the store as a quit does. While an object of this class lives, each of
 // them becomes a call on the GUI thread instead (a signal handler may do next to
 // nothing itself: it writes the signal's number to a socket the event loop watches).
-// One object at a time; the default handling comes back when it goes.
+// One object at a time; the default handling comes back when it goes, unless the program
+// has begun to end (endingBegun): then a later request is ignored, since ending the
+// program with another status after its orderly close would only tell a wrong story.
 
 #include <QObject>
 
@@ -21,6 +23,10 @@ public:
     explicit TerminationRequests(std::function<void(int signal)> onRequest, QObject* parent = nullptr);
     ~TerminationRequests() override;
 
+    // The program is ending in order: requests from now on, also after this object has
+    // gone, change nothing.
+    void endingBegun() { m_ending = true; }
+
     TerminationRequests(const TerminationRequests&) = delete;
     TerminationRequests& operator=(const TerminationRequests&) = delete;
 
@@ -31,4 +37,5 @@ private:
     int m_sockets[2] = {-1, -1}; // written by the handler, read on the GUI thread
     QSocketNotifier* m_notifier = nullptr;
     bool m_answering = false;
+    bool m_ending = false;
 };

@@ -14,6 +14,10 @@ namespace {
 // The database header: page size, change counter, page count, schema cookie, versions.
 constexpr qsizetype headerSize = 100;
 
+// The slots of the watch of the studio's writes.
+constexpr int fileSlot = 0;
+constexpr int logSlot = 1;
+
 LastCloseRecord::TestHooks& testHooks()
 {
     static LastCloseRecord::TestHooks hooks;
@@ -145,12 +149,46 @@ std::optional<OwnWrites::State> OwnWrites::current() const
     return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
 }
 
+namespace {
+
+// The file's header as it is now; empty when it cannot be read.
+QByteArray fileHeader(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QByteArray();
+    QByteArray header(headerSize, Qt::Uninitialized);
+    const ssize_t read = ::pread(descriptor, header.data(), std::size_t(headerSize), 0);
+    ::close(descriptor);
+    header.truncate(read > 0 ? qsizetype(read) : 0);
+    return header;
+}
+
+} // namespace
+
 void OwnWrites::start(const QString& storePath)
 {
     m_storePath = storePath;
     m_expected = current();
+    m_expectedHeader = fileHeader(storePath);
     m_ownLog.reset();
     m_foreign = false;
+    m_outsideFileWrite = false;
+    m_outsideLogWrite = false;
+    m_watch.stop(logSlot);
+    // From now on every write is told: the studio's own are taken away as it makes them.
+    if (m_expected)
+        m_watch.watch(fileSlot, storePath);
+    else
+        m_watch.stop(fileSlot);
+}
+
+void OwnWrites::noteOutsideWrites()
+{
+    if (m_watch.look(fileSlot) == FileWriteWatch::Seen::writes)
+        m_outsideFileWrite = true;
+    if (m_watch.look(logSlot) == FileWriteWatch::Seen::writes)
+        m_outsideLogWrite = true;
 }
 
 OwnWrites::Difference OwnWrites::difference()
@@ -160,14 +198,23 @@ OwnWrites::Difference OwnWrites::difference()
     const std::optional<State> now = current();
     if (!now || now->device != m_expected->device || now->inode != m_expected->inode)
         return Difference::otherFile;
-    // A write moves the modification time as well as the change time; a copy that sets
-    // the modification time back (cp -p) to the very nanosecond of the studio's last
-    // write can only hold what the file held then.
+    noteOutsideWrites();
+    if (m_outsideFileWrite || m_outsideLogWrite)
+        return Difference::contentChanged;
     const auto sameTime = [](const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
-    if (now->size != m_expected->size || !sameTime(now->modified, m_expected->modified))
+    if (now->size != m_expected->size)
         return Difference::contentChanged;
+    if (!sameTime(now->modified, m_expected->modified)) {
+        // Without the kernel's word, a write moves the modification time: a copy that sets
+        // it back (cp -p) to the very nanosecond of the studio's last write can only hold
+        // what the file held then, and any other new time may be a copy. With it, a new
+        // time that no write came with was only set (touch, a sync tool keeping times).
+        if (!m_watch.isWatching(fileSlot) || fileHeader(m_storePath) != m_expectedHeader)
+            return Difference::contentChanged;
+        m_expected->modified = now->modified;
+    }
     m_expected->changed = now->changed;
     return Difference::none;
 }
@@ -182,10 +229,18 @@ void OwnWrites::afterWrite()
 {
     const std::optional<State> now = current();
     // Another file at the path is not the one the studio opened, whatever it holds.
-    if (!now || (m_expected && (now->device != m_expected->device || now->inode != m_expected->inode)))
+    if (!now || (m_expected && (now->device != m_expected->device || now->inode != m_expected->inode))) {
         m_foreign = true;
-    else
-        m_expected = now;
+        return;
+    }
+    // The writes told since the look before this write are the studio's own. A store the
+    // studio has just made is watched from its first write on.
+    if (m_watch.isWatching(fileSlot))
+        m_watch.look(fileSlot);
+    else if (!m_expected)
+        m_watch.watch(fileSlot, m_storePath);
+    m_expected = now;
+    m_expectedHeader = fileHeader(m_storePath);
 }
 
 std::optional<OwnWrites::LogState> OwnWrites::currentLog() const
@@ -212,14 +267,41 @@ std::optional<OwnWrites::LogState> OwnWrites::currentLog() const
 
 void OwnWrites::noteOwnLog()
 {
+    const std::optional<LogState> before = m_ownLog;
     m_ownLog = currentLog();
+    if (!m_ownLog) {
+        m_watch.stop(logSlot);
+        return;
+    }
+    // The writes told since the last look are the studio's own; a log made anew is
+    // watched from now on.
+    if (!m_watch.isWatching(logSlot) || !before || before->device != m_ownLog->device
+        || before->inode != m_ownLog->inode)
+        m_watch.watch(logSlot, m_storePath + QStringLiteral("-wal"));
+    else
+        m_watch.look(logSlot);
 }
 
-bool OwnWrites::logIsOwn() const
+bool OwnWrites::logIsOwn()
 {
+    noteOutsideWrites();
     const std::optional<LogState> now = currentLog();
-    return now && m_ownLog && now->device == m_ownLog->device && now->inode == m_ownLog->inode
+    return !m_outsideLogWrite && now && m_ownLog && now->device == m_ownLog->device && now->inode == m_ownLog->inode
         && now->header == m_ownLog->header;
+}
+
+std::optional<OwnWrites::Identity> OwnWrites::fileIdentity() const
+{
+    if (!m_expected)
+        return std::nullopt;
+    return Identity{m_expected->device, m_expected->inode};
+}
+
+std::optional<OwnWrites::Identity> OwnWrites::logIdentity() const
+{
+    if (!m_ownLog)
+        return std::nullopt;
+    return Identity{m_ownLog->device, m_ownLog->inode};
 }
 
 void OwnWrites::recordClose(bool sound)

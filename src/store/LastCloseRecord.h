@@ -24,6 +24,8 @@
 // While the studio has the store open, OwnWrites follows the file: a file moved or
 // copied over it, or written by another program, in that time is never described.
 
+#include "store/FileWriteWatch.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -68,9 +70,14 @@ public:
     // Notes the file at `storePath` as the one opened and checked (none yet for a store
     // about to be made).
     void start(const QString& storePath);
-    // Compares the file at the path with the studio's last write. A change of its change
-    // time alone (a new link to it, other permissions or attributes: nothing of its
-    // contents) is taken in as it is.
+    // Compares the file at the path with the studio's last write. A write by another
+    // program to the file or to its log is a change of contents even when it leaves the
+    // bytes, size and times as they were (a backup copied over it with its times kept):
+    // the kernel tells each write (FileWriteWatch). A change of its change time alone (a
+    // new link to it, other permissions or attributes) is taken in as it is, and so is a
+    // new modification time with nothing written (touch), where the kernel vouches that
+    // nothing wrote to it and its header is as the studio left it. Where it cannot vouch
+    // (no watch), a new modification time is a change of contents.
     Difference difference();
     // Before the studio writes to the file: it must be as the studio's last write left it.
     void beforeWrite();
@@ -80,14 +87,23 @@ public:
     // the studio wrote to it since.
     bool onlyOwnWrites() const { return !m_foreign && m_expected.has_value(); }
 
-    // After the studio wrote to the store's write-ahead log: notes the log as the studio
-    // left it (which file it is, and its header, which SQLite writes anew whenever it
-    // starts the log over).
+    // After the studio wrote to the store's write-ahead log (or tried to): notes the log as
+    // the studio left it (which file it is, and its header, which SQLite writes anew
+    // whenever it starts the log over), and takes its writes as the studio's own.
     void noteOwnLog();
     // Whether the log (and so its index file) at the path is the one the studio wrote
-    // last, with the header it left: the studio's own to take away when the store file
-    // it belongs to is no longer at the path.
-    bool logIsOwn() const;
+    // last, with the header it left, and nothing else wrote to it since: the studio's own
+    // to set aside when the store file it belongs to is no longer at the path.
+    bool logIsOwn();
+
+    // The file numbers of the store file as opened and of its log, for the note of which
+    // file the log belongs to (LogOwnership); none before both exist.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    std::optional<Identity> fileIdentity() const;
+    std::optional<Identity> logIdentity() const;
 
     // At an orderly close, once the store's connection has closed and its log has gone:
     // describes the file for the next start when `sound` (it passed its checks, was read
@@ -111,11 +127,17 @@ private:
     };
     std::optional<State> current() const;
     std::optional<LogState> currentLog() const;
+    // Looks at what the kernel told of writes since the last look: another program's.
+    void noteOutsideWrites();
 
     QString m_storePath;
     std::optional<State> m_expected;
+    QByteArray m_expectedHeader; // the file's header as the studio's last write left it
     std::optional<LogState> m_ownLog;
     bool m_foreign = false;
+    FileWriteWatch m_watch; // the file in one slot, its log in the other
+    bool m_outsideFileWrite = false; // another program wrote to the file
+    bool m_outsideLogWrite = false;  // another program wrote to the log
 };
 
 // For the fault-injection tests: the file system as a whole-second or foreign one.

@@ -23,16 +23,10 @@ StoreContext::StoreContext(QString path)
 
 StoreContext::~StoreContext()
 {
-    // The workers read through the table descriptions and the file: they stop first.
-    // Statements must be finalised before the connection closes; the lock goes last.
-    m_check.reset();
-    m_reader.reset();
-    // A file another program put in place or changed is found while the records are
-    // still here, so that what they hold can be kept.
-    if (m_opened && m_replacementReport.isEmpty())
-        fileIsOwn();
+    // The file is closed while the records are still here, so that what they hold can be
+    // kept when its last look finds another program's file; the records go after.
+    close();
     m_tables.clear();
-    closeFile();
 }
 
 void StoreContext::describeTables(const StoreSchema& schema)

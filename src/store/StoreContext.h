@@ -238,19 +238,29 @@ public:
     // nothing but the store: checked before every save, before every checkpoint and as
     // the store closes, and whenever asked (the program asks when its window comes to
     // the front again). Another program may have put another file in its place (a
-    // backup moved or copied over it), moved or deleted it, or written to it. From then
-    // on the store writes nothing into that path, its log or its index file: what it held
-    // is kept as a complete store file beside it (keptCopyPath), its own log and index
-    // file are taken away when they no longer belong to the file at the path (so they
-    // are never applied to it), no close is noted, every save is refused with the
-    // report, and fileReplaced tells the owner once. A file only changed in its links,
-    // permissions or attributes is still the store's own.
+    // backup moved or copied over it, also with its times kept), moved or deleted it, or
+    // written to it (a backup restored through SQLite). From then on the store writes
+    // nothing into that path, its log or its index file: what it held is kept as a
+    // complete store file beside it (keptCopyPath) and read back, its own log and index
+    // file are set aside when they no longer belong to the file at the path (so they are
+    // never applied to it, nor lost), no close is noted, every save is refused with the
+    // report, and fileReplaced tells the owner once. A file only touched, or changed in
+    // its links, permissions or attributes, is still the store's own.
     bool fileIsOwn();
     // What the owner is told of it: what happened, that the file now at the path is kept
     // as it is, and where the store's work went. Empty while the file is the store's own.
     const QString& replacementReport() const { return m_replacementReport; }
     // Where what the store held was kept; empty when nothing was.
     const QString& keptPath() const { return m_keptPath; }
+    // What the owner is told after a start that found the store's log beside a file it
+    // was not written for and set it aside (see LogOwnership); empty otherwise.
+    const QString& openingNotice() const { return m_openingNotice; }
+
+    // Closes the store's file, as the destructor would: the last look at the file comes
+    // right before the close writes the log into it (a file found replaced now is kept
+    // as fileIsOwn keeps it, and replacementReport says so), then the close is noted for
+    // the next start. The records stay readable; nothing more is saved.
+    void close();
 
     // Writes every pending change in one transaction.
     // A change the file refuses for good (a unique value, a constraint, its row gone) is
@@ -297,11 +307,6 @@ signals:
     // Announced from the event loop, once.
     void fileReplaced(const QString& report);
 
-public:
-    // For the tests of how the program ends: runs as an orderly close begins to close the
-    // store's file, before its last checkpoint.
-    static void setClosingTestHook(std::function<void()> hook);
-
 private:
     // One per type T: a type in an anonymous namespace has its own in each file.
     template <typename T>
@@ -331,7 +336,8 @@ private:
     static int walCommitted(void* context, sqlite3* db, const char* database, int frames);
     // After the full check in the background: opens the file for writing, or refuses it.
     void finishFullCheck();
-    void closeFile();
+    // Notes which file the store's log belongs to (LogOwnership).
+    void noteLogOwner();
     // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();
@@ -375,9 +381,21 @@ private:
     };
     OutsideChange outsideChange();
     void keepAfterOutsideChange(OutsideChange change);
-    // Returns the changes the kept copy refused, as the owner is told of them.
-    QString writeKeptCopy(OutsideChange change, const QString& keptPath, QStringList& notKept);
-    QString describeReplacement(OutsideChange change, const QStringList& notKept, const QString& failure) const;
+    // What became of the store's work when it was kept.
+    struct KeptCopy {
+        bool written = false;     // the kept file is there, named
+        QString failure;          // why nothing could be kept (no file left)
+        QString unsavedNotKept;   // why the changes not saved yet are not in it
+        QString refusals;         // changes the kept copy refused, undone
+        QStringList notRead;      // record types not read yet, so not kept
+        QStringList lacks;        // what reading it back found missing
+    };
+    KeptCopy writeKeptCopy(OutsideChange change, const QString& keptPath);
+    // Reads the kept file back: the records held (when every change was written) and the
+    // records of the last save, as the store holds them. Returns what it lacks.
+    QStringList checkKeptCopy(const QString& keptPath, bool everythingWritten) const;
+    QString describeReplacement(OutsideChange change, const KeptCopy& kept, const QString& setAsideLog,
+                                const QString& setAsideFailure) const;
 
     QString m_path;
     QString m_connectionName;
@@ -386,6 +404,7 @@ private:
     StoreOpeningCheck m_openingCheck;
     bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
+    bool m_dataVersionUnknown = false;    // the last look could not ask it
     bool m_sawDamage = false; // SQLite found the file damaged while the store was open
     sqlite3* m_db = nullptr;
     std::unique_ptr<BackgroundReader> m_reader;
@@ -410,7 +429,11 @@ private:
     bool m_keeping = false;      // writing what the store holds to its kept copy
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
-    QString m_keptRefusals;
+    QString m_openingNotice;
+    bool m_closed = false;
+    // The records written by the last save into the store's own file: what a kept copy
+    // is checked to hold. At most a few dozen.
+    std::vector<StoreObject*> m_lastSaved;
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

@@ -5,10 +5,13 @@
 
 #include "store/StoreContext.h"
 
+#include "store/LogOwnership.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreBackgroundCheck.h"
+#include "store/StoreBackgroundReader.h"
 #include "store/StoreTables.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -83,6 +86,9 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     context->m_schemaVersion = schema.version;
     context->describeTables(schema);
     context->m_lock = std::move(lock);
+    // Before anything reads the store: the studio's log of a crash that came after
+    // another file was put in the store's place is never applied to that file.
+    context->m_openingNotice = LogOwnership::setAsideLogOfAnotherFile(path, QDateTime::currentDateTime());
 
     // Looked at only now that this program holds the lock, so that what a refusal takes
     // back is exactly what this start made: another start may have made the store, its
@@ -130,6 +136,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
         context->m_opened = true;
+        context->noteLogOwner();
         context->checkpointIfDue();
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
@@ -185,6 +192,7 @@ void StoreContext::finishFullCheck()
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
         m_opened = true;
+        noteLogOwner();
     } catch (const std::exception& error) {
         m_neverOpened = true;
         // A refused file was never open here: it is let go of at once, as a refusal at
@@ -342,47 +350,59 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
     }
 }
 
-namespace {
-
-std::function<void()>& closingTestHook()
+void StoreContext::noteLogOwner()
 {
-    static std::function<void()> hook;
-    return hook;
+    const auto file = m_ownWrites.fileIdentity();
+    const auto log = m_ownWrites.logIdentity();
+    if (file && log)
+        LogOwnership::note(m_path, *file, *log);
 }
 
-} // namespace
-
-void StoreContext::setClosingTestHook(std::function<void()> hook)
+void StoreContext::close()
 {
-    closingTestHook() = std::move(hook);
-}
-
-void StoreContext::closeFile()
-{
+    if (m_closed)
+        return;
+    m_closed = true;
+    // The workers read through the table descriptions and the file: they stop first.
+    m_check.reset();
+    m_reader.reset();
+    // Nothing is read after the close: a record type not read yet stays empty.
+    m_groupLoaded.assign(m_groupLoaded.size(), true);
     // A file another program replaced or changed was let go of when that was found: its
     // connection is closed, and nothing is noted.
     if (!m_replacementReport.isEmpty()) {
         m_lock.reset();
         return;
     }
-    if (m_opened && closingTestHook())
-        closingTestHook()();
+    if (!m_opened) {
+        finalizeStatements();
+        closeConnection(true);
+        m_lock.reset();
+        return;
+    }
+    // The last look, right before the close writes the log into the file: a file another
+    // program put in place is found now at the latest, kept from, and not written to.
+    if (!fileIsOwn()) {
+        m_lock.reset();
+        return;
+    }
+    finalizeStatements();
+    if (m_dataVersionUnknown) {
+        // Whether another program wrote to it cannot be told: the log stays beside the
+        // file it belongs to, as after a crash, and the next start checks the file whole.
+        closeConnection(false);
+        LastCloseRecord::remove(m_path);
+        m_lock.reset();
+        return;
+    }
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
-    bool sound = false;
-    if (m_opened && m_db && m_readFailure.isEmpty() && !m_sawDamage) {
-        try {
-            sound = pragmaInteger(m_db, "PRAGMA data_version") == m_dataVersionAtOpen;
-        } catch (const SqliteFailure&) {
-        }
-    }
-    if (m_opened)
-        m_ownWrites.beforeWrite();
+    const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
+    m_ownWrites.beforeWrite();
     // The last connection to close writes the log into the file and removes the log.
     closeConnection(true);
-    if (m_opened) {
-        m_ownWrites.afterWrite();
-        m_ownWrites.recordClose(sound);
-    }
+    m_ownWrites.afterWrite();
+    m_ownWrites.recordClose(sound);
+    LogOwnership::remove(m_path);
     m_lock.reset();
 }

@@ -54,6 +54,10 @@ bool StoreContext::save()
     }
     if (!hasChanges())
         return true;
+    if (m_closed && !m_keeping) {
+        m_lastSaveError = QStringLiteral("The store “%1” is closed: the changes could not be saved.").arg(m_path);
+        return false;
+    }
     if (!m_readFailure.isEmpty()) {
         // A store that could not be read in full is not written to; readFailed has
         // already told the owner why.
@@ -115,6 +119,10 @@ bool StoreContext::save()
                 continue;
             break;
         }
+        // What this save wrote to the log is the store's own, committed or not; taken in
+        // before anyone hears of the failure (and may look at the file).
+        if (!m_keeping)
+            m_ownWrites.noteOwnLog();
         // May pass: everything stays pending for the next attempt.
         m_lastSaveError = refusals.isEmpty() ? describeFailure(failure->code, failure->message)
                                              : (refusals + QStringList{describeFailure(failure->code, failure->message)})
@@ -122,8 +130,18 @@ bool StoreContext::save()
         emit saveFailed(m_lastSaveError);
         return false;
     }
-    if (!m_keeping)
+    if (!m_keeping) {
         m_ownWrites.noteOwnLog();
+        // The last changes saved, which a kept copy must hold; a few are enough to tell.
+        constexpr std::size_t lastSavedKept = 32;
+        m_lastSaved.clear();
+        for (const auto* list : {&m_pendingUpdates, &m_pendingInserts}) {
+            for (auto it = list->rbegin(); it != list->rend() && m_lastSaved.size() < lastSavedKept; ++it) {
+                if (!(*it)->m_deleted)
+                    m_lastSaved.push_back(*it);
+            }
+        }
+    }
     for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;
         o->m_dirty.clear();

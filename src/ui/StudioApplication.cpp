@@ -56,6 +56,7 @@ int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
     if (whenOpen)
         whenOpen(studio);
     const int status = QApplication::exec();
+    requests.endingBegun();
     studio.finish(bySignal ? Ending::bySignal : Ending::byOwner);
     return status;
 }
@@ -250,11 +251,19 @@ void StudioApplication::reportReplacement(const QString& report)
 void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
 {
     QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
-    const QString notice = settings.value(replacementNoticeKey()).toString();
-    if (notice.isEmpty())
+    QStringList notices;
+    const QString lastRun = settings.value(replacementNoticeKey()).toString();
+    if (!lastRun.isEmpty()) {
+        notices.append(lastRun);
+        settings.remove(replacementNoticeKey());
+        settings.sync();
+    }
+    // A log of the last run set aside at this start, since it was not written for the file now in place.
+    if (!m_store->openingNotice().isEmpty())
+        notices.append(m_store->openingNotice());
+    if (notices.isEmpty())
         return;
-    settings.remove(replacementNoticeKey());
-    settings.sync();
+    const QString notice = notices.join(QStringLiteral("\n\n"));
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok,
                                 window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -277,9 +286,10 @@ void StudioApplication::finish(Ending ending)
     m_store->stopChecking();
     m_store->stopReadingInBackground();
     m_store->save();
-    // Asked before the close would write the log into the file: a file another program
-    // put in place is found now at the latest, and not written to.
-    if (m_store->fileIsOwn() || m_replacementReported)
+    // The close looks at the file right before it writes the log into it: a file another
+    // program put in place is found then at the latest, kept from and not written to.
+    m_store->close();
+    if (m_store->replacementReport().isEmpty() || m_replacementReported)
         return;
     if (ending == Ending::byOwner || m_replacement) {
         reportReplacement(m_store->replacementReport());

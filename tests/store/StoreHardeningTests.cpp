@@ -436,10 +436,10 @@ TEST_F(RefusedSaves, ANewRecordTheFileRefusesLeavesTheStore)
 }
 
 // Another program deleted, while the studio had the store open, records the studio then
-// changed: the studio writes nothing more into the store, and its kept copy (the store
-// as that program left it, with the studio's changes) holds every change that still
-// has its record; those that lost theirs are named.
-TEST_F(RefusedSaves, RecordsAnotherProgramDeletedAreNamedInTheKeptCopy)
+// changed: the studio writes nothing more into the store, and its kept copy holds what
+// the studio held, those records and their changes too (a backup restored through
+// SQLite deletes and writes every record the same way).
+TEST_F(RefusedSaves, RecordsAnotherProgramDeletedAreKeptAsTheStudioHeldThem)
 {
     runOnFile(storePath(), "PRAGMA foreign_keys = OFF; DELETE FROM CustomerOrder WHERE orderNumber = 'Q-1'; "
                            "DELETE FROM Customer WHERE name = 'Ada'");
@@ -449,15 +449,17 @@ TEST_F(RefusedSaves, RecordsAnotherProgramDeletedAreNamedInTheKeptCopy)
     EXPECT_FALSE(store->save());
     const QString report = store->replacementReport();
     EXPECT_TRUE(report.contains("was changed by another program")) << report.toStdString();
-    EXPECT_TRUE(report.contains("The change to the order “Q-1” could not be saved and has been undone: it is no "
-                                "longer in the store"))
-        << report.toStdString();
+    EXPECT_TRUE(report.contains("read back and holds every record")) << report.toStdString();
     const QString kept = store->keptPath();
     store.reset();
     EXPECT_EQ(textOnFile(kept, "SELECT notes FROM Customer WHERE name = 'Bea'"), "Prefers matte");
-    EXPECT_EQ(textOnFile(kept, "SELECT count(*) FROM CustomerOrder"), "1");
+    EXPECT_EQ(textOnFile(kept, "SELECT customerNotes FROM CustomerOrder WHERE orderNumber = 'Q-1'"), "Rush");
+    EXPECT_EQ(textOnFile(kept, "SELECT c.name FROM CustomerOrder o JOIN Customer c ON o.customer = c._pk "
+                               "WHERE o.orderNumber = 'Q-2'"),
+              "Ada");
     EXPECT_EQ(textOnFile(storePath(), "SELECT notes FROM Customer WHERE name = 'Bea'"), "")
         << "nothing was written into the store";
+    EXPECT_EQ(textOnFile(storePath(), "SELECT count(*) FROM CustomerOrder"), "1");
 }
 
 TEST_F(RefusedSaves, ABusyFileKeepsEverythingForTheNextSave)

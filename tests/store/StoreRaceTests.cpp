@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <signal.h>
 #include <sys/stat.h>
@@ -90,9 +91,10 @@ protected:
     QString storePath() const { return folder.filePath(QStringLiteral("data/default.store")); }
 
     // An existing store with a customer and a few orders, closed in order.
-    void makeStore()
+    void makeStore() { makeStoreAt(storePath()); }
+    static void makeStoreAt(const QString& path)
     {
-        auto store = StoreContext::open(storePath(), WendlebrookSchema::models());
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
         addCustomer(*store, QStringLiteral("Ada"));
         Customer* ada = store->fetch<Customer>().front();
@@ -106,9 +108,10 @@ protected:
         ASSERT_TRUE(store->save());
     }
 
-    std::unique_ptr<StoreContext> open(StoreLock::Consent consent = {})
+    std::unique_ptr<StoreContext> open(StoreLock::Consent consent = {}) { return openAt(storePath(), consent); }
+    static std::unique_ptr<StoreContext> openAt(const QString& path, StoreLock::Consent consent = {})
     {
-        auto store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::atOpen, consent);
+        auto store = StoreContext::open(path, WendlebrookSchema::models(), StoreContext::Loading::atOpen, consent);
         store->setAutosaveEnabled(false);
         return store;
     }
@@ -209,11 +212,22 @@ TEST_F(StoreRaces, TwoProgramsStartedTogetherOneOpensAndTheOtherIsRefused)
     }
 }
 
-// The store's folder as the owner sees it: which files are there.
+// The store's folder as the owner sees it: the kept copies there (not the logs set
+// aside beside them).
 QStringList keptCopies(const QString& storePath)
 {
+    QStringList copies = QDir(QFileInfo(storePath).absolutePath())
+                             .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".kept-*")}, QDir::Files,
+                                        QDir::Name);
+    copies.removeIf([](const QString& name) { return name.endsWith(".log") || name.endsWith(".log-index"); });
+    return copies;
+}
+
+// The logs set aside in the store's folder.
+QStringList setAsideLogs(const QString& storePath)
+{
     return QDir(QFileInfo(storePath).absolutePath())
-        .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".kept-*")}, QDir::Files, QDir::Name);
+        .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".*.log")}, QDir::Files, QDir::Name);
 }
 
 QString notesOf(const StoreContext& store, const QString& name)
@@ -340,9 +354,13 @@ TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
             EXPECT_EQ(keptStore->count<CustomerOrder>(), 20);
             EXPECT_EQ(notesOf(*keptStore, "Ada"), c.savedToday ? "Called today" : "");
             EXPECT_EQ(notesOf(*keptStore, "Not saved yet"), "");
-            if (withLog)
-                EXPECT_EQ(notesOf(*keptStore, "Today"), "By another program");
+            // What the studio held, not what the other program made of it.
+            if (withLog) {
+                EXPECT_EQ(notesOf(*keptStore, "Today"), "");
+            }
         }
+        EXPECT_EQ(setAsideLogs(storePath()).size(), !withLog && c.savedToday ? 1 : 0)
+            << "the studio's own log of the replaced file is set aside, not deleted";
 
         // The next start: the file as placed, checked in full; refused untouched when damaged.
         if (c.change == Change::movedAway)
@@ -358,13 +376,217 @@ TEST_F(StoreRaces, AFilePutInPlaceOfTheOpenStoreWinsAndIsNeverWrittenTo)
                 EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
             }
             store.reset();
-            if (!withLog)
+            if (!withLog) {
                 EXPECT_EQ(placed(), asPlaced) << "the next start changed the file";
+            }
         } catch (const StoreError& error) {
             EXPECT_TRUE(c.damaged) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains("is damaged")) << error.message().toStdString();
             EXPECT_EQ(placed(), asPlaced);
         }
+    }
+}
+
+// A backup restored while the studio has the store open, the ways an owner restores one
+// that leave no other file number behind: through SQLite's backup interface (as the
+// sqlite3 shell's ".restore" does), and copied over it with its times kept (cp -p) when
+// it holds the very bytes the file held (taken after an orderly close, with no
+// checkpoint since). Each is another program's write: the file stays as restored
+// through the quit and the next start, and what the studio held is kept beside it,
+// every acknowledged save and the change not saved yet, and read back before the owner
+// is told so.
+TEST_F(StoreRaces, ARestoreInPlaceWinsAndTheDaysWorkIsKept)
+{
+    enum class Restore { throughSqlite, copiedWithTimes };
+    const struct {
+        const char* name;
+        Restore restore;
+    } cases[] = {
+        {"a backup restored through SQLite's backup interface", Restore::throughSqlite},
+        {"a backup of the closed store copied over it with its times kept", Restore::copiedWithTimes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.filePath("data")).removeRecursively();
+        makeStore();
+        QTemporaryDir scratch;
+        const QString backup = scratch.filePath("backup.store");
+        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+
+        auto store = open();
+        addCustomer(*store, QStringLiteral("Today"));
+        ASSERT_TRUE(store->save());
+        store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
+        ASSERT_TRUE(store->save());
+        ASSERT_EQ(fileBytes(storePath()), fileBytes(backup)) << "the saves are still in the log only";
+
+        if (c.restore == Restore::throughSqlite) {
+            sqlite3* target = nullptr;
+            sqlite3* source = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath()).constData(), &target), SQLITE_OK);
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(backup).constData(), &source), SQLITE_OK);
+            sqlite3_backup* restore = sqlite3_backup_init(target, "main", source, "main");
+            ASSERT_NE(restore, nullptr) << sqlite3_errmsg(target);
+            EXPECT_EQ(sqlite3_backup_step(restore, -1), SQLITE_DONE);
+            EXPECT_EQ(sqlite3_backup_finish(restore), SQLITE_OK);
+            sqlite3_close(source);
+            sqlite3_close(target);
+        } else {
+            ASSERT_EQ(QProcess::execute("cp", {"-p", backup, storePath()}), 0);
+        }
+        // The file as restored; through SQLite, with the log that program wrote into.
+        const bool withLog = c.restore == Restore::throughSqlite;
+        const auto placed = [&] { return storeFileDigests(storePath()).mid(0, withLog ? 2 : 1); };
+        const QStringList asPlaced = placed();
+
+        addCustomer(*store, QStringLiteral("Not saved yet"));
+        EXPECT_FALSE(store->save());
+        const QString report = store->replacementReport();
+        EXPECT_TRUE(report.contains(withLog ? "was changed by another program" : "was replaced by another program"))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains("read back and holds every record")) << report.toStdString();
+        const QString keptPath = store->keptPath();
+        EXPECT_TRUE(report.contains(keptPath)) << report.toStdString();
+        store.reset();
+        EXPECT_EQ(placed(), asPlaced) << "the quit wrote into the restored file";
+        if (!withLog) {
+            EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal")) << "the studio's log was left to be applied to it";
+            ASSERT_EQ(setAsideLogs(storePath()).size(), 1);
+            EXPECT_TRUE(report.contains(setAsideLogs(storePath()).front())) << report.toStdString();
+        }
+        {
+            auto kept = openAt(keptPath);
+            EXPECT_TRUE(kept->openingCheck().full);
+            EXPECT_EQ(customerNames(*kept), (QStringList{"Ada", "Not saved yet", "Today"}));
+            EXPECT_EQ(notesOf(*kept, "Ada"), "Called today");
+            EXPECT_EQ(kept->count<CustomerOrder>(), 20);
+        }
+        store = open();
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the restore was undone";
+        EXPECT_EQ(notesOf(*store, "Ada"), "");
+        store.reset();
+        if (!withLog) {
+            EXPECT_EQ(placed(), asPlaced) << "the next start changed the restored file";
+        }
+    }
+}
+
+// A backup moved over the open store, then the studio ends before it looked again (a
+// crash, a power cut): its log, still beside the file, was written for the file that was
+// replaced. The next start sets it aside and says where, and opens the backup as it is,
+// whether it is last night's copy of the same store or another (older, vacuumed) one.
+TEST_F(StoreRaces, ALogLeftBesideAFileMovedInByACrashIsSetAsideNotApplied)
+{
+    for (const bool sameStore : {true, false}) {
+        SCOPED_TRACE(sameStore ? "last night's backup" : "another, older backup");
+        QDir(folder.filePath("data")).removeRecursively();
+        makeStore();
+        QTemporaryDir scratch;
+        const QString backup = scratch.filePath("backup.store");
+        ASSERT_TRUE(QFile::copy(storePath(), backup));
+        if (!sameStore)
+            runOnFile(backup, "DELETE FROM CustomerOrder WHERE orderNumber > 'R-5'; VACUUM");
+        const QString ordersInBackup = textOnFile(backup, "SELECT count(*) FROM CustomerOrder");
+
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+        ASSERT_TRUE(QFile::copy(backup, storePath() + ".restored"));
+        ASSERT_EQ(::rename(QFile::encodeName(storePath() + ".restored").constData(),
+                           QFile::encodeName(storePath()).constData()),
+                  0);
+        ::kill(pid_t(studio.processId()), SIGKILL);
+        ASSERT_TRUE(studio.waitForFinished(10000));
+        const QByteArray log = fileBytes(storePath() + "-wal");
+        ASSERT_GT(log.size(), 32) << "the crash left the day's saves in the log";
+        const QString asPlaced = storeFileDigests(storePath()).front();
+
+        std::unique_ptr<StoreContext> store;
+        try {
+            store = open();
+        } catch (const StoreError& error) {
+            FAIL() << "the restored backup was refused: " << error.message().toStdString();
+        }
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
+        EXPECT_EQ(QString::number(store->count<CustomerOrder>()), ordersInBackup);
+        const QStringList setAside = setAsideLogs(storePath());
+        ASSERT_EQ(setAside.size(), 1);
+        EXPECT_EQ(fileBytes(QFileInfo(storePath()).absolutePath() + "/" + setAside.front()), log);
+        EXPECT_TRUE(store->openingNotice().contains(setAside.front())) << store->openingNotice().toStdString();
+        EXPECT_TRUE(store->openingNotice().contains("changes saved before that")) << store->openingNotice().toStdString();
+        store.reset();
+        EXPECT_EQ(storeFileDigests(storePath()).front(), asPlaced);
+        store = open();
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << "told once";
+    }
+}
+
+// The restore comes when the studio cannot keep what it held (the disk full) or cannot
+// move its log (the folder closed to changes at that moment: made immutable, which holds
+// for root too): nothing of the day's saves is destroyed, no empty kept copy is left,
+// and the next start opens the restored file with the log set aside.
+TEST_F(StoreRaces, ARestoreOnAFullOrReadOnlyDiskDestroysNothing)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "the folder closed to changes at the restore" : "the disk full at the restore");
+        TinyDisk disk("2m");
+        QTemporaryDir ordinary;
+        if (!readOnly && !disk.isMounted())
+            GTEST_SKIP() << "this machine does not let the tests mount a disk";
+        const QString data = (readOnly ? ordinary.path() : disk.path()) + "/data";
+        const QString path = data + "/default.store";
+        const auto closeFolder = [&](bool closed) {
+            return QProcess::execute("chattr", {closed ? "+i" : "-i", data}) == 0;
+        };
+        makeStoreAt(path);
+        const QByteArray backup = fileBytes(path);
+        writeFile(data + "/backup.store", backup);
+
+        auto store = openAt(path);
+        addCustomer(*store, QStringLiteral("Today"));
+        ASSERT_TRUE(store->save());
+        store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
+        ASSERT_TRUE(store->save());
+        const QByteArray log = fileBytes(path + "-wal");
+        ASSERT_EQ(::rename(QFile::encodeName(data + "/backup.store").constData(), QFile::encodeName(path).constData()),
+                  0);
+        if (readOnly && !closeFolder(true)) {
+            store.reset();
+            GTEST_SKIP() << "this file system cannot close a folder to changes";
+        }
+        if (!readOnly)
+            disk.fill();
+
+        addCustomer(*store, QStringLiteral("Not saved yet"));
+        EXPECT_FALSE(store->save());
+        const QString report = store->replacementReport();
+        EXPECT_TRUE(report.contains("could not be kept")) << report.toStdString();
+        EXPECT_TRUE(store->keptPath().isEmpty());
+        EXPECT_TRUE(keptCopies(path).isEmpty()) << "a kept copy that could not be written is left";
+        if (readOnly) {
+            EXPECT_TRUE(report.contains("could not be moved aside")) << report.toStdString();
+        } else {
+            EXPECT_FALSE(report.contains("lost too")) << report.toStdString();
+            EXPECT_EQ(setAsideLogs(path).size(), 1u);
+            if (!setAsideLogs(path).isEmpty()) {
+                EXPECT_TRUE(report.contains(setAsideLogs(path).front())) << report.toStdString();
+                EXPECT_EQ(fileBytes(data + "/" + setAsideLogs(path).front()), log);
+            }
+        }
+        store.reset();
+        if (readOnly)
+            ASSERT_TRUE(closeFolder(false));
+        else
+            disk.freeSpace();
+
+        store = openAt(path);
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
+        EXPECT_EQ(notesOf(*store, "Ada"), "");
+        ASSERT_EQ(setAsideLogs(path).size(), 1);
+        EXPECT_EQ(fileBytes(data + "/" + setAsideLogs(path).front()), log) << "the day's saves are in the log set aside";
+        EXPECT_EQ(store->openingNotice().isEmpty(), !readOnly) << store->openingNotice().toStdString();
+        store.reset();
+        EXPECT_EQ(fileBytes(path), backup);
     }
 }
 
@@ -375,18 +597,32 @@ TEST_F(StoreRaces, AFileOnlyLinkedOrGivenOtherPermissionsIsStillTheStoresOwn)
 {
     makeStore();
     auto store = open();
+    // One save the log holds, one written into the file at a checkpoint.
+    addCustomer(*store, QStringLiteral("Bea"));
+    ASSERT_TRUE(store->save());
+    for (int i = 0; i < 1500; ++i) {
+        addCustomer(*store, QStringLiteral("Bulk %1").arg(i));
+        store->fetch<Customer>().back()->setNotes(QString(3000, QLatin1Char('n')));
+    }
+    ASSERT_TRUE(store->save());
     ASSERT_EQ(::link(QFile::encodeName(storePath()).constData(),
                      QFile::encodeName(folder.filePath("linked.store")).constData()),
               0);
     ASSERT_EQ(::chmod(QFile::encodeName(storePath()).constData(), 0640), 0);
-    addCustomer(*store, QStringLiteral("Bea"));
+    // Its times set (touch, or a sync tool keeping another copy's times), nothing written.
+    const timespec lastNight[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), lastNight, 0), 0);
+    store->fetch<Customer>().front()->setNotes(QStringLiteral("Called today"));
     EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
     EXPECT_TRUE(store->fileIsOwn());
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), nullptr, 0), 0);
     store.reset();
     EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+    EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
     store = open();
     EXPECT_FALSE(store->openingCheck().full) << "the close was noted";
-    EXPECT_EQ(customerNames(*store), (QStringList{"Ada", "Bea"}));
+    EXPECT_EQ(store->count<Customer>(), 1502);
+    EXPECT_EQ(notesOf(*store, "Ada"), "Called today");
 }
 
 // Where change times cannot vouch for a file (whole seconds only, or a file system that

@@ -1,5 +1,6 @@
 #include "support/StudioProcess.h"
 
+#include "support/SqliteWriteTrap.h"
 #include "support/TestPlatform.h"
 
 #include "models/Customer.h"
@@ -21,10 +22,14 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").constData(), 1);
     const bool signalWhileClosing = argc > 3 && qstrcmp(argv[3], "--signal-while-closing") == 0;
+    const bool signalAfterClosing = argc > 3 && qstrcmp(argv[3], "--signal-after-closing") == 0;
+    if (signalWhileClosing)
+        SqliteWriteTrap::install(); // before the store's connection opens
     QApplication application(argc, argv);
-    return StudioApplication::run(std::make_unique<TestPlatform>(), [signalWhileClosing](StudioApplication& studio) {
+    const int status = StudioApplication::run(std::make_unique<TestPlatform>(), [signalWhileClosing](StudioApplication& studio) {
+        // The first write to the store file from now on is the close's last checkpoint.
         if (signalWhileClosing)
-            StoreContext::setClosingTestHook([] { std::raise(SIGTERM); });
+            SqliteWriteTrap::arm([] { std::raise(SIGTERM); });
         StoreContext& store = studio.environment().store;
         store.setAutosaveEnabled(false);
         store.insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("Typed just before the end"), "",
@@ -33,6 +38,10 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
     });
+    // The desktop asking once more, after the orderly close has ended.
+    if (signalAfterClosing)
+        std::raise(SIGINT);
+    return status;
 }
 
 bool startStudioProcess(QProcess& studio, const QString& home, QString* failure, const QStringList& options)

@@ -16,6 +16,7 @@ int runStudioUntilAskedToEnd(int argc, char** argv);
 // Starts the studio with its data and settings under `home`, and waits
 // until its first window is open; false (with its output in `failure`) when it did not
 // get there. With the option "--signal-while-closing" the studio sends itself SIGTERM
-// as it closes, once its event loop has ended.
+// as it closes, once its event loop has ended (at the close's last checkpoint); with
+// "--signal-after-closing" it sends itself SIGINT once its close has ended.
 bool startStudioProcess(QProcess& studio, const QString& home, QString* failure = nullptr,
                         const QStringList& options = {});

@@ -15,6 +15,7 @@
 #include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/StoreHolder.h"
 #include "support/StoreFaults.h"
 #include "support/TestPlatform.h"
 
@@ -39,6 +40,7 @@
 #include <thread>
 
 #include <cstdio>
+#include <csignal>
 
 namespace {
 
@@ -523,9 +525,12 @@ void moveBackupOverTheStore(const QByteArray& backup)
               0);
 }
 
+// The kept copies in the store's folder (not the logs set aside beside them).
 QStringList keptCopies()
 {
-    return QDir(StudioPaths::applicationSupportFolder()).entryList({"default.store.kept-*"}, QDir::Files);
+    QStringList copies = QDir(StudioPaths::applicationSupportFolder()).entryList({"default.store.kept-*"}, QDir::Files);
+    copies.removeIf([](const QString& name) { return name.endsWith(".log") || name.endsWith(".log-index"); });
+    return copies;
 }
 
 } // namespace
@@ -593,4 +598,32 @@ TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldA
     notice->close();
     QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
     EXPECT_FALSE(settings.contains(StudioApplication::replacementNoticeKey())) << "told once";
+}
+
+// A backup moved in while the studio ran, then a crash before it looked again: the next
+// start sets the studio's log aside rather than apply it to the backup, and says where.
+TEST_F(StudioApplicationTest, ALogSetAsideAtStartIsToldOnceTheWindowShows)
+{
+    makeStore();
+    const QByteArray backup = fileBytes(StudioPaths::storeFile());
+    QProcess crashed;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(crashed, StudioPaths::storeFile(), &failure)) << failure.toStdString();
+    moveBackupOverTheStore(backup);
+    ::kill(pid_t(crashed.processId()), SIGKILL);
+    ASSERT_TRUE(crashed.waitForFinished(10000));
+
+    StudioApplication next(std::make_unique<TestPlatform>());
+    ASSERT_EQ(next.start(), std::nullopt);
+    ASSERT_EQ(next.openFirstWindow(), std::nullopt);
+    QMessageBox* notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+    const QStringList setAside = QDir(StudioPaths::applicationSupportFolder()).entryList({"*.log"}, QDir::Files);
+    ASSERT_EQ(setAside.size(), 1);
+    EXPECT_TRUE(notice->text().contains(setAside.front())) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("is never applied to another file")) << notice->text().toStdString();
+    notice->close();
+    const QList<Customer*> customers = next.environment().store.fetch<Customer>();
+    ASSERT_EQ(customers.size(), 1) << "the backup opened as it is";
+    EXPECT_EQ(customers.front()->name(), "Ada Byron");
 }

@@ -46,18 +46,22 @@ TEST(TerminationRequests, EachSignalEndsTheStudioAsQuitDoes)
 
 // The store's last checkpoint and close come after the event loop has ended: a signal
 // then (the desktop asking twice at logout) must not end the program in the middle.
+// And once the close has ended, a further request changes neither how nor with which
+// status the program ends.
 TEST(TerminationRequests, ASignalWhileTheStoreClosesIsStillAnOrderlyQuit)
 {
-    QTemporaryDir home;
-    QProcess studio;
-    QString failure;
-    ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure, {"--signal-while-closing"}))
-        << failure.toStdString();
-    ::kill(pid_t(studio.processId()), SIGTERM);
-    ASSERT_TRUE(studio.waitForFinished(20000));
-    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
-    const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
-    EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "the close was noted";
-    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    for (const char* option : {"--signal-while-closing", "--signal-after-closing"}) {
+        SCOPED_TRACE(option);
+        QTemporaryDir home;
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure, {option})) << failure.toStdString();
+        ::kill(pid_t(studio.processId()), SIGTERM);
+        ASSERT_TRUE(studio.waitForFinished(20000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+        const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
+        EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "the close was noted";
+        EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    }
 }
