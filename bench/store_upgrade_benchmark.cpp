@@ -1,8 +1,13 @@
 // The store upgrade that gives every order the sales-tax rate it was priced at, on a
 // store of 200,000 orders (the synthetic store's) whose taxes fit no single rate: each
 // order was charged a rate of its own. Prints the upgrade step's own time against its
-// target of 2 s, and the whole opening around it (the full check, the copy kept before
-// the upgrade, the step and its write), median of three runs.
+// target of 2 s; beside it, in the same runs, a raw pass over the same orders with
+// SQLite alone (the step's two queries read to their end, the rate's column added and
+// one plain UPDATE of every order's rate, in one transaction, its commit outside the
+// time as the step's is) and the step's time over it, against at most twice, which
+// holds whatever the machine; and the whole opening around the step (the full check,
+// the copy kept before the upgrade, the step and its write).
+// Medians of three runs.
 //
 //   store_upgrade_benchmark [--orders=N]
 //
@@ -60,6 +65,68 @@ bool makeItAnEarlierVersion(const QString& path)
     return rc == SQLITE_OK;
 }
 
+// Runs `sql` to its end, reading every column of every row as text, as a reader of the
+// rows must.
+bool readAll(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    std::size_t bytes = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            sqlite3_column_text(statement, c);
+            bytes += std::size_t(sqlite3_column_bytes(statement, c));
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE && bytes > 0;
+}
+
+struct RawPass {
+    double ms = -1; // negative when it failed
+    double updateMs = 0;
+};
+
+// The raw pass over the orders of the store at `path`: what SQLite alone takes to read
+// what the upgrade reads (each order's figures and its lines) and to write every
+// order's rate in one plain UPDATE, in one transaction.
+RawPass rawPass(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA synchronous = FULL; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool read =
+        readAll(db, "SELECT _pk, discount, salesTaxAmount FROM CustomerOrder ORDER BY _pk")
+        && readAll(db, "SELECT list.owner, line.quantity, line.unitRetailPrice FROM CustomerOrder_lineItems list "
+                       "JOIN OrderLineItem line ON line._pk = list.member ORDER BY list.owner, list.position");
+    const double readMs = double(timer.nsecsElapsed()) / 1e6;
+    const bool written = read
+        && sqlite3_exec(db,
+                        "ALTER TABLE CustomerOrder ADD COLUMN salesTaxRate; "
+                        "UPDATE CustomerOrder SET salesTaxRate = salesTaxAmount",
+                        nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    RawPass pass;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        pass = {ms, ms - readMs};
+    sqlite3_close(db);
+    return pass;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 bool copy(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -105,12 +172,22 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> steps;
+    std::vector<double> rawPasses;
+    std::vector<double> rawUpdates;
+    std::vector<double> ratios;
     std::vector<double> openings;
     for (int run = 0; run < 3; ++run) {
-        const QString path = folder.filePath(QStringLiteral("run-%1/default.store").arg(run));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!copy(original, path)) {
+        const QString folderOfRun = folder.filePath(QStringLiteral("run-%1").arg(run));
+        const QString path = folderOfRun + QStringLiteral("/default.store");
+        const QString rawPath = folderOfRun + QStringLiteral("/raw.store");
+        QDir().mkpath(folderOfRun);
+        if (!copy(original, path) || !copy(original, rawPath)) {
             std::fprintf(stderr, "could not copy the store\n");
+            return 1;
+        }
+        const RawPass raw = rawPass(rawPath);
+        if (raw.ms < 0) {
+            std::fprintf(stderr, "the raw pass failed\n");
             return 1;
         }
         QElapsedTimer timer;
@@ -123,11 +200,14 @@ int main(int argc, char** argv)
             return 1;
         }
         steps.push_back(stepMs);
+        rawPasses.push_back(raw.ms);
+        rawUpdates.push_back(raw.updateMs);
+        ratios.push_back(stepMs / raw.ms);
     }
-    std::sort(steps.begin(), steps.end());
-    std::sort(openings.begin(), openings.end());
     std::printf("load average: %s\n", loadAverage().c_str());
-    std::printf("orders=%s upgrade_step_ms=%.0f target_ms=2000 opening_with_check_and_copy_ms=%.0f\n",
-                withSeparators(orders).c_str(), steps[1], openings[1]);
+    std::printf("orders=%s upgrade_step_ms=%.0f target_ms=2000 raw_pass_ms=%.0f (its plain UPDATE %.0f) "
+                "step_over_raw_pass=%.2f target_at_most=2.00 opening_with_check_and_copy_ms=%.0f\n",
+                withSeparators(orders).c_str(), median(steps), median(rawPasses), median(rawUpdates),
+                median(ratios), median(openings));
     return 0;
 }

@@ -15,21 +15,22 @@ namespace {
 // ten to this power always finds one within it.
 constexpr int kMostRatePlaces = 12;
 
-// An order's taxable amount, worked out once and then priced at each rate tried.
+// An order's taxable amount, worked out once and then priced at each rate tried: held
+// as a hundredth of itself, so that pricing it at a rate in percent is one exact
+// multiplication (the same value as the order's tax at that rate).
 struct TaxedAmount {
     Decimal taxable;
+    Decimal taxablePerPercent;
     Decimal charged;
 
     explicit TaxedAmount(const StoredOrderPricing& order)
-        : charged(order.salesTax)
+        : taxable(SalesTax::taxableSubtotal(order.linesTotal, order.discount))
+        , taxablePerPercent(SalesTax::exactTax(taxable, Decimal(1)))
+        , charged(order.salesTax)
     {
-        Decimal linesTotal(0);
-        for (const StoredOrderLine& line : order.lineItems)
-            linesTotal += line.unitRetailPrice * Decimal(line.quantity);
-        taxable = SalesTax::taxableSubtotal(linesTotal, order.discount);
     }
 
-    bool reproducedAt(const Decimal& rate) const { return SalesTax::money(SalesTax::exactTax(taxable, rate)) == charged; }
+    bool reproducedAt(const Decimal& rate) const { return SalesTax::money(taxablePerPercent * rate) == charged; }
 };
 
 // The rate with the fewest decimal places that gives the stored tax, nearest the

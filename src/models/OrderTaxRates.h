@@ -10,15 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-struct StoredOrderLine {
-    std::int64_t quantity = 0;
-    Decimal unitRetailPrice;
-};
-
-// What a stored order says about its pricing: its lines, the discount as applied and
-// the tax it was charged.
+// What a stored order says about its pricing: what its lines come to (each line's unit
+// retail price times its quantity), the discount as applied and the tax it was charged.
 struct StoredOrderPricing {
-    std::vector<StoredOrderLine> lineItems;
+    Decimal linesTotal;
     Decimal discount;
     Decimal salesTax;
 };

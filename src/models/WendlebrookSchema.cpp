@@ -18,8 +18,7 @@
 #include "models/templatelibrary/TemplateLibraryRecords.h"
 #include "store/EntityInfo.h"
 
-#include <QHash>
-
+#include <algorithm>
 #include <utility>
 
 namespace WendlebrookSchema {
@@ -104,39 +103,40 @@ void giveOrdersTheirTaxRates(SchemaEditor& editor)
     editor.forEachRow(settingsQuery,
                       [&](const ColumnSource& row) { currentRate = ColumnCodec<Decimal>::read(row, 0); });
 
+    // The orders in the order of their keys, and their lines in the same order: each
+    // line adds to the order the reading has reached.
     std::vector<std::int64_t> keys;
     std::vector<StoredOrderPricing> pricing;
-    QHash<std::int64_t, std::size_t> positions;
     const QString orderQuery =
         QStringLiteral("SELECT _pk, discount, salesTaxAmount FROM %1 ORDER BY _pk").arg(orderTable);
     editor.forEachRow(orderQuery, [&](const ColumnSource& row) {
-        positions.insert(row.integer(0), keys.size());
         keys.push_back(row.integer(0));
-        pricing.push_back({{}, ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
+        pricing.push_back({Decimal(), ColumnCodec<Decimal>::read(row, 1), ColumnCodec<Decimal>::read(row, 2)});
     });
     const QString lineQuery = QStringLiteral("SELECT list.owner, line.quantity, line.unitRetailPrice "
                                              "FROM %1 list JOIN %2 line ON line._pk = list.member "
                                              "ORDER BY list.owner, list.position")
                                   .arg(quoted(StoreSql::listTableName(orders, QStringLiteral("lineItems"))),
                                        quoted(OrderLineItem::staticEntityInfo().name()));
+    std::size_t reached = 0;
     editor.forEachRow(lineQuery, [&](const ColumnSource& row) {
-        const auto position = positions.constFind(row.integer(0));
-        if (position != positions.cend())
-            pricing[*position].lineItems.push_back({row.integer(1), ColumnCodec<Decimal>::read(row, 2)});
+        const std::int64_t owner = row.integer(0);
+        while (reached < keys.size() && keys[reached] < owner)
+            ++reached;
+        if (reached < keys.size() && keys[reached] == owner)
+            pricing[reached].linesTotal += ColumnCodec<Decimal>::read(row, 2) * Decimal(row.integer(1));
     });
 
     const std::vector<Decimal> rates = OrderTaxRates::ratesPricedAt(pricing, currentRate);
-    // Written in one pass over the orders, rather than one look-up per order.
-    editor.execute(QStringLiteral("CREATE TEMP TABLE OrderRateUpgrade (_pk INTEGER PRIMARY KEY, rate)"));
-    editor.executeEach(QStringLiteral("INSERT INTO temp.OrderRateUpgrade (_pk, rate) VALUES (?, ?)"),
-                       qsizetype(keys.size()), [&](qsizetype i, ColumnSink& values) {
-                           values.bindInteger(1, keys[std::size_t(i)]);
-                           ColumnCodec<Decimal>::write(rates[std::size_t(i)], values, 2);
-                       });
-    editor.execute(QStringLiteral("UPDATE %1 SET salesTaxRate = rates.rate FROM temp.OrderRateUpgrade rates "
-                                  "WHERE rates._pk = %1._pk")
-                       .arg(orderTable));
-    editor.execute(QStringLiteral("DROP TABLE temp.OrderRateUpgrade"));
+    // Written in one plain pass over the orders, each given its rate by its key.
+    editor.executeWithValues(QStringLiteral("UPDATE %1 SET salesTaxRate = valueFor(_pk)").arg(orderTable),
+                             [&](std::int64_t key, ColumnSink& value) {
+                                 const auto at = std::lower_bound(keys.cbegin(), keys.cend(), key);
+                                 const Decimal& rate = at != keys.cend() && *at == key
+                                     ? rates[std::size_t(at - keys.cbegin())]
+                                     : currentRate;
+                                 ColumnCodec<Decimal>::write(rate, value, 1);
+                             });
 }
 
 } // namespace

@@ -80,15 +80,55 @@ void SchemaEditor::forEachRow(const QString& sql, const std::function<void(const
         row(statement);
 }
 
-void SchemaEditor::executeEach(const QString& sql, qsizetype times,
-                               const std::function<void(qsizetype, ColumnSink&)>& bind)
-{
-    Statement statement;
-    statement.prepare(m_db, sql);
-    for (qsizetype i = 0; i < times; ++i) {
-        bind(i, statement);
-        statement.execute();
+namespace {
+
+// Writes a value as the result of an SQL function call.
+class FunctionResult : public ColumnSink {
+public:
+    explicit FunctionResult(sqlite3_context* context)
+        : m_context(context)
+    {
     }
+    void bindNull(int) override { sqlite3_result_null(m_context); }
+    void bindText(int, const QByteArray& utf8) override
+    {
+        sqlite3_result_text64(m_context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    void bindInteger(int, std::int64_t value) override { sqlite3_result_int64(m_context, value); }
+    void bindReal(int, double value) override { sqlite3_result_double(m_context, value); }
+    void bindBlob(int, const QByteArray& data) override
+    {
+        sqlite3_result_blob64(m_context, data.constData(), sqlite3_uint64(data.size()), SQLITE_TRANSIENT);
+    }
+
+private:
+    sqlite3_context* m_context;
+};
+
+using ValueForKey = std::function<void(std::int64_t, ColumnSink&)>;
+
+void valueForKey(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    FunctionResult result(context);
+    (*static_cast<const ValueForKey*>(sqlite3_user_data(context)))(sqlite3_value_int64(arguments[0]), result);
+}
+
+// The function is known to the connection only while the change runs.
+struct FunctionRemoval {
+    sqlite3* db;
+    ~FunctionRemoval() { sqlite3_create_function_v2(db, "valueFor", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr); }
+};
+
+} // namespace
+
+void SchemaEditor::executeWithValues(const QString& sql, const std::function<void(std::int64_t, ColumnSink&)>& value)
+{
+    if (sqlite3_create_function_v2(m_db, "valueFor", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   const_cast<ValueForKey*>(&value), &valueForKey, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw SqliteFailure::from(m_db);
+    const FunctionRemoval removal{m_db};
+    exec(m_db, sql);
 }
 
 void SchemaEditor::createTable(const EntityInfo& entity)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -39,9 +40,10 @@ public:
     // Runs a query and hands over each row, its columns read as the store reads its own
     // (ColumnCodec).
     void forEachRow(const QString& sql, const std::function<void(const ColumnSource&)>& row) const;
-    // Prepares one change and runs it `times` times, `bind` binding the values of each run
-    // (parameters numbered from 1).
-    void executeEach(const QString& sql, qsizetype times, const std::function<void(qsizetype, ColumnSink&)>& bind);
+    // Runs one change in which the SQL function valueFor(key) gives the value `value`
+    // writes for that key (as parameter 1): every row of a table given a value of its own
+    // in one pass, without a table of the values to join.
+    void executeWithValues(const QString& sql, const std::function<void(std::int64_t, ColumnSink&)>& value);
 
     // What the given record types need and the file lacks ("the table “X”",
     // "the column “y” of “X”"); empty when the layout is complete.

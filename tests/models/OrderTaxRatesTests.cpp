@@ -20,7 +20,7 @@ Decimal d(const char* text)
 // One line of `price` (quantity 1), the discount as applied and the tax charged.
 StoredOrderPricing pricing(const char* price, const char* tax, const char* discount = "0")
 {
-    return {{StoredOrderLine{1, d(price)}}, d(discount), d(tax)};
+    return {d(price), d(discount), d(tax)};
 }
 
 struct RecoveryCase {

@@ -253,6 +253,18 @@ TEST_F(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
         {"a bit of a block's page number", logHeader + middle * frameSize() + 3},
         {"a bit of the last but one commit's page", logHeader + secondLastCommit * frameSize() + frameHeader + 7},
         {"a bit of the log's own header", 12},
+        // SQLite ignores a log whose header fails its checks, and every save in it.
+        {"a bit of the header's magic", 2},
+        {"a bit of the header's page size", 10},
+        {"a bit of the header's first salt", 17},
+        {"a bit of the header's second salt", 21},
+        {"a bit of the header's first checksum", 25},
+        {"a bit of the header's second checksum", 29},
+        // SQLite reads up to the last but one commit and drops the save after it.
+        {"a bit of the last but one commit's first salt", logHeader + secondLastCommit * frameSize() + 9},
+        {"a bit of the last but one commit's second salt", logHeader + secondLastCommit * frameSize() + 13},
+        {"a bit of the last but one commit's first checksum", logHeader + secondLastCommit * frameSize() + 17},
+        {"a bit of the last but one commit's second checksum", logHeader + secondLastCommit * frameSize() + 21},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -296,6 +308,57 @@ TEST_F(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
         EXPECT_EQ(names.size(), 30);
         EXPECT_TRUE(names.contains("Saved 29"));
         EXPECT_FALSE(names.contains("Not acknowledged"));
+    }
+}
+
+// A checkpoint copies the log into the file and leaves the log as it was; a later save
+// starts it again from its beginning with other salts, over the older frames. With its
+// header damaged SQLite ignores such a log, and loses nothing where the file holds every
+// page the log's saves left.
+TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
+{
+    const QString laterSave = QStringLiteral("UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 3'");
+    const QString copy = QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)");
+    const struct {
+        const char* name;
+        QString sql;
+        bool startedAgain;
+        bool held; // the file holds every page the log's saves left
+    } cases[] = {
+        {"copied into the file", copy, false, true},
+        {"copied, started again by a save, copied again", copy + "; " + laterSave + "; " + copy, true, true},
+        {"copied, then started again by a save", copy + "; " + laterSave, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        crashWith(acknowledgedLog);
+        leaveInLogOnly(path(), c.sql);
+        const QByteArray file = fileBytes(path());
+        const QByteArray log = fileBytes(path() + "-wal");
+        if (c.startedAgain) {
+            ASSERT_EQ(log.size(), acknowledgedLog.size()) << "the older frames stay after the new ones";
+            ASSERT_NE(log.mid(16, 8), acknowledgedLog.mid(16, 8)) << "the log started again with other salts";
+        }
+        for (const qint64 at : {2, 17, 25}) {
+            SCOPED_TRACE(at);
+            QFile::remove(path() + "-shm");
+            writeFile(path(), file);
+            writeFile(path() + "-wal", flipped(log, at));
+            const QStringList before = storeFileDigests(path());
+            try {
+                auto store = StoreContext::open(path(), WendlebrookSchema::models());
+                EXPECT_TRUE(c.held) << "opened without the save only the log held";
+                EXPECT_EQ(store->count<Customer>(), 30);
+                for (Customer* customer : store->fetch<Customer>()) {
+                    if (customer->name() == "Saved 3")
+                        EXPECT_EQ(customer->notes(), c.startedAgain ? "Later" : QString(1000, 'n'));
+                }
+            } catch (const StoreError& error) {
+                EXPECT_FALSE(c.held) << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains("write-ahead log")) << error.message().toStdString();
+                EXPECT_EQ(storeFileDigests(path()), before);
+            }
+        }
     }
 }
 
