@@ -3,6 +3,7 @@
 #include "store/StoreContext.h"
 #include "store/StoreObject.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
 
@@ -155,6 +156,14 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
 
 void EditorSheet::save()
 {
+    // A field holding a refused text keeps the value it had; saving would store that one
+    // as if it were typed. The field's own message says why; the sheet's message stays
+    // as it is.
+    const QList<QWidget*> refused = FormRefusals::refusedFields(this);
+    if (!refused.isEmpty()) {
+        setValidationMessage(m_validationMessage, refused.first());
+        return;
+    }
     if (commit())
         accept();
 }
