@@ -3,6 +3,7 @@
 #include "store/StoreContext.h"
 #include "store/StoreObject.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
@@ -100,6 +101,11 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    // Now that Save is in the sheet, the sheet takes it as its default button (made
+    // default before, it had no sheet to tell): Return goes back to Save whenever a
+    // button that had the focus loses it, also after a Save that stopped at a field.
+    m_save->setDefault(false);
+    m_save->setDefault(true);
     layout->addWidget(m_scroll, 1);
     // Below the sections but outside the scrolling form, so the message is in view
     // whatever part of the form is, next to the field at fault.
@@ -142,13 +148,17 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
         fault->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(fault))
             field->selectAll();
-        // Once the message has taken its room from the form.
+        // Once the message has taken its room from the form; with the field's own message
+        // under it, where it has one.
         QPointer<QWidget> shown(fault);
         QMetaObject::invokeMethod(
             this,
             [this, shown] {
-                if (shown)
-                    m_scroll->ensureWidgetVisible(shown);
+                if (!shown)
+                    return;
+                m_scroll->ensureWidgetVisible(shown);
+                if (QLabel* message = FieldMessage::label(shown); message && message->isVisible())
+                    m_scroll->ensureWidgetVisible(message, 0, 0);
             },
             Qt::QueuedConnection);
     }

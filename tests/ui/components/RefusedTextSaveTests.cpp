@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -164,6 +165,10 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
     QLineEdit* field = c.field(*sheet);
     const QString before = c.stored(*store);
 
+    // In view, as a field is when the owner types into it.
+    for (QWidget* around = field->parentWidget(); around; around = around->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(around))
+            area->ensureWidgetVisible(field);
     retypeField(field, QString::fromUtf8(c.typed));
     const auto expectStopped = [&](const char* how) {
         SCOPED_TRACE(how);
@@ -184,7 +189,7 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
     auto* other = qobject_cast<QLineEdit*>(sheet->firstField());
     for (QLineEdit* edit : sheet->findChildren<QLineEdit*>())
         if ((!other || other == field) && edit != field && edit->isVisible() && edit->isEnabled()
-            && !edit->isReadOnly() && qobject_cast<DecimalField*>(edit))
+            && !edit->isReadOnly() && dynamic_cast<DecimalField*>(edit))
             other = edit;
     ASSERT_NE(other, nullptr);
     other->setFocus();
@@ -196,10 +201,12 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
     sheet->save();
     expectStopped("Save");
 
-    // Mended, the text is taken and Save stores it.
+    // Mended, the text is taken and Enter (Save still the default button after the
+    // stopped clicks) stores it.
     retypeField(field, QString::fromUtf8(c.mended));
     EXPECT_TRUE(FieldMessage::text(field).isEmpty());
-    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->saveButton()->isDefault());
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_EQ(c.stored(*store), QString::fromUtf8(c.afterMending));
 }

@@ -727,9 +727,11 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         EXPECT_EQ(configuration().monthlyTokenLimit(), 1000000) << "only its own field";
         // A text kept without being taken says why under the field.
         EXPECT_EQ(FieldMessage::text(field).isEmpty(), c.expected != 500);
+        // Enter shows the stored value; a refused text stays, with its message, to be mended.
+        const QString message = FieldMessage::text(field);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(field->text(), QString::number(c.expected));
-        EXPECT_EQ(FieldMessage::text(field), QString()) << "leaving the field shows the stored value";
+        EXPECT_EQ(field->text(), c.expected == 500 ? QString::fromUtf8(c.typed) : QString::number(c.expected));
+        EXPECT_EQ(FieldMessage::text(field), message);
     }
 
     QLineEdit* tokens = view->aiPanel()->tokenLimitField();
@@ -759,7 +761,9 @@ TEST_F(SettingsViewTest, TheBudgetStoresTheNumberExactlyAndReadsItBackRounded)
     EXPECT_EQ(configuration().monthlyBudget().toString(), "0.123456");
     EXPECT_EQ(configuration().updatedAt(), stamped);
     QTest::keyClick(budget, Qt::Key_Return);
-    EXPECT_EQ(budget->text(), "0.1235");
+    EXPECT_EQ(budget->text(), "abc") << "a refused text stays to be mended";
+    EXPECT_FALSE(FieldMessage::text(budget).isEmpty());
+    EXPECT_EQ(configuration().monthlyBudget().toString(), "0.123456");
 
     QLineEdit* cost = panel->averageCostField();
     typeOver(cost, "-0.5");
@@ -798,6 +802,11 @@ TEST_F(SettingsViewTest, TheNumberFieldsReadAndShowTheLocalesForm)
         EXPECT_EQ(stored.toString(), c.stored);
         EXPECT_EQ(FieldMessage::text(c.field), QString::fromUtf8(c.message));
     }
+    // The refused budget stays as typed until mended; then Enter shows the stored value.
+    QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
+    EXPECT_EQ(panel->monthlyBudgetField()->text(), "12.5");
+    EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), "Use a comma for decimals: 12,5");
+    typeOver(panel->monthlyBudgetField(), "1250,75");
     QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
     EXPECT_EQ(panel->monthlyBudgetField()->text(), "1250,75");
     EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), QString());
