@@ -91,10 +91,9 @@ void DecimalField::showValue(const Decimal& value)
     m_value = value;
     if (!m_editing)
         m_valueBeforeEditing = value;
-    if (m_refused) {
-        m_valueBeforeEditing = value;
+    // A refused text stays, to be mended.
+    if (m_refused)
         return;
-    }
     const QString text = formatted(value, m_format);
     if (!hasFocus() && this->text() != text) {
         m_valueBeforeEditing = value;

@@ -2,6 +2,7 @@
 
 #include "store/StoreContext.h"
 #include "store/StoreObject.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FieldMessage.h"
 #include "ui/components/FormRefusals.h"
@@ -106,6 +107,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     // button that had the focus loses it, also after a Save that stopped at a field.
     m_save->setDefault(false);
     m_save->setDefault(true);
+    // The style draws the default button as it draws a focused one: the ring shows
+    // when Save itself has the focus.
+    m_save->setProperty(focusRingProperty, true);
     layout->addWidget(m_scroll, 1);
     // Below the sections but outside the scrolling form, so the message is in view
     // whatever part of the form is, next to the field at fault.
