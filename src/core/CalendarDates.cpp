@@ -107,9 +107,56 @@ QString dateText(const QDate& date, const QString& pattern)
     return dateLocale().toString(date, pattern);
 }
 
+int yearOfTwoDigits(int twoDigits, int todayYear)
+{
+    int year = todayYear - todayYear % 100 + twoDigits;
+    if (year < todayYear - 50)
+        year += 100;
+    else if (year > todayYear + 49)
+        year -= 100;
+    return year;
+}
+
+namespace {
+
+// The pattern with each year of two digits ("yy") written with four, quoted text left
+// as it is.
+QString withFourDigitYears(const QString& pattern)
+{
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            result.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (!quoted && c == u'y' && end < pattern.size() && pattern.at(end) == c)
+            ++end;
+        result += !quoted && c == u'y' && end - i == 2 ? QStringLiteral("yyyy") : pattern.mid(i, end - i);
+        i = end;
+    }
+    return result;
+}
+
+} // namespace
+
+QString shortDate(QDate day, QDate today)
+{
+    const QLocale locale = dateLocale();
+    // A year the two digits would read back as another (1927 as 2027) keeps all four.
+    const int year = day.isValid() ? day.year() : 0;
+    if (year <= 0 || yearOfTwoDigits(year % 100, today.year()) == year)
+        return locale.toString(day, QLocale::ShortFormat);
+    return locale.toString(day, withFourDigitYears(locale.dateFormat(QLocale::ShortFormat)));
+}
+
 QString shortDate(QDate day)
 {
-    return dateLocale().toString(day, QLocale::ShortFormat);
+    return shortDate(day, QDate::currentDate());
 }
 
 QString shortDate(const QDateTime& moment)

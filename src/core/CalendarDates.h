@@ -21,9 +21,16 @@ QLocale dateLocale();
 QString dateText(const QDate& date, const QString& pattern);
 
 // The moment's local date in the short style, "12/22/26" in United States English; the
-// form date fields show and read (TypedDates).
+// form date fields show and read (TypedDates). Where the form writes the year with two
+// digits and those would be read as another year (yearOfTwoDigits, around `today`),
+// the year is written with four: "1/8/1927".
 QString shortDate(const QDateTime& moment);
 QString shortDate(QDate day);
+QString shortDate(QDate day, QDate today);
+
+// The year two typed digits stand for: the one ending in them from 50 years before
+// `todayYear` to 49 years after it (in 2026: 27 is 2027, 75 is 2075, 76 is 1976).
+int yearOfTwoDigits(int twoDigits, int todayYear);
 
 // Whole days from `from` to `to` in local time: the day component of the calendar
 // difference, so a moment less than a full day later counts 0 and one a full day

@@ -103,16 +103,8 @@ bool edgeFits(const QString& typed, const QString& wanted)
     return bare.isEmpty() || bare.compare(withoutSpaces(wanted), Qt::CaseInsensitive) == 0;
 }
 
-// The year of two digits nearest `today`'s, from 50 years before to 49 after.
-int yearOfTwoDigits(int twoDigits, int todayYear)
-{
-    int year = todayYear - todayYear % 100 + twoDigits;
-    if (year < todayYear - 50)
-        year += 100;
-    else if (year > todayYear + 49)
-        year -= 100;
-    return year;
-}
+// The first year a typed date may have.
+constexpr int firstYear = 1900;
 
 DateReading refused(QString message)
 {
@@ -126,7 +118,7 @@ DateReading readShortDate(const QString& text, QDate today)
     const ShortForm form = shortForm(CalendarDates::dateLocale().dateFormat(QLocale::ShortFormat));
     const int todayYear = today.isValid() ? today.year() : QDate::currentDate().year();
     // Day and month above 12 say which is which in any order.
-    const QString example = CalendarDates::shortDate(QDate(todayYear, 12, 22));
+    const QString example = CalendarDates::shortDate(QDate(todayYear, 12, 22), QDate(todayYear, 1, 1));
     const QString howTo = isNumericForm(form)
         ? QStringLiteral("enter a date as %1, like %2").arg(form.words, example)
         : QStringLiteral("enter a date like %1").arg(example);
@@ -170,17 +162,21 @@ DateReading readShortDate(const QString& text, QDate today)
         else if (field == u'M')
             dayMonthYear[1] = value;
         else
-            dayMonthYear[2] = digits.size() == 2 ? yearOfTwoDigits(value, todayYear) : value;
+            dayMonthYear[2] = digits.size() == 2 ? CalendarDates::yearOfTwoDigits(value, todayYear) : value;
     }
     const auto [day, month, year] = dayMonthYear;
     if (month < 1 || month > 12)
         return refused(QStringLiteral("There is no month %1: %2").arg(month).arg(howTo));
-    if (year < 1)
+    // A year before any the business has is a slip ("0027" for 2027), not a date to keep.
+    if (year < firstYear)
         return general();
     const QDate date(year, month, day);
+    // The sentence is English, so is the month's name in it ("Februar" in an English
+    // sentence would read as neither language).
     if (!date.isValid())
         return refused(QStringLiteral("There is no day %1 in %2")
                            .arg(day)
-                           .arg(CalendarDates::dateText(QDate(year, month, 1), QStringLiteral("MMMM yyyy"))));
+                           .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                                    .toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"))));
     return {date, {}};
 }

@@ -1,5 +1,7 @@
 #include "core/TypedDates.h"
 
+#include "core/CalendarDates.h"
+
 #include "support/LocaleSwitch.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,10 @@ TEST(TypedDates, ReadTheLocalesShortFormOrSayHowToWriteIt)
         {"12/31/75", QDate(2075, 12, 31)}, // two-digit years: 50 years back to 49 ahead
         {"1/1/76", QDate(1976, 1, 1)},
         {"2/29/28", QDate(2028, 2, 29)},
+        {"1/8/1900", QDate(1900, 1, 8)},
+        {"1/8/0027", std::nullopt, usForm}, // a year before the business: a slip for 27
+        {"1/8/1899", std::nullopt, usForm},
+        {"1/8/0000", std::nullopt, usForm},
         {"13/45/27", std::nullopt, "There is no month 13: enter a date as month/day/year, like 12/22/26"},
         {"31/2/27", std::nullopt, "There is no month 31: enter a date as month/day/year, like 12/22/26"},
         {"2/31/27", std::nullopt, "There is no day 31 in February 2027"},
@@ -75,7 +81,7 @@ TEST(TypedDates, ReadTheLocalesShortFormOrSayHowToWriteIt)
                                 {"8. 1. 27", QDate(2027, 1, 8)},
                                 {"1/8/27", std::nullopt, germanForm},
                                 {"8,1,27", std::nullopt, germanForm},
-                                {"31.2.27", std::nullopt, "There is no day 31 in Februar 2027"},
+                                {"31.2.27", std::nullopt, "There is no day 31 in February 2027"},
                                 {"8.13.27", std::nullopt, "There is no month 13: enter a date as day.month.year, like 22.12.26"},
                             });
 
@@ -86,6 +92,12 @@ TEST(TypedDates, ReadTheLocalesShortFormOrSayHowToWriteIt)
                                 {"2027. 01. 08", QDate(2027, 1, 8)},
                                 {"27. 13. 8.", std::nullopt, "There is no month 13: enter a date as year. month. day., like 26. 12. 22."},
                             });
+
+    // The English sentence names the month in English, whatever the locale's words.
+    LocaleSwitch::set("ja_JP");
+    expectReadings("ja_JP", {{"2027/2/29", std::nullopt, "There is no day 29 in February 2027"}});
+    LocaleSwitch::set("fr_FR");
+    expectReadings("fr_FR", {{"30/02/2027", std::nullopt, "There is no day 30 in February 2027"}});
 }
 
 // Every locale reads back the dates its fields show: its own digits, its marks (the
@@ -105,5 +117,31 @@ TEST(TypedDates, EveryLocaleReadsBackWhatItsFieldsShow)
             SCOPED_TRACE(locale.name().toStdString() + " " + shown.toStdString());
             EXPECT_EQ(reading.value, date) << reading.refusal.toStdString();
         }
+        // Years the form's two digits would read as others are written with four, and
+        // read back as themselves.
+        for (const QDate date : {QDate(1927, 1, 8), QDate(2090, 12, 22), QDate(1900, 1, 1)}) {
+            const QString shown = CalendarDates::shortDate(date, today);
+            SCOPED_TRACE(locale.name().toStdString() + " " + shown.toStdString());
+            EXPECT_EQ(readShortDate(shown, today).value, date);
+        }
+    }
+}
+
+// The field shows four digits exactly where two would be read as another year.
+TEST(TypedDates, TheShortFormWritesFourDigitsWhereTwoWouldReadAsAnotherYear)
+{
+    const LocaleSwitch restore;
+    struct Case {
+        const char* locale;
+        QDate date;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en_US", QDate(2027, 1, 8), "1/8/27"}, Case{"en_US", QDate(1976, 1, 1), "1/1/76"},
+                          Case{"en_US", QDate(1975, 12, 31), "12/31/1975"}, Case{"en_US", QDate(2076, 1, 8), "1/8/2076"},
+                          Case{"en_US", QDate(1927, 1, 8), "1/8/1927"}, Case{"de_DE", QDate(1927, 1, 8), "08.01.1927"},
+                          Case{"de_DE", QDate(2027, 1, 8), "08.01.27"}, Case{"en_GB", QDate(1927, 1, 8), "08/01/1927"}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
+        LocaleSwitch::set(c.locale);
+        EXPECT_EQ(CalendarDates::shortDate(c.date, today), QString::fromUtf8(c.shown));
     }
 }

@@ -3,6 +3,8 @@
 #include "core/NumberParsing.h"
 #include "ui/components/FieldMessage.h"
 
+#include <QKeyEvent>
+
 DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     : QLineEdit(parent)
     , m_value(value)
@@ -12,12 +14,30 @@ DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     setText(formatted(value, format));
     setCursorPosition(0);
     connect(this, &QLineEdit::textEdited, this, &DecimalField::readEdit);
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        m_editing = false;
-        m_taken.clear();
-        setText(formatted(m_value, m_format));
-        clearMessage();
-    });
+    connect(this, &QLineEdit::editingFinished, this, &DecimalField::finishEditing);
+}
+
+void DecimalField::finishEditing()
+{
+    m_editing = false;
+    m_taken.clear();
+    // A refused text stays for the owner to mend, with the message saying why: shown
+    // as the value again, it would look stored when it is not.
+    if (m_refused)
+        return;
+    setText(formatted(m_value, m_format));
+    clearMessage();
+}
+
+void DecimalField::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a refused text does not go on to the window's default button, which
+    // would save the value the field kept.
+    if (m_refused && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DecimalField::readEdit(const QString& text)
@@ -45,6 +65,7 @@ void DecimalField::readEdit(const QString& text)
         m_value = m_taken.isEmpty() ? m_valueBeforeEditing : m_taken.last().second;
     }
     m_lastEditWroteValue = taken || m_value != previous;
+    m_refused = !taken;
     FieldMessage::show(this, refusal);
 }
 
@@ -57,6 +78,7 @@ void DecimalField::setValue(const Decimal& value)
 {
     m_value = m_valueBeforeEditing = value;
     m_editing = false;
+    m_refused = false;
     m_taken.clear();
     setText(formatted(value, m_format));
     clearMessage();
@@ -69,6 +91,9 @@ void DecimalField::showValue(const Decimal& value)
     m_value = value;
     if (!m_editing)
         m_valueBeforeEditing = value;
+    // A refused text stays, to be mended.
+    if (m_refused)
+        return;
     const QString text = formatted(value, m_format);
     if (!hasFocus() && this->text() != text) {
         m_valueBeforeEditing = value;

@@ -24,8 +24,10 @@
 // German leaves no 4 behind from its first key, while letters typed over "99" keep
 // 99), and shows, right under the field, why and how to write it in this locale ("Use
 // a comma for decimals: 4,50"): the field never shows a refused text as if it held
-// it. When the owner leaves the field it shows the value in its form again, and the
-// message goes.
+// it. A refused text stays, with its message, until the owner mends it or the screen
+// sets another value: leaving the field or pressing Enter does not take it away, Enter
+// does not go on to the window's default button, and no form saves while it is there
+// (FormRefusals). A text taken shows in the field's form once the owner leaves it.
 class DecimalField : public QLineEdit {
 public:
     enum class Format { plain, currency, point, whole };
@@ -35,11 +37,15 @@ public:
     const Decimal& value() const { return m_value; }
     // The value of a whole-number field (always whole and within 64 bits there).
     std::int64_t wholeValue() const;
-    // Shows a value the screen sets (not an edit of the owner's).
+    // Shows a value the screen sets (not an edit of the owner's), in place of any text.
     void setValue(const Decimal& value);
     // The same, but while the owner is in the field the text typed so far stays (so
-    // "1." is not turned back into "1" under the cursor).
+    // "1." is not turned back into "1" under the cursor), and a refused text stays to be
+    // mended: a screen following its record does not wipe it.
     void showValue(const Decimal& value);
+
+    // Whether the field shows a text it refused (the message under it says why).
+    bool holdsRefusedText() const { return m_refused; }
 
     static QString formatted(const Decimal& value, Format format);
     // What the field makes of a text in its form: the value, or why it takes none.
@@ -62,12 +68,17 @@ public:
     // The message under the field, empty when none.
     QString message() const;
     // Shows a message of the form's own under the field (after a failed Save, say);
-    // the owner's next edit or the field showing its value again takes it away.
+    // the owner's next edit, leaving the field or the field showing its value again
+    // takes it away.
     void showMessage(const QString& message);
     void clearMessage();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void readEdit(const QString& text);
+    void finishEditing();
 
     Decimal m_value;
     Decimal m_valueBeforeEditing;
@@ -77,6 +88,7 @@ private:
     std::function<QString(const Decimal&)> m_check;
     bool m_editing = false;
     bool m_lastEditWroteValue = false;
+    bool m_refused = false;
 };
 
 // A form's decimal field with its object name.

@@ -2,7 +2,10 @@
 
 #include "store/StoreContext.h"
 #include "store/StoreObject.h"
+#include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/FieldMessage.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
 
@@ -99,6 +102,14 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    // Now that Save is in the sheet, the sheet takes it as its default button (made
+    // default before, it had no sheet to tell): Return goes back to Save whenever a
+    // button that had the focus loses it, also after a Save that stopped at a field.
+    m_save->setDefault(false);
+    m_save->setDefault(true);
+    // The style draws the default button as it draws a focused one: the ring shows
+    // when Save itself has the focus.
+    m_save->setProperty(focusRingProperty, true);
     layout->addWidget(m_scroll, 1);
     // Below the sections but outside the scrolling form, so the message is in view
     // whatever part of the form is, next to the field at fault.
@@ -141,13 +152,17 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
         fault->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(fault))
             field->selectAll();
-        // Once the message has taken its room from the form.
+        // Once the message has taken its room from the form; with the field's own message
+        // under it, where it has one.
         QPointer<QWidget> shown(fault);
         QMetaObject::invokeMethod(
             this,
             [this, shown] {
-                if (shown)
-                    m_scroll->ensureWidgetVisible(shown);
+                if (!shown)
+                    return;
+                m_scroll->ensureWidgetVisible(shown);
+                if (QLabel* message = FieldMessage::label(shown); message && message->isVisible())
+                    m_scroll->ensureWidgetVisible(message, 0, 0);
             },
             Qt::QueuedConnection);
     }
@@ -155,6 +170,14 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
 
 void EditorSheet::save()
 {
+    // A field holding a refused text keeps the value it had; saving would store that one
+    // as if it were typed. The field's own message says why; the sheet's message stays
+    // as it is.
+    const QList<QWidget*> refused = FormRefusals::refusedFields(this);
+    if (!refused.isEmpty()) {
+        setValidationMessage(m_validationMessage, refused.first());
+        return;
+    }
     if (commit())
         accept();
 }

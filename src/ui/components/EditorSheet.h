@@ -16,10 +16,11 @@ class QVBoxLayout;
 // The frame of an editor sheet: a title bar with "Cancel" at the left, the title in
 // the middle and "Save" (the default button, Return) at the right, over a scrolling
 // grouped form and an optional red message below its sections. Save runs save();
-// the sheet closes only when save() says so. Cancel closes it and changes nothing.
-// The sheet opens with its first field focused, so the owner can type at once, and a
-// failed Save moves the focus to the field at fault. Its size is fixed (no maximise
-// button), bounded by the screen; the form scrolls inside it.
+// the sheet closes only when save() says so. While a field holds a text it refused
+// (FormRefusals), Save stops at that field and nothing is written. Cancel closes the
+// sheet and changes nothing. The sheet opens with its first field focused, so the
+// owner can type at once, and a failed Save moves the focus to the field at fault. Its
+// size is fixed (no maximise button), bounded by the screen; the form scrolls inside it.
 class EditorSheet : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
 
     QString title() const;
 
-    // The Save action: commits, and closes the sheet when that succeeded.
+    // The Save action: commits, and closes the sheet when that succeeded; stops at the
+    // first field holding a refused text, committing nothing.
     void save();
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }

@@ -27,8 +27,11 @@ FadingNotice::FadingNotice(QWidget* parent)
     m_fade->setKeyValueAt(1, 0.0);
 }
 
-void FadingNotice::flash(const QString& text)
+void FadingNotice::flash(const QString& text, StudioColor colour)
 {
+    QPalette coloured = palette();
+    coloured.setColor(QPalette::WindowText, studioColor(colour, palette()));
+    setPalette(coloured);
     setText(text);
     setAccessibleName(text);
     m_fade->stop();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StudioStyle.h"
+
 #include <QLabel>
 
 class QAbstractAnimation;
@@ -13,8 +15,9 @@ class FadingNotice : public QLabel {
 public:
     explicit FadingNotice(QWidget* parent = nullptr);
 
-    // Shows `text` afresh, also when the previous one is still fading.
-    void flash(const QString& text);
+    // Shows `text` afresh, also when the previous one is still fading: in green, or in
+    // `colour` (red for what did not happen).
+    void flash(const QString& text, StudioColor colour = StudioColor::green);
 
     // Whether the notice can be seen now (shown and not yet faded out).
     bool isShowing() const;

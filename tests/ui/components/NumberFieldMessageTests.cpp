@@ -1,6 +1,6 @@
 // Number fields in the owner's locale: a text a field cannot take leaves its value as
 // it was and is never on screen without the message under the field that says why;
-// leaving the field shows the value again. First the shared field and its message,
+// both stay, when the owner leaves the field too, until the text is mended. First the shared field and its message,
 // then every number field of every section and sheet, typed into in German.
 
 #include "models/AIConfiguration.h"
@@ -59,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(DecimalFieldMessageTest, ARefusedTextKeepsTheValueAndSaysHowToWriteItUntilTheFieldIsLeft)
+TEST_F(DecimalFieldMessageTest, ARefusedTextKeepsTheValueAndSaysHowToWriteItUntilItIsMended)
 {
     const char* shown[] = {"12,5", "12,50\u00A0$", "12,5"};
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -80,16 +80,32 @@ TEST_F(DecimalFieldMessageTest, ARefusedTextKeepsTheValueAndSaysHowToWriteItUnti
         EXPECT_EQ(field->message(), QString());
         EXPECT_FALSE(FieldMessage::label(field)->isVisible());
 
-        // Taken with Return; refused again, then left: the value shows and nothing is said.
+        // Taken with Return, and shown in the field's form.
         QTest::keyClick(field, Qt::Key_Return);
-        retypeField(field, "abc");
-        EXPECT_FALSE(field->message().isEmpty());
-        EXPECT_EQ(field->value(), Decimal::fromScaled(475, 2));
-        QTest::keyClick(field, Qt::Key_Tab);
         EXPECT_EQ(field->text(), DecimalField::formatted(Decimal::fromScaled(475, 2), DecimalField::Format(i)));
-        EXPECT_EQ(field->message(), QString());
-        EXPECT_FALSE(FieldMessage::label(field)->isVisible());
+        EXPECT_FALSE(field->holdsRefusedText());
+
+        // Refused again: neither Return nor leaving the field takes the text or its
+        // message away, and the field keeps its value.
+        retypeField(field, "abc");
+        const QString message = field->message();
+        EXPECT_FALSE(message.isEmpty());
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), "abc");
+        EXPECT_TRUE(field->holdsRefusedText());
+        EXPECT_EQ(field->message(), message);
+        expectMessageUnderField(field, "left with a refused text");
+        EXPECT_EQ(field->value(), Decimal::fromScaled(475, 2));
+        // A screen following its record does not wipe it either; one setting a value does.
+        field->showValue(Decimal(3));
+        EXPECT_EQ(field->text(), "abc");
+        EXPECT_EQ(field->message(), message);
         field->setValue(Decimal::fromScaled(125, 1));
+        EXPECT_EQ(field->message(), QString());
+        EXPECT_FALSE(field->holdsRefusedText());
+        EXPECT_FALSE(FieldMessage::label(field)->isVisible());
     }
 }
 
@@ -212,7 +228,11 @@ TEST_F(DecimalFieldMessageTest, TheMessageMovesTheRowsBelowDownAndLeavesItsNeigh
 
         QTest::keyClick(field, Qt::Key_Tab);
         settleLayouts();
-        EXPECT_EQ(top(below), belowBefore) << "the room is given back";
+        expectMessageUnderField(field, "left refused");
+        retypeField(field, "4,50");
+        QTest::keyClick(field, Qt::Key_Tab);
+        settleLayouts();
+        EXPECT_EQ(top(below), belowBefore) << "the room is given back once the text is mended";
         if (neighbour) {
             EXPECT_EQ(top(neighbour), neighbourBefore);
         }
@@ -226,7 +246,7 @@ namespace {
 class NumberFieldSweepTest : public StoreFixture {
 protected:
     // Types a German-refused text into every number field shown under `root`: each one
-    // keeps its value and says why beside itself, and shows its value again once left.
+    // keeps its value and says why beside itself, also once left, until a value is set.
     void sweep(QWidget* root, const QString& where)
     {
         for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
@@ -252,6 +272,10 @@ protected:
             expectMessageUnderField(field, name);
             field->clearFocus();
             QCoreApplication::processEvents();
+            EXPECT_EQ(field->text(), QStringLiteral("4.50")) << name;
+            EXPECT_FALSE(FieldMessage::text(field).isEmpty()) << name;
+            EXPECT_EQ(field->value(), before) << name;
+            field->setValue(before);
             EXPECT_EQ(field->text(), shownBefore) << name;
             EXPECT_EQ(FieldMessage::text(field), QString()) << name;
             ++checked;

@@ -320,12 +320,6 @@ QWidget* OrderEditorView::fieldAtFault(const OrderEditorFault& fault) const
 
 bool OrderEditorView::commit()
 {
-    // A due date typed and refused is no date to save the order with: the message under
-    // the field says why.
-    if (!m_dueDate->finishTyping()) {
-        m_dueDate->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
     const OrderEditorDraft::Outcome outcome = m_draft.save(m_store, m_inputs, now());
     if (outcome.fault) {
         // Every entry stays as typed, for another try.

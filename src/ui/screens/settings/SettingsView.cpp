@@ -15,6 +15,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FadingNotice.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
@@ -420,7 +421,7 @@ DecimalField* AISettingsSummaryView::numberField(DecimalField::Format format, st
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, read] {
         m_editors.endEditing(edit);
-        edit->setValue(read());
+        edit->showValue(read());
     });
     m_numberRefreshers.push_back([this, edit, read] {
         if (!m_editors.isEditing(edit))
@@ -620,9 +621,32 @@ void SettingsView::createDefaults()
     ensureAIConfigurationExists();
     // Show the new records now rather than at the end of the turn.
     reload();
+    if (!bothExisted)
+        return;
     // Every edit is already in the records; Save writes them now so "Saved" is true.
-    if (bothExisted && m_store.save())
-        m_savedNotice->flash(QStringLiteral("Saved"));
+    // A text a field refused never reached its record, which keeps the value it had:
+    // Save names those fields instead and takes the owner to the first.
+    const QList<QWidget*> refused = FormRefusals::refusedFields(m_formsColumn);
+    const bool saved = m_store.save();
+    if (refused.isEmpty()) {
+        if (saved)
+            m_savedNotice->flash(QStringLiteral("Saved"));
+        return;
+    }
+    QStringList names;
+    for (const QWidget* field : refused) {
+        const QString name = FormRefusals::fieldName(field);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    m_savedNotice->flash(names.isEmpty() ? QStringLiteral("Not saved: a field holds a refused text")
+                                         : QStringLiteral("Not saved: %1").arg(names.join(QStringLiteral(", "))),
+                         StudioColor::red);
+    QWidget* first = refused.first();
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
+    m_scroll->ensureWidgetVisible(first);
 }
 
 QString SettingsView::actionTitle() const

@@ -229,7 +229,9 @@ public:
 
     // The header button, whatever its label: creates whichever record is missing. As
     // "Save" (both records there) it also writes the store at once and says "Saved"
-    // once that worked; a failed write is reported as every failed save is.
+    // once that worked; a failed write is reported as every failed save is. While a
+    // field holds a text it refused, that value is not in the record: Save says "Not
+    // saved:" with the fields' names instead, and the first of them takes the focus.
     void createDefaults();
 
     // "Save" once both records exist, "Create Defaults" before; the tooltip likewise.
@@ -242,7 +244,8 @@ public:
 
     PageHeader* header() const { return m_header; }
     QPushButton* actionButton() const { return m_action; }
-    // "Saved" beside the button after a press that wrote the settings; it fades.
+    // "Saved" beside the button after a press that wrote the settings, or what it did
+    // not save; it fades.
     FadingNotice* savedNotice() const { return m_savedNotice; }
     SettingsSummaryView* settingsForm() const { return m_settingsForm; }     // none while empty
     AISettingsSummaryView* aiPanel() const { return m_aiPanel; }             // none while empty

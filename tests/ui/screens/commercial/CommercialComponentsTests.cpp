@@ -188,6 +188,7 @@ TEST(CommercialComponentsTest, TheTypedTextStaysWhileEditingAndTakesThePointForm
 
     retypeField(page.field, "x");
     QTest::keyClick(page.field, Qt::Key_Return);
-    EXPECT_EQ(page.field->text(), "1.5") << "unreadable text gives way to the kept value";
+    EXPECT_EQ(page.field->text(), "x") << "unreadable text stays, with its message, to be mended";
+    EXPECT_FALSE(page.field->message().isEmpty());
     EXPECT_EQ(page.cell, Decimal::fromScaled(150, 2));
 }

@@ -140,13 +140,17 @@ TEST_F(DealsScreenTest, SavingANewProductTrimsOnlyTheSalePriceAndTheSurfaces)
     sheet->salePriceField()->setText(" 4.50 ");
     QTest::keyClicks(sheet->regularPriceField(), "abc");
     sheet->saveButton()->click();
+    EXPECT_EQ(store->count<RetailProduct>(), 0) << "letters in the price stop Save";
+    sheet->regularPriceField()->selectAll();
+    QTest::keyClicks(sheet->regularPriceField(), "0");
+    sheet->saveButton()->click();
 
     ASSERT_EQ(store->count<RetailProduct>(), 1);
     RetailProduct* saved = store->first<RetailProduct>();
     EXPECT_EQ(saved->name(), " Glitter Vinyl ");
     EXPECT_EQ(saved->suitableSurfacesRawValue(), "Wood|Glass|Metal");
     EXPECT_EQ(saved->salePrice(), d("4.5"));
-    EXPECT_EQ(saved->regularPrice(), Decimal(0)) << "letters leave the price as it was";
+    EXPECT_EQ(saved->regularPrice(), Decimal(0));
     EXPECT_EQ(saved->retailerId(), retailer->id());
     EXPECT_EQ(saved->dimensionUnit(), "in");
     EXPECT_EQ(saved->thickness(), Decimal(0));

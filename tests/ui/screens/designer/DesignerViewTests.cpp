@@ -111,8 +111,10 @@ TEST_F(DesignerScreenTest, SizeFieldsKeepTheTypedTextWhileTheDrawingUsesAtLeastO
     EXPECT_EQ(view->state().height, Decimal(1));
     typeInto(view->heightField(), "abc");
     EXPECT_EQ(view->state().height, Decimal(1));
-    view->widthField()->setFocus(); // leaving the field shows the kept value again
-    EXPECT_EQ(view->heightField()->text(), "1");
+    view->widthField()->setFocus(); // the refused text stays, with its message, to be mended
+    EXPECT_EQ(view->heightField()->text(), "abc");
+    EXPECT_FALSE(view->heightField()->message().isEmpty());
+    EXPECT_EQ(view->state().height, Decimal(1));
 
     view->unitPicker()->setCurrentIndex(1);
     view->unitPicker()->setCurrentIndex(1);
@@ -342,7 +344,10 @@ TEST_F(DesignerScreenTest, GeometryFieldsStoreWhatIsTypedAndShowItInPointForm)
     EXPECT_EQ(selected().height, d("172.8"));
     inspector->xField()->setFocus();
     EXPECT_EQ(inspector->yField()->text(), "1.2346");
-    EXPECT_EQ(inspector->heightField()->text(), "172.8");
+    // The cleared field says so until a number is typed; the height stays as it was.
+    EXPECT_EQ(inspector->heightField()->text(), "");
+    EXPECT_FALSE(inspector->heightField()->message().isEmpty());
+    EXPECT_EQ(selected().height, d("172.8"));
     EXPECT_EQ(view->artboard()->elementBox(selected()).width(), 1.0); // drawn at least one point wide
 }
 

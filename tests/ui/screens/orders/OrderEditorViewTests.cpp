@@ -235,7 +235,7 @@ TEST_F(OrderEditorViewTest, ATypedDueDateIsSavedAsReadOrRefusedUnderTheField)
         {"de_DE", german, "15.12.26", "8.1.27", QDate(2027, 1, 8)},
         {"de_DE", german, "15.12.26", "08.01.2027", QDate(2027, 1, 8)},
         {"de_DE", german, "15.12.26", "1/8/27", std::nullopt, "Enter a date as day.month.year, like 22.12.26"},
-        {"de_DE", german, "15.12.26", "31.2.27", std::nullopt, "There is no day 31 in Februar 2027"},
+        {"de_DE", german, "15.12.26", "31.2.27", std::nullopt, "There is no day 31 in February 2027"},
     };
     const LocaleSwitch restore;
     const QDateTime due(QDate(2026, 12, 15), QTime(16, 30));

@@ -300,9 +300,11 @@ TEST_F(ProductEditorViewTest, DecimalFieldsReadTheLocaleFormatsAndIgnoreOtherTex
     EXPECT_EQ(editor->draft().blankProductCost, d("1234.5"));
     EXPECT_EQ(editor->blankCostField()->text(), "$1,234.50");
 
+    // Refused: the value stays, and so does the text, with its message, to be mended.
     typeInto(editor->blankCostField(), "abc");
     EXPECT_EQ(editor->draft().blankProductCost, d("1234.5"));
-    EXPECT_EQ(editor->blankCostField()->text(), "$1,234.50");
+    EXPECT_EQ(editor->blankCostField()->text(), "abc");
+    EXPECT_FALSE(FieldMessage::text(editor->blankCostField()).isEmpty());
 
     typeInto(editor->laborMinutesField(), "1,234.5");
     EXPECT_EQ(editor->draft().standardLaborMinutes, d("1234.5"));
@@ -318,7 +320,10 @@ TEST_F(ProductEditorViewTest, DecimalFieldsReadTheLocaleFormatsAndIgnoreOtherTex
     EXPECT_EQ(editor->draft().defaultProfitMarginPercent, Decimal(75));
     EXPECT_EQ(FieldMessage::text(editor->marginField()), "Enter a number like 1,234.56");
     emit editor->marginField()->editingFinished();
-    EXPECT_EQ(editor->marginField()->text(), "75");
+    EXPECT_EQ(editor->marginField()->text(), "7x");
+    EXPECT_EQ(FieldMessage::text(editor->marginField()), "Enter a number like 1,234.56");
+    typeInto(editor->marginField(), "76");
+    EXPECT_EQ(editor->marginField()->text(), "76");
     EXPECT_EQ(FieldMessage::text(editor->marginField()), QString());
 }
 

@@ -20,6 +20,7 @@
 #include "support/TestPlatform.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -293,7 +294,8 @@ TEST_F(SettingsViewTest, TheFormOffersNoDefaultDepositAndTheRecordKeepsIt)
 }
 
 // A refused number says why right under its own field, and the rows below move down to
-// make room for it rather than being drawn over; leaving the field gives the room back.
+// make room for it rather than being drawn over; the message stays when the owner
+// leaves the field, and mending the text gives the room back.
 TEST_F(SettingsViewTest, ARefusalSitsUnderItsFieldAndMovesTheRowsBelowDown)
 {
     auto view = makeViewWithDefaults();
@@ -324,6 +326,12 @@ TEST_F(SettingsViewTest, ARefusalSitsUnderItsFieldAndMovesTheRowsBelowDown)
         expectMessageUnderField(c.row->field(), c.name);
         const QLabel* message = FieldMessage::label(c.row->field());
         EXPECT_GE(top(c.below) - belowBefore, message->height()) << "the next row moved down";
+        QTest::keyClick(c.row->field(), Qt::Key_Tab);
+        settleLayouts();
+        EXPECT_EQ(c.row->field()->text(), QString::fromLatin1(c.typed)) << "the refused text stays to be mended";
+        EXPECT_FALSE(c.row->message().isEmpty());
+        expectMessageUnderField(c.row->field(), std::string(c.name) + " after Tab");
+        retypeField(c.row->field(), QStringLiteral("5"));
         QTest::keyClick(c.row->field(), Qt::Key_Tab);
         settleLayouts();
         EXPECT_EQ(c.row->message(), "");
@@ -400,11 +408,18 @@ TEST_F(SettingsViewTest, DefaultNumbersAreStoredAsTypedOrRefusedWithAMessage)
                 EXPECT_EQ(row->message(), expected);
                 EXPECT_EQ(FieldMessage::text(row->field()), expected);
             }
-            // Leaving the field shows what is stored (money as currency), and the
-            // message goes with the refused text.
+            // Enter shows what is stored (money as currency); a refused text stays with
+            // its message, to be mended.
+            const QString message = row->message();
             QTest::keyClick(row->field(), Qt::Key_Return);
-            EXPECT_EQ(row->field()->text(), DecimalField::formatted((settings().*f.stored)(), format));
-            EXPECT_EQ(row->message(), "");
+            if (t.refused == Refused::no && !refusedMargin) {
+                EXPECT_EQ(row->field()->text(), DecimalField::formatted((settings().*f.stored)(), format));
+                EXPECT_EQ(row->message(), "");
+            } else {
+                EXPECT_EQ(row->field()->text(), QString::fromUtf8(t.typed));
+                EXPECT_EQ(row->message(), message);
+                EXPECT_EQ((settings().*f.stored)(), before);
+            }
         }
     }
 }
@@ -460,6 +475,51 @@ TEST_F(SettingsViewTest, SaveWritesTheStoreAndSaysSoThenTheNoticeFades)
     fade->setCurrentTime(FadingNotice::holdMilliseconds + FadingNotice::fadeMilliseconds);
     EXPECT_FALSE(view->savedNotice()->isShowing());
     EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+}
+
+// A refused text never reached its record: Save writes what did and names what did
+// not, in red rather than "Saved", and takes the owner to the first such field, whose
+// text and message are still there after Tab.
+TEST_F(SettingsViewTest, SaveWithARefusedFieldSaysWhatItDidNotSave)
+{
+    auto view = makeViewWithDefaults();
+    view->resize(1100, 1400);
+    ASSERT_TRUE(showActive(view.get()));
+    settle();
+    settings().setBusinessName("Acme");
+    SettingsNumberRow* tax = view->settingsForm()->salesTaxRow();
+    retypeField(tax->field(), "9,5");
+    QTest::keyClick(tax->field(), Qt::Key_Tab);
+    auto* budget = static_cast<DecimalField*>(view->aiPanel()->monthlyBudgetField());
+    retypeField(budget, "lots");
+    QTest::keyClick(budget, Qt::Key_Return);
+    QTest::keyClick(budget, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(tax->field()->text(), "9,5");
+    EXPECT_FALSE(tax->message().isEmpty());
+    expectMessageUnderField(tax->field(), "sales tax after Tab");
+    EXPECT_EQ(budget->text(), "lots");
+    EXPECT_FALSE(budget->message().isEmpty());
+
+    view->actionButton()->click();
+    EXPECT_TRUE(view->savedNotice()->isShowing());
+    EXPECT_EQ(view->savedNotice()->text(), "Not saved: Sales tax rate, Monthly budget");
+    EXPECT_EQ(view->savedNotice()->palette().color(QPalette::WindowText),
+              studioColor(StudioColor::red, view->palette()));
+    EXPECT_EQ(QApplication::focusWidget(), tax->field());
+    EXPECT_EQ(settings().salesTaxRate(), Decimal(0));
+    EXPECT_EQ(configuration().monthlyBudget(), Decimal(25));
+    EXPECT_FALSE(store->hasChanges()) << "what the fields took is written";
+    expectMessageUnderField(tax->field(), "sales tax after Save");
+
+    retypeField(tax->field(), "9.5");
+    retypeField(budget, "30");
+    view->actionButton()->click();
+    EXPECT_EQ(view->savedNotice()->text(), "Saved");
+    EXPECT_EQ(view->savedNotice()->palette().color(QPalette::WindowText),
+              studioColor(StudioColor::green, view->palette()));
+    EXPECT_EQ(settings().salesTaxRate(), Decimal::fromScaled(95, 1));
+    EXPECT_EQ(configuration().monthlyBudget(), Decimal(30));
 }
 
 TEST_F(SettingsViewTest, AnUnknownUnitSelectsNothingAndChoosingAUnitStoresItsRawText)
@@ -667,9 +727,11 @@ TEST_F(SettingsViewTest, TheRequestLimitStoresOnlyWholeNumbers)
         EXPECT_EQ(configuration().monthlyTokenLimit(), 1000000) << "only its own field";
         // A text kept without being taken says why under the field.
         EXPECT_EQ(FieldMessage::text(field).isEmpty(), c.expected != 500);
+        // Enter shows the stored value; a refused text stays, with its message, to be mended.
+        const QString message = FieldMessage::text(field);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(field->text(), QString::number(c.expected));
-        EXPECT_EQ(FieldMessage::text(field), QString()) << "leaving the field shows the stored value";
+        EXPECT_EQ(field->text(), c.expected == 500 ? QString::fromUtf8(c.typed) : QString::number(c.expected));
+        EXPECT_EQ(FieldMessage::text(field), message);
     }
 
     QLineEdit* tokens = view->aiPanel()->tokenLimitField();
@@ -699,7 +761,9 @@ TEST_F(SettingsViewTest, TheBudgetStoresTheNumberExactlyAndReadsItBackRounded)
     EXPECT_EQ(configuration().monthlyBudget().toString(), "0.123456");
     EXPECT_EQ(configuration().updatedAt(), stamped);
     QTest::keyClick(budget, Qt::Key_Return);
-    EXPECT_EQ(budget->text(), "0.1235");
+    EXPECT_EQ(budget->text(), "abc") << "a refused text stays to be mended";
+    EXPECT_FALSE(FieldMessage::text(budget).isEmpty());
+    EXPECT_EQ(configuration().monthlyBudget().toString(), "0.123456");
 
     QLineEdit* cost = panel->averageCostField();
     typeOver(cost, "-0.5");
@@ -738,6 +802,11 @@ TEST_F(SettingsViewTest, TheNumberFieldsReadAndShowTheLocalesForm)
         EXPECT_EQ(stored.toString(), c.stored);
         EXPECT_EQ(FieldMessage::text(c.field), QString::fromUtf8(c.message));
     }
+    // The refused budget stays as typed until mended; then Enter shows the stored value.
+    QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
+    EXPECT_EQ(panel->monthlyBudgetField()->text(), "12.5");
+    EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), "Use a comma for decimals: 12,5");
+    typeOver(panel->monthlyBudgetField(), "1250,75");
     QTest::keyClick(panel->monthlyBudgetField(), Qt::Key_Return);
     EXPECT_EQ(panel->monthlyBudgetField()->text(), "1250,75");
     EXPECT_EQ(FieldMessage::text(panel->monthlyBudgetField()), QString());
