@@ -18,6 +18,7 @@
 
 #include "GalleryFixture.h"
 
+#include "models/DesignTemplate.h"
 #include "models/Order.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -250,6 +251,7 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& origin, const QTextItem& item) override
     {
         const QTransform transform = painter()->combinedTransform();
@@ -264,8 +266,8 @@ public:
     QList<PaintedText> texts;
 };
 
-// A device that measures as `like` does (its resolution and pixel ratio), so the texts
-// are laid out as on the screen.
+// A device that measures as `like` does (its resolution), so the texts are laid out as
+// on the screen, in the widget's own coordinates whatever the pixel ratio.
 class TextRecorder : public QPaintDevice {
 public:
     explicit TextRecorder(const QWidget* like)
@@ -300,9 +302,9 @@ protected:
         case PdmPhysicalDpiY:
             return m_like->physicalDpiY();
         case PdmDevicePixelRatio:
-            return int(m_like->devicePixelRatio());
+            return 1;
         case PdmDevicePixelRatioScaled:
-            return int(m_like->devicePixelRatio() * devicePixelRatioFScale());
+            return int(devicePixelRatioFScale());
         default:
             return 0;
         }
@@ -329,7 +331,8 @@ bool elidedMoney(const QString& text)
 }
 
 // Paints the first rows of every list (and every column a screen paints itself in a
-// table) as the view would, and looks at each text drawn.
+// table) as the view would, and looks at each text drawn. A table may scroll sideways;
+// a list may not.
 void checkPaintedRows(const QWidget* root, QStringList& faults)
 {
     constexpr int rowsLooked = 60;
@@ -371,7 +374,7 @@ void checkPaintedRows(const QWidget* root, QStringList& faults)
                     else if (painted.clip
                              && !painted.clip->adjusted(-slack, -slack, slack, slack).contains(painted.box))
                         faults.append(where + QStringLiteral(", clipped"));
-                    else if (painted.box.left() < across.left() || painted.box.right() > across.right())
+                    else if (list && (painted.box.left() < across.left() || painted.box.right() > across.right()))
                         faults.append(where + QStringLiteral(" beyond the view's edge"));
                 }
             }
@@ -448,14 +451,20 @@ void checkFrames(const QWidget* window, QStringList& faults)
         if (!shown(widget, window) || !framed(widget) || widget->visibleRegion().isEmpty())
             continue;
         QRect held = widget->rect();
+        QString cutBy;
+        bool scrolled = false; // from here up, what holds it may cut it above and below
         for (const QWidget* holder = widget->parentWidget(); holder && holder != window->parentWidget();
              holder = holder->parentWidget()) {
-            QRect area(holder->mapTo(widget, QPoint(0, 0)), holder->size());
+            QRect area(widget->mapFrom(holder, QPoint(0, 0)), holder->size());
             const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(holder->parentWidget());
-            if (scrolling && scrolling->viewport() == holder) {
+            if (scrolling && scrolling->viewport() == holder)
+                scrolled = true;
+            if (scrolled) {
                 area.setTop(held.top());
                 area.setBottom(held.bottom());
             }
+            if (!area.contains(held) && cutBy.isEmpty())
+                cutBy = pathOf(holder, window);
             held &= area;
         }
         QStringList cut;
@@ -476,9 +485,12 @@ void checkFrames(const QWidget* window, QStringList& faults)
                     cut.append(QStringLiteral("what %1 lays over").arg(pathOf(child, frame)));
             }
         }
+        if (!cutBy.isEmpty())
+            cutBy.prepend(QStringLiteral(", cut by "));
         if (!cut.isEmpty())
             faults.append(pathOf(widget, window) + QStringLiteral(" is drawn without the %1 of its frame")
-                                                       .arg(cut.join(QStringLiteral(", "))));
+                                                       .arg(cut.join(QStringLiteral(", ")))
+                          + cutBy);
     }
 }
 
@@ -524,6 +536,17 @@ protected:
         for (std::size_t i = 0; i < 6 && i < masters.size(); ++i)
             store->insert(std::move(masters.at(i)));
         store->insert(firstDetailedTemplate());
+        // Saved templates with tags beside the longest dates a row shows.
+        const QDateTime made(QDate(2026, 9, 2), QTime(15, 0), Qt::UTC);
+        const auto decimal = [](const char* text) { return *Decimal::fromCanonicalText(text); };
+        store->insert(std::make_unique<DesignTemplate>(
+            QUuid::createUuid(), QStringLiteral("Welcome to Our Forever"), TemplateCategory::weddingWelcomeSigns,
+            QStringList{QStringLiteral("wedding"), QStringLiteral("gold foil"), QStringLiteral("easel")}, true, false,
+            decimal("18"), decimal("24"), MeasurementUnit::inches, QList<DesignElementDTO>{}, made, made.addDays(104)));
+        store->insert(std::make_unique<DesignTemplate>(
+            QUuid::createUuid(), QStringLiteral("Closing Gift Cutting Board"), TemplateCategory::realtorClosingGifts,
+            QStringList{QStringLiteral("realtor"), QStringLiteral("engrave")}, false, false, decimal("300"),
+            decimal("200"), MeasurementUnit::millimeters, QList<DesignElementDTO>{}, made, made.addDays(25)));
         ASSERT_TRUE(store->save());
     }
 
@@ -581,6 +604,16 @@ protected:
                                   .arg(opened->frameGeometry().height())
                                   .arg(available.width())
                                   .arg(available.height()));
+            // A window fitted to a small screen scrolls as a whole, its screens' panes
+            // inside it: their scroll bars must not meet.
+            for (AppSection section : allCases<AppSection>()) {
+                opened->rootView()->selectSection(section);
+                settle();
+                QStringList barFaults;
+                checkScrollBars(opened, barFaults);
+                for (const QString& fault : barFaults)
+                    faults.append(title(section) + QStringLiteral(" in the fitted window: ") + fault);
+            }
         }
 
         MainWindow window(*environment);
