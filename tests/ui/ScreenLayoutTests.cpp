@@ -443,8 +443,8 @@ bool framed(const QWidget* widget)
 }
 
 // A framed box is drawn with all four edges of its frame: none of the widgets that hold
-// it cuts an edge away (a scrolling area may scroll it partly out of sight above or
-// below, never sideways), and nothing of its own is laid over its frame.
+// it cuts an edge away (a scrolling area may scroll it partly out of sight, in the
+// directions it scrolls), and nothing of its own is laid over its frame.
 void checkFrames(const QWidget* window, QStringList& faults)
 {
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
@@ -452,16 +452,24 @@ void checkFrames(const QWidget* window, QStringList& faults)
             continue;
         QRect held = widget->rect();
         QString cutBy;
-        bool scrolled = false; // from here up, what holds it may cut it above and below
+        // From a scrolling area up, what holds the box may cut it where the area scrolls.
+        bool scrolledDown = false;
+        bool scrolledAside = false;
         for (const QWidget* holder = widget->parentWidget(); holder && holder != window->parentWidget();
              holder = holder->parentWidget()) {
             QRect area(widget->mapFrom(holder, QPoint(0, 0)), holder->size());
             const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(holder->parentWidget());
-            if (scrolling && scrolling->viewport() == holder)
-                scrolled = true;
-            if (scrolled) {
+            if (scrolling && scrolling->viewport() == holder) {
+                scrolledDown |= scrolling->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                scrolledAside |= scrolling->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            }
+            if (scrolledDown) {
                 area.setTop(held.top());
                 area.setBottom(held.bottom());
+            }
+            if (scrolledAside) {
+                area.setLeft(held.left());
+                area.setRight(held.right());
             }
             if (!area.contains(held) && cutBy.isEmpty())
                 cutBy = pathOf(holder, window);

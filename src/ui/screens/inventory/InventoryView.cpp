@@ -357,6 +357,8 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
     // Rows wrap what does not fit their width, so each is measured, and again when the
     // list's width changes.
     list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<InventoryMaterial, InventoryListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<InventoryMaterial, InventoryListOrder>::Hooks{

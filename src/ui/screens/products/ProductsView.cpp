@@ -234,6 +234,8 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     // Rows wrap a name that does not fit their width, so each is measured, and again
     // when the list's width changes.
     list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<Product, ProductSortOption>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<Product, ProductSortOption>::Hooks{

@@ -248,6 +248,8 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
     list->setLayoutMode(QListView::SinglePass);
     // Rows wrap their products to the list's width: paint them again when it changes.
     list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<CustomerOrder, ProofQueueOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<CustomerOrder, ProofQueueOrder>::Hooks{

@@ -443,45 +443,60 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     m_height = 2 * (verticalPadding + 5) + std::max(m_titleHeight + 2 + m_lineHeight, badgeLineHeight(m_amountFont));
 }
 
-QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {1, m_height};
+    const int height = lay(nullptr, option, QRect(0, 0, rowWidth(option), m_height), index, {});
+    return {1, std::max(m_height, height)};
 }
 
 void TemplateListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const
 {
+    const RowColors colors = paintBackground(painter, option, index);
+    lay(painter, option, option.rect, index, colors);
+}
+
+int TemplateListRowDelegate::lay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                                 const QModelIndex& index, const RowColors& colors) const
+{
     const TemplateMasterRecord* master = m_model.recordAt(index.row());
     if (!master)
-        return;
+        return 0;
     const TemplateMasterFacts facts = TemplateMasterFacts::of(*master, m_model.detailAt(index.row()));
-    const RowColors colors = paintBackground(painter, option, index);
-    const QRect content = contentRect(option).adjusted(0, 5, 0, -5);
+    const QRect content = rect.adjusted(horizontalPadding, verticalPadding + 5, -horizontalPadding,
+                                        -verticalPadding - 5);
     const QFontMetricsF amountMetrics(m_amountFont);
 
     // From the trailing end: badge, price, material cost.
     const QSize badge = StatusBadge::sizeFor(facts.potentialBadge, StatusBadge::badgeFont());
-    const QRect badgeRect = paintBadge(painter, content, End::trailing, facts.potentialBadge,
-                                       studioColor(StudioColor::purple, option.palette), colors, badge.width());
+    int right = content.right() - badge.width() + 1 - spacing;
+    if (painter)
+        paintBadge(painter, content, End::trailing, facts.potentialBadge,
+                   studioColor(StudioColor::purple, option.palette), colors, badge.width());
     // The amounts sit closer together than the columns, so narrow rows keep room for the title.
-    int right = badgeRect.left() - spacing;
     for (const QString& amount : {facts.price, facts.material}) {
         const int width = int(std::ceil(amountMetrics.horizontalAdvance(amount))) + 1;
-        drawLine(painter, option, QRect(right - width + 1, content.top(), width, content.height()), amount,
-                 m_amountFont, colors.primary, Qt::AlignTrailing);
+        if (painter)
+            drawLine(painter, option, QRect(right - width + 1, content.top(), width, content.height()), amount,
+                     m_amountFont, colors.primary, Qt::AlignTrailing);
         right -= width + spacing / 2;
     }
     right -= spacing / 2;
 
-    drawLine(painter, option, QRect(content.left(), content.top(), numberWidth, content.height()),
-             master->displayNumber(), m_numberFont, colors.secondary);
     const int textLeft = content.left() + numberWidth + spacing;
-    const int textWidth = std::max(0, right - textLeft);
-    const int top = content.top() + (content.height() - (m_titleHeight + 2 + m_lineHeight)) / 2;
-    drawLine(painter, option, QRect(textLeft, top, textWidth, m_titleHeight), master->title(), m_titleFont,
-             colors.primary);
-    drawLine(painter, option, QRect(textLeft, top + m_titleHeight + 2, textWidth, m_lineHeight), facts.categoryLine,
-             m_lineFont, colors.secondary);
+    const Flow texts{nullptr, option, textLeft, std::max(0, right - textLeft)};
+    const int titleHeight = flowText(texts, 0, master->title(), m_titleFont, colors.primary);
+    const int lineHeight = flowText(texts, 0, facts.categoryLine, m_lineFont, colors.secondary);
+    const int textsHeight = titleHeight + 2 + lineHeight;
+    if (painter) {
+        drawLine(painter, option, QRect(content.left(), content.top(), numberWidth, content.height()),
+                 master->displayNumber(), m_numberFont, colors.secondary);
+        const int top = content.top() + (content.height() - textsHeight) / 2;
+        const Flow drawn{painter, option, texts.left, texts.width};
+        flowText(drawn, top, master->title(), m_titleFont, colors.primary);
+        flowText(drawn, top + titleHeight + 2, facts.categoryLine, m_lineFont, colors.secondary);
+    }
+    return 2 * (verticalPadding + 5) + std::max(textsHeight, badgeLineHeight(m_amountFont));
 }
 
 // ---------------------------------------------------------------------------
@@ -507,6 +522,7 @@ void TemplateMasterListView::setGridMode(bool grid)
         setSelectionMode(QAbstractItemView::NoSelection);
         setFlow(QListView::LeftToRight);
         setWrapping(true);
+        setUniformItemSizes(true);
         setResizeMode(QListView::Adjust);
         setSpacing(0);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -515,7 +531,12 @@ void TemplateMasterListView::setGridMode(bool grid)
     } else {
         setFlow(QListView::TopToBottom);
         setWrapping(false);
-        setResizeMode(QListView::Fixed);
+        // Rows wrap a title that does not fit their width, so each is measured, and
+        // again when the list's width changes.
+        setUniformItemSizes(false);
+        setResizeMode(QListView::Adjust);
+        // A list lays its rows out again for a new width only while it wraps text.
+        setWordWrap(true);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_columns = 1;

@@ -122,7 +122,8 @@ private:
 };
 
 // One master in the list: number, title over its category line, material cost,
-// price and the potential badge. No buttons.
+// price and the potential badge. No buttons. A title or category line too long for
+// the room the figures leave wraps, and the row grows.
 class TemplateListRowDelegate : public RecordRowDelegate {
 public:
     explicit TemplateListRowDelegate(TemplateMasterListModel& model, QObject* parent = nullptr);
@@ -134,6 +135,10 @@ public:
     static constexpr int spacing = 12;
 
 private:
+    // Paints the row in `rect` (or with no painter only measures it); returns its height.
+    int lay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect, const QModelIndex& index,
+            const RowColors& colors) const;
+
     TemplateMasterListModel& m_model;
     QFont m_numberFont;
     QFont m_titleFont;

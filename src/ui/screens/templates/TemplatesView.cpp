@@ -263,6 +263,8 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
     // Rows wrap what does not fit their width, so each is measured, and again when the
     // list's width changes.
     list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<DesignTemplate, TemplateListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<DesignTemplate, TemplateListOrder>::Hooks{
