@@ -219,6 +219,17 @@ TemplateCardDelegate::TemplateCardDelegate(TemplateMasterListModel& model, QObje
     m_cardHeight = 2 * inset + tileHeight + itemSpacing + 2 * m_titleLineHeight + itemSpacing + m_bodyHeight
         + itemSpacing + m_badgeHeight + itemSpacing + 3 * m_rowHeight + 2 * itemSpacing + itemSpacing
         + m_buttonSize.height();
+    // Each card shows one skill and one potential badge, from short lists of texts.
+    const auto badgeWidth = [](const QString& text) {
+        return StatusBadge::sizeFor(text, StatusBadge::badgeFont()).width();
+    };
+    int widestSkill = badgeWidth(QStringLiteral("Master"));
+    for (CraftSkillLevel level : allCases<CraftSkillLevel>())
+        widestSkill = std::max(widestSkill, badgeWidth(displayName(level)));
+    int widestPotential = badgeWidth(QStringLiteral("Concept"));
+    for (CommercialSellingPotential potential : allCases<CommercialSellingPotential>())
+        widestPotential = std::max(widestPotential, badgeWidth(capitalized(rawValue(potential))));
+    m_widestBadges = widestSkill + badgeSpacing + widestPotential;
 }
 
 StudioColor TemplateCardDelegate::previewColor(CraftTemplateCategory category)
@@ -271,9 +282,14 @@ int TemplateCardDelegate::titleTop() const
     return inset + tileHeight + itemSpacing;
 }
 
-int TemplateCardDelegate::buttonTop() const
+bool TemplateCardDelegate::badgesStacked(int cellWidth) const
 {
-    return m_cardHeight - inset - m_buttonSize.height();
+    return m_widestBadges > cellWidth - 2 * cellMargin - 2 * inset;
+}
+
+int TemplateCardDelegate::cellHeight(int cellWidth) const
+{
+    return m_cardHeight + (badgesStacked(cellWidth) ? m_badgeHeight + itemSpacing / 2 : 0) + 2 * cellMargin;
 }
 
 QRect TemplateCardDelegate::starRect(const QRect& cell) const
@@ -288,14 +304,14 @@ QRect TemplateCardDelegate::openButtonRect(const QRect& cell) const
 {
     const QRect card = cardRect(cell);
     const int width = std::min(m_buttonSize.width(), card.width() - 2 * inset);
-    return QRect(card.left() + inset, card.top() + buttonTop(), width, m_buttonSize.height());
+    return QRect(card.left() + inset, card.bottom() - inset - m_buttonSize.height() + 1, width, m_buttonSize.height());
 }
 
 QSize TemplateCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const auto* view = qobject_cast<const TemplateMasterListView*>(option.widget);
     const int width = view && view->cellWidth() > 0 ? view->cellWidth() : minimumCardWidth + gridSpacing;
-    return {width, cellHeight()};
+    return {width, cellHeight(width)};
 }
 
 void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -370,12 +386,19 @@ void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     y += m_bodyHeight + itemSpacing;
 
     const RowColors colors{primary, secondary, std::nullopt};
-    const QRect badgeLine(content.left(), y, content.width(), m_badgeHeight);
-    const QRect first = paintBadge(painter, badgeLine, End::leading, facts.skillBadge,
-                                   studioColor(StudioColor::blue, palette), colors, content.width() / 2 - 4);
-    paintBadge(painter, QRect(first.right() + 9, y, content.right() - first.right() - 8, m_badgeHeight), End::leading,
-               facts.potentialBadge, studioColor(StudioColor::purple, palette), colors,
-               content.right() - first.right() - 8);
+    // The two badges side by side, or one over the other where the card is too narrow
+    // for the widest pair; either way each shows its whole text.
+    const QRect first = paintBadge(painter, QRect(content.left(), y, content.width(), m_badgeHeight), End::leading,
+                                   facts.skillBadge, studioColor(StudioColor::blue, palette), colors,
+                                   content.width());
+    QRect second(first.right() + 1 + badgeSpacing, y, content.right() - first.right() - badgeSpacing,
+                 m_badgeHeight);
+    if (badgesStacked(option.rect.width())) {
+        y += m_badgeHeight + itemSpacing / 2;
+        second = QRect(content.left(), y, content.width(), m_badgeHeight);
+    }
+    paintBadge(painter, second, End::leading, facts.potentialBadge, studioColor(StudioColor::purple, palette),
+               colors, second.width());
     y += m_badgeHeight + itemSpacing;
 
     const std::pair<QString, QString> rows[] = {{QStringLiteral("Time"), facts.time},

@@ -82,8 +82,11 @@ public:
     static QRect cardRect(const QRect& cell);
     QRect starRect(const QRect& cell) const;
     QRect openButtonRect(const QRect& cell) const;
-    // The height of every card, its outer spacing included.
-    int cellHeight() const { return m_cardHeight + 2 * cellMargin; }
+    // The height of every card in cells `cellWidth` wide, its outer spacing included.
+    int cellHeight(int cellWidth) const;
+    // Whether cards in cells `cellWidth` wide put the potential badge under the skill
+    // badge: every card does so once the widest pair no longer fits side by side.
+    bool badgesStacked(int cellWidth) const;
 
     static constexpr int minimumCardWidth = 210;
     static constexpr int gridSpacing = 12;
@@ -91,6 +94,7 @@ public:
     static constexpr int inset = 14;
     static constexpr int itemSpacing = 10;
     static constexpr int tileHeight = 96;
+    static constexpr int badgeSpacing = 8;
 
 signals:
     void openRequested(const QModelIndex& index);
@@ -102,7 +106,6 @@ protected:
 
 private:
     int titleTop() const;
-    int buttonTop() const;
 
     TemplateMasterListModel& m_model;
     QFont m_numberFont;
@@ -116,7 +119,8 @@ private:
     int m_badgeHeight;
     int m_rowHeight;
     QSize m_buttonSize;
-    int m_cardHeight;
+    int m_cardHeight; // with the badges side by side
+    int m_widestBadges; // the widest skill and potential badges side by side
     QPersistentModelIndex m_pressed;
     int m_pressedPart = 0; // 1: star, 2: button
 };
