@@ -10,10 +10,15 @@
 // - no two visible siblings overlap, and none reaches outside its parent;
 // - a row of a list is as tall as its content, and an identifying column of a table (the
 //   order number, a name) shows its text whole;
+// - the texts a list's rows paint are whole: none shortened with an ellipsis (money
+//   aside), none reaching out of its row or clipped;
+// - no two vertical scroll bars stand side by side;
+// - a framed box is drawn whole, its frame not cut off by what holds it;
 // - the window opens inside the screen's available area.
 
 #include "GalleryFixture.h"
 
+#include "models/DesignTemplate.h"
 #include "models/Order.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -40,16 +45,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTextEdit>
+
+#include <typeinfo>
 
 namespace {
 
@@ -221,12 +232,282 @@ void checkRows(const QWidget* root, QStringList& faults)
     }
 }
 
+// What a row painted: each run of text, where it went and the clip it was drawn under,
+// in the view's coordinates.
+struct PaintedText {
+    QString text;
+    QRectF box;
+    std::optional<QRectF> clip;
+};
+
+// Draws nothing and keeps each text drawn through it.
+class TextRecordingEngine : public QPaintEngine {
+public:
+    TextRecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& origin, const QTextItem& item) override
+    {
+        const QTransform transform = painter()->combinedTransform();
+        const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        PaintedText painted{item.text(), transform.mapRect(box), std::nullopt};
+        if (painter()->hasClipping())
+            painted.clip = transform.mapRect(painter()->clipBoundingRect());
+        texts.append(painted);
+    }
+    Type type() const override { return User; }
+
+    QList<PaintedText> texts;
+};
+
+// A device that measures as `like` does (its resolution), so the texts are laid out as
+// on the screen, in the widget's own coordinates whatever the pixel ratio.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(const QWidget* like)
+        : m_like(like)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<PaintedText>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        constexpr int side = 20000;
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return side;
+        case PdmWidthMM:
+            return int(side * 25.4 / m_like->logicalDpiX());
+        case PdmHeightMM:
+            return int(side * 25.4 / m_like->logicalDpiY());
+        case PdmNumColors:
+            return m_like->colorCount();
+        case PdmDepth:
+            return m_like->depth();
+        case PdmDpiX:
+            return m_like->logicalDpiX();
+        case PdmDpiY:
+            return m_like->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    const QWidget* m_like;
+    mutable TextRecordingEngine m_engine;
+};
+
+// The style options a view gives its delegate.
+struct ViewItemOptions : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+
+// Money may give way with an ellipsis; no other text may.
+bool elidedMoney(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Symbol_Currency)
+            return true;
+    }
+    return false;
+}
+
+// Paints the first rows of every list (and every column a screen paints itself in a
+// table) as the view would, and looks at each text drawn. A table may scroll sideways;
+// a list may not.
+void checkPaintedRows(const QWidget* root, QStringList& faults)
+{
+    constexpr int rowsLooked = 60;
+    constexpr qreal slack = 0.5;
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!shown(view, root) || !view->model() || qobject_cast<QHeaderView*>(view))
+            continue;
+        const QAbstractItemModel& model = *view->model();
+        const bool list = qobject_cast<QListView*>(view) != nullptr;
+        const int rows = std::min(model.rowCount(view->rootIndex()), rowsLooked);
+        const int columns = model.columnCount(view->rootIndex());
+        const QRect viewport = view->viewport()->rect();
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = model.index(row, column, view->rootIndex());
+                QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+                if (!delegate || (!list && typeid(*delegate) == typeid(QStyledItemDelegate)))
+                    continue;
+                QStyleOptionViewItem option;
+                (view->*(&ViewItemOptions::initViewItemOption))(&option);
+                option.rect = view->visualRect(index);
+                if (!option.rect.isValid())
+                    continue;
+                TextRecorder recorder(view->viewport());
+                {
+                    QPainter painter(&recorder);
+                    delegate->paint(&painter, option, index);
+                }
+                const QRectF cell = QRectF(option.rect).adjusted(-slack, -slack, slack, slack);
+                const QRectF across = QRectF(viewport).adjusted(-slack, 0, slack, 0);
+                for (const PaintedText& painted : recorder.texts()) {
+                    const QString where = pathOf(view, root) + QStringLiteral(" row %1 paints \"%2\"")
+                                                                   .arg(row)
+                                                                   .arg(painted.text);
+                    if (painted.text.contains(QChar(0x2026)) && !elidedMoney(painted.text))
+                        faults.append(where + QStringLiteral(", cut short"));
+                    else if (!cell.contains(painted.box))
+                        faults.append(where + QStringLiteral(" outside its row"));
+                    else if (painted.clip
+                             && !painted.clip->adjusted(-slack, -slack, slack, slack).contains(painted.box))
+                        faults.append(where + QStringLiteral(", clipped"));
+                    else if (list && (painted.box.left() < across.left() || painted.box.right() > across.right()))
+                        faults.append(where + QStringLiteral(" beyond the view's edge"));
+                }
+            }
+        }
+    }
+}
+
+// Where a widget is within `window`, as far as it is not hidden by what holds it.
+QRect visibleArea(const QWidget* widget, const QWidget* window)
+{
+    const QRect visible = widget->visibleRegion().boundingRect();
+    return visible.isEmpty() ? QRect() : visible.translated(widget->mapTo(window, QPoint(0, 0)));
+}
+
+// The area a scroll bar scrolls (or the bar itself where it stands alone).
+const QWidget* scrolledBy(const QScrollBar* bar)
+{
+    for (const QWidget* w = bar->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return w;
+    }
+    return bar;
+}
+
+// Two vertical scroll bars next to each other (a scrolling pane inside a scrolling
+// window, both at their end) read as one thick bar, and the owner cannot tell which
+// one scrolls what.
+void checkScrollBars(const QWidget* window, QStringList& faults)
+{
+    QList<const QScrollBar*> bars;
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        if (bar->orientation() == Qt::Vertical && shown(bar, window) && !visibleArea(bar, window).isEmpty())
+            bars.append(bar);
+    }
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const QRect a = visibleArea(bars.at(i), window);
+        for (qsizetype j = i + 1; j < bars.size(); ++j) {
+            const QRect b = visibleArea(bars.at(j), window);
+            const bool level = a.top() <= b.bottom() && b.top() <= a.bottom();
+            const int gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1;
+            if (level && gap < std::min(a.width(), b.width()))
+                faults.append(pathOf(scrolledBy(bars.at(i)), window) + QStringLiteral(" has its scroll bar beside that of ")
+                              + pathOf(scrolledBy(bars.at(j)), window));
+        }
+    }
+}
+
 QStringList layoutFaults(const QWidget* root, const QString& where)
 {
     QStringList faults;
     checkTextHeights(root, faults);
     checkOverlaps(root, faults);
     checkRows(root, faults);
+    checkPaintedRows(root, faults);
+    for (QString& fault : faults)
+        fault.prepend(where + QStringLiteral(": "));
+    return faults;
+}
+
+// A box drawn with a frame (a text box, a group, a panel).
+bool framed(const QWidget* widget)
+{
+    if (const auto* frame = qobject_cast<const QFrame*>(widget))
+        return frame->frameShape() != QFrame::NoFrame && frame->frameWidth() > 0;
+    return qobject_cast<const QGroupBox*>(widget) != nullptr;
+}
+
+// A framed box is drawn with all four edges of its frame: none of the widgets that hold
+// it cuts an edge away (a scrolling area may scroll it partly out of sight, in the
+// directions it scrolls), and nothing of its own is laid over its frame.
+void checkFrames(const QWidget* window, QStringList& faults)
+{
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!shown(widget, window) || !framed(widget) || widget->visibleRegion().isEmpty())
+            continue;
+        QRect held = widget->rect();
+        QString cutBy;
+        // From a scrolling area up, what holds the box may cut it where the area scrolls.
+        bool scrolledDown = false;
+        bool scrolledAside = false;
+        for (const QWidget* holder = widget->parentWidget(); holder && holder != window->parentWidget();
+             holder = holder->parentWidget()) {
+            QRect area(widget->mapFrom(holder, QPoint(0, 0)), holder->size());
+            const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(holder->parentWidget());
+            if (scrolling && scrolling->viewport() == holder) {
+                scrolledDown |= scrolling->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                scrolledAside |= scrolling->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            }
+            if (scrolledDown) {
+                area.setTop(held.top());
+                area.setBottom(held.bottom());
+            }
+            if (scrolledAside) {
+                area.setLeft(held.left());
+                area.setRight(held.right());
+            }
+            if (!area.contains(held) && cutBy.isEmpty())
+                cutBy = pathOf(holder, window);
+            held &= area;
+        }
+        QStringList cut;
+        if (held.top() > 0)
+            cut.append(QStringLiteral("top"));
+        if (held.left() > 0)
+            cut.append(QStringLiteral("left"));
+        if (held.right() < widget->width() - 1)
+            cut.append(QStringLiteral("right"));
+        if (held.bottom() < widget->height() - 1)
+            cut.append(QStringLiteral("bottom"));
+        if (const auto* frame = qobject_cast<const QFrame*>(widget)) {
+            const int line = frame->frameWidth();
+            const QRect inside = frame->rect().adjusted(line, line, -line, -line);
+            for (const QObject* object : frame->children()) {
+                const auto* child = qobject_cast<const QWidget*>(object);
+                if (child && shown(child, window) && !inside.contains(child->geometry()))
+                    cut.append(QStringLiteral("what %1 lays over").arg(pathOf(child, frame)));
+            }
+        }
+        if (!cutBy.isEmpty())
+            cutBy.prepend(QStringLiteral(", cut by "));
+        if (!cut.isEmpty())
+            faults.append(pathOf(widget, window) + QStringLiteral(" is drawn without the %1 of its frame")
+                                                       .arg(cut.join(QStringLiteral(", ")))
+                          + cutBy);
+    }
+}
+
+// What is checked over a whole window, beyond the screen in it.
+QStringList windowFaults(const QWidget* window, const QString& where)
+{
+    QStringList faults;
+    checkScrollBars(window, faults);
+    checkFrames(window, faults);
     for (QString& fault : faults)
         fault.prepend(where + QStringLiteral(": "));
     return faults;
@@ -263,6 +544,17 @@ protected:
         for (std::size_t i = 0; i < 6 && i < masters.size(); ++i)
             store->insert(std::move(masters.at(i)));
         store->insert(firstDetailedTemplate());
+        // Saved templates with tags beside the longest dates a row shows.
+        const QDateTime made(QDate(2026, 9, 2), QTime(15, 0), Qt::UTC);
+        const auto decimal = [](const char* text) { return *Decimal::fromCanonicalText(text); };
+        store->insert(std::make_unique<DesignTemplate>(
+            QUuid::createUuid(), QStringLiteral("Welcome to Our Forever"), TemplateCategory::weddingWelcomeSigns,
+            QStringList{QStringLiteral("wedding"), QStringLiteral("gold foil"), QStringLiteral("easel")}, true, false,
+            decimal("18"), decimal("24"), MeasurementUnit::inches, QList<DesignElementDTO>{}, made, made.addDays(104)));
+        store->insert(std::make_unique<DesignTemplate>(
+            QUuid::createUuid(), QStringLiteral("Closing Gift Cutting Board"), TemplateCategory::realtorClosingGifts,
+            QStringList{QStringLiteral("realtor"), QStringLiteral("engrave")}, false, false, decimal("300"),
+            decimal("200"), MeasurementUnit::millimeters, QList<DesignElementDTO>{}, made, made.addDays(25)));
         ASSERT_TRUE(store->save());
     }
 
@@ -320,6 +612,16 @@ protected:
                                   .arg(opened->frameGeometry().height())
                                   .arg(available.width())
                                   .arg(available.height()));
+            // A window fitted to a small screen scrolls as a whole, its screens' panes
+            // inside it: their scroll bars must not meet.
+            for (AppSection section : allCases<AppSection>()) {
+                opened->rootView()->selectSection(section);
+                settle();
+                QStringList barFaults;
+                checkScrollBars(opened, barFaults);
+                for (const QString& fault : barFaults)
+                    faults.append(title(section) + QStringLiteral(" in the fitted window: ") + fault);
+            }
         }
 
         MainWindow window(*environment);
@@ -333,6 +635,7 @@ protected:
             if (section == AppSection::templateLibrary)
                 showCustomizedCopies(root.currentScreen());
             faults += layoutFaults(&root, title(section));
+            faults += windowFaults(&window, title(section));
         }
 
         root.selectSection(AppSection::orders);
@@ -353,6 +656,7 @@ protected:
         settle();
         OrderEditorView* editor = orders->editorSheet();
         faults += layoutFaults(editor, QStringLiteral("Edit Order"));
+        faults += windowFaults(editor, QStringLiteral("Edit Order"));
         editor->reject();
         settle();
         return faults;

@@ -3,6 +3,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/components/StatusBadge.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -82,4 +83,92 @@ int RecordRowDelegate::threeLineRowHeight(int spacing)
 {
     return 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + spacing
         + textLineHeight(studioFont(TextStyle::body)) + spacing + textLineHeight(studioFont(TextStyle::callout));
+}
+
+int RecordRowDelegate::rowWidth(const QStyleOptionViewItem& option)
+{
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
+namespace {
+
+constexpr int flowGap = 8;
+constexpr int wrapping = Qt::TextWordWrap;
+
+// A text's width on one line, whole pixels up.
+int advance(const QString& text, const QFont& font)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+} // namespace
+
+int RecordRowDelegate::flowText(const Flow& flow, int top, const QString& text, const QFont& font,
+                                const QColor& color)
+{
+    if (flow.width <= 0 || text.isEmpty())
+        return 0;
+    // Most texts fit on one line: measuring their advance is cheaper than a layout.
+    const int height = advance(text, font) <= flow.width
+        ? textLineHeight(font)
+        : std::max(textLineHeight(font),
+                   QFontMetrics(font).boundingRect(QRect(0, 0, flow.width, 1 << 20), wrapping, text).height());
+    if (flow.painter) {
+        const QRect rect(flow.left, top, flow.width, height);
+        QPainter* painter = flow.painter;
+        painter->save();
+        painter->setLayoutDirection(flow.option.direction);
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(QStyle::visualRect(flow.option.direction, flow.option.rect, rect),
+                          int(Qt::AlignLeading | Qt::AlignTop | wrapping), text);
+        painter->restore();
+    }
+    return height;
+}
+
+int RecordRowDelegate::flowTextAndBadge(const Flow& flow, int top, const QString& text, const QFont& font,
+                                        const QColor& color, const QString& badge, const QColor& badgeColor,
+                                        const RowColors& colors)
+{
+    const QSize size = StatusBadge::sizeFor(badge, StatusBadge::badgeFont());
+    const int badgeWidth = std::min(size.width(), flow.width / 2);
+    const int lineHeight = badgeLineHeight(font);
+    // The text's first line is centred on the badge, as on a line of one height.
+    const int textTop = top + (lineHeight - textLineHeight(font)) / 2;
+    const Flow beside{flow.painter, flow.option, flow.left, flow.width - badgeWidth - flowGap};
+    const int textHeight = flowText(beside, textTop, text, font, color);
+    if (flow.painter) {
+        const QRect line(flow.left, top, flow.width, lineHeight);
+        const QRect at(line.right() - badgeWidth + 1, line.center().y() - size.height() / 2 + 1, badgeWidth,
+                       size.height());
+        StatusBadge::paint(*flow.painter, QStyle::visualRect(flow.option.direction, flow.option.rect, at), badge,
+                           badgeColor, StatusBadge::badgeFont(), colors.badgeUnderlay);
+    }
+    return std::max(lineHeight, textTop - top + textHeight);
+}
+
+int RecordRowDelegate::flowPair(const Flow& flow, int top, const Part& leading, const Part& trailing, int spacing)
+{
+    if (trailing.text.isEmpty())
+        return flowText(flow, top, leading.text, leading.font, leading.color);
+    if (leading.text.isEmpty()) {
+        const int width = std::min(advance(trailing.text, trailing.font) + 2, flow.width);
+        return flowText({flow.painter, flow.option, flow.left + flow.width - width, width}, top, trailing.text,
+                        trailing.font, trailing.color);
+    }
+    const int leadingWidth = advance(leading.text, leading.font);
+    const int trailingWidth = advance(trailing.text, trailing.font) + 2;
+    if (leadingWidth + flowGap + trailingWidth <= flow.width) {
+        const int height = std::max(textLineHeight(leading.font), textLineHeight(trailing.font));
+        flowText({flow.painter, flow.option, flow.left, flow.width - trailingWidth - flowGap}, top, leading.text,
+                 leading.font, leading.color);
+        flowText({flow.painter, flow.option, flow.left + flow.width - trailingWidth, trailingWidth}, top,
+                 trailing.text, trailing.font, trailing.color);
+        return height;
+    }
+    const int first = flowText(flow, top, leading.text, leading.font, leading.color);
+    return first + spacing + flowText(flow, top + first + spacing, trailing.text, trailing.font, trailing.color);
 }

@@ -7,9 +7,11 @@
 #include <optional>
 
 // What the painted rows of every list screen share: the style draws the row's
-// background (hover, selection, focus), the row's own texts are drawn on one line each
-// in the interface's direction and truncated with an ellipsis, and badges are painted
-// as StatusBadge paints them, at a line's trailing end.
+// background (hover, selection, focus), the row's own texts are drawn in the
+// interface's direction, and badges are painted as StatusBadge paints them, at a
+// line's trailing end. A row whose texts may not fit its width wraps them and grows
+// (the flowing helpers below measure with the same code that paints); the one-line
+// helper truncates with an ellipsis, for texts that may give way so (money).
 class RecordRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -36,6 +38,33 @@ protected:
     // A badge at one end of `line`, at most `maximumWidth` wide; returns where it went.
     static QRect paintBadge(QPainter* painter, const QRect& line, End end, const QString& text, const QColor& color,
                             const RowColors& colors, int maximumWidth);
+    // The width the view gives its rows, for measuring a row before it is painted.
+    static int rowWidth(const QStyleOptionViewItem& option);
+
+    // The flowing helpers paint with a painter and only measure without one; each
+    // returns the height it takes from `top`, across `width` from `left`.
+    struct Flow {
+        QPainter* painter; // none: measure only
+        const QStyleOptionViewItem& option;
+        int left;
+        int width;
+    };
+    // A text wrapped at its spaces onto as many lines as it needs.
+    static int flowText(const Flow& flow, int top, const QString& text, const QFont& font, const QColor& color);
+    // A text and a badge at the line's trailing end, the text wrapped in the room
+    // the badge leaves.
+    static int flowTextAndBadge(const Flow& flow, int top, const QString& text, const QFont& font,
+                                const QColor& color, const QString& badge, const QColor& badgeColor,
+                                const RowColors& colors);
+    struct Part {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    // Two texts on one line, the second at the trailing end, while both fit whole;
+    // else the second under the first, each wrapped.
+    static int flowPair(const Flow& flow, int top, const Part& leading, const Part& trailing, int spacing);
+
     // Height of a line holding text in `font`, a badge, or both.
     static int textLineHeight(const QFont& font);
     static int badgeLineHeight(const QFont& font);

@@ -85,37 +85,37 @@ void InventoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 {
     const RowColors colors = paintBackground(painter, option, index);
     const QRect content = contentRect(option);
+    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
+}
+
+QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = rowWidth(option) - 2 * horizontalPadding;
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
+}
+
+int InventoryRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
+{
     const QFont headline = studioFont(TextStyle::headline);
     const QFont body = studioFont(TextStyle::body);
     const QFont callout = studioFont(TextStyle::callout);
-    constexpr int gap = 8;
+    int y = top;
 
     // Line 1: the name, and the stock badge at the right.
-    const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(headline));
-    const QRect badge = paintBadge(
-        painter, first, End::trailing, index.data(InventoryListModel::StockBadgeTextRole).toString(),
-        index.data(InventoryListModel::StockBadgeColorRole).value<QColor>(), colors, content.width() / 2);
-    drawLine(painter, option, QRect(first.left(), first.top(), badge.left() - gap - first.left(), first.height()),
-             index.data(Qt::DisplayRole).toString(), headline, colors.primary);
+    y += flowTextAndBadge(flow, y, index.data(Qt::DisplayRole).toString(), headline, colors.primary,
+                          index.data(InventoryListModel::StockBadgeTextRole).toString(),
+                          index.data(InventoryListModel::StockBadgeColorRole).value<QColor>(), colors);
 
     // Line 2: category, colour and location.
-    const QRect second(content.left(), first.bottom() + 1 + lineSpacing, content.width(), textLineHeight(body));
-    drawLine(painter, option, second, index.data(InventoryListModel::DetailsRole).toString(), body,
-             colors.secondary);
+    y += lineSpacing;
+    y += flowText(flow, y, index.data(InventoryListModel::DetailsRole).toString(), body, colors.secondary);
 
-    // Line 3: the quantities, and the value at the right.
-    const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), textLineHeight(callout));
-    const QString value = index.data(InventoryListModel::ValueRole).toString();
-    const int valueWidth = std::min(QFontMetrics(callout).horizontalAdvance(value) + 2, content.width() / 3);
-    const QRect valueRect(third.right() - valueWidth + 1, third.top(), valueWidth, third.height());
-    drawLine(painter, option, valueRect, value, callout, colors.primary, Qt::AlignTrailing);
-    drawLine(painter, option, QRect(third.left(), third.top(), valueRect.left() - gap - third.left(), third.height()),
-             index.data(InventoryListModel::FiguresRole).toString(), callout, colors.secondary);
-}
-
-QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return {1, threeLineRowHeight(lineSpacing)};
+    // Line 3: the quantities, and the value at the right (or under the quantities
+    // where the two do not fit side by side).
+    y += lineSpacing;
+    y += flowPair(flow, y, {index.data(InventoryListModel::FiguresRole).toString(), callout, colors.secondary},
+                  {index.data(InventoryListModel::ValueRole).toString(), callout, colors.primary}, lineSpacing);
+    return y - top;
 }
 
 // ---------------------------------------------------------------------------
@@ -354,7 +354,11 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
     m_model = new InventoryListModel(this);
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new InventoryRowDelegate(list));
-    list->setUniformItemSizes(true);
+    // Rows wrap what does not fit their width, so each is measured, and again when the
+    // list's width changes.
+    list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<InventoryMaterial, InventoryListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<InventoryMaterial, InventoryListOrder>::Hooks{

@@ -62,8 +62,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
-// Paints one three-line material row: name and stock badge; category, colour and
-// location; the quantities and the value.
+// Paints one material row of three lines (more where the width makes its texts wrap):
+// name and stock badge; category, colour and location; the quantities and the value.
 class InventoryRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -73,6 +73,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int lineSpacing = 6;
+
+private:
+    // Paints the row's content (or only measures it); returns its height.
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
 };
 
 // The detail of one material, built for the record's values at that moment.

@@ -105,37 +105,37 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     const RowColors colors = paintBackground(painter, option, index);
     const QRect content = contentRect(option);
+    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
+}
+
+QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = rowWidth(option) - 2 * horizontalPadding;
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
+}
+
+int ProductRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
+{
     const QFont headline = studioFont(TextStyle::headline);
     const QFont body = studioFont(TextStyle::body);
     const QFont callout = studioFont(TextStyle::callout);
-    constexpr int gap = 8;
+    int y = top;
 
     // Line 1: the name, and the activity badge at the right.
-    const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(headline));
-    const QRect activity = paintBadge(
-        painter, first, End::trailing, index.data(ProductListModel::ActivityBadgeTextRole).toString(),
-        index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), colors, content.width() / 2);
-    drawLine(painter, option, QRect(first.left(), first.top(), activity.left() - gap - first.left(), first.height()),
-             index.data(Qt::DisplayRole).toString(), headline, colors.primary);
+    y += flowTextAndBadge(flow, y, index.data(Qt::DisplayRole).toString(), headline, colors.primary,
+                          index.data(ProductListModel::ActivityBadgeTextRole).toString(),
+                          index.data(ProductListModel::ActivityBadgeColorRole).value<QColor>(), colors);
 
     // Line 2: the category.
-    const QRect second(content.left(), first.bottom() + 1 + lineSpacing, content.width(), textLineHeight(body));
-    drawLine(painter, option, second, index.data(ProductListModel::CategoryRole).toString(), body, colors.secondary);
+    y += lineSpacing;
+    y += flowText(flow, y, index.data(ProductListModel::CategoryRole).toString(), body, colors.secondary);
 
     // Line 3: the retail price, and the stock badge at the right.
-    const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), badgeLineHeight(callout));
-    const QRect stock = paintBadge(
-        painter, third, End::trailing, index.data(ProductListModel::StockBadgeTextRole).toString(),
-        index.data(ProductListModel::StockBadgeColorRole).value<QColor>(), colors, content.width() / 2);
-    drawLine(painter, option, QRect(third.left(), third.top(), stock.left() - gap - third.left(), third.height()),
-             index.data(ProductListModel::RetailTextRole).toString(), callout, colors.primary);
-}
-
-QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    const int height = 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + lineSpacing
-        + textLineHeight(studioFont(TextStyle::body)) + lineSpacing + badgeLineHeight(studioFont(TextStyle::callout));
-    return {1, height};
+    y += lineSpacing;
+    y += flowTextAndBadge(flow, y, index.data(ProductListModel::RetailTextRole).toString(), callout, colors.primary,
+                          index.data(ProductListModel::StockBadgeTextRole).toString(),
+                          index.data(ProductListModel::StockBadgeColorRole).value<QColor>(), colors);
+    return y - top;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +231,11 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     m_model->setPalette(palette());
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new ProductRowDelegate(list));
-    list->setUniformItemSizes(true);
+    // Rows wrap a name that does not fit their width, so each is measured, and again
+    // when the list's width changes.
+    list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<Product, ProductSortOption>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<Product, ProductSortOption>::Hooks{

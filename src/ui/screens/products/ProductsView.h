@@ -70,8 +70,8 @@ private:
     QPalette m_palette;
 };
 
-// Paints one three-line product row: name and activity badge, category, retail price
-// and stock badge. Every row has the same height.
+// Paints one product row of three lines (more where a long name or category wraps):
+// name and activity badge, category, retail price and stock badge.
 class ProductRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -81,6 +81,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int lineSpacing = 6;
+
+private:
+    // Paints the row's content (or only measures it); returns its height.
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
 };
 
 // The detail of one product, built for the record's values at that moment.

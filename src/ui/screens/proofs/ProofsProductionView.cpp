@@ -1,6 +1,7 @@
 #include "ui/screens/proofs/ProofsProductionView.h"
 
 #include "core/CalendarDates.h"
+#include "core/EnumSupport.h"
 #include "models/Customer.h"
 #include "platform/FileExport.h"
 #include "platform/PlatformServices.h"
@@ -13,6 +14,7 @@
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/ListDetailScaffold.h"
+#include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/orders/OrderTexts.h"
 #include "ui/screens/proofs/ProofPanels.h"
@@ -99,12 +101,24 @@ QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) 
     return lines;
 }
 
-QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+bool ProofQueueRowDelegate::badgeBelow(int width) const
+{
+    int badge = 0;
+    for (OrderStatus status : allCases<OrderStatus>())
+        badge = std::max(badge, StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
+    const CustomerOrder* first = m_model.recordAt(0);
+    const int number = first ? QFontMetrics(m_numberFont).horizontalAdvance(first->orderNumber()) + 2 : 0;
+    constexpr int gap = 8;
+    return number + gap + badge > width;
+}
+
+QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     // Every row has room for two lines of products, whether its products take one or
     // two: rows of one height are laid out without asking each of tens of thousands of
     // orders how its products wrap, so the queue shows its first rows at once.
-    return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight};
+    const int badgeLine = badgeBelow(textWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
+    return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight + badgeLine};
 }
 
 void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -117,16 +131,23 @@ void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect content = contentRect(option);
     constexpr int gap = 8;
 
-    // The number, and the status badge at the right.
-    const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(m_numberFont));
+    // The number, and the status badge at the right (or on a line of its own under the
+    // number where the two do not fit side by side).
+    QRect first(content.left(), content.top(), content.width(), badgeLineHeight(m_numberFont));
     const OrderStatus status = order->status();
-    // The badge gives way only to as much of the number as fits in half the row.
-    const int numberWidth = std::min(QFontMetrics(m_numberFont).horizontalAdvance(order->orderNumber()) + 2,
-                                     content.width() / 2);
-    const QRect badge = paintBadge(painter, first, End::trailing, rawValue(status), OrderTexts::badgeColor(status),
-                                   colors, content.width() - numberWidth - gap);
-    drawLine(painter, option, QRect(first.left(), first.top(), badge.left() - gap - first.left(), first.height()),
-             order->orderNumber(), m_numberFont, colors.primary);
+    const Flow whole{painter, option, content.left(), content.width()};
+    if (badgeBelow(content.width())) {
+        flowText(whole, first.top(), order->orderNumber(), m_numberFont, colors.primary);
+        first.translate(0, first.height());
+        paintBadge(painter, first, End::leading, rawValue(status), OrderTexts::badgeColor(status), colors,
+                   content.width());
+    } else {
+        const QRect badge = paintBadge(painter, first, End::trailing, rawValue(status),
+                                       OrderTexts::badgeColor(status), colors, content.width());
+        drawLine(painter, option,
+                 QRect(first.left(), first.top(), badge.left() - gap - first.left(), first.height()),
+                 order->orderNumber(), m_numberFont, colors.primary);
+    }
 
     // The customer, then the products on at most two lines.
     const int bodyLine = textLineHeight(m_bodyFont);
@@ -227,6 +248,8 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
     list->setLayoutMode(QListView::SinglePass);
     // Rows wrap their products to the list's width: paint them again when it changes.
     list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<CustomerOrder, ProofQueueOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<CustomerOrder, ProofQueueOrder>::Hooks{

@@ -204,9 +204,10 @@ void TemplateDetailView::buildCopiesBlock()
     m_copyList->setObjectName(QStringLiteral("customizedCopiesList"));
     m_copyList->setAccessibleName(QStringLiteral("Customized Copies"));
     m_copyList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_copyList->setTextElideMode(Qt::ElideRight);
+    // A copy's line wraps where the pane is too narrow for it.
+    m_copyList->setWordWrap(true);
+    m_copyList->setResizeMode(QListView::Adjust);
     m_copyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_copyList->setUniformItemSizes(true);
     m_copyList->setSpacing(2);
     // Each choice shows its template at once, by mouse or by the arrow keys.
     connect(m_copyList, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -219,6 +219,17 @@ TemplateCardDelegate::TemplateCardDelegate(TemplateMasterListModel& model, QObje
     m_cardHeight = 2 * inset + tileHeight + itemSpacing + 2 * m_titleLineHeight + itemSpacing + m_bodyHeight
         + itemSpacing + m_badgeHeight + itemSpacing + 3 * m_rowHeight + 2 * itemSpacing + itemSpacing
         + m_buttonSize.height();
+    // Each card shows one skill and one potential badge, from short lists of texts.
+    const auto badgeWidth = [](const QString& text) {
+        return StatusBadge::sizeFor(text, StatusBadge::badgeFont()).width();
+    };
+    int widestSkill = badgeWidth(QStringLiteral("Master"));
+    for (CraftSkillLevel level : allCases<CraftSkillLevel>())
+        widestSkill = std::max(widestSkill, badgeWidth(displayName(level)));
+    int widestPotential = badgeWidth(QStringLiteral("Concept"));
+    for (CommercialSellingPotential potential : allCases<CommercialSellingPotential>())
+        widestPotential = std::max(widestPotential, badgeWidth(capitalized(rawValue(potential))));
+    m_widestBadges = widestSkill + badgeSpacing + widestPotential;
 }
 
 StudioColor TemplateCardDelegate::previewColor(CraftTemplateCategory category)
@@ -271,9 +282,14 @@ int TemplateCardDelegate::titleTop() const
     return inset + tileHeight + itemSpacing;
 }
 
-int TemplateCardDelegate::buttonTop() const
+bool TemplateCardDelegate::badgesStacked(int cellWidth) const
 {
-    return m_cardHeight - inset - m_buttonSize.height();
+    return m_widestBadges > cellWidth - 2 * cellMargin - 2 * inset;
+}
+
+int TemplateCardDelegate::cellHeight(int cellWidth) const
+{
+    return m_cardHeight + (badgesStacked(cellWidth) ? m_badgeHeight + itemSpacing / 2 : 0) + 2 * cellMargin;
 }
 
 QRect TemplateCardDelegate::starRect(const QRect& cell) const
@@ -288,14 +304,14 @@ QRect TemplateCardDelegate::openButtonRect(const QRect& cell) const
 {
     const QRect card = cardRect(cell);
     const int width = std::min(m_buttonSize.width(), card.width() - 2 * inset);
-    return QRect(card.left() + inset, card.top() + buttonTop(), width, m_buttonSize.height());
+    return QRect(card.left() + inset, card.bottom() - inset - m_buttonSize.height() + 1, width, m_buttonSize.height());
 }
 
 QSize TemplateCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const auto* view = qobject_cast<const TemplateMasterListView*>(option.widget);
     const int width = view && view->cellWidth() > 0 ? view->cellWidth() : minimumCardWidth + gridSpacing;
-    return {width, cellHeight()};
+    return {width, cellHeight(width)};
 }
 
 void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -370,12 +386,19 @@ void TemplateCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     y += m_bodyHeight + itemSpacing;
 
     const RowColors colors{primary, secondary, std::nullopt};
-    const QRect badgeLine(content.left(), y, content.width(), m_badgeHeight);
-    const QRect first = paintBadge(painter, badgeLine, End::leading, facts.skillBadge,
-                                   studioColor(StudioColor::blue, palette), colors, content.width() / 2 - 4);
-    paintBadge(painter, QRect(first.right() + 9, y, content.right() - first.right() - 8, m_badgeHeight), End::leading,
-               facts.potentialBadge, studioColor(StudioColor::purple, palette), colors,
-               content.right() - first.right() - 8);
+    // The two badges side by side, or one over the other where the card is too narrow
+    // for the widest pair; either way each shows its whole text.
+    const QRect first = paintBadge(painter, QRect(content.left(), y, content.width(), m_badgeHeight), End::leading,
+                                   facts.skillBadge, studioColor(StudioColor::blue, palette), colors,
+                                   content.width());
+    QRect second(first.right() + 1 + badgeSpacing, y, content.right() - first.right() - badgeSpacing,
+                 m_badgeHeight);
+    if (badgesStacked(option.rect.width())) {
+        y += m_badgeHeight + itemSpacing / 2;
+        second = QRect(content.left(), y, content.width(), m_badgeHeight);
+    }
+    paintBadge(painter, second, End::leading, facts.potentialBadge, studioColor(StudioColor::purple, palette),
+               colors, second.width());
     y += m_badgeHeight + itemSpacing;
 
     const std::pair<QString, QString> rows[] = {{QStringLiteral("Time"), facts.time},
@@ -443,45 +466,60 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     m_height = 2 * (verticalPadding + 5) + std::max(m_titleHeight + 2 + m_lineHeight, badgeLineHeight(m_amountFont));
 }
 
-QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {1, m_height};
+    const int height = lay(nullptr, option, QRect(0, 0, rowWidth(option), m_height), index, {});
+    return {1, std::max(m_height, height)};
 }
 
 void TemplateListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const
 {
+    const RowColors colors = paintBackground(painter, option, index);
+    lay(painter, option, option.rect, index, colors);
+}
+
+int TemplateListRowDelegate::lay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                                 const QModelIndex& index, const RowColors& colors) const
+{
     const TemplateMasterRecord* master = m_model.recordAt(index.row());
     if (!master)
-        return;
+        return 0;
     const TemplateMasterFacts facts = TemplateMasterFacts::of(*master, m_model.detailAt(index.row()));
-    const RowColors colors = paintBackground(painter, option, index);
-    const QRect content = contentRect(option).adjusted(0, 5, 0, -5);
+    const QRect content = rect.adjusted(horizontalPadding, verticalPadding + 5, -horizontalPadding,
+                                        -verticalPadding - 5);
     const QFontMetricsF amountMetrics(m_amountFont);
 
     // From the trailing end: badge, price, material cost.
     const QSize badge = StatusBadge::sizeFor(facts.potentialBadge, StatusBadge::badgeFont());
-    const QRect badgeRect = paintBadge(painter, content, End::trailing, facts.potentialBadge,
-                                       studioColor(StudioColor::purple, option.palette), colors, badge.width());
+    int right = content.right() - badge.width() + 1 - spacing;
+    if (painter)
+        paintBadge(painter, content, End::trailing, facts.potentialBadge,
+                   studioColor(StudioColor::purple, option.palette), colors, badge.width());
     // The amounts sit closer together than the columns, so narrow rows keep room for the title.
-    int right = badgeRect.left() - spacing;
     for (const QString& amount : {facts.price, facts.material}) {
         const int width = int(std::ceil(amountMetrics.horizontalAdvance(amount))) + 1;
-        drawLine(painter, option, QRect(right - width + 1, content.top(), width, content.height()), amount,
-                 m_amountFont, colors.primary, Qt::AlignTrailing);
+        if (painter)
+            drawLine(painter, option, QRect(right - width + 1, content.top(), width, content.height()), amount,
+                     m_amountFont, colors.primary, Qt::AlignTrailing);
         right -= width + spacing / 2;
     }
     right -= spacing / 2;
 
-    drawLine(painter, option, QRect(content.left(), content.top(), numberWidth, content.height()),
-             master->displayNumber(), m_numberFont, colors.secondary);
     const int textLeft = content.left() + numberWidth + spacing;
-    const int textWidth = std::max(0, right - textLeft);
-    const int top = content.top() + (content.height() - (m_titleHeight + 2 + m_lineHeight)) / 2;
-    drawLine(painter, option, QRect(textLeft, top, textWidth, m_titleHeight), master->title(), m_titleFont,
-             colors.primary);
-    drawLine(painter, option, QRect(textLeft, top + m_titleHeight + 2, textWidth, m_lineHeight), facts.categoryLine,
-             m_lineFont, colors.secondary);
+    const Flow texts{nullptr, option, textLeft, std::max(0, right - textLeft)};
+    const int titleHeight = flowText(texts, 0, master->title(), m_titleFont, colors.primary);
+    const int lineHeight = flowText(texts, 0, facts.categoryLine, m_lineFont, colors.secondary);
+    const int textsHeight = titleHeight + 2 + lineHeight;
+    if (painter) {
+        drawLine(painter, option, QRect(content.left(), content.top(), numberWidth, content.height()),
+                 master->displayNumber(), m_numberFont, colors.secondary);
+        const int top = content.top() + (content.height() - textsHeight) / 2;
+        const Flow drawn{painter, option, texts.left, texts.width};
+        flowText(drawn, top, master->title(), m_titleFont, colors.primary);
+        flowText(drawn, top + titleHeight + 2, facts.categoryLine, m_lineFont, colors.secondary);
+    }
+    return 2 * (verticalPadding + 5) + std::max(textsHeight, badgeLineHeight(m_amountFont));
 }
 
 // ---------------------------------------------------------------------------
@@ -507,6 +545,7 @@ void TemplateMasterListView::setGridMode(bool grid)
         setSelectionMode(QAbstractItemView::NoSelection);
         setFlow(QListView::LeftToRight);
         setWrapping(true);
+        setUniformItemSizes(true);
         setResizeMode(QListView::Adjust);
         setSpacing(0);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -515,7 +554,12 @@ void TemplateMasterListView::setGridMode(bool grid)
     } else {
         setFlow(QListView::TopToBottom);
         setWrapping(false);
-        setResizeMode(QListView::Fixed);
+        // Rows wrap a title that does not fit their width, so each is measured, and
+        // again when the list's width changes.
+        setUniformItemSizes(false);
+        setResizeMode(QListView::Adjust);
+        // A list lays its rows out again for a new width only while it wraps text.
+        setWordWrap(true);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_columns = 1;

@@ -82,8 +82,11 @@ public:
     static QRect cardRect(const QRect& cell);
     QRect starRect(const QRect& cell) const;
     QRect openButtonRect(const QRect& cell) const;
-    // The height of every card, its outer spacing included.
-    int cellHeight() const { return m_cardHeight + 2 * cellMargin; }
+    // The height of every card in cells `cellWidth` wide, its outer spacing included.
+    int cellHeight(int cellWidth) const;
+    // Whether cards in cells `cellWidth` wide put the potential badge under the skill
+    // badge: every card does so once the widest pair no longer fits side by side.
+    bool badgesStacked(int cellWidth) const;
 
     static constexpr int minimumCardWidth = 210;
     static constexpr int gridSpacing = 12;
@@ -91,6 +94,7 @@ public:
     static constexpr int inset = 14;
     static constexpr int itemSpacing = 10;
     static constexpr int tileHeight = 96;
+    static constexpr int badgeSpacing = 8;
 
 signals:
     void openRequested(const QModelIndex& index);
@@ -102,7 +106,6 @@ protected:
 
 private:
     int titleTop() const;
-    int buttonTop() const;
 
     TemplateMasterListModel& m_model;
     QFont m_numberFont;
@@ -116,13 +119,15 @@ private:
     int m_badgeHeight;
     int m_rowHeight;
     QSize m_buttonSize;
-    int m_cardHeight;
+    int m_cardHeight; // with the badges side by side
+    int m_widestBadges; // the widest skill and potential badges side by side
     QPersistentModelIndex m_pressed;
     int m_pressedPart = 0; // 1: star, 2: button
 };
 
 // One master in the list: number, title over its category line, material cost,
-// price and the potential badge. No buttons.
+// price and the potential badge. No buttons. A title or category line too long for
+// the room the figures leave wraps, and the row grows.
 class TemplateListRowDelegate : public RecordRowDelegate {
 public:
     explicit TemplateListRowDelegate(TemplateMasterListModel& model, QObject* parent = nullptr);
@@ -134,6 +139,10 @@ public:
     static constexpr int spacing = 12;
 
 private:
+    // Paints the row in `rect` (or with no painter only measures it); returns its height.
+    int lay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect, const QModelIndex& index,
+            const RowColors& colors) const;
+
     TemplateMasterListModel& m_model;
     QFont m_numberFont;
     QFont m_titleFont;

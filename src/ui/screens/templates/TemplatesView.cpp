@@ -87,54 +87,60 @@ void TemplateRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 {
     const RowColors colors = paintBackground(painter, option, index);
     const QRect content = contentRect(option);
+    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
+}
+
+QSize TemplateRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = rowWidth(option) - 2 * horizontalPadding;
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
+}
+
+int TemplateRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
+{
     const QFont headline = studioFont(TextStyle::headline);
     const QFont body = studioFont(TextStyle::body);
     const QFont callout = studioFont(TextStyle::callout);
-    constexpr int gap = 8;
+    int y = top;
 
     // Line 1: the star of a favourite, the name, and the status badge at the right.
-    const QRect first(content.left(), content.top(), content.width(), badgeLineHeight(headline));
-    const QRect badge = paintBadge(painter, first, End::trailing,
-                                   index.data(TemplateListModel::StatusRole).toString(),
-                                   index.data(TemplateListModel::StatusColorRole).value<QColor>(), colors,
-                                   content.width() / 2);
-    QRect name(first.left(), first.top(), badge.left() - gap - first.left(), first.height());
+    Flow name = flow;
     if (index.data(TemplateListModel::FavoriteRole).toBool()) {
         const int side = QFontMetrics(headline).height() - 2;
-        const QRect star = QStyle::visualRect(option.direction, option.rect,
-                                              QRect(name.left(), name.center().y() - side / 2, side, side));
-        // Yellow, but in the selected row's text colour where yellow on the selection would not read.
-        const QColor starColor = option.state.testFlag(QStyle::State_Selected) ? colors.primary
-                                                                               : studioColor(StudioColor::yellow);
-        painter->drawPixmap(star, symbolPixmap(QStringLiteral("star.fill"), side, starColor,
-                                               painter->device()->devicePixelRatioF()));
-        name.setLeft(name.left() + side + 6);
+        if (flow.painter) {
+            const int lineHeight = badgeLineHeight(headline);
+            const QRect star = QStyle::visualRect(flow.option.direction, flow.option.rect,
+                                                  QRect(flow.left, y + lineHeight / 2 - side / 2, side, side));
+            // Yellow, but in the selected row's text colour where yellow on the selection would not read.
+            const QColor starColor = flow.option.state.testFlag(QStyle::State_Selected)
+                ? colors.primary
+                : studioColor(StudioColor::yellow);
+            flow.painter->drawPixmap(star, symbolPixmap(QStringLiteral("star.fill"), side, starColor,
+                                                        flow.painter->device()->devicePixelRatioF()));
+        }
+        name.left += side + 6;
+        name.width -= side + 6;
     }
-    drawLine(painter, option, QStyle::visualRect(option.direction, option.rect, name),
-             index.data(Qt::DisplayRole).toString(), headline, colors.primary);
+    y += flowTextAndBadge(name, y, index.data(Qt::DisplayRole).toString(), headline, colors.primary,
+                          index.data(TemplateListModel::StatusRole).toString(),
+                          index.data(TemplateListModel::StatusColorRole).value<QColor>(), colors);
 
     // Line 2: category, size and layer count.
-    const QRect second(content.left(), first.bottom() + 1 + lineSpacing, content.width(), textLineHeight(body));
-    drawLine(painter, option, second,
-             index.data(TemplateListModel::CategoryRole).toString() + separator
-                 + index.data(TemplateListModel::SizeRole).toString() + separator
-                 + layersText(index.data(TemplateListModel::LayersRole).toString()),
-             body, colors.secondary);
+    y += lineSpacing;
+    y += flowText(flow, y,
+                  index.data(TemplateListModel::CategoryRole).toString() + separator
+                      + index.data(TemplateListModel::SizeRole).toString() + separator
+                      + layersText(index.data(TemplateListModel::LayersRole).toString()),
+                  body, colors.secondary);
 
-    // Line 3: the tags, and the date of the last change at the right.
-    const QRect third(content.left(), second.bottom() + 1 + lineSpacing, content.width(), textLineHeight(callout));
-    const QString updated = QStringLiteral("Updated ") + index.data(TemplateListModel::UpdatedRole).toString();
-    const int updatedWidth = std::min(QFontMetrics(callout).horizontalAdvance(updated) + 2, content.width() / 2);
-    const QRect updatedRect(third.right() - updatedWidth + 1, third.top(), updatedWidth, third.height());
-    drawLine(painter, option, updatedRect, updated, callout, colors.secondary, Qt::AlignTrailing);
-    drawLine(painter, option,
-             QRect(third.left(), third.top(), updatedRect.left() - gap - third.left(), third.height()),
-             index.data(TemplateListModel::TagsRole).toString(), callout, colors.primary);
-}
-
-QSize TemplateRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return {1, threeLineRowHeight(lineSpacing)};
+    // Line 3: the tags, and the date of the last change at the right (or under the
+    // tags where the two do not fit side by side).
+    y += lineSpacing;
+    y += flowPair(flow, y, {index.data(TemplateListModel::TagsRole).toString(), callout, colors.primary},
+                  {QStringLiteral("Updated ") + index.data(TemplateListModel::UpdatedRole).toString(), callout,
+                   colors.secondary},
+                  lineSpacing);
+    return y - top;
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +260,11 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
     m_model = new TemplateListModel(this);
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new TemplateRowDelegate(list));
-    list->setUniformItemSizes(true);
+    // Rows wrap what does not fit their width, so each is measured, and again when the
+    // list's width changes.
+    list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
     m_presenter = std::make_unique<ListDetailPresenter<DesignTemplate, TemplateListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<DesignTemplate, TemplateListOrder>::Hooks{

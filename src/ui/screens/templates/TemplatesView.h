@@ -62,8 +62,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
-// Paints one three-line template row: the star and name with the status badge; the
-// category, size and layer count; the tags and the date of the last change.
+// Paints one template row of three lines (more where the width makes its texts wrap):
+// the star and name with the status badge; the category, size and layer count; the
+// tags and the date of the last change.
 class TemplateRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -73,6 +74,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int lineSpacing = 6;
+
+private:
+    // Paints the row's content (or only measures it); returns its height.
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
 };
 
 // "Design Layers": one row per element of the template, in stored order (bottom layer
