@@ -421,8 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"fa_IR", N, "4,50", nullptr, "Use \"\u066B\" for decimals: \u06F4\u066B\u06F5\u06F0"}));
 
 // An amount is read in the form money is shown in and in the form plain numbers are
-// typed in. Where the two differ (a point in one is a group mark in the other, as when
-// Qt and ICU were given different locales), a text both read, as different amounts, is
+// typed in. Where the two differ (a point in one is a group mark in the other: English
+// in Germany, or Qt and ICU given different locales), a text both read, as different amounts, is
 // refused with both readings named, never taken as either; a text only one reads is
 // that one's.
 TEST(LocalizedNumbers, AnAmountTwoFormsReadAsDifferentAmountsIsRefused)
@@ -448,7 +448,12 @@ TEST(LocalizedNumbers, AnAmountTwoFormsReadAsDifferentAmountsIsRefused)
         {"de_DE", unitedStates, "12.000", nullptr,
          "This could be 12.000,00\u00A0$ or 12,00\u00A0$: type it as one of them."},
         {"de_DE", unitedStates, "12,00 $", "12", nullptr},
-        // One locale for both: one reading, whatever the form.
+        // One locale whose amounts and numbers are written differently: English in
+        // Germany, amounts as in English, plain numbers as in German.
+        {"en_DE", QLocale(QStringLiteral("en_DE")), "12.000", nullptr,
+         "This could be US$12.00 or US$12,000.00: type it as one of them."},
+        {"en_DE", QLocale(QStringLiteral("en_DE")), "12,50", "12.5", nullptr},
+        // One locale for both, written alike: one reading, whatever the form.
         {"de_DE", german, "12.000", "12000", nullptr},
         {"en_US", unitedStates, "12.000", "12", nullptr},
     };
