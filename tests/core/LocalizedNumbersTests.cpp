@@ -422,9 +422,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An amount is read in the form money is shown in and in the form plain numbers are
 // typed in. Where the two differ (a point in one is a group mark in the other: English
-// in Germany, or Qt and ICU given different locales), a text both read, as different amounts, is
-// refused with both readings named, never taken as either; a text only one reads is
-// that one's.
+// in Germany, or Qt and ICU given different locales), a text both read, as different
+// amounts, is refused with both readings named, never taken as either; a text only one
+// reads is that one's.
 TEST(LocalizedNumbers, AnAmountTwoFormsReadAsDifferentAmountsIsRefused)
 {
     const LocaleSwitch restore;
