@@ -18,8 +18,13 @@
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("LANG", "en_US.UTF-8", 1);
-    setenv("LC_ALL", "en_US.UTF-8", 1);
+    // The studio started again as a program of its own takes its locale from the
+    // environment it was given, as the real one does.
+    const bool studioOfItsOwn = argc >= 3 && QByteArray(argv[1]) == "--run-studio";
+    if (!studioOfItsOwn) {
+        setenv("LANG", "en_US.UTF-8", 1);
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+    }
 
     QTemporaryDir home(QDir::tempPath() + "/wendlebrook-tests-XXXXXX");
     if (!home.isValid())
@@ -33,9 +38,11 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
 
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    if (!studioOfItsOwn) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US"), status);
+    }
 
     // Started again by a test as a second program that holds a store open.
     if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--hold-store")

@@ -466,13 +466,14 @@ std::string moneyLocaleName()
 
 QString Decimal::currencyString() const
 {
-    UNumberFormat* format = defaultLocaleNumberFormat(UNUM_CURRENCY, [](UNumberFormat* currency) {
-        static const UChar usd[] = {u'U', u'S', u'D', 0};
-        UErrorCode status = U_ZERO_ERROR;
-        unum_setTextAttribute(currency, UNUM_CURRENCY_CODE, usd, 3, &status);
-        unum_setAttribute(currency, UNUM_MAX_FRACTION_DIGITS, 2);
-    });
-    const QString text = formatExactly(format, *this);
+    static const NumberFormatSettings dollars = [] {
+        NumberFormatSettings settings;
+        settings.style = UNUM_CURRENCY;
+        settings.currencyCode = u"USD";
+        settings.maxFractionDigits = 2;
+        return settings;
+    }();
+    const QString text = formatExactly(localeNumberFormat(dollars), *this);
     return text.isEmpty() ? QStringLiteral("$0.00") : text;
 }
 

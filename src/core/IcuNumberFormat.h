@@ -9,11 +9,27 @@
 
 #include <unicode/unum.h>
 
-// The formatter of `style` for the current default locale, set up once by `configure`
-// (which may be none): opening one costs far more than formatting a number and lists
-// format one a row, so each thread keeps one per style until the default locale
-// changes. None when ICU cannot open it.
-UNumberFormat* defaultLocaleNumberFormat(UNumberFormatStyle style, void (*configure)(UNumberFormat*));
+#include <compare>
+#include <string>
+
+// Everything a formatter is set up with besides the locale. Two callers that differ in
+// any of these get formatters of their own.
+struct NumberFormatSettings {
+    UNumberFormatStyle style = UNUM_DECIMAL;
+    std::u16string currencyCode; // ISO 4217 ("USD"); empty keeps the locale's
+    int multiplier = 0;          // 0 keeps the style's
+    int minFractionDigits = -1;  // -1 keeps the style's
+    int maxFractionDigits = -1;
+    bool grouping = true;
+
+    auto operator<=>(const NumberFormatSettings&) const = default;
+};
+
+// The formatter with `settings` for the locale amounts are written in: opening one
+// costs far more than formatting a number and lists format one a row, so each thread
+// keeps the ones it opened, keyed by the locale and the settings. None when ICU cannot
+// open it.
+UNumberFormat* localeNumberFormat(const NumberFormatSettings& settings);
 
 // The decimal's exact text through `format`; empty when there is no formatter or it fails.
 QString formatExactly(UNumberFormat* format, const Decimal& value);

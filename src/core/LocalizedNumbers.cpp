@@ -387,6 +387,16 @@ QString written(const Digits& digits, const Separators& separators, const Locale
     return text;
 }
 
+// An amount read from digits as it is shown: its currency text where that shows every
+// digit ("$12.00", "$12,000.00"), which reads as one amount only; otherwise its digits
+// in the form amounts are shown in.
+QString amountText(const Decimal& value, const Digits& digits, const LocaleNumberForms& forms)
+{
+    if (value.rounded(2, Decimal::RoundingMode::plain) == value)
+        return value.currencyString();
+    return (value.isNegative() ? forms.locale.negativeSign() : QString()) + written(digits, forms.money, forms);
+}
+
 QString pointName(const QString& point)
 {
     if (point == QStringLiteral(","))
@@ -608,15 +618,25 @@ NumberReading readLocalizedCurrency(const QString& text)
             return refused(generalRefusal(Kind::amount));
         negative = true;
     }
-    // Amounts are read as shown first; a plain number as the owner types it otherwise.
-    std::optional<Digits> digits = readDigits(compact, forms.money);
-    if (!digits)
-        digits = readDigits(compact, forms.plain);
-    if (!digits)
+    // Amounts are read as shown and as plain numbers are typed. Where the two forms
+    // differ (a point in one that groups in the other), a text both can read may mean
+    // two amounts: it is refused rather than read as either.
+    const std::optional<Digits> asShown = readDigits(compact, forms.money);
+    const std::optional<Digits> asTyped = readDigits(compact, forms.plain);
+    if (!asShown && !asTyped)
         return refused(refusalFor(compact, forms.money, forms, Kind::amount));
-    const std::optional<Decimal> value = valueOf(*digits);
+    const std::optional<Decimal> value = valueOf(asShown ? *asShown : *asTyped);
     if (!value)
         return refused(QStringLiteral("The number is too large."));
+    if (asShown && asTyped) {
+        const std::optional<Decimal> other = valueOf(*asTyped);
+        if (!other)
+            return refused(QStringLiteral("The number is too large."));
+        if (*other != *value)
+            return refused(QStringLiteral("This could be %1 or %2: type it as one of them.")
+                               .arg(amountText(negative ? -*value : *value, *asShown, forms),
+                                    amountText(negative ? -*other : *other, *asTyped, forms)));
+    }
     return {negative ? -*value : *value, {}};
 }
 
@@ -627,14 +647,16 @@ std::optional<Decimal> parseLocalizedCurrency(const QString& text)
 
 QString localizedPercentText(const Decimal& percent)
 {
-    UNumberFormat* format = defaultLocaleNumberFormat(UNUM_PERCENT, [](UNumberFormat* percentage) {
-        // The value is the percentage itself, not a fraction of one.
-        unum_setAttribute(percentage, UNUM_MULTIPLIER, 1);
-        unum_setAttribute(percentage, UNUM_GROUPING_USED, 0);
-        unum_setAttribute(percentage, UNUM_MIN_FRACTION_DIGITS, 0);
-        unum_setAttribute(percentage, UNUM_MAX_FRACTION_DIGITS, 34);
-    });
-    const QString text = formatExactly(format, percent);
+    static const NumberFormatSettings percentage = [] {
+        NumberFormatSettings settings;
+        settings.style = UNUM_PERCENT;
+        settings.multiplier = 1; // the value is the percentage itself, not a fraction of one
+        settings.grouping = false;
+        settings.minFractionDigits = 0;
+        settings.maxFractionDigits = 34;
+        return settings;
+    }();
+    const QString text = formatExactly(localeNumberFormat(percentage), percent);
     return text.isEmpty() ? percent.toString() + QLatin1Char('%') : text;
 }
 

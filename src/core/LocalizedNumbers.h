@@ -57,7 +57,9 @@ NumberReading readLeadingLocalizedNumber(const QString& text);
 // monetary separators, the dollar symbol where the locale puts it, its minus sign
 // before or after), or typed as a plain number. The symbol may also be "$", "US$" or
 // "USD" before or after the number; a minus sign or parentheses make it negative.
-// Spaces and format marks are ignored as for plain numbers. Anything else is refused.
+// Spaces and format marks are ignored as for plain numbers. Anything else is refused,
+// and so is a text the two forms read as different amounts (where amounts are shown
+// with other separators than plain numbers): the message names both readings.
 NumberReading readLocalizedCurrency(const QString& text);
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
 

@@ -17,6 +17,13 @@ QDateTime StudioCalendar::startOfDay(const QDate& date) const
     return date.startOfDay(timeZone);
 }
 
+QDateTime StudioCalendar::middayOf(const QDate& date) const
+{
+    const QDateTime midday(date, QTime(12, 0), timeZone);
+    // A clock change at noon (should a zone ever make one) skips it: twelve hours in.
+    return midday.isValid() && midday.time() == QTime(12, 0) ? midday : startOfDay(date).addSecs(12 * 60 * 60);
+}
+
 StudioCalendar::Interval StudioCalendar::between(const QDate& first, const QDate& next) const
 {
     Interval interval;

@@ -31,6 +31,9 @@ struct StudioCalendar {
     QDate dateOf(const QDateTime& moment) const;
     // The first instant of a day (the first valid one on a day that skips midnight).
     QDateTime startOfDay(const QDate& date) const;
+    // Midday of a day: the instant a day the owner sets (a due date) is kept as, so that
+    // it stays the same day on any clock up to eleven hours east or west of this one.
+    QDateTime middayOf(const QDate& date) const;
 
     Interval dayContaining(const QDateTime& moment) const;
     Interval weekContaining(const QDateTime& moment) const;

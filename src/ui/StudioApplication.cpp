@@ -1,5 +1,6 @@
 #include "ui/StudioApplication.h"
 
+#include "core/StudioLocale.h"
 #include "core/StudioPaths.h"
 #include "models/WendlebrookSchema.h"
 #include "platform/PlatformServices.h"
@@ -35,6 +36,8 @@ QString StudioApplication::replacementNoticeKey()
 int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
                            const std::function<void(StudioApplication&)>& whenOpen)
 {
+    // Before anything is formatted or read: every text of the run follows this one locale.
+    StudioLocale::adoptEnvironmentLocale();
     // Asked from outside to end: as File → Quit, also while the store is being opened.
     // Made before the studio so that it outlives it: a signal that comes while the
     // studio closes the store (its last checkpoint) is still a request, not the end.

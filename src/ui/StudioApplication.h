@@ -20,9 +20,10 @@ class StoreLock;
 // to completion first, then the one store is opened, then windows can open over it.
 class StudioApplication {
 public:
-    // The program's whole life, as main runs it: start, the first window, the event loop
-    // and an orderly end however it is asked for (File → Quit, the last window closed,
-    // or SIGTERM, SIGHUP or SIGINT from the desktop or a terminal): what is pending is
+    // The program's whole life, as main runs it: the locale decided from the environment
+    // (StudioLocale), start, the first window, the event loop and an orderly end however
+    // it is asked for (File → Quit, the last window closed, or SIGTERM, SIGHUP or SIGINT
+    // from the desktop or a terminal): what is pending is
     // saved, the store notes how it was left and lets go of its lock. When the store
     // cannot be opened the owner is told why. `whenOpen` runs once the first window is
     // open (a test acting as the owner). Returns the exit status.

@@ -420,6 +420,56 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"fa_IR", A, "\u200E$\u06F1\u06F2\u066B\u06F5\u06F0", "12.5"},
         TypedCase{"fa_IR", N, "4,50", nullptr, "Use \"\u066B\" for decimals: \u06F4\u066B\u06F5\u06F0"}));
 
+// An amount is read in the form money is shown in and in the form plain numbers are
+// typed in. Where the two differ (a point in one is a group mark in the other: English
+// in Germany, or Qt and ICU given different locales), a text both read, as different
+// amounts, is refused with both readings named, never taken as either; a text only one
+// reads is that one's.
+TEST(LocalizedNumbers, AnAmountTwoFormsReadAsDifferentAmountsIsRefused)
+{
+    const LocaleSwitch restore;
+    const QLocale german(QStringLiteral("de_DE"));
+    const QLocale unitedStates(QStringLiteral("en_US"));
+    const struct {
+        const char* icu; // amounts shown
+        QLocale qt;      // plain numbers
+        const char* typed;
+        const char* value;   // none when refused
+        const char* refusal; // when refused
+    } cases[] = {
+        {"en_US", german, "12.000", nullptr, "This could be $12.00 or $12,000.00: type it as one of them."},
+        {"en_US", german, "$1.500", nullptr, "This could be $1.50 or $1,500.00: type it as one of them."},
+        {"en_US", german, "-1,500", nullptr, "This could be -$1,500.00 or -$1.50: type it as one of them."},
+        {"en_US", german, "1.234", nullptr, "This could be 1.234 or $1,234.00: type it as one of them."},
+        {"en_US", german, "$12,000.00", "12000", nullptr},
+        {"en_US", german, "$12.00", "12", nullptr},
+        {"en_US", german, "1.249,99", "1249.99", nullptr}, // only the plain form reads it
+        {"en_US", german, "12.5", "12.5", nullptr},         // only the money form
+        {"de_DE", unitedStates, "12.000", nullptr,
+         "This could be 12.000,00\u00A0$ or 12,00\u00A0$: type it as one of them."},
+        {"de_DE", unitedStates, "12,00 $", "12", nullptr},
+        // One locale whose amounts and numbers are written differently: English in
+        // Germany, amounts as in English, plain numbers as in German.
+        {"en_DE", QLocale(QStringLiteral("en_DE")), "12.000", nullptr,
+         "This could be US$12.00 or US$12,000.00: type it as one of them."},
+        {"en_DE", QLocale(QStringLiteral("en_DE")), "12,50", "12.5", nullptr},
+        // One locale for both, written alike: one reading, whatever the form.
+        {"de_DE", german, "12.000", "12000", nullptr},
+        {"en_US", unitedStates, "12.000", "12", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.icu) + " / Qt " + c.qt.name().toStdString() + " " + c.typed);
+        LocaleSwitch::set(c.icu, c.qt);
+        const NumberReading reading = readLocalizedCurrency(QString::fromUtf8(c.typed));
+        if (c.value) {
+            EXPECT_EQ(reading.value, Decimal::fromCanonicalText(c.value));
+        } else {
+            EXPECT_EQ(reading.value, std::nullopt);
+            EXPECT_EQ(visible(reading.refusal), visible(QString::fromUtf8(c.refusal)));
+        }
+    }
+}
+
 TEST(LocalizedNumbers, ShortFormIsRoundedToFourPlacesWithoutGrouping)
 {
     const LocaleSwitch restore;

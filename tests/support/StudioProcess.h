@@ -5,6 +5,11 @@
 // (offscreen, with dialogs that answer Cancel), adds a customer named "Typed just before
 // the end" once its first window is open, without saving it, says "ready" on its output
 // and runs until it is asked to end. Its store and settings are in that home folder.
+// With the option "--print-formats" it first prints, a "name: text" line each, the
+// locales it gave Qt and ICU, how it writes 1249.99 as money, 65.3 as a percentage,
+// 1234.5 as a number and January 8, 2027 in the abbreviated and the short date style,
+// and the due date of each order in its store as the orders table shows it
+// ("due QDV-20280222-001: Jan 8, 2027").
 
 #include <QProcess>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "services/customers/CustomerOrderDuplicator.h"
 
+#include "core/StudioCalendar.h"
 #include "models/Order.h"
 #include "services/orders/OrderNumberGenerator.h"
 
@@ -9,8 +10,7 @@ namespace CustomerOrderDuplicator {
 
 QDateTime dueDateAfter(const QDateTime& moment, const QTimeZone& timeZone)
 {
-    const QDateTime local = moment.toTimeZone(timeZone);
-    const QDateTime due(local.date().addDays(7), local.time(), timeZone);
+    const QDateTime due = StudioCalendar{timeZone}.middayOf(moment.toTimeZone(timeZone).date().addDays(7));
     return due.isValid() ? due : moment;
 }
 

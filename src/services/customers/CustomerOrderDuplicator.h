@@ -24,8 +24,9 @@ std::unique_ptr<CustomerOrder> duplicate(const CustomerOrder& source, const QStr
                                          const QCalendar& calendar = QCalendar(),
                                          const QTimeZone& timeZone = QTimeZone::systemTimeZone());
 
-// Seven calendar days after `moment` at the same clock time in `timeZone` (carrying
-// into the next month and year), or `moment` itself when no such date exists.
+// The day seven calendar days after `moment` in `timeZone` (carrying into the next
+// month and year), at its midday: a due date is a day, which stays the same day on a
+// clock some hours away. `moment` itself when no such date exists.
 QDateTime dueDateAfter(const QDateTime& moment, const QTimeZone& timeZone);
 
 } // namespace CustomerOrderDuplicator

@@ -1,5 +1,6 @@
 #include "services/orders/OrderEditorDraft.h"
 
+#include "core/StudioCalendar.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Product.h"
@@ -67,6 +68,11 @@ OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const 
     for (const OrderLineItem* line : order->lineItems())
         draft.lineItems.emplace_back(*line);
     return draft;
+}
+
+void OrderEditorDraft::setDueDay(QDate day, const QTimeZone& timeZone)
+{
+    dueDate = StudioCalendar{timeZone}.middayOf(day);
 }
 
 Customer* OrderEditorDraft::selectedCustomer(const QList<Customer*>& customers) const

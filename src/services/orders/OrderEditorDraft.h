@@ -63,9 +63,13 @@ struct OrderEditorDraft {
     Decimal salesTaxRate;
 
     // The start values: those of inputs.order, or those of a new order made `now` (the
-    // first customer, due in seven calendar days, one line of the first active product).
+    // first customer, due at midday seven calendar days on, one line of the first active
+    // product).
     static OrderEditorDraft start(const OrderEditorInputs& inputs, const QDateTime& now,
                                   const QTimeZone& timeZone = QTimeZone::systemTimeZone());
+
+    // The due date the owner picked or typed: a day, kept as its midday in `timeZone`.
+    void setDueDay(QDate day, const QTimeZone& timeZone = QTimeZone::systemTimeZone());
 
     // The customer of `customers` with the selected id, or none.
     Customer* selectedCustomer(const QList<Customer*>& customers) const;

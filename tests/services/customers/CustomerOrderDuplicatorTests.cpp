@@ -32,7 +32,7 @@ TEST_F(CustomerOrderDuplicatorTest, CopiesLinesTotalsAndNotesWithAFreshWorkflowS
     CustomerOrder* copy = store->insert(
         CustomerOrderDuplicator::duplicate(*source, "qdv", {source->orderNumber()}, now, QCalendar(), kNewYork));
 
-    expectFreshCopy(*copy, *source, now, newYork(2025, 3, 11, 15, 30));
+    expectFreshCopy(*copy, *source, now, newYork(2025, 3, 11, 12, 0));
     EXPECT_EQ(copy->orderNumber(), "QDV-20250304-001");
     // Notes go with a copy made for the customer.
     EXPECT_EQ(copy->customerNotes(), "Gold foil");
@@ -95,15 +95,17 @@ inline void PrintTo(const DueDateCase& c, std::ostream* os)
 
 class DueDate : public ::testing::TestWithParam<DueDateCase> {};
 
-TEST_P(DueDate, IsSevenCalendarDaysLaterAtTheSameClockTime)
+TEST_P(DueDate, IsTheDaySevenCalendarDaysLaterAtMidday)
 {
     EXPECT_EQ(CustomerOrderDuplicator::dueDateAfter(GetParam().now, kNewYork), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CustomerOrderDuplicator, DueDate,
-    ::testing::Values(DueDateCase{"EndOfMonth", newYork(2025, 1, 31, 18, 45), newYork(2025, 2, 7, 18, 45)},
-                      DueDateCase{"EndOfYear", newYork(2025, 12, 28, 8, 0), newYork(2026, 1, 4, 8, 0)},
-                      // Across the spring clock change the clock time stays; the gap is 167 hours.
-                      DueDateCase{"AcrossDaylightSaving", newYork(2025, 3, 5, 10, 0), newYork(2025, 3, 12, 10, 0)}),
+    ::testing::Values(DueDateCase{"EndOfMonth", newYork(2025, 1, 31, 18, 45), newYork(2025, 2, 7, 12, 0)},
+                      DueDateCase{"EndOfYear", newYork(2025, 12, 28, 8, 0), newYork(2026, 1, 4, 12, 0)},
+                      DueDateCase{"JustAfterMidnight", newYork(2025, 12, 28, 0, 27), newYork(2026, 1, 4, 12, 0)},
+                      // The day is counted in New York: late in the evening there is the next day in UTC.
+                      DueDateCase{"LateInTheEvening", newYork(2025, 12, 28, 23, 50), newYork(2026, 1, 4, 12, 0)},
+                      DueDateCase{"AcrossDaylightSaving", newYork(2025, 3, 5, 10, 0), newYork(2025, 3, 12, 12, 0)}),
     [](const ::testing::TestParamInfo<DueDateCase>& info) { return std::string(info.param.name); });

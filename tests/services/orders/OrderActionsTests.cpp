@@ -31,7 +31,7 @@ TEST_F(OrderActionsTest, DuplicateStartsAFreshOrderWithTheSameCustomerLinesAndTo
     CustomerOrder* source = shippedOrder();
     CustomerOrder* copy = OrderActions::duplicate(*store, *source, now);
 
-    expectFreshCopy(*copy, *source, now, QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
+    expectFreshCopy(*copy, *source, now, QDateTime(QDate(2026, 12, 21), QTime(12, 0)));
     EXPECT_EQ(copy->orderNumber(), "QDV-" + today(now) + "-001");
     // A copy from the order list starts without the source's notes.
     EXPECT_EQ(copy->customerNotes(), "");

@@ -164,7 +164,7 @@ TEST_F(OrderEditorDraftTest, ANewOrderStartsWithTheFirstCustomerAndTheFirstActiv
 
     const OrderEditorDraft draft = OrderEditorDraft::start(inputs(), now, kNewYork);
     EXPECT_EQ(draft.selectedCustomerID, ava->id());
-    EXPECT_EQ(draft.dueDate, QDateTime(QDate(2026, 12, 21), QTime(10, 30), kNewYork));
+    EXPECT_EQ(draft.dueDate, QDateTime(QDate(2026, 12, 21), QTime(12, 0), kNewYork)); // a day: its midday
     EXPECT_EQ(draft.fulfillmentMethod, FulfillmentMethod::pickup);
     EXPECT_EQ(draft.status, OrderStatus::new_);
     EXPECT_EQ(draft.paymentStatus, PaymentStatus::unpaid);

@@ -118,13 +118,9 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         orderSection->addWideRow(m_noCustomer);
     }
 
-    // The date is picked in local time; the time of day stays as it was.
+    // The date is picked in local time; an order whose date is left alone keeps its moment.
     m_dueDate = dateField(m_draft.dueDate.toLocalTime().date(), QStringLiteral("orderDueDateField"));
-    connect(m_dueDate, &DateField::dateChanged, this, [this](QDate date) {
-        QDateTime due = m_draft.dueDate.toLocalTime();
-        due.setDate(date);
-        m_draft.dueDate = due;
-    });
+    connect(m_dueDate, &DateField::dateChanged, this, [this](QDate date) { m_draft.setDueDay(date); });
     orderSection->addRow(QStringLiteral("Due date"), m_dueDate);
 
     m_fulfillment = casePicker(m_draft.fulfillmentMethod, &m_draft.fulfillmentMethod,

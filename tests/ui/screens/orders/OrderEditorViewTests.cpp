@@ -16,6 +16,7 @@
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,7 +257,7 @@ TEST_F(OrderEditorViewTest, ATypedDueDateIsSavedAsReadOrRefusedUnderTheField)
         settle();
         if (c.saved) {
             EXPECT_TRUE(editor.isNull()) << "Return saves the order";
-            EXPECT_EQ(order->dueDate(), QDateTime(*c.saved, QTime(16, 30)));
+            EXPECT_EQ(order->dueDate(), QDateTime(*c.saved, QTime(12, 0))); // the day, at its midday
         } else {
             ASSERT_FALSE(editor.isNull()) << "a refused date saves nothing";
             QString wanted = QString::fromUtf8(c.message);
@@ -383,4 +384,38 @@ TEST_F(OrderEditorViewTest, TheSheetShowsTheOrdersRateAndRepricesAtTodaysOnlyWhe
     EXPECT_EQ(sheet->repriceButton()->text(), "Re-price at Today's Rate (10.5% instead of 10%)");
     sheet->reject();
     settle();
+}
+
+// A due date the owner sets is a day, kept at its midday: the one a new order starts
+// with, and one picked in the calendar. One left alone keeps its moment.
+TEST_F(OrderEditorViewTest, ADueDateSetIsKeptAtMiddayAndOneLeftAloneKeepsItsMoment)
+{
+    Customer* ava = addCustomer("Ava");
+    Product* mug = addProduct("Mug");
+    OrderEditorView* sheet = open();
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(editor.isNull());
+    const QList<CustomerOrder*> made = store->fetch<CustomerOrder>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.front()->dueDate(), QDateTime(QDate::currentDate().addDays(7), QTime(12, 0)));
+
+    auto late = makeOrder("QDV-20261201-001", ava, {makeLine("Mug", mug)});
+    const QDateTime due(QDate(2026, 12, 15), QTime(23, 40));
+    late->setDueDate(due);
+    CustomerOrder* order = store->insert(std::move(late));
+    sheet = open(order);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(order->dueDate(), due);
+
+    sheet = open(order);
+    DateField* field = sheet->dueDateField();
+    field->showCalendar();
+    ASSERT_NE(field->calendar(), nullptr);
+    field->calendar()->setSelectedDate(QDate(2027, 1, 4));
+    emit field->calendar()->activated(QDate(2027, 1, 4));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(order->dueDate(), QDateTime(QDate(2027, 1, 4), QTime(12, 0)));
 }
