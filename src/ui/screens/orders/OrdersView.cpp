@@ -391,15 +391,12 @@ void OrdersView::sizeColumns()
 
     // Numbers of the settings' prefix, and the longest number there is: the digits of
     // all of them take the same room.
-    QString longestNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
-                                                             QDateTime::currentDateTime(), QCalendar(),
-                                                             QTimeZone::systemTimeZone())
+    const QString nextNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
+                                                                QDateTime::currentDateTime(), QCalendar(),
+                                                                QTimeZone::systemTimeZone())
         + QStringLiteral("000");
-    for (const CustomerOrder* order : orders()) {
-        if (order->orderNumber().size() > longestNumber.size())
-            longestNumber = order->orderNumber();
-    }
-    const int numberWidth = cell(longestNumber);
+    const QString longestStored = OrderListing::longestOrderNumber(m_store);
+    const int numberWidth = cell(longestStored.size() > nextNumber.size() ? longestStored : nextNumber);
 
     // A store may hold many thousands of customers: the widest name is looked for among
     // the 64 longest in letters, each laid out as the cells lay it out (kerning and
