@@ -106,13 +106,13 @@ void IdlePreparation::queueSteps()
     if (m_queued)
         return;
     m_queued = true;
-    // First what the orders screens, the board, the reports and the proofs queue would
-    // otherwise sort as they open (each kept with the store from then on), a step per
-    // turn: on a large store the owner's first click on one of them would wait.
+    // First what the orders screens and the board would otherwise sort as they open (kept
+    // with the store from then on, as what the reports and the proofs queue sort below),
+    // a step per turn: on a large store the owner's first click on one of them would wait.
     m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
-    // The orders table's number column is as wide as the longest number; and the
-    // formatters every list writes its amounts and dates with take a few milliseconds to
-    // open, which the first screen to show one would otherwise add to its first frame.
+    // The orders table's number column is as wide as the longest number. The formatters
+    // the lists write amounts and dates with take a few milliseconds to open, which the
+    // first screen to show one would otherwise add to the frame it opens in.
     m_steps.push_back([this] {
         OrderListing::prepareLongestOrderNumber(m_store);
         return true;
@@ -124,6 +124,7 @@ void IdlePreparation::queueSteps()
         StoreSorting::textSortKey(QString());
         return true;
     });
+    // Then what the reports and the proofs queue sort as they open.
     m_steps.push_back([this] { return ReportOrderIndex::of(m_store).prepareStep(); });
     m_steps.push_back([this] { return ProofListing::prepareListedOrders(m_store); });
     // Then what the orders search looks in, folded once, so the first keystroke does not.
