@@ -1,5 +1,6 @@
 #include "ui/IdlePreparation.h"
 
+#include "core/CalendarDates.h"
 #include "core/Decimal.h"
 #include "core/TextComparison.h"
 #include "models/Customer.h"
@@ -105,21 +106,30 @@ void IdlePreparation::queueSteps()
     if (m_queued)
         return;
     m_queued = true;
-    // First what the orders screens, the board, the reports and the proofs queue would
-    // otherwise sort as they open (each kept with the store from then on), a step per
-    // turn: on a large store the owner's first click on one of them would wait.
+    // First what the orders screens and the board would otherwise sort as they open (kept
+    // with the store from then on, as what the reports and the proofs queue sort below),
+    // a step per turn: on a large store the owner's first click on one of them would wait.
     m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
+    // The orders table's number column is as wide as the longest number. The formatters
+    // the lists write amounts and dates with take a few milliseconds to open, which the
+    // first screen to show one would otherwise add to the frame it opens in.
+    m_steps.push_back([this] {
+        OrderListing::prepareLongestOrderNumber(m_store);
+        return true;
+    });
+    m_steps.push_back([] {
+        Decimal().currencyString();
+        CalendarDates::abbreviatedDate(QDate::currentDate());
+        caseInsensitiveSortKey(QString());
+        StoreSorting::textSortKey(QString());
+        return true;
+    });
+    // Then what the reports and the proofs queue sort as they open.
     m_steps.push_back([this] { return ReportOrderIndex::of(m_store).prepareStep(); });
     m_steps.push_back([this] { return ProofListing::prepareListedOrders(m_store); });
     // Then what the orders search looks in, folded once, so the first keystroke does not.
     m_steps.push_back([this] { return OrderSearchKeys::of(m_store).prepareStep(); });
     m_steps.push_back([this] { return CustomerSearchKeys::of(m_store).prepareStep(); });
-    m_steps.push_back([] {
-        Decimal().currencyString();
-        caseInsensitiveSortKey(QString());
-        StoreSorting::textSortKey(QString());
-        return true;
-    });
     for (TextStyle style : {TextStyle::largeTitle, TextStyle::title, TextStyle::title2, TextStyle::headline,
                             TextStyle::body, TextStyle::callout, TextStyle::caption, TextStyle::caption2}) {
         m_steps.push_back([style] {

@@ -2,9 +2,9 @@
 
 // What the first opening of a screen would otherwise pay for, done in short
 // steps while the studio waits for the owner after start-up: the store's orders by
-// due date, the board's columns, the reports' index of orders and the proofs queue's
-// orders among them, the currency formatter
-// and the collators, the font engines of every text style, and the collation keys of
+// due date, the board's columns, the longest order number, the reports' index of orders
+// and the proofs queue's orders among them, the currency and date formatters and the
+// collators, the font engines of every text style, and the collation keys of
 // the customer, product and template names (which the list screens keep once made),
 // and what the template library's search and metrics take from each detailed template.
 // Nothing is written, and no screen is built. No step runs before the background reader

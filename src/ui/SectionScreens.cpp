@@ -52,9 +52,7 @@ QWidget* buildSectionScreen(std::optional<AppSection> section, StudioEnvironment
         break;
     case AppSection::productionBoard: {
         // The same screen as Orders, opened on its board; the switch still leads back to the table.
-        auto* orders = new OrdersView(environment);
-        orders->setPresentationMode(OrdersPresentationMode::board);
-        screen = orders;
+        screen = new OrdersView(environment, OrdersPresentationMode::board);
         break;
     }
     case AppSection::inventory:

@@ -6,6 +6,8 @@
 #include "store/StoreContext.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace OrderListing {
 
@@ -92,7 +94,75 @@ DueDateOrder& dueDateOrderOf(StoreContext& store)
     return store.companion<DueDateOrder>([&] { return new DueDateOrder(store); });
 }
 
+// The longest order number, kept with the store. Numbers are made once with their order,
+// so an added or changed order can only lengthen it; a deleted order may have been the
+// longest, and the orders are counted again when next asked.
+class LongestOrderNumber : public QObject {
+public:
+    explicit LongestOrderNumber(StoreContext& store)
+        : m_store(store)
+    {
+        connect(&store, &StoreContext::recordsChanged, this, &LongestOrderNumber::follow);
+    }
+
+    const QString& number()
+    {
+        if (m_countedAt != m_store.changeCount(CustomerOrder::staticEntityInfo()))
+            count();
+        return m_longest;
+    }
+
+private:
+    void count()
+    {
+        // In the store's order, the order the orders lie in memory.
+        m_longest.clear();
+        for (const CustomerOrder* order : m_store.fetch<CustomerOrder>()) {
+            if (order->orderNumber().size() > m_longest.size())
+                m_longest = order->orderNumber();
+        }
+        m_countedAt = m_store.changeCount(CustomerOrder::staticEntityInfo());
+    }
+
+    void follow(const QList<StoreObject*>& records)
+    {
+        if (!m_countedAt)
+            return;
+        for (StoreObject* record : records) {
+            if (&record->entityInfo() != &CustomerOrder::staticEntityInfo())
+                continue;
+            const auto* order = static_cast<const CustomerOrder*>(record);
+            if (order->isDeleted()) {
+                m_countedAt.reset();
+                return;
+            }
+            if (order->orderNumber().size() > m_longest.size())
+                m_longest = order->orderNumber();
+        }
+        m_countedAt = m_store.changeCount(CustomerOrder::staticEntityInfo());
+    }
+
+    StoreContext& m_store;
+    QString m_longest;
+    std::optional<std::uint64_t> m_countedAt; // the orders' change count it is current for
+};
+
+LongestOrderNumber& longestOrderNumberOf(StoreContext& store)
+{
+    return store.companion<LongestOrderNumber>([&] { return new LongestOrderNumber(store); });
+}
+
 } // namespace
+
+QString longestOrderNumber(StoreContext& store)
+{
+    return longestOrderNumberOf(store).number();
+}
+
+void prepareLongestOrderNumber(StoreContext& store)
+{
+    longestOrderNumberOf(store).number();
+}
 
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
 {

@@ -55,6 +55,16 @@ const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store);
 // a screen asks for them. True once the kept list is current.
 bool prepareOrdersByDueDate(StoreContext& store);
 
+// The longest order number of the store (in characters; the first of the longest in the
+// store's order), or an empty text without orders: what the orders table's number column
+// is made wide enough for. Kept with the store: counted once, then followed as orders are
+// added and changed, and counted again after an order was deleted, so that opening the
+// orders screen on a large store does not visit every order.
+QString longestOrderNumber(StoreContext& store);
+// Counts it ahead, between events, when it is not current (a millisecond or two on the
+// largest stores). The orders must have been read.
+void prepareLongestOrderNumber(StoreContext& store);
+
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its
 // status or payment status, ignoring letter case. "No customer" is only shown, never

@@ -5,6 +5,8 @@
 
 #include "support/StoreFixture.h"
 
+#include <functional>
+
 namespace {
 
 class OrderListingTest : public StoreFixture {
@@ -157,4 +159,36 @@ TEST_F(OrderListingTest, BoardHasThirteenColumnsWithoutCancelledInTheGivenOrder)
     for (const auto& column : columns)
         shown += column.size();
     EXPECT_EQ(shown, 4); // the cancelled order is in no column
+}
+
+TEST_F(OrderListingTest, TheLongestOrderNumberFollowsTheOrders)
+{
+    EXPECT_EQ(OrderListing::longestOrderNumber(*store), QString());
+    addOrder("A-1", nullptr, "2025-01-01T09:00:00Z");
+    CustomerOrder* usual = addOrder("QDV-20250101-001", nullptr, "2025-01-02T09:00:00Z");
+    addOrder("QDV-20250101-002", nullptr, "2025-01-03T09:00:00Z");
+    EXPECT_EQ(OrderListing::longestOrderNumber(*store), "QDV-20250101-001") << "the first of the longest";
+    store->processPendingChanges();
+
+    CustomerOrder* longer = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* longest;
+    } steps[] = {
+        {"a longer one added",
+         [&] { longer = addOrder("WINTERMARKET-20250101-1042", nullptr, "2025-01-04T09:00:00Z"); },
+         "WINTERMARKET-20250101-1042"},
+        {"a shorter one added", [&] { addOrder("B-2", nullptr, "2025-01-05T09:00:00Z"); },
+         "WINTERMARKET-20250101-1042"},
+        {"the longest deleted", [&] { store->remove(longer); }, "QDV-20250101-001"},
+        {"the next longest deleted", [&] { store->remove(usual); }, "QDV-20250101-002"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(OrderListing::longestOrderNumber(*store), step.longest) << "asked within the turn";
+        store->processPendingChanges();
+        EXPECT_EQ(OrderListing::longestOrderNumber(*store), step.longest) << "once announced";
+    }
 }

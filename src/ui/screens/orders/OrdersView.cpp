@@ -184,7 +184,7 @@ QSize OrderBadgeDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
 // ---------------------------------------------------------------------------
 // OrdersView
 
-OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
+OrdersView::OrdersView(StudioEnvironment& environment, OrdersPresentationMode opensOn, QWidget* parent)
     : QWidget(parent)
     , m_store(environment.store)
     , m_platform(environment.platform)
@@ -368,13 +368,16 @@ OrdersView::OrdersView(StudioEnvironment& environment, QWidget* parent)
 
     updateSetupReminder();
     reloadOrders();
-    sizeColumns();
+    setPresentationMode(opensOn);
+    if (opensOn == OrdersPresentationMode::table)
+        sizeColumns();
 }
 
 OrdersView::~OrdersView() = default;
 
 void OrdersView::sizeColumns()
 {
+    m_columnsSized = true;
     // Widths from the table's font, so a larger desktop font widens the columns with
     // their texts. The order number and the customer tell the rows apart: they show
     // whole (a customer's name up to about 28 characters); the others have room for
@@ -391,15 +394,12 @@ void OrdersView::sizeColumns()
 
     // Numbers of the settings' prefix, and the longest number there is: the digits of
     // all of them take the same room.
-    QString longestNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
-                                                             QDateTime::currentDateTime(), QCalendar(),
-                                                             QTimeZone::systemTimeZone())
+    const QString nextNumber = OrderNumberGenerator::numberBase(OrderActions::orderNumberPrefix(m_store),
+                                                                QDateTime::currentDateTime(), QCalendar(),
+                                                                QTimeZone::systemTimeZone())
         + QStringLiteral("000");
-    for (const CustomerOrder* order : orders()) {
-        if (order->orderNumber().size() > longestNumber.size())
-            longestNumber = order->orderNumber();
-    }
-    const int numberWidth = cell(longestNumber);
+    const QString longestStored = OrderListing::longestOrderNumber(m_store);
+    const int numberWidth = cell(longestStored.size() > nextNumber.size() ? longestStored : nextNumber);
 
     // A store may hold many thousands of customers: the widest name is looked for among
     // the 64 longest in letters, each laid out as the cells lay it out (kerning and
@@ -492,6 +492,8 @@ void OrdersView::setPresentationMode(OrdersPresentationMode mode)
     if (mode == m_presentation)
         return;
     m_presentation = mode;
+    if (mode == OrdersPresentationMode::table && !m_columnsSized)
+        sizeColumns();
     m_presentations->setCurrentWidget(mode == OrdersPresentationMode::table ? m_tableBlock
                                                                             : static_cast<QWidget*>(board()));
     showBoardIfShown();

@@ -80,7 +80,10 @@ public:
 class OrdersView : public QWidget {
     Q_OBJECT
 public:
-    explicit OrdersView(StudioEnvironment& environment, QWidget* parent = nullptr);
+    // `opensOn`: the table, or the board (the Production Board section), whose table's
+    // columns are measured only once the owner switches to it.
+    explicit OrdersView(StudioEnvironment& environment, OrdersPresentationMode opensOn = OrdersPresentationMode::table,
+                        QWidget* parent = nullptr);
     ~OrdersView() override;
 
     // Where a duplicate's number, order date and due date come from.
@@ -172,6 +175,7 @@ private:
     void reloadOrders();
     // The columns' widths, from the table's font and the texts they show.
     void sizeColumns();
+    bool m_columnsSized = false;
     void updateSetupReminder();
     void refresh(bool recordsChanged);
     void showSelection();

@@ -40,9 +40,9 @@ protected:
         environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*store, platform});
     }
 
-    std::unique_ptr<OrdersView> makeView()
+    std::unique_ptr<OrdersView> makeView(OrdersPresentationMode opensOn = OrdersPresentationMode::table)
     {
-        auto view = std::make_unique<OrdersView>(*environment);
+        auto view = std::make_unique<OrdersView>(*environment, opensOn);
         view->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); };
         view->resize(1280, 900);
         view->show();
@@ -198,7 +198,8 @@ TEST_F(OrdersViewTest, InGermanTheTableShowsGermanDatesAndAmounts)
 
 // The order number and the customer tell the rows apart: their columns are as wide as
 // the cells need for every number and for names up to about 28 characters, whatever the
-// font; a longer name ends with the ellipsis.
+// font, also once a screen opened on the board is switched to its table; a longer name
+// ends with the ellipsis.
 TEST_F(OrdersViewTest, TheNumberAndCustomerColumnsShowTheirTextsWhole)
 {
     const QStringList names{"Avery Collins", // kerned ("Av"), and as wide as "No customer"
@@ -207,14 +208,18 @@ TEST_F(OrdersViewTest, TheNumberAndCustomerColumnsShowTheirTextsWhole)
     for (qsizetype i = 0; i < names.size(); ++i)
         addOrder(numbers.at(i), addCustomer(names.at(i)), OrderStatus::new_, "2026-12-20T09:00:00Z");
     addOrder("QDV-20261215-003", nullptr, OrderStatus::new_, "2026-12-21T09:00:00Z");
-    for (const qreal scale : {1.0, 1.25}) {
+    for (const auto& [scale, opensOn] : {std::pair{1.0, OrdersPresentationMode::table},
+                                         std::pair{1.25, OrdersPresentationMode::table},
+                                         std::pair{1.0, OrdersPresentationMode::board}}) {
         SCOPED_TRACE(scale);
+        SCOPED_TRACE(rawValue(opensOn).toStdString());
         const QFont usual = QApplication::font();
         QFont font = usual;
         font.setPointSizeF(usual.pointSizeF() * scale);
         QApplication::setFont(font);
-        auto view = makeView();
+        auto view = makeView(opensOn);
         QApplication::setFont(usual);
+        view->setPresentationMode(OrdersPresentationMode::table);
         QTableView* table = view->tableView();
         for (int row = 0; row < view->tableModel()->rowCount(); ++row) {
             for (int column : {int(OrderTableModel::orderColumn), int(OrderTableModel::customerColumn)}) {
