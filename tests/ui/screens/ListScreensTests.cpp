@@ -157,7 +157,8 @@ void expectNothingCut(const QWidget* root)
         EXPECT_TRUE(shown == row->value() || (shown.endsWith(u'…') && shown.size() > 1))
             << row->label().toStdString() << ": " << shown.toStdString();
     }
-    // Order rows paint their texts: the number whole, the summary whole or with the ellipsis.
+    // Order rows paint their texts: the number and the status whole, the summary whole or
+    // with the ellipsis.
     for (const CustomerOrderRow* row : root->findChildren<CustomerOrderRow*>()) {
         if (!row->isVisibleTo(root))
             continue;
@@ -165,6 +166,7 @@ void expectNothingCut(const QWidget* root)
         EXPECT_GE(row->height(), row->heightForWidth(row->width())) << row->number().toStdString();
         const QString summary = row->displayedSummary();
         EXPECT_TRUE(summary == row->summary() || summary.endsWith(u'…')) << summary.toStdString();
+        EXPECT_TRUE(row->showsWholeStatus()) << row->number().toStdString() << ": " << row->status().toStdString();
     }
 }
 

@@ -191,7 +191,6 @@ void CustomerOrderRow::measure()
     m_measures.textHeight = textMetrics.height();
     m_measures.totalWidth = std::max(totalColumnWidth, textMetrics.horizontalAdvance(m_total) + 1);
     m_measures.badge = StatusBadge::sizeFor(m_status, StatusBadge::badgeFont());
-    m_measures.ellipsisBadgeWidth = StatusBadge::sizeFor(QStringLiteral("…"), StatusBadge::badgeFont()).width();
     m_measures.button = m_duplicate->sizeHint();
 }
 
@@ -240,14 +239,21 @@ CustomerOrderRow::Places CustomerOrderRow::placesFor(int width) const
         const int textsWidth = width - 2 * orderRowPadding;
         places.number = QRect(orderRowPadding, orderRowPadding, textsWidth, numberHeight);
         places.summary = QRect(orderRowPadding, places.number.bottom() + 1 + 4, textsWidth, textHeight);
-        const int lineTop = places.summary.bottom() + 1 + 8;
-        const int height = std::max({badge.height(), button.height(), textHeight});
+        int lineTop = places.summary.bottom() + 1 + 8;
+        // The badge beside the total and the button where it fits whole, else on a line
+        // of its own above them: a status is never cut short.
+        const int besideWidth = right - button.width() - orderRowSpacing - totalWidth - orderRowSpacing - orderRowPadding;
+        const bool badgeBeside = badge.width() <= besideWidth;
+        if (!badgeBeside) {
+            places.badge = QRect(orderRowPadding, lineTop, badge.width(), badge.height());
+            lineTop = places.badge.bottom() + 1 + 6;
+        }
+        const int height = std::max({badgeBeside ? badge.height() : 0, button.height(), textHeight});
         const int middle = lineTop + height / 2;
         places.button = QRect(right - button.width(), middle - button.height() / 2, button.width(), button.height());
         places.total = QRect(places.button.left() - orderRowSpacing - totalWidth, lineTop, totalWidth, height);
-        places.badge = QRect(orderRowPadding, middle - badge.height() / 2,
-                             std::min(badge.width(), places.total.left() - orderRowSpacing - orderRowPadding),
-                             badge.height());
+        if (badgeBeside)
+            places.badge = QRect(orderRowPadding, middle - badge.height() / 2, badge.width(), badge.height());
     }
     return places;
 }
@@ -266,12 +272,17 @@ QSize CustomerOrderRow::sizeHint() const
 
 QSize CustomerOrderRow::minimumSizeHint() const
 {
-    // What the two-line arrangement needs: the number whole, and the second line.
-    const int secondLine = m_measures.ellipsisBadgeWidth + 2 * orderRowSpacing + m_measures.totalWidth
-        + m_measures.button.width();
-    const int width = 2 * orderRowPadding + std::max(m_measures.numberWidth, secondLine);
+    // What the narrow arrangement needs: the number whole, the badge whole on a line of
+    // its own, and the total with the button.
+    const int lastLine = orderRowSpacing + m_measures.totalWidth + m_measures.button.width();
+    const int width = 2 * orderRowPadding + std::max({m_measures.numberWidth, m_measures.badge.width(), lastLine});
     // The one-line height; the layout asks heightForWidth for the height at its width.
     return {width, heightForWidth(oneLineWidth())};
+}
+
+bool CustomerOrderRow::showsWholeStatus() const
+{
+    return placesFor(width()).badge.width() >= m_measures.badge.width();
 }
 
 QString CustomerOrderRow::displayedSummary() const

@@ -98,6 +98,8 @@ public:
     bool isOnOneLine() const { return width() >= oneLineWidth(); }
     // The summary as painted at the current width: whole, or ending with an ellipsis.
     QString displayedSummary() const;
+    // Whether the status badge is drawn with its whole text at the row's width.
+    bool showsWholeStatus() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -121,7 +123,6 @@ private:
         int textHeight = 0;
         int totalWidth = 0;
         QSize badge;
-        int ellipsisBadgeWidth = 0;
         QSize button;
     };
     void measure();
