@@ -398,7 +398,6 @@ void StoreContext::close()
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
-    m_ownWrites.beforeWrite();
     // The last connection to close writes the log into the file and removes the log.
     closeConnection(true);
     m_ownWrites.afterWrite();

@@ -111,17 +111,12 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // program's as much as the store's, and belongs with the file.
     QString setAsideLog;
     QString setAsideFailure;
-    if (change == OutsideChange::changedThroughSqlite) {
-        LogOwnership::remove(m_path);
-    } else if (m_ownWrites.logIsOwn()) {
+    if (change != OutsideChange::changedThroughSqlite && m_ownWrites.logIsOwn())
         setAsideLog = LogOwnership::setAside(m_path, keptPath, &setAsideFailure);
-        // Where it could not be moved, the note stays: the next start sets it aside
-        // before it opens the file.
-        if (!setAsideLog.isEmpty())
-            LogOwnership::remove(m_path);
-    } else {
+    // Where the log could not be moved, the note stays: the next start sets it aside
+    // before it opens the file.
+    if (setAsideFailure.isEmpty())
         LogOwnership::remove(m_path);
-    }
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     LastCloseRecord::remove(m_path);
