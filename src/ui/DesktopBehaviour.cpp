@@ -13,10 +13,14 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -65,6 +69,38 @@ protected:
         painter.setPen(QPen(focusRingColor(palette()), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+};
+
+// The desktop's own style, with the frame of a framed box (a text box, a list, a table)
+// drawn smoothed and on its own pixels. Unsmoothed, at a fractional scale (a 1.25x
+// desktop) the one-pixel line can land on a device pixel just outside the box's own,
+// where the box's clip and the opaque pane inside it leave it out: whole edges of the
+// frame were missing, varying with where the box stood. Smoothed and moved by half a
+// logical pixel it always covers some of its own. At a whole scale the style's line
+// is exact, and stays as it is.
+class WholeFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        // Logical to device pixels, the desktop's scale included.
+        const QTransform toDevice = painter->deviceTransform();
+        const bool wholeScale = toDevice.isAffine() && toDevice.m12() == 0 && toDevice.m21() == 0
+            && toDevice.m11() == std::floor(toDevice.m11()) && toDevice.m22() == std::floor(toDevice.m22());
+        // A picker's open list is framed as a menu, which the style draws on its own terms.
+        if (element != PE_Frame || wholeScale
+            || (widget && widget->inherits("QComboBoxPrivateContainer"))) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.5, 0.5);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
     }
 };
 
@@ -205,4 +241,6 @@ void installDesktopBehaviour(QApplication& application)
     auto* filter = new DesktopBehaviourFilter(&application);
     filter->setObjectName(QString::fromLatin1(filterName));
     application.installEventFilter(filter);
+    if (QStyle* desktopStyle = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new WholeFrameStyle(desktopStyle));
 }

@@ -12,7 +12,10 @@
 //   a right-to-left name in a left-to-right window starts at the left like the lines
 //   around it;
 // - a control that draws no focus of its own (lists, scrollable panes, the filled
-//   prominent button) shows a ring around it while it has the keyboard focus.
+//   prominent button) shows a ring around it while it has the keyboard focus;
+// - a framed box (a text box, a list, a table) shows all four edges of its frame also
+//   on a desktop scaled by a fraction (1.25x), where the style's own line can fall
+//   just outside the box.
 
 class QAbstractScrollArea;
 class QApplication;

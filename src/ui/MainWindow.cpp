@@ -74,7 +74,11 @@ QList<QKeySequence> MainWindow::quitShortcuts(const QList<QKeySequence>& desktop
 
 QSize MainWindow::layoutMinimumSize() const
 {
-    const QSize root = m_root->minimumSizeHint().expandedTo(m_root->minimumSize());
+    // The least size of every screen, not only of the one shown now: a screen that
+    // scrolls as one page asks for less height than the others.
+    const QSize root = m_root->minimumSizeHint()
+                           .expandedTo(m_root->minimumSize())
+                           .expandedTo(QSize(0, RootView::minimumScreenSize().height()));
     return QSize(root.width(), root.height() + menuBar()->sizeHint().height());
 }
 

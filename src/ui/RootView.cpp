@@ -10,6 +10,7 @@
 #include "ui/components/LoadingStateView.h"
 #include "ui/components/Materials.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -97,6 +98,16 @@ public:
 private:
     const bool& m_iconsOnly;
 };
+
+// A screen whose whole content is one page that scrolls up and down.
+bool scrollsAsOnePage(const QWidget* screen)
+{
+    const QLayout* layout = screen->layout();
+    if (!layout || layout->count() != 1)
+        return false;
+    const auto* page = qobject_cast<const QAbstractScrollArea*>(layout->itemAt(0)->widget());
+    return page && page->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
 
 QColor sidebarColor(const QPalette& palette)
 {
@@ -340,6 +351,10 @@ void RootView::showSelectedContent()
         m_preparation.stop();
         m_screen = buildSectionScreen(m_selected, m_environment);
     }
+    // A screen that is one scrolling page scrolls itself at any height. Held to the least
+    // height of the others, it would make a short window scroll as a whole as well: two
+    // bars side by side at the window's edge, each scrolling something else.
+    m_detail->setMinimumHeight(scrollsAsOnePage(m_screen) ? 0 : minimumScreenSize().height());
     // At the size the pane gives it before it first shows: a screen lays itself out as
     // it shows, and would otherwise do it once more at a default size that is never seen.
     m_screen->resize(m_detail->contentsRect().size());

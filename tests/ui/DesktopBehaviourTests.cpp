@@ -6,6 +6,7 @@
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 #include "ui/components/DateField.h"
+#include "ui/components/DeferredTextEdit.h"
 #include "ui/components/QuantityStepper.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -18,6 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -220,4 +223,54 @@ TEST(DesktopBehaviourLabels, LabelsFollowTheInterfaceDirectionNotTheirText)
     value.resize(400, 40);
     value.show();
     EXPECT_GT(inkColumns(value).first, 300);
+}
+
+// On a desktop scaled by a fraction, a text box or list drawn at any position shows all
+// four edges of its frame: the darker line is found across the middle of each edge.
+TEST(DesktopBehaviourFrames, FramedBoxesShowEveryEdgeAtAFractionalScale)
+{
+    constexpr qreal scale = 1.25;
+    QWidget page;
+    page.resize(480, 300);
+    std::vector<QWidget*> boxes;
+    for (int step = 0; step < 4; ++step) {
+        // Positions whose scaled edges fall on every quarter of a device pixel.
+        QWidget* box = step % 2 ? static_cast<QWidget*>(new QListView(&page)) : new QPlainTextEdit(&page);
+        box->setGeometry(10 + step * 110 + step, 20 + step * 60 + step, 90, 40);
+        boxes.push_back(box);
+        QWidget* deferred = new DeferredTextEdit(1, 3, &page);
+        deferred->setGeometry(10 + step * 110 + step, 200 + step, 90, 40);
+        boxes.push_back(deferred);
+    }
+    page.show();
+    QImage image((QSizeF(page.size()) * scale).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    page.render(&image);
+
+    const auto darkest = [&](QPoint from, QPoint step, int count) {
+        int least = 255;
+        for (int i = 0; i < count; ++i, from += step) {
+            if (image.rect().contains(from))
+                least = std::min(least, qGray(image.pixel(from)));
+        }
+        return least;
+    };
+    const int surface = std::min(qGray(page.palette().color(QPalette::Window).rgb()),
+                                 qGray(page.palette().color(QPalette::Base).rgb()));
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2,%3")
+                         .arg(QString::fromLatin1(box->metaObject()->className()))
+                         .arg(box->x())
+                         .arg(box->y())
+                         .toStdString());
+        const QRectF device(QPointF(box->geometry().topLeft()) * scale, QSizeF(box->size()) * scale);
+        const QPoint middle = device.center().toPoint();
+        const int left = int(device.left()) - 1, right = int(device.right()) - 2;
+        const int top = int(device.top()) - 1, bottom = int(device.bottom()) - 2;
+        EXPECT_LT(darkest({left, middle.y()}, {1, 0}, 4), surface - 30) << "left edge";
+        EXPECT_LT(darkest({right, middle.y()}, {1, 0}, 4), surface - 30) << "right edge";
+        EXPECT_LT(darkest({middle.x(), top}, {0, 1}, 4), surface - 30) << "top edge";
+        EXPECT_LT(darkest({middle.x(), bottom}, {0, 1}, 4), surface - 30) << "bottom edge";
+    }
 }

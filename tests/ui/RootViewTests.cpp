@@ -354,6 +354,9 @@ TEST_F(RootViewTest, EverySectionOpensWhileTheRestIsReadInTheBackgroundReadingNo
         {
             // Nothing is handed over before control returns to the event loop.
             RootView root(environment());
+            // Sorting the orders is not looked at here: on a busy machine even one order
+            // can take longer than the window's few milliseconds for it.
+            root.setPreparationMilliseconds(60'000);
             root.resize(1280, 800);
             root.show();
             root.selectSection(section);
