@@ -8,7 +8,6 @@
 #include "ui/SymbolIcons.h"
 #include "ui/components/EditorSheet.h"
 #include "ui/components/EmptyStateView.h"
-#include "ui/components/FittingLabel.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/ListDetailScaffold.h"
 #include "ui/components/Materials.h"
@@ -150,7 +149,9 @@ TemplateLayersView::TemplateLayersView(const DesignTemplate& designTemplate, QWi
     : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
+    // Narrow at the side, so that a long layer name keeps its longest word on a line
+    // beside the kind and colour in the narrowest column.
+    outer->setContentsMargins(12, 20, 12, 20);
     auto* panel = new ThinMaterialPanel;
     outer->addWidget(panel);
     outer->addStretch(1);
@@ -178,16 +179,16 @@ TemplateLayersView::TemplateLayersView(const DesignTemplate& designTemplate, QWi
         line->setSpacing(8);
         auto* icon = new QLabel;
         icon->setPixmap(symbolPixmap(row.symbol, iconSide, QColor(), devicePixelRatioF()));
-        // A long name gives way to the kind and colour, and is whole in its tooltip.
-        auto* name = new FittingLabel(row.name);
-        name->setFont(callout);
+        // A long name takes more lines beside the kind and colour, never cut: the
+        // owner tells the layers apart by it.
+        auto* name = wrappingLabel(row.name, callout, false);
         auto* kind = plainLabel(row.kind, callout);
         auto* color = plainLabel(row.color, mono);
         makeSecondary(color);
-        line->addWidget(icon);
-        line->addWidget(name, 1);
-        line->addWidget(kind);
-        line->addWidget(color);
+        line->addWidget(icon, 0, Qt::AlignTop);
+        line->addWidget(name, 1, Qt::AlignTop);
+        line->addWidget(kind, 0, Qt::AlignTop);
+        line->addWidget(color, 0, Qt::AlignTop);
         column->addLayout(line);
     }
 }
