@@ -53,11 +53,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -173,6 +175,17 @@ void copyToDisk(const QString& from, const QString& to)
     QFile copy(to);
     if (copy.open(QIODevice::ReadWrite))
         ::fsync(copy.handle());
+}
+
+// A quiet second before each start of a pair. A program started after a pause painted
+// 30-40% sooner than one started right after another run (measured here: a minimal
+// window 88-108 ms after the copy's pause, 130-155 ms right after a studio run), so a
+// pause before one side only (the copy before the copied store's pairs) swung the ratio
+// with the order of the pair. Both sides now start alike.
+void pauseBeforeStart()
+{
+    ::sync();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 double median(std::vector<double> values)
@@ -386,18 +399,21 @@ int main(int argc, char** argv)
                     gap <= 50 ? "within 50 ms" : "OVER 50 ms");
     }
     // Starts that must check the whole file, each paired with a minimal-window run.
-    constexpr int fullCheckRuns = 3;
+    // As many as the normal starts, at most five: each reads a whole store.
+    const int fullCheckRuns = std::min(runs, 5);
     std::printf("\nThe store's checks at opening. On the starts above the file is as the studio closed it, so\n"
                 "only its header and layout are read. A start after a crash (the record of the last close\n"
                 "taken away) or of a copied store (the store file copied into a fresh folder) checks\n"
                 "every page, record and index, while its window shows \"Checking the store…\"; the records\n"
-                "are read once the check has passed. Median of %d such starts each; the ratio is of the first\n"
+                "are read once the check has passed. Median of %d such starts each, each start of a pair after\n"
+                "a quiet second; the minimal window's paint of those pairs; the ratio is of the first\n"
                 "paint to the minimal window's, taken within each pair (target <= 1.5x); then how long after\n"
                 "the paint every record had been read, and the longest time the window took no input\n"
                 "meanwhile (target <= 50 ms):\n",
                 fullCheckRuns);
-    std::printf("  %-28s %-14s %12s %14s %12s   %-22s %-14s %11s %16s\n", "", "", "normal start", "full check",
-                "first paint", "ratio: median [range]", "target", "records read", "longest no-input");
+    std::printf("  %-28s %-14s %12s %14s %12s %10s   %-22s %-14s %11s %16s\n", "", "", "normal start",
+                "full check", "first paint", "minimal", "ratio: median [range]", "target", "records read",
+                "longest no-input");
     for (std::size_t index = 0; index < setups.size(); ++index) {
         const Measured& m = measured[index];
         std::vector<double> checks;
@@ -446,6 +462,7 @@ int main(int argc, char** argv)
         for (const auto& variant : variants) {
             std::vector<double> fullChecks;
             std::vector<double> painted;
+            std::vector<double> minimalPainted;
             std::vector<double> ratios;
             std::vector<double> loads;
             std::vector<double> gaps;
@@ -454,13 +471,19 @@ int main(int argc, char** argv)
                 const Setup setup = variant.prepare();
                 const bool minimalFirst = run % 2 == 0;
                 Run minimalRun;
-                if (minimalFirst)
+                if (minimalFirst) {
+                    pauseBeforeStart();
                     minimalRun = mustRun(minimalSetup);
+                }
+                pauseBeforeStart();
                 const Run fullRun = mustRun(setup);
-                if (!minimalFirst)
+                if (!minimalFirst) {
+                    pauseBeforeStart();
                     minimalRun = mustRun(minimalSetup);
+                }
                 fullChecks.push_back(fullRun.checkMs);
                 painted.push_back(fullRun.painted);
+                minimalPainted.push_back(minimalRun.painted);
                 ratios.push_back(fullRun.painted / minimalRun.painted);
                 loads.push_back(fullRun.loaded);
                 gaps.push_back(fullRun.longestGap);
@@ -470,8 +493,8 @@ int main(int argc, char** argv)
             const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
             char ratio[64];
             std::snprintf(ratio, sizeof ratio, "%.2fx [%.2f-%.2f]", median(ratios), *low, *high);
-            std::printf("  %-28s %-14s %12s %11.1f ms %9.1f ms   %-22s %-14s %8.0f ms %13.1f ms%s\n", "",
-                        variant.name, "", median(fullChecks), median(painted), ratio,
+            std::printf("  %-28s %-14s %12s %11.1f ms %9.1f ms %7.1f ms   %-22s %-14s %8.0f ms %13.1f ms%s\n", "",
+                        variant.name, "", median(fullChecks), median(painted), median(minimalPainted), ratio,
                         median(ratios) <= 1.5 ? "1.5x (met)" : "1.5x (NOT MET)", median(loads), median(gaps),
                         allBehind ? "" : "  (NOT CHECKED BEHIND THE WINDOW)");
         }
