@@ -81,6 +81,8 @@ TEST_F(DesktopWordsTest, NoSectionNamesAnotherPlatform)
 {
     StudioEnvironment environment{*store, platform};
     RootView root(environment);
+    // Every screen itself, not the stand-in a busy machine may show while orders are sorted.
+    root.setPreparationMilliseconds(60'000);
     root.resize(1280, 800);
     root.selectSection(AppSection::settings);
     auto* settings = qobject_cast<SettingsView*>(root.currentScreen());

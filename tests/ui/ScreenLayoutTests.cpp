@@ -602,6 +602,9 @@ protected:
         {
             MainWindow* opened = MainWindow::openWindow(*environment);
             const std::unique_ptr<MainWindow> owner(opened);
+            // Every screen itself, never the stand-in shown while orders are sorted (on a
+            // busy machine even a few orders can take longer than the window waits).
+            opened->rootView()->setPreparationMilliseconds(60'000);
             settle();
             const QRect available = opened->screen()->availableGeometry();
             if (!available.contains(opened->frameGeometry()))
@@ -625,6 +628,7 @@ protected:
         }
 
         MainWindow window(*environment);
+        window.rootView()->setPreparationMilliseconds(60'000);
         window.resize(window.layoutMinimumSize());
         window.show();
         settle();

@@ -282,6 +282,8 @@ TEST_F(DashboardViewTest, ShownWhenNothingIsSelectedAndNewOrderOpensTheOrderEdit
     std::unique_ptr<QWidget> built(buildSectionScreen(std::nullopt, *environment));
     EXPECT_TRUE(qobject_cast<DashboardView*>(built.get()));
     RootView root(*environment);
+    // The orders screen itself, not the stand-in a busy machine may show while orders are sorted.
+    root.setPreparationMilliseconds(60'000);
     root.selectSection(std::nullopt);
     auto* dashboard = qobject_cast<DashboardView*>(root.currentScreen());
     ASSERT_TRUE(dashboard);

@@ -296,6 +296,8 @@ TEST_F(ProofsScreenTest, EveryStopShowsItsFocusAtTheWindowsMinimumSize)
     MainWindow window(*environment);
     const QSize smallest = window.layoutMinimumSize();
     window.resize(smallest);
+    // The screen itself, not the stand-in a busy machine may show while orders are sorted.
+    window.rootView()->setPreparationMilliseconds(60'000);
     window.rootView()->selectSection(AppSection::customerProofs);
     ASSERT_TRUE(showActive(&window));
     auto* view = qobject_cast<ProofsProductionView*>(window.rootView()->currentScreen());

@@ -341,6 +341,8 @@ TEST_F(ReportsViewTest, AtTheWindowsMinimumSizeNothingOverlapsOrIsCut)
     MainWindow window(*environment);
     window.show();
     const QSize minimum = window.layoutMinimumSize();
+    // The screen itself, not the stand-in a busy machine may show while orders are sorted.
+    window.rootView()->setPreparationMilliseconds(60'000);
     window.rootView()->selectSection(AppSection::reports);
     settle();
     EXPECT_EQ(window.layoutMinimumSize(), minimum); // the page asks for no more room
