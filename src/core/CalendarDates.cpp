@@ -1,5 +1,7 @@
 #include "core/CalendarDates.h"
 
+#include "core/StudioLocale.h"
+
 #include <QLocale>
 
 #include <unicode/udat.h>
@@ -14,20 +16,11 @@ namespace {
 
 using DateFormatPointer = std::unique_ptr<UDateFormat, decltype(&udat_close)>;
 
-// ICU's name of a Qt locale, without the subtags the language implies ("de_CH", "de",
-// "sr_Latn"), on the Gregorian calendar the rest of the program counts days in.
+// ICU's name of a Qt locale, without the subtags the language implies, on the
+// Gregorian calendar the rest of the program counts days in.
 std::string icuLocaleName(const QLocale& locale)
 {
-    QString name = QLocale::languageToCode(locale.language());
-    if (locale.script() != QLocale::AnyScript)
-        name += u'_' + QLocale::scriptToCode(locale.script());
-    if (locale.territory() != QLocale::AnyTerritory)
-        name += u'_' + QLocale::territoryToCode(locale.territory());
-    std::array<char, ULOC_FULLNAME_CAPACITY> minimal{};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_minimizeSubtags(name.toLatin1().constData(), minimal.data(), int32_t(minimal.size()), &status);
-    const std::string base = U_SUCCESS(status) ? std::string(minimal.data()) : name.toStdString();
-    return base + "@calendar=gregorian";
+    return StudioLocale::minimalIcuName(locale) + "@calendar=gregorian";
 }
 
 // A formatter for the locale's best pattern for `skeleton`, reading instants in UTC.

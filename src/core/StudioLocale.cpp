@@ -6,6 +6,21 @@
 
 #include <array>
 
+namespace {
+
+// language[_Script][_Territory], every subtag the Qt locale names.
+std::string fullIcuName(const QLocale& locale)
+{
+    QString name = QLocale::languageToCode(locale.language());
+    if (locale.script() != QLocale::AnyScript)
+        name += u'_' + QLocale::scriptToCode(locale.script());
+    if (locale.territory() != QLocale::AnyTerritory)
+        name += u'_' + QLocale::territoryToCode(locale.territory());
+    return name.toStdString();
+}
+
+} // namespace
+
 namespace StudioLocale {
 
 QByteArray environmentLocaleName(const std::function<QByteArray(const char*)>& variable)
@@ -44,30 +59,29 @@ QLocale localeForName(const QByteArray& posixName)
     return locale;
 }
 
+std::string minimalIcuName(const QLocale& locale)
+{
+    const std::string full = fullIcuName(locale);
+    std::array<char, ULOC_FULLNAME_CAPACITY> minimal{};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_minimizeSubtags(full.c_str(), minimal.data(), int32_t(minimal.size()), &status);
+    return U_SUCCESS(status) ? std::string(minimal.data()) : full;
+}
+
 std::string icuLocaleName(const QLocale& locale)
 {
-    const QString language = QLocale::languageToCode(locale.language());
-    const QString territory =
-        locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(locale.territory());
-    QString full = language;
-    if (locale.script() != QLocale::AnyScript)
-        full += u'_' + QLocale::scriptToCode(locale.script());
-    if (!territory.isEmpty())
-        full += u'_' + territory;
-    // The script stays only where the language is not usually written in it.
-    std::array<char, ULOC_FULLNAME_CAPACITY> minimal{};
+    // The script stays only where the language is not usually written in it; the
+    // territory always stays.
     std::array<char, ULOC_SCRIPT_CAPACITY> script{};
     UErrorCode status = U_ZERO_ERROR;
-    uloc_minimizeSubtags(full.toLatin1().constData(), minimal.data(), int32_t(minimal.size()), &status);
-    if (U_SUCCESS(status))
-        uloc_getScript(minimal.data(), script.data(), int32_t(script.size()), &status);
+    uloc_getScript(minimalIcuName(locale).c_str(), script.data(), int32_t(script.size()), &status);
     if (U_FAILURE(status))
-        return full.toStdString();
-    std::string name = language.toStdString();
+        return fullIcuName(locale);
+    std::string name = QLocale::languageToCode(locale.language()).toStdString();
     if (script[0] != '\0')
         name += std::string("_") + script.data();
-    if (!territory.isEmpty())
-        name += "_" + territory.toStdString();
+    if (locale.territory() != QLocale::AnyTerritory)
+        name += "_" + QLocale::territoryToCode(locale.territory()).toStdString();
     return name;
 }
 

@@ -28,6 +28,10 @@ QByteArray environmentLocaleName(const std::function<QByteArray(const char*)>& v
 // States English.
 QLocale localeForName(const QByteArray& posixName);
 
+// ICU's name of a Qt locale without the subtags its language implies ("de_CH", "de",
+// "sr_Latn"); every subtag the locale names where ICU cannot tell which those are.
+std::string minimalIcuName(const QLocale& locale);
+
 // ICU's name for the same locale ("de_DE", "sr_Latn_RS", "zh_TW"): the script only
 // where it is not the language's usual one.
 std::string icuLocaleName(const QLocale& locale);
