@@ -14,12 +14,26 @@ Decimal taxableSubtotal(const Decimal& linesTotal, const Decimal& discount)
     return taxable > Decimal(0) ? taxable : Decimal(0);
 }
 
+namespace {
+
+// A hundredth exactly: the same value as a division by 100, at the cost of a
+// multiplication (the upgrade of an old store prices every order at many rates).
+const Decimal& hundredth()
+{
+    static const Decimal value = Decimal::fromScaled(1, 2);
+    return value;
+}
+
+} // namespace
+
 Decimal exactTax(const Decimal& taxable, const Decimal& ratePercent)
 {
-    // A hundredth exactly: the same value as a division by 100, at the cost of a
-    // multiplication (the upgrade of an old store prices every order at many rates).
-    static const Decimal hundredth = Decimal::fromScaled(1, 2);
-    return taxable * ratePercent * hundredth;
+    return taxable * ratePercent * hundredth();
+}
+
+Decimal taxAtOnePercent(const Decimal& taxable)
+{
+    return taxable * hundredth();
 }
 
 Decimal money(const Decimal& amount)

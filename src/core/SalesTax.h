@@ -19,6 +19,12 @@ Decimal taxableSubtotal(const Decimal& linesTotal, const Decimal& discount);
 // The tax on `taxable` at `ratePercent` (7.5 means 7.5 %), unrounded.
 Decimal exactTax(const Decimal& taxable, const Decimal& ratePercent);
 
+// The tax on `taxable` at one percent, unrounded: exactTax(taxable, 1). Times a rate in
+// percent it gives exactTax at that rate in one multiplication, for pricing one amount
+// at many rates. (The two orders of multiplying differ only where a product leaves
+// decimal128's exponent range, far beyond any amount of money.)
+Decimal taxAtOnePercent(const Decimal& taxable);
+
 // An amount of money as the calculators give it: two places, banker's rounding.
 Decimal money(const Decimal& amount);
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMostRatePlaces = 12;
 
 // An order's taxable amount, worked out once and then priced at each rate tried: held
-// as a hundredth of itself, so that pricing it at a rate in percent is one exact
+// as its tax at one percent, so that pricing it at a rate in percent is one
 // multiplication (the same value as the order's tax at that rate).
 struct TaxedAmount {
     Decimal taxable;
@@ -25,7 +25,7 @@ struct TaxedAmount {
 
     explicit TaxedAmount(const StoredOrderPricing& order)
         : taxable(SalesTax::taxableSubtotal(order.linesTotal, order.discount))
-        , taxablePerPercent(SalesTax::exactTax(taxable, Decimal(1)))
+        , taxablePerPercent(SalesTax::taxAtOnePercent(taxable))
         , charged(order.salesTax)
     {
     }
