@@ -8,6 +8,7 @@
 #include <unicode/udatpg.h>
 #include <unicode/uloc.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -110,6 +111,44 @@ int yearOfTwoDigits(int twoDigits, int todayYear)
     return year;
 }
 
+void forEachPatternPart(const QString& pattern, const std::function<void(QChar letter, qsizetype count)>& onField,
+                        const std::function<void(QStringView written, const QString& reads)>& onLiteral)
+{
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (isLetter(c)) {
+            qsizetype end = i + 1;
+            while (end < pattern.size() && pattern.at(end) == c)
+                ++end;
+            onField(c, end - i);
+            i = end;
+        } else if (c == u'\'') {
+            // Up to the next quote that is not one of a pair; an unclosed quote runs to
+            // the end.
+            qsizetype end = i + 1;
+            QString reads;
+            while (end < pattern.size()) {
+                if (pattern.at(end) == u'\'') {
+                    if (end + 1 < pattern.size() && pattern.at(end + 1) == u'\'') {
+                        reads.append(u'\'');
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                reads.append(pattern.at(end++));
+            }
+            end = std::min(end + 1, pattern.size());
+            onLiteral(QStringView(pattern).sliced(i, end - i), reads);
+            i = end;
+        } else {
+            onLiteral(QStringView(pattern).sliced(i, 1), QString(c));
+            ++i;
+        }
+    }
+}
+
 namespace {
 
 // The pattern with each year of two digits ("yy") written with four, quoted text left
@@ -117,21 +156,12 @@ namespace {
 QString withFourDigitYears(const QString& pattern)
 {
     QString result;
-    bool quoted = false;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        if (c == u'\'') {
-            quoted = !quoted;
-            result.append(c);
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (!quoted && c == u'y' && end < pattern.size() && pattern.at(end) == c)
-            ++end;
-        result += !quoted && c == u'y' && end - i == 2 ? QStringLiteral("yyyy") : pattern.mid(i, end - i);
-        i = end;
-    }
+    forEachPatternPart(
+        pattern,
+        [&](QChar letter, qsizetype count) {
+            result += letter == u'y' && count == 2 ? QStringLiteral("yyyy") : QString(count, letter);
+        },
+        [&](QStringView written, const QString&) { result += written; });
     return result;
 }
 

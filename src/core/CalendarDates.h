@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace CalendarDates {
 
 // The locale dates are written in, and whose first day of the week the calendar
@@ -19,6 +21,14 @@ QLocale dateLocale();
 
 // The date in a pattern of QLocale's ("MMMM yyyy"), with dateLocale()'s words.
 QString dateText(const QDate& date, const QString& pattern);
+
+// Walks a date pattern of QLocale's ("M/d/yy", "d.MM.yy 'г'.") from the start: each run
+// of one letter (a to z, A to Z) is a field, handed to `onField` as the letter and the
+// run's length; every other character and each quoted text is literal, handed to
+// `onLiteral` as written and as it reads: without its quotes, '' inside them a quote
+// ('' outside any reads as nothing, though QLocale writes a quote for it).
+void forEachPatternPart(const QString& pattern, const std::function<void(QChar letter, qsizetype count)>& onField,
+                        const std::function<void(QStringView written, const QString& reads)>& onLiteral);
 
 // The moment's local date in the short style, "12/22/26" in United States English; the
 // form date fields show and read (TypedDates). Where the form writes the year with two

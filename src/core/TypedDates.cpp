@@ -38,44 +38,27 @@ QString withoutSpaces(const QString& text)
 }
 
 // Reads a pattern of QLocale's ("M/d/yy", "dd.MM.yy", "d.MM.yy 'г'."): runs of d, M
-// and y are the fields, quoted text ('' for a quote) and every other character literal.
+// and y are the fields, everything else literal.
 ShortForm shortForm(const QString& pattern)
 {
     ShortForm form;
     form.separators << QString();
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        if (c == u'd' || c == u'M' || c == u'y') {
-            qsizetype end = i;
-            while (end < pattern.size() && pattern.at(end) == c)
-                ++end;
-            form.fields.append(c);
+    const auto literal = [&](const QString& text) {
+        form.separators.last() += text;
+        form.words += text;
+    };
+    CalendarDates::forEachPatternPart(
+        pattern,
+        [&](QChar letter, qsizetype count) {
+            if (letter != u'd' && letter != u'M' && letter != u'y')
+                return literal(QString(count, letter));
+            form.fields.append(letter);
             form.separators << QString();
-            form.words += c == u'd' ? QStringLiteral("day") : c == u'M' ? QStringLiteral("month") : QStringLiteral("year");
-            i = end;
-        } else if (c == u'\'') {
-            qsizetype end = i + 1;
-            QString literal;
-            while (end < pattern.size()) {
-                if (pattern.at(end) == u'\'') {
-                    if (end + 1 < pattern.size() && pattern.at(end + 1) == u'\'') {
-                        literal.append(u'\'');
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                literal.append(pattern.at(end++));
-            }
-            form.separators.last() += literal;
-            form.words += literal;
-            i = end + 1;
-        } else {
-            form.separators.last() += c;
-            form.words += c;
-            ++i;
-        }
-    }
+            form.words += letter == u'd' ? QStringLiteral("day")
+                : letter == u'M'         ? QStringLiteral("month")
+                                         : QStringLiteral("year");
+        },
+        [&](QStringView, const QString& reads) { literal(reads); });
     for (QString& separator : form.separators)
         separator = withoutFormatMarks(separator);
     form.words = withoutFormatMarks(form.words).trimmed();
