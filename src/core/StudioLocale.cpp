@@ -23,10 +23,10 @@ std::string fullIcuName(const QLocale& locale)
 
 namespace StudioLocale {
 
-QByteArray environmentLocaleName(const std::function<QByteArray(const char*)>& variable)
+QByteArray environmentLocaleName()
 {
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const QByteArray value = variable(name);
+        const QByteArray value = qgetenv(name);
         if (!value.isEmpty())
             return value;
     }
@@ -85,13 +85,12 @@ std::string icuLocaleName(const QLocale& locale)
     return name;
 }
 
-QLocale adoptEnvironmentLocale()
+void adoptEnvironmentLocale()
 {
     const QLocale locale = localeForName(environmentLocaleName());
     QLocale::setDefault(locale);
     UErrorCode status = U_ZERO_ERROR;
     uloc_setDefault(icuLocaleName(locale).c_str(), &status);
-    return locale;
 }
 
 } // namespace StudioLocale

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QLocale>
 
-#include <functional>
 #include <string>
 
 namespace StudioLocale {
@@ -20,7 +19,7 @@ namespace StudioLocale {
 // LC_TIME or LC_MONETARY because it says how the owner's numbers are written, and
 // every number field (money included) reads by it; desktops that keep the formats
 // apart from the language of the messages set it together with the others.
-QByteArray environmentLocaleName(const std::function<QByteArray(const char*)>& variable = qgetenv);
+QByteArray environmentLocaleName();
 
 // The locale a POSIX locale name ("de_DE.UTF-8", "sr_RS@latin") stands for: its
 // language, script and territory, the codeset and other modifiers left aside. The C
@@ -37,7 +36,6 @@ std::string minimalIcuName(const QLocale& locale);
 std::string icuLocaleName(const QLocale& locale);
 
 // Decides the locale from the environment and makes it the default of Qt and of ICU.
-// Returns it.
-QLocale adoptEnvironmentLocale();
+void adoptEnvironmentLocale();
 
 } // namespace StudioLocale
