@@ -114,7 +114,9 @@ void IdlePreparation::queueSteps()
     // the lists write amounts and dates with take a few milliseconds to open, which the
     // first screen to show one would otherwise add to the frame it opens in.
     m_steps.push_back([this] {
-        OrderListing::prepareLongestOrderNumber(m_store);
+        // Asked only so that it is counted now (a millisecond or two on the largest
+        // stores) and kept, not when the orders screen opens.
+        OrderListing::longestOrderNumber(m_store);
         return true;
     });
     m_steps.push_back([] {

@@ -159,11 +159,6 @@ QString longestOrderNumber(StoreContext& store)
     return longestOrderNumberOf(store).number();
 }
 
-void prepareLongestOrderNumber(StoreContext& store)
-{
-    longestOrderNumberOf(store).number();
-}
-
 const QList<CustomerOrder*>& ordersByDueDate(StoreContext& store)
 {
     return dueDateOrderOf(store).orders();

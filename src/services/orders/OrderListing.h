@@ -61,9 +61,6 @@ bool prepareOrdersByDueDate(StoreContext& store);
 // added and changed, and counted again after an order was deleted, so that opening the
 // orders screen on a large store does not visit every order.
 QString longestOrderNumber(StoreContext& store);
-// Counts it ahead, between events, when it is not current (a millisecond or two on the
-// largest stores). The orders must have been read.
-void prepareLongestOrderNumber(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its
