@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QListView>
 #include <QPainter>
 
 #include <cmath>
@@ -36,6 +37,13 @@ RecordRowDelegate::RowColors RecordRowDelegate::paintBackground(QPainter* painte
     if (selected)
         colors.badgeUnderlay = option.palette.color(group, QPalette::Base);
     return colors;
+}
+
+void RecordRowDelegate::wrapRows(QListView* list)
+{
+    list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
 }
 
 QRect RecordRowDelegate::contentRect(const QStyleOptionViewItem& option)
@@ -171,4 +179,17 @@ int RecordRowDelegate::flowPair(const Flow& flow, int top, const Part& leading, 
     }
     const int first = flowText(flow, top, leading.text, leading.font, leading.color);
     return first + spacing + flowText(flow, top + first + spacing, trailing.text, trailing.font, trailing.color);
+}
+
+void FlowingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RowColors colors = paintBackground(painter, option, index);
+    const QRect content = contentRect(option);
+    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
+}
+
+QSize FlowingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = rowWidth(option) - 2 * horizontalPadding;
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
 }

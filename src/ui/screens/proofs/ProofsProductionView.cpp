@@ -246,10 +246,7 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
     // batches shows no row at all until its last batch).
     list->setUniformItemSizes(true);
     list->setLayoutMode(QListView::SinglePass);
-    // Rows wrap their products to the list's width: paint them again when it changes.
-    list->setResizeMode(QListView::Adjust);
-    // A list lays its rows out again for a new width only while it wraps text.
-    list->setWordWrap(true);
+    RecordRowDelegate::wrapRows(list);
     m_presenter = std::make_unique<ListDetailPresenter<CustomerOrder, ProofQueueOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<CustomerOrder, ProofQueueOrder>::Hooks{

@@ -554,12 +554,9 @@ void TemplateMasterListView::setGridMode(bool grid)
     } else {
         setFlow(QListView::TopToBottom);
         setWrapping(false);
-        // Rows wrap a title that does not fit their width, so each is measured, and
-        // again when the list's width changes.
+        // Rows wrap a title that does not fit their width, so each is measured.
         setUniformItemSizes(false);
-        setResizeMode(QListView::Adjust);
-        // A list lays its rows out again for a new width only while it wraps text.
-        setWordWrap(true);
+        RecordRowDelegate::wrapRows(this);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_columns = 1;
