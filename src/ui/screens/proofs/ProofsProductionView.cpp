@@ -68,6 +68,10 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
                              + textLineHeight(m_bodyFont) + lineSpacing + lineSpacing + textLineHeight(m_captionFont))
     , m_summaryLineHeight(textLineHeight(m_bodyFont))
 {
+    m_widestStatusBadge = 0;
+    for (OrderStatus status : allCases<OrderStatus>())
+        m_widestStatusBadge = std::max(m_widestStatusBadge,
+                                       StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
 }
 
 int ProofQueueRowDelegate::textWidth(const QStyleOptionViewItem& option) const
@@ -103,13 +107,10 @@ QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) 
 
 bool ProofQueueRowDelegate::badgeBelow(int width) const
 {
-    int badge = 0;
-    for (OrderStatus status : allCases<OrderStatus>())
-        badge = std::max(badge, StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
     const CustomerOrder* first = m_model.recordAt(0);
     const int number = first ? QFontMetrics(m_numberFont).horizontalAdvance(first->orderNumber()) + 2 : 0;
     constexpr int gap = 8;
-    return number + gap + badge > width;
+    return number + gap + m_widestStatusBadge > width;
 }
 
 QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

@@ -74,6 +74,7 @@ private:
     QFont m_totalFont;
     int m_heightWithoutSummary;
     int m_summaryLineHeight;
+    int m_widestStatusBadge; // the widest badge of any order status
 };
 
 class ProofsProductionView : public QWidget {
