@@ -100,6 +100,11 @@ int RecordRowDelegate::rowWidth(const QStyleOptionViewItem& option)
     return option.rect.width();
 }
 
+int RecordRowDelegate::contentWidth(const QStyleOptionViewItem& option)
+{
+    return rowWidth(option) - 2 * horizontalPadding;
+}
+
 namespace {
 
 constexpr int flowGap = 8;
@@ -190,6 +195,5 @@ void FlowingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize FlowingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int width = rowWidth(option) - 2 * horizontalPadding;
-    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, contentWidth(option)}, 0, index, {})};
 }

@@ -46,6 +46,8 @@ protected:
                             const RowColors& colors, int maximumWidth);
     // The width the view gives its rows, for measuring a row before it is painted.
     static int rowWidth(const QStyleOptionViewItem& option);
+    // The width of the row's content inside its padding, for measuring likewise.
+    static int contentWidth(const QStyleOptionViewItem& option);
 
     // The flowing helpers paint with a painter and only measure without one; each
     // returns the height it takes from `top`, across `width` from `left`.

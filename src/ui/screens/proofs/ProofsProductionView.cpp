@@ -74,13 +74,6 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
                                        StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
 }
 
-int ProofQueueRowDelegate::textWidth(const QStyleOptionViewItem& option) const
-{
-    if (const auto* view = qobject_cast<const QListView*>(option.widget))
-        return view->viewport()->width() - 2 * horizontalPadding;
-    return option.rect.width() - 2 * horizontalPadding;
-}
-
 QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) const
 {
     if (width <= 0)
@@ -118,7 +111,7 @@ QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     // Every row has room for two lines of products, whether its products take one or
     // two: rows of one height are laid out without asking each of tens of thousands of
     // orders how its products wrap, so the queue shows its first rows at once.
-    const int badgeLine = badgeBelow(textWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
+    const int badgeLine = badgeBelow(contentWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
     return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight + badgeLine};
 }
 
