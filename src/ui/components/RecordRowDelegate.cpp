@@ -87,12 +87,6 @@ int RecordRowDelegate::badgeLineHeight(const QFont& font)
     return std::max(textLineHeight(font), StatusBadge::sizeFor(QStringLiteral("X"), StatusBadge::badgeFont()).height());
 }
 
-int RecordRowDelegate::threeLineRowHeight(int spacing)
-{
-    return 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + spacing
-        + textLineHeight(studioFont(TextStyle::body)) + spacing + textLineHeight(studioFont(TextStyle::callout));
-}
-
 int RecordRowDelegate::rowWidth(const QStyleOptionViewItem& option)
 {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))

@@ -76,9 +76,6 @@ protected:
     // Height of a line holding text in `font`, a badge, or both.
     static int textLineHeight(const QFont& font);
     static int badgeLineHeight(const QFont& font);
-    // A row of three lines `spacing` apart: a headline with a badge, a body line and a
-    // callout line, with the padding.
-    static int threeLineRowHeight(int spacing);
 };
 
 // A row whose content is laid out by one function that paints it or only measures it:

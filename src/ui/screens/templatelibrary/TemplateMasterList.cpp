@@ -459,11 +459,11 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     , m_titleFont(studioFont(TextStyle::body, QFont::DemiBold))
     , m_lineFont(studioFont(TextStyle::callout))
     , m_amountFont(studioFont(TextStyle::callout))
-    , m_titleHeight(textLineHeight(m_titleFont))
-    , m_lineHeight(textLineHeight(m_lineFont))
 {
     m_numberFont.setStyleHint(QFont::Monospace);
-    m_height = 2 * (verticalPadding + 5) + std::max(m_titleHeight + 2 + m_lineHeight, badgeLineHeight(m_amountFont));
+    const int titleHeight = textLineHeight(m_titleFont);
+    const int lineHeight = textLineHeight(m_lineFont);
+    m_height = 2 * (verticalPadding + 5) + std::max(titleHeight + 2 + lineHeight, badgeLineHeight(m_amountFont));
 }
 
 QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
