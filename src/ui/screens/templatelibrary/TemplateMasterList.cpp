@@ -172,21 +172,37 @@ QVariant TemplateMasterListModel::data(const QModelIndex& index, int role) const
 // ---------------------------------------------------------------------------
 // TemplateMasterFacts
 
+namespace {
+
+// The badge texts of a master: its skill level and selling potential, or "Master" and
+// "Concept" while it has no detail.
+QString skillBadgeText(std::optional<CraftSkillLevel> level)
+{
+    return level ? displayName(*level) : QStringLiteral("Master");
+}
+
+QString potentialBadgeText(std::optional<CommercialSellingPotential> potential)
+{
+    return potential ? capitalized(rawValue(*potential)) : QStringLiteral("Concept");
+}
+
+} // namespace
+
 TemplateMasterFacts TemplateMasterFacts::of(const TemplateMasterRecord& master, const CraftTemplate* detail)
 {
     TemplateMasterFacts facts;
     facts.categoryLine = rawValue(master.category()) + bullet + master.subcategory() + bullet
         + master.recommendedMachineOrMethod();
     if (!detail) {
-        facts.skillBadge = QStringLiteral("Master");
-        facts.potentialBadge = QStringLiteral("Concept");
+        facts.skillBadge = skillBadgeText(std::nullopt);
+        facts.potentialBadge = potentialBadgeText(std::nullopt);
         facts.time = QStringLiteral("Needs detail");
         facts.material = QStringLiteral("-");
         facts.price = QStringLiteral("-");
         return facts;
     }
-    facts.skillBadge = displayName(detail->skillLevel());
-    facts.potentialBadge = capitalized(rawValue(detail->commercialPotential()));
+    facts.skillBadge = skillBadgeText(detail->skillLevel());
+    facts.potentialBadge = potentialBadgeText(detail->commercialPotential());
     facts.time = QString::number(detail->estimatedCompletionMinutes()) + QStringLiteral(" min");
     facts.material = detail->estimatedMaterialCost().currencyString();
     facts.price = detail->suggestedRetailPrice().currencyString();
@@ -223,12 +239,12 @@ TemplateCardDelegate::TemplateCardDelegate(TemplateMasterListModel& model, QObje
     const auto badgeWidth = [](const QString& text) {
         return StatusBadge::sizeFor(text, StatusBadge::badgeFont()).width();
     };
-    int widestSkill = badgeWidth(QStringLiteral("Master"));
+    int widestSkill = badgeWidth(skillBadgeText(std::nullopt));
     for (CraftSkillLevel level : allCases<CraftSkillLevel>())
-        widestSkill = std::max(widestSkill, badgeWidth(displayName(level)));
-    int widestPotential = badgeWidth(QStringLiteral("Concept"));
+        widestSkill = std::max(widestSkill, badgeWidth(skillBadgeText(level)));
+    int widestPotential = badgeWidth(potentialBadgeText(std::nullopt));
     for (CommercialSellingPotential potential : allCases<CommercialSellingPotential>())
-        widestPotential = std::max(widestPotential, badgeWidth(capitalized(rawValue(potential))));
+        widestPotential = std::max(widestPotential, badgeWidth(potentialBadgeText(potential)));
     m_widestBadges = widestSkill + badgeSpacing + widestPotential;
 }
 
