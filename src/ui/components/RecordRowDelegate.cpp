@@ -148,11 +148,11 @@ int RecordRowDelegate::flowTextAndBadge(const Flow& flow, int top, const QString
     const Flow beside{flow.painter, flow.option, flow.left, flow.width - badgeWidth - flowGap};
     const int textHeight = flowText(beside, textTop, text, font, color);
     if (flow.painter) {
+        // The line's trailing end is its left end once mirrored for a right-to-left row.
         const QRect line(flow.left, top, flow.width, lineHeight);
-        const QRect at(line.right() - badgeWidth + 1, line.center().y() - size.height() / 2 + 1, badgeWidth,
-                       size.height());
-        StatusBadge::paint(*flow.painter, QStyle::visualRect(flow.option.direction, flow.option.rect, at), badge,
-                           badgeColor, StatusBadge::badgeFont(), colors.badgeUnderlay);
+        const bool mirrored = flow.option.direction == Qt::RightToLeft;
+        paintBadge(flow.painter, QStyle::visualRect(flow.option.direction, flow.option.rect, line),
+                   mirrored ? End::leading : End::trailing, badge, badgeColor, colors, flow.width / 2);
     }
     return std::max(lineHeight, textTop - top + textHeight);
 }
