@@ -86,13 +86,16 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        // A picker's open list is framed as a menu, which the style draws on its own terms.
+        if (element != PE_Frame || (widget && widget->inherits("QComboBoxPrivateContainer"))) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
         // Logical to device pixels, the desktop's scale included.
         const QTransform toDevice = painter->deviceTransform();
         const bool wholeScale = toDevice.isAffine() && toDevice.m12() == 0 && toDevice.m21() == 0
             && toDevice.m11() == std::floor(toDevice.m11()) && toDevice.m22() == std::floor(toDevice.m22());
-        // A picker's open list is framed as a menu, which the style draws on its own terms.
-        if (element != PE_Frame || wholeScale
-            || (widget && widget->inherits("QComboBoxPrivateContainer"))) {
+        if (wholeScale) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }

@@ -149,9 +149,7 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
     m_validationLabel->setText(message);
     m_validationLabel->setVisible(!message.isEmpty());
     if (fault) {
-        fault->setFocus(Qt::OtherFocusReason);
-        if (auto* field = qobject_cast<QLineEdit*>(fault))
-            field->selectAll();
+        FormRefusals::focusField(fault);
         // Once the message has taken its room from the form; with the field's own message
         // under it, where it has one.
         QPointer<QWidget> shown(fault);

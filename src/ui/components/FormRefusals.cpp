@@ -3,6 +3,7 @@
 #include "ui/components/DateField.h"
 #include "ui/components/FieldMessage.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,6 +37,13 @@ QList<QWidget*> refusedFields(QWidget* form)
         if (!ordered.contains(field))
             ordered.append(field);
     return ordered;
+}
+
+void focusField(QWidget* field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
 }
 
 QString fieldName(const QWidget* field)

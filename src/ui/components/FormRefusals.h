@@ -22,4 +22,8 @@ QList<QWidget*> refusedFields(QWidget* form);
 // field has none.
 QString fieldName(const QWidget* field);
 
+// Gives the field at fault the focus, its whole text selected where it is a line of text,
+// so the owner can type the value again at once.
+void focusField(QWidget* field);
+
 } // namespace FormRefusals

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QListView>
 #include <QPainter>
 
 #include <cmath>
@@ -36,6 +37,13 @@ RecordRowDelegate::RowColors RecordRowDelegate::paintBackground(QPainter* painte
     if (selected)
         colors.badgeUnderlay = option.palette.color(group, QPalette::Base);
     return colors;
+}
+
+void RecordRowDelegate::wrapRows(QListView* list)
+{
+    list->setResizeMode(QListView::Adjust);
+    // A list lays its rows out again for a new width only while it wraps text.
+    list->setWordWrap(true);
 }
 
 QRect RecordRowDelegate::contentRect(const QStyleOptionViewItem& option)
@@ -79,17 +87,16 @@ int RecordRowDelegate::badgeLineHeight(const QFont& font)
     return std::max(textLineHeight(font), StatusBadge::sizeFor(QStringLiteral("X"), StatusBadge::badgeFont()).height());
 }
 
-int RecordRowDelegate::threeLineRowHeight(int spacing)
-{
-    return 2 * verticalPadding + badgeLineHeight(studioFont(TextStyle::headline)) + spacing
-        + textLineHeight(studioFont(TextStyle::body)) + spacing + textLineHeight(studioFont(TextStyle::callout));
-}
-
 int RecordRowDelegate::rowWidth(const QStyleOptionViewItem& option)
 {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         return view->viewport()->width();
     return option.rect.width();
+}
+
+int RecordRowDelegate::contentWidth(const QStyleOptionViewItem& option)
+{
+    return rowWidth(option) - 2 * horizontalPadding;
 }
 
 namespace {
@@ -141,11 +148,11 @@ int RecordRowDelegate::flowTextAndBadge(const Flow& flow, int top, const QString
     const Flow beside{flow.painter, flow.option, flow.left, flow.width - badgeWidth - flowGap};
     const int textHeight = flowText(beside, textTop, text, font, color);
     if (flow.painter) {
+        // The line's trailing end is its left end once mirrored for a right-to-left row.
         const QRect line(flow.left, top, flow.width, lineHeight);
-        const QRect at(line.right() - badgeWidth + 1, line.center().y() - size.height() / 2 + 1, badgeWidth,
-                       size.height());
-        StatusBadge::paint(*flow.painter, QStyle::visualRect(flow.option.direction, flow.option.rect, at), badge,
-                           badgeColor, StatusBadge::badgeFont(), colors.badgeUnderlay);
+        const bool mirrored = flow.option.direction == Qt::RightToLeft;
+        paintBadge(flow.painter, QStyle::visualRect(flow.option.direction, flow.option.rect, line),
+                   mirrored ? End::leading : End::trailing, badge, badgeColor, colors, flow.width / 2);
     }
     return std::max(lineHeight, textTop - top + textHeight);
 }
@@ -171,4 +178,16 @@ int RecordRowDelegate::flowPair(const Flow& flow, int top, const Part& leading, 
     }
     const int first = flowText(flow, top, leading.text, leading.font, leading.color);
     return first + spacing + flowText(flow, top + first + spacing, trailing.text, trailing.font, trailing.color);
+}
+
+void FlowingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RowColors colors = paintBackground(painter, option, index);
+    const QRect content = contentRect(option);
+    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
+}
+
+QSize FlowingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {1, 2 * verticalPadding + lay({nullptr, option, 0, contentWidth(option)}, 0, index, {})};
 }

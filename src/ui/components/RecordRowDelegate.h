@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QListView;
+
 // What the painted rows of every list screen share: the style draws the row's
 // background (hover, selection, focus), the row's own texts are drawn in the
 // interface's direction, and badges are painted as StatusBadge paints them, at a
@@ -18,6 +20,10 @@ public:
 
     static constexpr int horizontalPadding = 10;
     static constexpr int verticalPadding = 6;
+
+    // Sets `list` up for rows that wrap their texts to its width: they are laid out and
+    // painted again whenever its width changes.
+    static void wrapRows(QListView* list);
 
 protected:
     struct RowColors {
@@ -40,6 +46,8 @@ protected:
                             const RowColors& colors, int maximumWidth);
     // The width the view gives its rows, for measuring a row before it is painted.
     static int rowWidth(const QStyleOptionViewItem& option);
+    // The width of the row's content inside its padding, for measuring likewise.
+    static int contentWidth(const QStyleOptionViewItem& option);
 
     // The flowing helpers paint with a painter and only measure without one; each
     // returns the height it takes from `top`, across `width` from `left`.
@@ -68,7 +76,18 @@ protected:
     // Height of a line holding text in `font`, a badge, or both.
     static int textLineHeight(const QFont& font);
     static int badgeLineHeight(const QFont& font);
-    // A row of three lines `spacing` apart: a headline with a badge, a body line and a
-    // callout line, with the padding.
-    static int threeLineRowHeight(int spacing);
+};
+
+// A row whose content is laid out by one function that paints it or only measures it:
+// the row is as tall as its content at the width the view gives it.
+class FlowingRowDelegate : public RecordRowDelegate {
+public:
+    using RecordRowDelegate::RecordRowDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const final;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const final;
+
+protected:
+    // Paints the row's content (or only measures it); returns its height.
+    virtual int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const = 0;
 };

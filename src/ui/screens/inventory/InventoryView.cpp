@@ -80,20 +80,6 @@ QVariant InventoryListModel::data(const QModelIndex& index, int role) const
 // ---------------------------------------------------------------------------
 // InventoryRowDelegate
 
-void InventoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
-{
-    const RowColors colors = paintBackground(painter, option, index);
-    const QRect content = contentRect(option);
-    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
-}
-
-QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const int width = rowWidth(option) - 2 * horizontalPadding;
-    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
-}
-
 int InventoryRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
 {
     const QFont headline = studioFont(TextStyle::headline);
@@ -354,11 +340,7 @@ InventoryView::InventoryView(StudioEnvironment& environment, QWidget* parent)
     m_model = new InventoryListModel(this);
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new InventoryRowDelegate(list));
-    // Rows wrap what does not fit their width, so each is measured, and again when the
-    // list's width changes.
-    list->setResizeMode(QListView::Adjust);
-    // A list lays its rows out again for a new width only while it wraps text.
-    list->setWordWrap(true);
+    RecordRowDelegate::wrapRows(list);
     m_presenter = std::make_unique<ListDetailPresenter<InventoryMaterial, InventoryListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<InventoryMaterial, InventoryListOrder>::Hooks{

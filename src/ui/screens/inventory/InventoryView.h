@@ -64,19 +64,15 @@ public:
 
 // Paints one material row of three lines (more where the width makes its texts wrap):
 // name and stock badge; category, colour and location; the quantities and the value.
-class InventoryRowDelegate : public RecordRowDelegate {
+class InventoryRowDelegate : public FlowingRowDelegate {
     Q_OBJECT
 public:
-    using RecordRowDelegate::RecordRowDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    using FlowingRowDelegate::FlowingRowDelegate;
 
     static constexpr int lineSpacing = 6;
 
 private:
-    // Paints the row's content (or only measures it); returns its height.
-    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const override;
 };
 
 // The detail of one material, built for the record's values at that moment.

@@ -369,8 +369,6 @@ OrdersView::OrdersView(StudioEnvironment& environment, OrdersPresentationMode op
     updateSetupReminder();
     reloadOrders();
     setPresentationMode(opensOn);
-    if (opensOn == OrdersPresentationMode::table)
-        sizeColumns();
 }
 
 OrdersView::~OrdersView() = default;
@@ -489,11 +487,13 @@ void OrdersView::setPresentationMode(OrdersPresentationMode mode)
 {
     if (QAbstractButton* button = presentationButton(mode); !button->isChecked())
         button->setChecked(true);
-    if (mode == m_presentation)
-        return;
+    const bool changed = mode != m_presentation;
     m_presentation = mode;
+    // The table's columns are sized when it is first shown, the view's opening included.
     if (mode == OrdersPresentationMode::table && !m_columnsSized)
         sizeColumns();
+    if (!changed)
+        return;
     m_presentations->setCurrentWidget(mode == OrdersPresentationMode::table ? m_tableBlock
                                                                             : static_cast<QWidget*>(board()));
     showBoardIfShown();

@@ -101,19 +101,6 @@ void ProductListModel::setPalette(const QPalette& palette)
 // ---------------------------------------------------------------------------
 // ProductRowDelegate
 
-void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const RowColors colors = paintBackground(painter, option, index);
-    const QRect content = contentRect(option);
-    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
-}
-
-QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const int width = rowWidth(option) - 2 * horizontalPadding;
-    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
-}
-
 int ProductRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
 {
     const QFont headline = studioFont(TextStyle::headline);
@@ -231,11 +218,7 @@ ProductsView::ProductsView(StudioEnvironment& environment, QWidget* parent)
     m_model->setPalette(palette());
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new ProductRowDelegate(list));
-    // Rows wrap a name that does not fit their width, so each is measured, and again
-    // when the list's width changes.
-    list->setResizeMode(QListView::Adjust);
-    // A list lays its rows out again for a new width only while it wraps text.
-    list->setWordWrap(true);
+    RecordRowDelegate::wrapRows(list);
     m_presenter = std::make_unique<ListDetailPresenter<Product, ProductSortOption>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<Product, ProductSortOption>::Hooks{

@@ -72,19 +72,15 @@ private:
 
 // Paints one product row of three lines (more where a long name or category wraps):
 // name and activity badge, category, retail price and stock badge.
-class ProductRowDelegate : public RecordRowDelegate {
+class ProductRowDelegate : public FlowingRowDelegate {
     Q_OBJECT
 public:
-    using RecordRowDelegate::RecordRowDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    using FlowingRowDelegate::FlowingRowDelegate;
 
     static constexpr int lineSpacing = 6;
 
 private:
-    // Paints the row's content (or only measures it); returns its height.
-    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const override;
 };
 
 // The detail of one product, built for the record's values at that moment.

@@ -68,13 +68,10 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
                              + textLineHeight(m_bodyFont) + lineSpacing + lineSpacing + textLineHeight(m_captionFont))
     , m_summaryLineHeight(textLineHeight(m_bodyFont))
 {
-}
-
-int ProofQueueRowDelegate::textWidth(const QStyleOptionViewItem& option) const
-{
-    if (const auto* view = qobject_cast<const QListView*>(option.widget))
-        return view->viewport()->width() - 2 * horizontalPadding;
-    return option.rect.width() - 2 * horizontalPadding;
+    m_widestStatusBadge = 0;
+    for (OrderStatus status : allCases<OrderStatus>())
+        m_widestStatusBadge = std::max(m_widestStatusBadge,
+                                       StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
 }
 
 QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) const
@@ -103,13 +100,10 @@ QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) 
 
 bool ProofQueueRowDelegate::badgeBelow(int width) const
 {
-    int badge = 0;
-    for (OrderStatus status : allCases<OrderStatus>())
-        badge = std::max(badge, StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
     const CustomerOrder* first = m_model.recordAt(0);
     const int number = first ? QFontMetrics(m_numberFont).horizontalAdvance(first->orderNumber()) + 2 : 0;
     constexpr int gap = 8;
-    return number + gap + badge > width;
+    return number + gap + m_widestStatusBadge > width;
 }
 
 QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -117,7 +111,7 @@ QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     // Every row has room for two lines of products, whether its products take one or
     // two: rows of one height are laid out without asking each of tens of thousands of
     // orders how its products wrap, so the queue shows its first rows at once.
-    const int badgeLine = badgeBelow(textWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
+    const int badgeLine = badgeBelow(contentWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
     return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight + badgeLine};
 }
 
@@ -246,10 +240,7 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
     // batches shows no row at all until its last batch).
     list->setUniformItemSizes(true);
     list->setLayoutMode(QListView::SinglePass);
-    // Rows wrap their products to the list's width: paint them again when it changes.
-    list->setResizeMode(QListView::Adjust);
-    // A list lays its rows out again for a new width only while it wraps text.
-    list->setWordWrap(true);
+    RecordRowDelegate::wrapRows(list);
     m_presenter = std::make_unique<ListDetailPresenter<CustomerOrder, ProofQueueOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<CustomerOrder, ProofQueueOrder>::Hooks{

@@ -61,7 +61,6 @@ public:
 private:
     // The product summary broken into at most two lines at `width`, the second elided.
     QStringList summaryLines(const QString& text, int width) const;
-    int textWidth(const QStyleOptionViewItem& option) const;
     // Whether rows of this text width put the status badge on a line of its own under
     // the number: where the first order's number and the widest status do not fit side
     // by side. Every row decides alike, so the rows keep one height.
@@ -74,6 +73,7 @@ private:
     QFont m_totalFont;
     int m_heightWithoutSummary;
     int m_summaryLineHeight;
+    int m_widestStatusBadge; // the widest badge of any order status
 };
 
 class ProofsProductionView : public QWidget {

@@ -643,9 +643,7 @@ void SettingsView::createDefaults()
                                          : QStringLiteral("Not saved: %1").arg(names.join(QStringLiteral(", "))),
                          StudioColor::red);
     QWidget* first = refused.first();
-    first->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(first))
-        edit->selectAll();
+    FormRefusals::focusField(first);
     m_scroll->ensureWidgetVisible(first);
 }
 

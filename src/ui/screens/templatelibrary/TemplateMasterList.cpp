@@ -172,21 +172,37 @@ QVariant TemplateMasterListModel::data(const QModelIndex& index, int role) const
 // ---------------------------------------------------------------------------
 // TemplateMasterFacts
 
+namespace {
+
+// The badge texts of a master: its skill level and selling potential, or "Master" and
+// "Concept" while it has no detail.
+QString skillBadgeText(std::optional<CraftSkillLevel> level)
+{
+    return level ? displayName(*level) : QStringLiteral("Master");
+}
+
+QString potentialBadgeText(std::optional<CommercialSellingPotential> potential)
+{
+    return potential ? capitalized(rawValue(*potential)) : QStringLiteral("Concept");
+}
+
+} // namespace
+
 TemplateMasterFacts TemplateMasterFacts::of(const TemplateMasterRecord& master, const CraftTemplate* detail)
 {
     TemplateMasterFacts facts;
     facts.categoryLine = rawValue(master.category()) + bullet + master.subcategory() + bullet
         + master.recommendedMachineOrMethod();
     if (!detail) {
-        facts.skillBadge = QStringLiteral("Master");
-        facts.potentialBadge = QStringLiteral("Concept");
+        facts.skillBadge = skillBadgeText(std::nullopt);
+        facts.potentialBadge = potentialBadgeText(std::nullopt);
         facts.time = QStringLiteral("Needs detail");
         facts.material = QStringLiteral("-");
         facts.price = QStringLiteral("-");
         return facts;
     }
-    facts.skillBadge = displayName(detail->skillLevel());
-    facts.potentialBadge = capitalized(rawValue(detail->commercialPotential()));
+    facts.skillBadge = skillBadgeText(detail->skillLevel());
+    facts.potentialBadge = potentialBadgeText(detail->commercialPotential());
     facts.time = QString::number(detail->estimatedCompletionMinutes()) + QStringLiteral(" min");
     facts.material = detail->estimatedMaterialCost().currencyString();
     facts.price = detail->suggestedRetailPrice().currencyString();
@@ -223,12 +239,12 @@ TemplateCardDelegate::TemplateCardDelegate(TemplateMasterListModel& model, QObje
     const auto badgeWidth = [](const QString& text) {
         return StatusBadge::sizeFor(text, StatusBadge::badgeFont()).width();
     };
-    int widestSkill = badgeWidth(QStringLiteral("Master"));
+    int widestSkill = badgeWidth(skillBadgeText(std::nullopt));
     for (CraftSkillLevel level : allCases<CraftSkillLevel>())
-        widestSkill = std::max(widestSkill, badgeWidth(displayName(level)));
-    int widestPotential = badgeWidth(QStringLiteral("Concept"));
+        widestSkill = std::max(widestSkill, badgeWidth(skillBadgeText(level)));
+    int widestPotential = badgeWidth(potentialBadgeText(std::nullopt));
     for (CommercialSellingPotential potential : allCases<CommercialSellingPotential>())
-        widestPotential = std::max(widestPotential, badgeWidth(capitalized(rawValue(potential))));
+        widestPotential = std::max(widestPotential, badgeWidth(potentialBadgeText(potential)));
     m_widestBadges = widestSkill + badgeSpacing + widestPotential;
 }
 
@@ -459,11 +475,11 @@ TemplateListRowDelegate::TemplateListRowDelegate(TemplateMasterListModel& model,
     , m_titleFont(studioFont(TextStyle::body, QFont::DemiBold))
     , m_lineFont(studioFont(TextStyle::callout))
     , m_amountFont(studioFont(TextStyle::callout))
-    , m_titleHeight(textLineHeight(m_titleFont))
-    , m_lineHeight(textLineHeight(m_lineFont))
 {
     m_numberFont.setStyleHint(QFont::Monospace);
-    m_height = 2 * (verticalPadding + 5) + std::max(m_titleHeight + 2 + m_lineHeight, badgeLineHeight(m_amountFont));
+    const int titleHeight = textLineHeight(m_titleFont);
+    const int lineHeight = textLineHeight(m_lineFont);
+    m_height = 2 * (verticalPadding + 5) + std::max(titleHeight + 2 + lineHeight, badgeLineHeight(m_amountFont));
 }
 
 QSize TemplateListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -554,12 +570,9 @@ void TemplateMasterListView::setGridMode(bool grid)
     } else {
         setFlow(QListView::TopToBottom);
         setWrapping(false);
-        // Rows wrap a title that does not fit their width, so each is measured, and
-        // again when the list's width changes.
+        // Rows wrap a title that does not fit their width, so each is measured.
         setUniformItemSizes(false);
-        setResizeMode(QListView::Adjust);
-        // A list lays its rows out again for a new width only while it wraps text.
-        setWordWrap(true);
+        RecordRowDelegate::wrapRows(this);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_columns = 1;

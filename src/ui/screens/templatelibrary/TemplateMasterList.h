@@ -82,11 +82,6 @@ public:
     static QRect cardRect(const QRect& cell);
     QRect starRect(const QRect& cell) const;
     QRect openButtonRect(const QRect& cell) const;
-    // The height of every card in cells `cellWidth` wide, its outer spacing included.
-    int cellHeight(int cellWidth) const;
-    // Whether cards in cells `cellWidth` wide put the potential badge under the skill
-    // badge: every card does so once the widest pair no longer fits side by side.
-    bool badgesStacked(int cellWidth) const;
 
     static constexpr int minimumCardWidth = 210;
     static constexpr int gridSpacing = 12;
@@ -94,7 +89,6 @@ public:
     static constexpr int inset = 14;
     static constexpr int itemSpacing = 10;
     static constexpr int tileHeight = 96;
-    static constexpr int badgeSpacing = 8;
 
 signals:
     void openRequested(const QModelIndex& index);
@@ -106,6 +100,13 @@ protected:
 
 private:
     int titleTop() const;
+    // The height of every card in cells `cellWidth` wide, its outer spacing included.
+    int cellHeight(int cellWidth) const;
+    // Whether cards in cells `cellWidth` wide put the potential badge under the skill
+    // badge: every card does so once the widest pair no longer fits side by side.
+    bool badgesStacked(int cellWidth) const;
+
+    static constexpr int badgeSpacing = 8;
 
     TemplateMasterListModel& m_model;
     QFont m_numberFont;
@@ -149,8 +150,6 @@ private:
     QFont m_lineFont;
     QFont m_amountFont;
     int m_height;
-    int m_titleHeight;
-    int m_lineHeight;
 };
 
 // The list view of both modes: in the grid as many cards side by side as fit at 210

@@ -82,19 +82,6 @@ QVariant TemplateListModel::data(const QModelIndex& index, int role) const
 // ---------------------------------------------------------------------------
 // TemplateRowDelegate
 
-void TemplateRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const RowColors colors = paintBackground(painter, option, index);
-    const QRect content = contentRect(option);
-    lay({painter, option, content.left(), content.width()}, content.top(), index, colors);
-}
-
-QSize TemplateRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const int width = rowWidth(option) - 2 * horizontalPadding;
-    return {1, 2 * verticalPadding + lay({nullptr, option, 0, width}, 0, index, {})};
-}
-
 int TemplateRowDelegate::lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const
 {
     const QFont headline = studioFont(TextStyle::headline);
@@ -261,11 +248,7 @@ TemplatesView::TemplatesView(StudioEnvironment& environment, QWidget* parent)
     m_model = new TemplateListModel(this);
     QListView* list = m_scaffold->listView();
     list->setItemDelegate(new TemplateRowDelegate(list));
-    // Rows wrap what does not fit their width, so each is measured, and again when the
-    // list's width changes.
-    list->setResizeMode(QListView::Adjust);
-    // A list lays its rows out again for a new width only while it wraps text.
-    list->setWordWrap(true);
+    RecordRowDelegate::wrapRows(list);
     m_presenter = std::make_unique<ListDetailPresenter<DesignTemplate, TemplateListOrder>>(
         *m_scaffold, *m_model,
         ListDetailPresenter<DesignTemplate, TemplateListOrder>::Hooks{

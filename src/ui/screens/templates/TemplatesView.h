@@ -65,19 +65,15 @@ public:
 // Paints one template row of three lines (more where the width makes its texts wrap):
 // the star and name with the status badge; the category, size and layer count; the
 // tags and the date of the last change.
-class TemplateRowDelegate : public RecordRowDelegate {
+class TemplateRowDelegate : public FlowingRowDelegate {
     Q_OBJECT
 public:
-    using RecordRowDelegate::RecordRowDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    using FlowingRowDelegate::FlowingRowDelegate;
 
     static constexpr int lineSpacing = 6;
 
 private:
-    // Paints the row's content (or only measures it); returns its height.
-    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const;
+    int lay(const Flow& flow, int top, const QModelIndex& index, const RowColors& colors) const override;
 };
 
 // "Design Layers": one row per element of the template, in stored order (bottom layer
