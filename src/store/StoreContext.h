@@ -363,6 +363,9 @@ private:
     // Saving (StoreSaving.cpp).
     void writePending();
     void writeRow(Table& table, StoreObject& object, bool isInsert);
+    // Binds the field's column of the record: a link binds its target's row key when the
+    // target is live and in this store, and NULL otherwise.
+    void bindColumn(ColumnSink& sink, int parameter, const FieldInfo* field, const StoreObject& object) const;
     void writeLists(Table& table, StoreObject& object, bool replace);
     std::vector<StoreObject*> objectsBreakingLinks();
     void undoChange(StoreObject* object);

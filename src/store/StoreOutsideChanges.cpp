@@ -253,18 +253,8 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
                                  .arg(StoreSql::quoted(t.entity->name()), conditions.join(QStringLiteral(" AND "))));
             int parameter = 1;
             same.bindInteger(parameter++, object->m_rowKey);
-            for (const FieldInfo* field : t.columns) {
-                if (field->kind() == FieldInfo::Kind::toOne) {
-                    StoreObject* target = field->link(*object);
-                    if (target && !target->m_deleted && target->m_context == this)
-                        same.bindInteger(parameter, target->m_rowKey);
-                    else
-                        same.bindNull(parameter);
-                } else {
-                    field->write(*object, same, parameter);
-                }
-                ++parameter;
-            }
+            for (const FieldInfo* field : t.columns)
+                bindColumn(same, parameter++, field, *object);
             if (!same.step() || same.integer(0) != 1)
                 lacks.append(QStringLiteral("the last saved change to %1").arg(describeRecord(*object)));
         }
