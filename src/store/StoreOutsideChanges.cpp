@@ -36,14 +36,10 @@
 
 QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 {
-    const QString base = path + QStringLiteral(".kept-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()
-         || QFileInfo::exists(candidate + QStringLiteral("-wal"))
-         || QFileInfo::exists(LogOwnership::setAsideLogPath(candidate));
-         ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
+    return LogOwnership::datedName(path + QStringLiteral(".kept-"), at, [](const QString& name) {
+        return QFileInfo::exists(name) || QFileInfo(name).isSymLink() || QFileInfo::exists(name + QStringLiteral("-wal"))
+            || QFileInfo::exists(LogOwnership::setAsideLogPath(name));
+    });
 }
 
 namespace {
