@@ -211,14 +211,13 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
     const bool logStayed = QFileInfo::exists(keptPath + QStringLiteral("-wal"));
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(keptPath).absoluteFilePath()).toEncoded()
         + (logStayed ? "?mode=ro" : "?immutable=1");
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(uri.constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+    ConnectionCloser connection;
+    if (sqlite3_open_v2(uri.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
+        const QString reason = QString::fromUtf8(connection.db ? sqlite3_errmsg(connection.db) : "out of memory");
         return {QStringLiteral("it cannot be read back (%1)").arg(reason)};
     }
+    sqlite3* db = connection.db;
     try {
         // Every record type held, as many records as the store held.
         if (everythingWritten) {
@@ -257,7 +256,6 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
     } catch (const SqliteFailure& failure) {
         lacks.append(QStringLiteral("it cannot be read back (%1)").arg(QString::fromUtf8(failure.what())));
     }
-    sqlite3_close(db);
     lacks.removeDuplicates();
     return lacks;
 }
