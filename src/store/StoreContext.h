@@ -330,6 +330,9 @@ private:
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);
+    // The file's part of close(): the connection closed and the close noted as the file
+    // stands; the lock is close()'s to let go.
+    void closeFile();
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
