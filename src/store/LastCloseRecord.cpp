@@ -43,6 +43,40 @@ QByteArray timeText(const timespec& time)
     return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
 }
 
+// The file as it is now, through one descriptor: its status (none when it is not a
+// regular file or cannot be looked at) and its header (as much of it as could be read,
+// empty when none could).
+struct FileNow {
+    std::optional<struct stat> file;
+    QByteArray header;
+};
+
+FileNow lookAt(const QString& path)
+{
+    FileNow now;
+    struct stat file {};
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // A file the studio may not read can still be looked at.
+        if (::stat(name.constData(), &file) == 0 && S_ISREG(file.st_mode)) {
+            applyTestHooks(file);
+            now.file = file;
+        }
+        return now;
+    }
+    const bool looked = ::fstat(descriptor, &file) == 0;
+    now.header = QByteArray(headerSize, Qt::Uninitialized);
+    const ssize_t read = ::pread(descriptor, now.header.data(), std::size_t(headerSize), 0);
+    ::close(descriptor);
+    now.header.truncate(read > 0 ? qsizetype(read) : 0);
+    if (looked && S_ISREG(file.st_mode)) {
+        applyTestHooks(file);
+        now.file = file;
+    }
+    return now;
+}
+
 // The file as it is now, with the record's text for it; none when it cannot be read.
 struct Description {
     struct stat file {};
@@ -51,18 +85,12 @@ struct Description {
 
 std::optional<Description> describe(const QString& storePath)
 {
-    const int descriptor = ::open(QFile::encodeName(storePath).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileNow now = lookAt(storePath);
+    if (!now.file || now.header.size() != headerSize)
         return std::nullopt;
     Description description;
-    struct stat& file = description.file;
-    QByteArray header(headerSize, Qt::Uninitialized);
-    const bool read = ::fstat(descriptor, &file) == 0
-        && ::pread(descriptor, header.data(), std::size_t(headerSize), 0) == ssize_t(headerSize);
-    ::close(descriptor);
-    if (!read || !S_ISREG(file.st_mode))
-        return std::nullopt;
-    applyTestHooks(file);
+    description.file = *now.file;
+    const struct stat& file = description.file;
     description.text = QByteArray("# Thistlemarch Pro: the store file as the studio left it at its last orderly close.\n"
                                   "# A store file that differs from this is checked in full before it is used.\n")
         + "device=" + QByteArray::number(quint64(file.st_dev)) + '\n'
@@ -70,7 +98,7 @@ std::optional<Description> describe(const QString& storePath)
         + "size=" + QByteArray::number(qint64(file.st_size)) + '\n'
         + "modified=" + timeText(file.st_mtim) + '\n'
         + "changed=" + timeText(file.st_ctim) + '\n'
-        + "header=" + QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex() + '\n';
+        + "header=" + QCryptographicHash::hash(now.header, QCryptographicHash::Sha256).toHex() + '\n';
     return description;
 }
 
@@ -140,6 +168,19 @@ bool OwnWrites::State::operator==(const State& other) const
         && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
 }
 
+namespace {
+
+// OwnWrites' State from a file's status (a template, as the type is private to OwnWrites).
+template <typename State>
+std::optional<State> stateOf(const std::optional<struct stat>& file)
+{
+    if (!file)
+        return std::nullopt;
+    return State{file->st_dev, file->st_ino, file->st_size, file->st_mtim, file->st_ctim};
+}
+
+} // namespace
+
 std::optional<OwnWrites::State> OwnWrites::current() const
 {
     struct stat file {};
@@ -149,28 +190,12 @@ std::optional<OwnWrites::State> OwnWrites::current() const
     return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
 }
 
-namespace {
-
-// The file's header as it is now; empty when it cannot be read.
-QByteArray fileHeader(const QString& path)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return QByteArray();
-    QByteArray header(headerSize, Qt::Uninitialized);
-    const ssize_t read = ::pread(descriptor, header.data(), std::size_t(headerSize), 0);
-    ::close(descriptor);
-    header.truncate(read > 0 ? qsizetype(read) : 0);
-    return header;
-}
-
-} // namespace
-
 void OwnWrites::start(const QString& storePath)
 {
     m_storePath = storePath;
-    m_expected = current();
-    m_expectedHeader = fileHeader(storePath);
+    const FileNow now = lookAt(storePath);
+    m_expected = stateOf<State>(now.file);
+    m_expectedHeader = now.header;
     m_ownLog.reset();
     m_foreign = false;
     m_outsideFileWrite = false;
@@ -211,7 +236,7 @@ OwnWrites::Difference OwnWrites::difference()
         // it back (cp -p) to the very nanosecond of the studio's last write can only hold
         // what the file held then, and any other new time may be a copy. With it, a new
         // time that no write came with was only set (touch, a sync tool keeping times).
-        if (!m_watch.isWatching(fileSlot) || fileHeader(m_storePath) != m_expectedHeader)
+        if (!m_watch.isWatching(fileSlot) || lookAt(m_storePath).header != m_expectedHeader)
             return Difference::contentChanged;
         m_expected->modified = now->modified;
     }
@@ -227,7 +252,8 @@ void OwnWrites::beforeWrite()
 
 void OwnWrites::afterWrite()
 {
-    const std::optional<State> now = current();
+    const FileNow file = lookAt(m_storePath);
+    const std::optional<State> now = stateOf<State>(file.file);
     // Another file at the path is not the one the studio opened, whatever it holds.
     if (!now || (m_expected && (now->device != m_expected->device || now->inode != m_expected->inode))) {
         m_foreign = true;
@@ -240,7 +266,7 @@ void OwnWrites::afterWrite()
     else if (!m_expected)
         m_watch.watch(fileSlot, m_storePath);
     m_expected = now;
-    m_expectedHeader = fileHeader(m_storePath);
+    m_expectedHeader = file.header;
 }
 
 std::optional<OwnWrites::LogState> OwnWrites::currentLog() const

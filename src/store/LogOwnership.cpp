@@ -95,6 +95,15 @@ QString setAsideLogPath(const QString& base)
     return base + QStringLiteral(".log");
 }
 
+QString datedName(const QString& stem, const QDateTime& at, const std::function<bool(const QString&)>& taken)
+{
+    const QString base = stem + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QString candidate = base;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
 namespace {
 
 // A log of its header alone (or less) holds no save: SQLite would begin it anew.
@@ -148,10 +157,9 @@ QString setAsideLogOfAnotherFile(const QString& storePath, const QDateTime& at)
         remove(storePath);
         return QString();
     }
-    const QString stem = storePath + QStringLiteral(".set-aside-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-    QString base = stem;
-    for (int n = 2; QFileInfo::exists(setAsideLogPath(base)) || QFileInfo(setAsideLogPath(base)).isSymLink(); ++n)
-        base = stem + QLatin1Char('-') + QString::number(n);
+    const QString base = datedName(storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
+        return QFileInfo::exists(setAsideLogPath(name)) || QFileInfo(setAsideLogPath(name)).isSymLink();
+    });
     QString failure;
     const QString target = setAside(storePath, base, &failure);
     if (target.isEmpty()) {

@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace LogOwnership {
 
 QString notePath(const QString& storePath);
@@ -34,6 +36,10 @@ void remove(const QString& storePath);
 // Where a log set aside goes: "<base>.log" (its index file "<base>.log-index"), a name
 // SQLite never reads as a log.
 QString setAsideLogPath(const QString& base);
+
+// A name for a file made at `at`: "<stem>YYYY-MM-DD-HHmm", with "-2", "-3"… added while
+// `taken` says the name is in use.
+QString datedName(const QString& stem, const QDateTime& at, const std::function<bool(const QString&)>& taken);
 
 // Moves the store's log and its index file to setAsideLogPath(base); returns where the
 // log went, or an empty text when there was no log or it could not be moved (the

@@ -29,6 +29,16 @@ private:
     int m_code;
 };
 
+// Closes a raw connection however the code that opened it ends; statements on it
+// finalized later still close it then.
+struct ConnectionCloser {
+    sqlite3* db = nullptr;
+    ConnectionCloser() = default;
+    ConnectionCloser(const ConnectionCloser&) = delete;
+    ConnectionCloser& operator=(const ConnectionCloser&) = delete;
+    ~ConnectionCloser() { sqlite3_close_v2(db); }
+};
+
 class Statement final : public ColumnSource, public ColumnSink {
 public:
     Statement() = default;

@@ -7,16 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Closes the worker's connection however its reading ends.
-struct ConnectionCloser {
-    sqlite3* db = nullptr;
-    ~ConnectionCloser() { sqlite3_close_v2(db); }
-};
-
-} // namespace
-
 StoreContext::BackgroundReader::BackgroundReader(StoreContext& context, std::vector<int> groups)
     : m_context(context)
     , m_groups(std::move(groups))

@@ -330,6 +330,9 @@ private:
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);
+    // The file's part of close(): the connection closed and the close noted as the file
+    // stands; the lock is close()'s to let go.
+    void closeFile();
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
@@ -363,6 +366,9 @@ private:
     // Saving (StoreSaving.cpp).
     void writePending();
     void writeRow(Table& table, StoreObject& object, bool isInsert);
+    // Binds the field's column of the record: a link binds its target's row key when the
+    // target is live and in this store, and NULL otherwise.
+    void bindColumn(ColumnSink& sink, int parameter, const FieldInfo* field, const StoreObject& object) const;
     void writeLists(Table& table, StoreObject& object, bool replace);
     std::vector<StoreObject*> objectsBreakingLinks();
     void undoChange(StoreObject* object);

@@ -19,12 +19,6 @@
 
 namespace {
 
-// Closes a raw connection however the inspection ends.
-struct ConnectionCloser {
-    sqlite3* db = nullptr;
-    ~ConnectionCloser() { sqlite3_close_v2(db); }
-};
-
 bool walHoldsChanges(const QString& path)
 {
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;

@@ -368,31 +368,31 @@ void StoreContext::close()
     m_reader.reset();
     // Nothing is read after the close: a record type not read yet stays empty.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
+    closeFile();
+    m_lock.reset();
+}
+
+void StoreContext::closeFile()
+{
     // A file another program replaced or changed was let go of when that was found: its
     // connection is closed, and nothing is noted.
-    if (!m_replacementReport.isEmpty()) {
-        m_lock.reset();
+    if (!m_replacementReport.isEmpty())
         return;
-    }
     if (!m_opened) {
         finalizeStatements();
         closeConnection(true);
-        m_lock.reset();
         return;
     }
     // The last look, right before the close writes the log into the file: a file another
     // program put in place is found now at the latest, kept from, and not written to.
-    if (!fileIsOwn()) {
-        m_lock.reset();
+    if (!fileIsOwn())
         return;
-    }
     finalizeStatements();
     if (m_dataVersionUnknown) {
         // Whether another program wrote to it cannot be told: the log stays beside the
         // file it belongs to, as after a crash, and the next start checks the file whole.
         closeConnection(false);
         LastCloseRecord::remove(m_path);
-        m_lock.reset();
         return;
     }
     // A file only this program wrote to since it passed its checks is described for the
@@ -403,5 +403,4 @@ void StoreContext::close()
     m_ownWrites.afterWrite();
     m_ownWrites.recordClose(sound);
     LogOwnership::remove(m_path);
-    m_lock.reset();
 }

@@ -36,14 +36,10 @@
 
 QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 {
-    const QString base = path + QStringLiteral(".kept-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()
-         || QFileInfo::exists(candidate + QStringLiteral("-wal"))
-         || QFileInfo::exists(LogOwnership::setAsideLogPath(candidate));
-         ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
+    return LogOwnership::datedName(path + QStringLiteral(".kept-"), at, [](const QString& name) {
+        return QFileInfo::exists(name) || QFileInfo(name).isSymLink() || QFileInfo::exists(name + QStringLiteral("-wal"))
+            || QFileInfo::exists(LogOwnership::setAsideLogPath(name));
+    });
 }
 
 namespace {
@@ -215,14 +211,13 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
     const bool logStayed = QFileInfo::exists(keptPath + QStringLiteral("-wal"));
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(keptPath).absoluteFilePath()).toEncoded()
         + (logStayed ? "?mode=ro" : "?immutable=1");
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(uri.constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+    ConnectionCloser connection;
+    if (sqlite3_open_v2(uri.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
+        const QString reason = QString::fromUtf8(connection.db ? sqlite3_errmsg(connection.db) : "out of memory");
         return {QStringLiteral("it cannot be read back (%1)").arg(reason)};
     }
+    sqlite3* db = connection.db;
     try {
         // Every record type held, as many records as the store held.
         if (everythingWritten) {
@@ -253,25 +248,14 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
                                  .arg(StoreSql::quoted(t.entity->name()), conditions.join(QStringLiteral(" AND "))));
             int parameter = 1;
             same.bindInteger(parameter++, object->m_rowKey);
-            for (const FieldInfo* field : t.columns) {
-                if (field->kind() == FieldInfo::Kind::toOne) {
-                    StoreObject* target = field->link(*object);
-                    if (target && !target->m_deleted && target->m_context == this)
-                        same.bindInteger(parameter, target->m_rowKey);
-                    else
-                        same.bindNull(parameter);
-                } else {
-                    field->write(*object, same, parameter);
-                }
-                ++parameter;
-            }
+            for (const FieldInfo* field : t.columns)
+                bindColumn(same, parameter++, field, *object);
             if (!same.step() || same.integer(0) != 1)
                 lacks.append(QStringLiteral("the last saved change to %1").arg(describeRecord(*object)));
         }
     } catch (const SqliteFailure& failure) {
         lacks.append(QStringLiteral("it cannot be read back (%1)").arg(QString::fromUtf8(failure.what())));
     }
-    sqlite3_close(db);
     lacks.removeDuplicates();
     return lacks;
 }

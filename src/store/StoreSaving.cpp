@@ -215,18 +215,8 @@ void StoreContext::writeRow(Table& t, StoreObject& object, bool isInsert)
         statement.reset();
         int parameter = 1;
         statement.bindInteger(parameter++, object.m_rowKey);
-        for (const FieldInfo* field : t.columns) {
-            if (field->kind() == FieldInfo::Kind::toOne) {
-                StoreObject* target = field->link(object);
-                if (target && !target->m_deleted && target->m_context == this)
-                    statement.bindInteger(parameter, target->m_rowKey);
-                else
-                    statement.bindNull(parameter);
-            } else {
-                field->write(object, statement, parameter);
-            }
-            ++parameter;
-        }
+        for (const FieldInfo* field : t.columns)
+            bindColumn(statement, parameter++, field, object);
         statement.execute();
         return;
     }
@@ -254,22 +244,25 @@ void StoreContext::writeRow(Table& t, StoreObject& object, bool isInsert)
     }
     statement->reset();
     int parameter = 1;
-    for (const FieldInfo* field : changed) {
-        if (field->kind() == FieldInfo::Kind::toOne) {
-            StoreObject* target = field->link(object);
-            if (target && !target->m_deleted && target->m_context == this)
-                statement->bindInteger(parameter, target->m_rowKey);
-            else
-                statement->bindNull(parameter);
-        } else {
-            field->write(object, *statement, parameter);
-        }
-        ++parameter;
-    }
+    for (const FieldInfo* field : changed)
+        bindColumn(*statement, parameter++, field, object);
     statement->bindInteger(parameter, object.m_rowKey);
     statement->execute();
     if (sqlite3_changes(m_db) == 0)
         throw WriteFailure{&object, 0, QString(), true};
+}
+
+void StoreContext::bindColumn(ColumnSink& sink, int parameter, const FieldInfo* field, const StoreObject& object) const
+{
+    if (field->kind() == FieldInfo::Kind::toOne) {
+        StoreObject* target = field->link(object);
+        if (target && !target->m_deleted && target->m_context == this)
+            sink.bindInteger(parameter, target->m_rowKey);
+        else
+            sink.bindNull(parameter);
+    } else {
+        field->write(object, sink, parameter);
+    }
 }
 
 void StoreContext::writeLists(Table& t, StoreObject& object, bool replace)

@@ -119,14 +119,14 @@ QString logName(const QString& logPath)
 
 // A log whose header SQLite reads: the frames up to the first that fails are its saves.
 // Damage is what fails before a commit that a later frame follows.
-QString damageAfterSoundHeader(QFile& log, const QByteArray& header, const QString& logPath, const InspectionStop* stop)
+QString damageAfterSoundHeader(QFile& log, const QByteArray& header, std::uint32_t pageSize, bool bigEndianWords,
+                               const Checksum& headerSum, const QString& logPath, const InspectionStop* stop)
 {
-    const bool bigEndianWords = (bigEndian(header.constData()) & 1u) != 0;
     const QByteArray salts = header.mid(16, 8);
-    FrameReader reader(log, bigEndian(header.constData() + 8));
+    FrameReader reader(log, pageSize);
 
     // As SQLite reads it: frames up to the first that fails.
-    Checksum running{bigEndian(header.constData() + 24), bigEndian(header.constData() + 28)};
+    Checksum running = headerSum;
     std::optional<Frame> failing;
     while (std::optional<Frame> frame = reader.next()) {
         if (!frame->follows(running, salts, bigEndianWords)) {
@@ -171,7 +171,6 @@ struct Layout {
     qint64 pageSize = 0;
     bool bigEndianWords = false;
     QByteArray salts;
-    Checksum firstFrameSum;
 };
 
 // The layout of a log whose header is damaged, told by its first frame: chained to the
@@ -190,7 +189,7 @@ std::optional<Layout> layoutFromFirstFrame(QFile& log, const QByteArray& header)
             const Checksum headerSum = checksum({}, header.constData(), 24, bigEndianWords);
             if (first->follows(storedHeaderSum, first->salts(), bigEndianWords)
                 || first->follows(headerSum, first->salts(), bigEndianWords))
-                return Layout{pageSize, bigEndianWords, first->salts(), first->stored()};
+                return Layout{pageSize, bigEndianWords, first->salts()};
         }
     }
     return std::nullopt;
@@ -217,7 +216,7 @@ QString damageAfterDamagedHeader(QFile& log, const QByteArray& header, const QSt
             return QString();
         if (!first && !frame->follows(running, layout->salts, layout->bigEndianWords))
             break;
-        running = first ? layout->firstFrameSum : frame->stored();
+        running = frame->stored();
         first = false;
         pending.insert(frame->page(), reader.offsetOfLast());
         if (frame->commits()) {
@@ -263,6 +262,6 @@ QString writeAheadLogDamage(const QString& logPath, const InspectionStop* stop)
     const Checksum headerSum{bigEndian(header.constData() + 24), bigEndian(header.constData() + 28)};
     const bool headerSound = (magic & ~1u) == logMagic && isPageSize(pageSize)
         && checksum({}, header.constData(), 24, bigEndianWords) == headerSum;
-    return headerSound ? damageAfterSoundHeader(log, header, logPath, stop)
+    return headerSound ? damageAfterSoundHeader(log, header, pageSize, bigEndianWords, headerSum, logPath, stop)
                        : damageAfterDamagedHeader(log, header, logPath, stop);
 }
