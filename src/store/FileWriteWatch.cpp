@@ -26,7 +26,7 @@ bool FileWriteWatch::watch(int slot, const QString& path)
     if (watch < 0)
         return false;
     m_watches[std::size_t(slot)] = watch;
-    m_seen[std::size_t(slot)] = Seen::nothing;
+    m_written[std::size_t(slot)] = false;
     m_lost[std::size_t(slot)] = false;
     return true;
 }
@@ -42,7 +42,7 @@ void FileWriteWatch::stop(int slot)
             ::inotify_rm_watch(m_descriptor, watch);
     }
     watch = -1;
-    m_seen[std::size_t(slot)] = Seen::unknown;
+    m_written[std::size_t(slot)] = false;
 }
 
 void FileWriteWatch::readEvents()
@@ -70,25 +70,21 @@ void FileWriteWatch::readEvents()
                 if (event->mask & IN_IGNORED) {
                     // The file is gone for good: nothing more will be told of it.
                     m_watches[slot] = -1;
-                    if (m_seen[slot] != Seen::writes)
-                        m_seen[slot] = Seen::unknown;
-                } else if ((event->mask & IN_MODIFY) && m_seen[slot] == Seen::nothing) {
-                    m_seen[slot] = Seen::writes;
+                } else if (event->mask & IN_MODIFY) {
+                    m_written[slot] = true;
                 }
             }
         }
     }
 }
 
-FileWriteWatch::Seen FileWriteWatch::look(int slot)
+bool FileWriteWatch::look(int slot)
 {
     readEvents();
-    const Seen seen = m_seen[std::size_t(slot)];
+    const bool written = m_written[std::size_t(slot)];
     // Lost events leave the slot unable to vouch for anything until it is watched anew.
-    if (m_watches[std::size_t(slot)] < 0 || m_lost[std::size_t(slot)]) {
+    if (m_watches[std::size_t(slot)] < 0 || m_lost[std::size_t(slot)])
         stop(slot);
-        return seen == Seen::writes ? Seen::writes : Seen::unknown;
-    }
-    m_seen[std::size_t(slot)] = Seen::nothing;
-    return seen;
+    m_written[std::size_t(slot)] = false;
+    return written;
 }

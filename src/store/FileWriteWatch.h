@@ -19,11 +19,6 @@
 
 class FileWriteWatch {
 public:
-    enum class Seen {
-        nothing,  // no write since the last look
-        writes,   // something wrote to the file
-        unknown,  // not watched (the system refused a watch) or events were lost: nothing can be told
-    };
     static constexpr int slotCount = 2;
 
     FileWriteWatch() = default;
@@ -33,21 +28,23 @@ public:
 
     // Watches the file at `path` (the file it names now) in `slot`, in place of what the
     // slot watched. False where the system gives no watch (no inotify, its limits
-    // reached, a file system that does not report writes): the slot then says unknown.
+    // reached, a file system that does not report writes): the slot then tells no write.
     // Events of the slot not looked at yet are taken away.
     bool watch(int slot, const QString& path);
     void stop(int slot);
     bool isWatching(int slot) const { return m_watches[std::size_t(slot)] >= 0; }
 
-    // What came for the slot since its last look; reading the system's events is one
-    // call that does not wait, and what it tells of the other slotCount is kept for them.
-    Seen look(int slot);
+    // Whether something wrote to the slot's file since its last look; reading the
+    // system's events is one call that does not wait, and what it tells of the other
+    // slots is kept for them. A slot not watched, or whose events were lost, tells only
+    // the writes seen before that, and is not watched from then on.
+    bool look(int slot);
 
 private:
     void readEvents();
 
     int m_descriptor = -1;
     std::array<int, slotCount> m_watches{-1, -1};
-    std::array<Seen, slotCount> m_seen{Seen::unknown, Seen::unknown};
+    std::array<bool, slotCount> m_written{false, false}; // written since the last look
     std::array<bool, slotCount> m_lost{false, false}; // events were lost since the last look
 };

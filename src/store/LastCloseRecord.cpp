@@ -210,9 +210,9 @@ void OwnWrites::start(const QString& storePath)
 
 void OwnWrites::noteOutsideWrites()
 {
-    if (m_watch.look(fileSlot) == FileWriteWatch::Seen::writes)
+    if (m_watch.look(fileSlot))
         m_outsideFileWrite = true;
-    if (m_watch.look(logSlot) == FileWriteWatch::Seen::writes)
+    if (m_watch.look(logSlot))
         m_outsideLogWrite = true;
 }
 
