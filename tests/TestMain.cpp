@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     }
 
     // Started again by a test as a second program that holds a store open.
-    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--hold-store")
-        return holdStoreUntilKilled(QFile::decodeName(argv[2]), argc == 4 ? QByteArray(argv[3]).toLongLong() : 0);
+    if (const std::optional<int> status = holdStoreWhenAsked(argc, argv))
+        return *status;
 
     // Started again by a test as the studio itself, to be asked to end.
     if (argc >= 3 && QByteArray(argv[1]) == "--run-studio")

@@ -49,15 +49,22 @@ TerminationRequests::TerminationRequests(std::function<void(int signal)> onReque
         ::sigaction(signal, &action, nullptr);
 }
 
-TerminationRequests::~TerminationRequests()
+void TerminationRequests::storeClosed()
 {
     if (m_sockets[0] < 0)
         return;
     struct sigaction action {};
-    action.sa_handler = m_ending ? SIG_IGN : SIG_DFL;
+    action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : requests)
         ::sigaction(signal, &action, nullptr);
+}
+
+TerminationRequests::~TerminationRequests()
+{
+    if (m_sockets[0] < 0)
+        return;
+    storeClosed();
     requestSocket = -1;
     ::close(m_sockets[0]);
     ::close(m_sockets[1]);

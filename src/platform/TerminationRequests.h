@@ -6,9 +6,10 @@
 // letting go of the store as a quit does. While an object of this class lives, each of
 // them becomes a call on the GUI thread instead (a signal handler may do next to
 // nothing itself: it writes the signal's number to a socket the event loop watches).
-// One object at a time; the default handling comes back when it goes, unless the program
-// has begun to end (endingBegun): then a later request is ignored, since ending the
-// program with another status after its orderly close would only tell a wrong story.
+// One object at a time. Once the event loop has ended, a request changes nothing (no one
+// reads it) until the store is closed: it would only interrupt the orderly close. Then
+// the default handling is back (storeClosed), so that a program that hangs while its
+// windows go can still be ended with SIGTERM or Ctrl+C; so it is when the object goes.
 
 #include <QObject>
 
@@ -23,9 +24,8 @@ public:
     explicit TerminationRequests(std::function<void(int signal)> onRequest, QObject* parent = nullptr);
     ~TerminationRequests() override;
 
-    // The program is ending in order: requests from now on, also after this object has
-    // gone, change nothing.
-    void endingBegun() { m_ending = true; }
+    // The store is closed and its close noted: the signals end the program again.
+    void storeClosed();
 
     TerminationRequests(const TerminationRequests&) = delete;
     TerminationRequests& operator=(const TerminationRequests&) = delete;
@@ -37,5 +37,4 @@ private:
     int m_sockets[2] = {-1, -1}; // written by the handler, read on the GUI thread
     QSocketNotifier* m_notifier = nullptr;
     bool m_answering = false;
-    bool m_ending = false;
 };

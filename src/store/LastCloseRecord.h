@@ -21,16 +21,15 @@
 // fraction of a second and set them themselves (see keepsExactChangeTimes); on any
 // other the file is checked in full at every start.
 //
-// While the studio has the store open, OwnWrites follows the file: a file moved or
+// While the studio has the store open, StoreFileGuard follows the file: a file moved or
 // copied over it, or written by another program, in that time is never described.
-
-#include "store/FileWriteWatch.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 
 namespace LastCloseRecord {
@@ -51,94 +50,13 @@ bool matches(const QString& storePath);
 // Takes the record away: the next start checks the file in full.
 void remove(const QString& storePath);
 
-// The store file as the studio's own writes leave it, from its opening to its close.
-// In write-ahead mode the studio writes the file itself only when it opens it and at
-// its checkpoints (saves go to the log), so between those the file must stay exactly
-// as the last of them left it.
-class OwnWrites {
-public:
-    // How the file at the path differs from the one the studio's last write left.
-    enum class Difference {
-        none,
-        // No file at the path, or another one (moved or renamed over it).
-        otherFile,
-        // The same file with other contents: its size or modification time moved (a
-        // copy written over it, or another program's checkpoint).
-        contentChanged,
-    };
+// statfs's type of the file system that holds `storePath` (as the test hooks make it).
+std::optional<long> fileSystemType(const QString& storePath);
 
-    // Notes the file at `storePath` as the one opened and checked (none yet for a store
-    // about to be made).
-    void start(const QString& storePath);
-    // Compares the file at the path with the studio's last write. A write by another
-    // program to the file or to its log is a change of contents even when it leaves the
-    // bytes, size and times as they were (a backup copied over it with its times kept):
-    // the kernel tells each write (FileWriteWatch). A change of its change time alone (a
-    // new link to it, other permissions or attributes) is taken in as it is, and so is a
-    // new modification time with nothing written (touch), where the kernel vouches that
-    // nothing wrote to it and its header is as the studio left it. Where it cannot vouch
-    // (no watch), a new modification time is a change of contents.
-    Difference difference();
-    // Before the studio writes to the file: it must be as the studio's last write left it.
-    void beforeWrite();
-    // After the studio wrote to the file (or tried to): notes how it is now.
-    void afterWrite();
-    // Whether the file at the path is still the file opened and checked, and nothing but
-    // the studio wrote to it since.
-    bool onlyOwnWrites() const { return !m_foreign && m_expected.has_value(); }
-
-    // After the studio wrote to the store's write-ahead log (or tried to): notes the log as
-    // the studio left it (which file it is, and its header, which SQLite writes anew
-    // whenever it starts the log over), and takes its writes as the studio's own.
-    void noteOwnLog();
-    // Whether the log (and so its index file) at the path is the one the studio wrote
-    // last, with the header it left, and nothing else wrote to it since: the studio's own
-    // to set aside when the store file it belongs to is no longer at the path.
-    bool logIsOwn();
-
-    // The file numbers of the store file as opened and of its log, for the note of which
-    // file the log belongs to (LogOwnership); none before both exist.
-    struct Identity {
-        dev_t device = 0;
-        ino_t inode = 0;
-    };
-    std::optional<Identity> fileIdentity() const;
-    std::optional<Identity> logIdentity() const;
-
-    // At an orderly close, once the store's connection has closed and its log has gone:
-    // describes the file for the next start when `sound` (it passed its checks, was read
-    // without fault and no other connection wrote to it) and only the studio wrote to it;
-    // otherwise takes the record away.
-    void recordClose(bool sound);
-
-private:
-    struct State {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const State& other) const;
-    };
-    struct LogState {
-        dev_t device = 0;
-        ino_t inode = 0;
-        QByteArray header;
-    };
-    std::optional<State> current() const;
-    std::optional<LogState> currentLog() const;
-    // Looks at what the kernel told of writes since the last look: another program's.
-    void noteOutsideWrites();
-
-    QString m_storePath;
-    std::optional<State> m_expected;
-    QByteArray m_expectedHeader; // the file's header as the studio's last write left it
-    std::optional<LogState> m_ownLog;
-    bool m_foreign = false;
-    FileWriteWatch m_watch; // the file in one slot, its log in the other
-    bool m_outsideFileWrite = false; // another program wrote to the file
-    bool m_outsideLogWrite = false;  // another program wrote to the log
-};
+// Describes the store file for the next start, when `asLeft` says the file as described
+// (its status) is the one to vouch for; otherwise, or when the note cannot be written,
+// takes the record away. Only after the store's connection has closed and its log has gone.
+void record(const QString& storePath, const std::function<bool(const struct stat&)>& asLeft);
 
 // For the fault-injection tests: the file system as a whole-second or foreign one.
 struct TestHooks {

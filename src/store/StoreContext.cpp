@@ -18,7 +18,9 @@ using StoreTables::valueBefore;
 StoreContext::StoreContext(QString path)
     : m_path(std::move(path))
     , m_connectionName(QStringLiteral("store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_guard(m_path)
 {
+    connect(&m_guard, &StoreFileGuard::outsideChangeSeen, this, &StoreContext::lookAfterOutsideChange);
 }
 
 StoreContext::~StoreContext()

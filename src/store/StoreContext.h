@@ -27,6 +27,7 @@
 #include "store/EntityInfo.h"
 #include "store/FetchDescriptor.h"
 #include "store/LastCloseRecord.h"
+#include "store/StoreFileGuard.h"
 #include "store/StoreError.h"
 #include "store/StoreInspection.h"
 #include "store/StoreLock.h"
@@ -93,6 +94,8 @@ public:
     // Takes the lock of the store at `path` after the checks that need no lock (the path
     // names a file or nothing; the file and its folder can be written). Nothing of the
     // store's folder but the lock file (and the folder itself, when missing) is touched.
+    // A path through symbolic links is resolved here, once: the lock, the log, the notes
+    // and a kept copy all go beside the file the path leads to.
     static std::unique_ptr<StoreLock> takeLock(const QString& path, StoreLock::Consent consent = {});
 
     // Where the copy of a store kept before its upgrade goes: "<store>.before-upgrade",
@@ -236,16 +239,19 @@ public:
 
     // Whether the file at the store's path is still the one the store opened, changed by
     // nothing but the store: checked before every save, before every checkpoint and as
-    // the store closes, and whenever asked (the program asks when its window comes to
-    // the front again). Another program may have put another file in its place (a
+    // the store closes, whenever asked (the program asks when its window comes to the
+    // front again), and as soon as the kernel tells of another program's write to the
+    // file or its log, or of a file moved in or out under its name, from the event loop
+    // (StoreFileGuard). Another program may have put another file in its place (a
     // backup moved or copied over it, also with its times kept), moved or deleted it, or
-    // written to it (a backup restored through SQLite). From then on the store writes
-    // nothing into that path, its log or its index file: what it held is kept as a
-    // complete store file beside it (keptCopyPath) and read back, its own log and index
-    // file are set aside when they no longer belong to the file at the path (so they are
-    // never applied to it, nor lost), no close is noted, every save is refused with the
-    // report, and fileReplaced tells the owner once. A file only touched, or changed in
-    // its links, permissions or attributes, is still the store's own.
+    // written to it (a backup restored through SQLite). Then, in this order: the store
+    // writes nothing more into that path, its log or its index file; its own log and
+    // index file are set aside when they no longer belong to the file at the path (so no
+    // crash from then on can apply them to it, nor are they lost); what it held is kept
+    // as a complete store file beside it (keptCopyPath) and read back, record by record;
+    // fileReplaced tells the owner once. No close is noted and every save is refused
+    // with the report. A file only touched, or changed in its links, permissions or
+    // attributes, is still the store's own.
     bool fileIsOwn();
     // What the owner is told of it: what happened, that the file now at the path is kept
     // as it is, and where the store's work went. Empty while the file is the store's own.
@@ -253,8 +259,11 @@ public:
     // Where what the store held was kept; empty when nothing was.
     const QString& keptPath() const { return m_keptPath; }
     // What the owner is told after a start that found the store's log beside a file it
-    // was not written for and set it aside (see LogOwnership); empty otherwise.
+    // was not written for and set it aside (see StoreFileGuard); empty otherwise.
     const QString& openingNotice() const { return m_openingNotice; }
+    // What the owner is told once the window shows when the store cannot see every write
+    // of another program's, or cannot note which file its log belongs to; empty otherwise.
+    QString protectionNotice() const;
 
     // Closes the store's file, as the destructor would: the last look at the file comes
     // right before the close writes the log into it (a file found replaced now is kept
@@ -339,8 +348,14 @@ private:
     static int walCommitted(void* context, sqlite3* db, const char* database, int frames);
     // After the full check in the background: opens the file for writing, or refuses it.
     void finishFullCheck();
-    // Notes which file the store's log belongs to (LogOwnership).
-    void noteLogOwner();
+    // The kernel told of another program's hand on the file (StoreFileGuard).
+    void lookAfterOutsideChange();
+    // Before the store is first opened for writing: refuses a file replaced or written by
+    // another program since this start looked at it, with the log that was beside it set
+    // aside.
+    void refuseIfReplacedSinceStart();
+    // "<store>.set-aside-YYYY-MM-DD-HHmm", not taken yet.
+    QString setAsideLogBase() const;
     // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();
@@ -397,8 +412,9 @@ private:
         QStringList lacks;        // what reading it back found missing
     };
     KeptCopy writeKeptCopy(OutsideChange change, const QString& keptPath);
-    // Reads the kept file back: the records held (when every change was written) and the
-    // records of the last save, as the store holds them. Returns what it lacks.
+    // Reads the kept file back, record by record and list by list, beside what the store
+    // holds (the changes not written into it left out when `everythingWritten` is false).
+    // Returns what it lacks.
     QStringList checkKeptCopy(const QString& keptPath, bool everythingWritten) const;
     QString describeReplacement(OutsideChange change, const KeptCopy& kept, const QString& setAsideLog,
                                 const QString& setAsideFailure) const;
@@ -406,7 +422,7 @@ private:
     QString m_path;
     QString m_connectionName;
     std::unique_ptr<StoreLock> m_lock;
-    LastCloseRecord::OwnWrites m_ownWrites; // whether the next start may trust the file
+    StoreFileGuard m_guard; // the file, its log and every write to them
     StoreOpeningCheck m_openingCheck;
     bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
@@ -436,10 +452,9 @@ private:
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
     QString m_openingNotice;
+    QString m_logSetAsideWhileChecking; // the file was replaced during the full check
+    bool m_logLeftBesideFile = false;   // the close left the log for the next start
     bool m_closed = false;
-    // The records written by the last save into the store's own file: what a kept copy
-    // is checked to hold. At most a few dozen.
-    std::vector<StoreObject*> m_lastSaved;
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

@@ -5,7 +5,6 @@
 
 #include "store/StoreContext.h"
 
-#include "store/LogOwnership.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
@@ -59,8 +58,9 @@ QString StoreContext::lockFilePath(const QString& path)
     return StoreLock::filePath(path);
 }
 
-std::unique_ptr<StoreLock> StoreContext::takeLock(const QString& path, StoreLock::Consent consent)
+std::unique_ptr<StoreLock> StoreContext::takeLock(const QString& givenPath, StoreLock::Consent consent)
 {
+    const QString path = StoreFileGuard::resolvedPath(givenPath);
     const QFileInfo info(path);
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
@@ -88,7 +88,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     context->m_lock = std::move(lock);
     // Before anything reads the store: the studio's log of a crash that came after
     // another file was put in the store's place is never applied to that file.
-    context->m_openingNotice = LogOwnership::setAsideLogOfAnotherFile(path, QDateTime::currentDateTime());
+    context->m_openingNotice = context->m_guard.setAsideLogOfAnotherFile(QDateTime::currentDateTime());
 
     // Looked at only now that this program holds the lock, so that what a refusal takes
     // back is exactly what this start made: another start may have made the store, its
@@ -101,7 +101,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     try {
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        context->m_ownWrites.start(path);
+        context->m_guard.start();
         // Every refusal of an existing file happens here, before the first write.
         int storedVersion = schema.version;
         if (!isNew) {
@@ -125,18 +125,17 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             storedVersion = inspected.version;
             context->m_openingCheck = inspected.check;
         }
-        context->m_ownWrites.beforeWrite();
+        // The file checked must be the file opened.
+        context->refuseIfReplacedSinceStart();
         context->openDatabase(path);
         context->prepareSchema(isNew, storedVersion, schema);
-        context->m_ownWrites.afterWrite();
-        context->m_ownWrites.noteOwnLog();
         context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
         context->m_opened = true;
-        context->noteLogOwner();
+        context->m_guard.noteOpened();
         context->checkpointIfDue();
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
@@ -178,21 +177,13 @@ void StoreContext::finishFullCheck()
             std::rethrow_exception(outcome.failure);
         m_openingCheck = outcome.inspected.check;
         // The file checked must be the file opened: one put in its place meanwhile was not.
-        m_ownWrites.beforeWrite();
-        if (!m_ownWrites.onlyOwnWrites()) {
-            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
-                                            "being checked, so Thistlemarch Pro does not open it. Start again to check "
-                                            "it as it is now. %2")
-                                 .arg(m_path, storeLeftUntouched()));
-        }
+        refuseIfReplacedSinceStart();
         openDatabase(m_path);
         prepareSchema(false, outcome.inspected.version, schema);
-        m_ownWrites.afterWrite();
-        m_ownWrites.noteOwnLog();
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
         m_opened = true;
-        noteLogOwner();
+        m_guard.noteOpened();
     } catch (const std::exception& error) {
         m_neverOpened = true;
         // A refused file was never open here: it is let go of at once, as a refusal at
@@ -206,6 +197,64 @@ void StoreContext::finishFullCheck()
     QMetaObject::invokeMethod(this, [this] { emit fullCheckPassed(); }, Qt::QueuedConnection);
     if (m_readWhenChecked)
         startReadingInBackground();
+}
+
+void StoreContext::refuseIfReplacedSinceStart()
+{
+    if (m_guard.difference() == StoreFileGuard::Difference::none && !m_guard.outsideChangeFound())
+        return;
+    // The log beside the file when this start began was written for that file (by the
+    // studio before a crash, or by another program): never applied to the one now there.
+    QString setAside;
+    if (!m_logSetAsideWhileChecking.isEmpty()) {
+        setAside = m_logSetAsideWhileChecking;
+    } else if (m_guard.logIsTheOneAtStart()) {
+        QString failure;
+        setAside = m_guard.setAsideLog(setAsideLogBase(), &failure);
+        if (setAside.isEmpty() && !failure.isEmpty()) {
+            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
+                                            "being checked, and its write-ahead log, written for the file that was "
+                                            "there before, could not be set aside (%2). Thistlemarch Pro does not "
+                                            "open it. Make the folder writable and start again. %3")
+                                 .arg(m_path, failure, storeLeftUntouched()));
+        }
+    }
+    QString message = QStringLiteral("The store “%1” was replaced or changed by another program while it was being "
+                                     "checked, so Thistlemarch Pro does not open it. Start again to check it as it is "
+                                     "now.")
+                          .arg(m_path);
+    if (!setAside.isEmpty()) {
+        message += QStringLiteral(" The write-ahead log that was beside it, written for the file that was there "
+                                  "before, is set aside as “%1”; it is never applied to another file.")
+                       .arg(setAside);
+    }
+    throw StoreError(message + QLatin1Char(' ') + storeLeftUntouched());
+}
+
+QString StoreContext::setAsideLogBase() const
+{
+    return StoreFileGuard::datedName(m_path + QStringLiteral(".set-aside-"), QDateTime::currentDateTime(),
+                                     [](const QString& name) {
+                                         const QString log = StoreFileGuard::setAsideLogPath(name);
+                                         return QFileInfo::exists(log) || QFileInfo(log).isSymLink();
+                                     });
+}
+
+void StoreContext::lookAfterOutsideChange()
+{
+    if (m_opened) {
+        fileIsOwn();
+        return;
+    }
+    // While the file is being checked nothing writes to it; a file replaced or written
+    // meanwhile is refused when the check ends, and the log beside it goes aside now, so
+    // that a crash before then cannot apply it to the file now there.
+    if (!m_check || !m_logSetAsideWhileChecking.isEmpty())
+        return;
+    if (m_guard.difference() == StoreFileGuard::Difference::none && !m_guard.outsideChangeFound())
+        return;
+    if (m_guard.logIsTheOneAtStart())
+        m_logSetAsideWhileChecking = m_guard.setAsideLog(setAsideLogBase());
 }
 
 void StoreContext::stopChecking()
@@ -251,6 +300,9 @@ void StoreContext::openDatabase(const QString& file)
                                         "writable and start again. %2")
                              .arg(file, storeLeftUntouched()));
     }
+    // The store's own connection writes through the guard from its first write on.
+    if (file == m_path)
+        m_guard.guardConnection(m_db);
     exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
     Statement journal;
     journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -261,6 +313,11 @@ void StoreContext::openDatabase(const QString& file)
     // file is still its own before it writes the log into it (checkpointIfDue).
     m_logFrames = 0;
     sqlite3_wal_hook(m_db, &StoreContext::walCommitted, this);
+    if (file == m_path) {
+        // A read opens the log; from then on its writes go through the guard too.
+        pragmaInteger(m_db, "PRAGMA schema_version");
+        m_guard.guardConnection(m_db);
+    }
 }
 
 int StoreContext::walCommitted(void* context, sqlite3*, const char*, int frames)
@@ -278,8 +335,11 @@ void StoreContext::checkpointIfDue()
     if (!fileIsOwn())
         return;
     m_logFrames = 0;
+    m_guard.guardConnection(m_db);
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    m_ownWrites.afterWrite();
+    // Another program's write seen in the middle of it stopped it there.
+    if (m_guard.outsideChangeFound())
+        fileIsOwn();
 }
 
 void StoreContext::finalizeStatements()
@@ -350,14 +410,6 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
     }
 }
 
-void StoreContext::noteLogOwner()
-{
-    const auto file = m_ownWrites.fileIdentity();
-    const auto log = m_ownWrites.logIdentity();
-    if (file && log)
-        LogOwnership::note(m_path, *file, *log);
-}
-
 void StoreContext::close()
 {
     if (m_closed)
@@ -369,6 +421,10 @@ void StoreContext::close()
     // Nothing is read after the close: a record type not read yet stays empty.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     closeFile();
+    // Closed in order: the note of which file the log belongs to goes (also after a
+    // replacement, once the owner has been told where the log went).
+    if (m_opened && !m_logLeftBesideFile)
+        m_guard.closed();
     m_lock.reset();
 }
 
@@ -391,6 +447,7 @@ void StoreContext::closeFile()
     if (m_dataVersionUnknown) {
         // Whether another program wrote to it cannot be told: the log stays beside the
         // file it belongs to, as after a crash, and the next start checks the file whole.
+        m_logLeftBesideFile = true;
         closeConnection(false);
         LastCloseRecord::remove(m_path);
         return;
@@ -400,7 +457,18 @@ void StoreContext::closeFile()
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
     // The last connection to close writes the log into the file and removes the log.
     closeConnection(true);
-    m_ownWrites.afterWrite();
-    m_ownWrites.recordClose(sound);
-    LogOwnership::remove(m_path);
+    if (m_guard.outsideChangeFound()) {
+        // Another program wrote to the file while the close wrote the log into it: what
+        // was left of the log stays beside it, and is set aside; the work is kept.
+        LastCloseRecord::remove(m_path);
+        keepAfterOutsideChange(OutsideChange::contentReplaced);
+        return;
+    }
+    m_guard.recordClose(sound);
+}
+
+QString StoreContext::protectionNotice() const
+{
+    // Only once the store is open for writing is there anything to protect.
+    return m_opened ? m_guard.protectionNotice() : QString();
 }

@@ -13,13 +13,15 @@
 //   held in memory are written out whole instead, and any record type not read yet is
 //   named as not kept.
 //
-// The kept file is then read back: the owner is told it is kept only when it holds the
-// records the store held and the last changes it saved, and otherwise exactly what it
-// lacks. A kept file that could not be written is removed, never left half made. The
-// store's own log goes aside (next to the kept copy, named for it) when the file it
-// belongs to is no longer at the path, never deleted: it holds the day's saves.
+// Before any of that, the store stops writing and its own log goes aside (next to the
+// kept copy, named for it) when the file it belongs to is no longer at the path: never
+// deleted, since it holds the day's saves, and set aside first, so that a crash during
+// a long keep cannot leave it to be applied to the file now there. The kept file is
+// written under a name of its own and takes its final name only once whole; it is then
+// read back record by record: the owner is told it is kept only when it holds every
+// record the store held, as the store held it, and otherwise exactly what it lacks. A
+// kept file that could not be written is removed, never left half made.
 
-#include "store/LogOwnership.h"
 #include "store/StoreBackgroundReader.h"
 #include "store/StoreTables.h"
 
@@ -34,11 +36,21 @@
 #include <optional>
 #include <thread>
 
+namespace {
+
+// Where a kept copy is written until it is whole.
+QString partialKeptPath(const QString& keptPath)
+{
+    return keptPath + QStringLiteral(".part");
+}
+
+} // namespace
+
 QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 {
-    return LogOwnership::datedName(path + QStringLiteral(".kept-"), at, [](const QString& name) {
+    return StoreFileGuard::datedName(path + QStringLiteral(".kept-"), at, [](const QString& name) {
         return QFileInfo::exists(name) || QFileInfo(name).isSymLink() || QFileInfo::exists(name + QStringLiteral("-wal"))
-            || QFileInfo::exists(LogOwnership::setAsideLogPath(name));
+            || QFileInfo::exists(StoreFileGuard::setAsideLogPath(name)) || QFileInfo::exists(partialKeptPath(name));
     });
 }
 
@@ -64,18 +76,22 @@ StoreContext::OutsideChange StoreContext::outsideChange()
 {
     if (!m_opened || !m_db || m_keeping)
         return OutsideChange::none;
-    const LastCloseRecord::OwnWrites::Difference difference = m_ownWrites.difference();
-    if (difference == LastCloseRecord::OwnWrites::Difference::otherFile) {
+    const StoreFileGuard::Difference difference = m_guard.difference();
+    if (difference == StoreFileGuard::Difference::otherFile) {
         const QFileInfo info(m_path);
         return info.exists() || info.isSymLink() ? OutsideChange::fileReplaced : OutsideChange::fileGone;
     }
-    // Only another connection's commits move the data version; a copy written over the
-    // file in place goes past SQLite altogether.
+    // A write to the file alone is a copy written over it in place: that goes past SQLite
+    // altogether, and the file is not read while it may still be being written.
+    if (difference == StoreFileGuard::Difference::contentChanged && !m_guard.logWrittenByAnother()
+        && m_guard.isWatching())
+        return OutsideChange::contentReplaced;
+    // Only another connection's commits move the data version.
     const std::optional<std::int64_t> version = dataVersion(m_db);
     m_dataVersionUnknown = !version;
     if (version && *version != m_dataVersionAtOpen)
         return OutsideChange::changedThroughSqlite;
-    if (difference == LastCloseRecord::OwnWrites::Difference::contentChanged)
+    if (difference == StoreFileGuard::Difference::contentChanged)
         return OutsideChange::contentReplaced;
     return OutsideChange::none;
 }
@@ -93,30 +109,45 @@ bool StoreContext::fileIsOwn()
 
 void StoreContext::keepAfterOutsideChange(OutsideChange change)
 {
+    // Nothing more is written to the file or its log, from this moment on.
+    m_guard.stopWriting();
     // What is still to be read would be read from a file that is not the store's.
     m_reader.reset();
+    LastCloseRecord::remove(m_path);
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
+    // The store's own log and index file belong to the file it opened; beside another
+    // file (or none) they would be applied to it at the next start. They go aside first,
+    // before the keep, which may take long (a crash or a logout in it must not leave the
+    // log to be applied), and also when nothing can be kept: the file the owner put
+    // there comes first, and the log still holds the day's saves. After another
+    // program's transaction the log is that program's as much as the store's, and
+    // belongs with the file.
+    QString setAsideLog;
+    QString setAsideFailure;
+    if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
+        setAsideLog = m_guard.setAsideLog(keptPath, &setAsideFailure);
+    // Where the log could not be moved, the note stays past the quit: the next start sets
+    // it aside before it opens the file.
+    m_logLeftBesideFile = !setAsideFailure.isEmpty();
+    // A write the kernel told that left the file's size and header as they were may have
+    // set its modification time alone (touch -m): that cannot be told from a copy of the
+    // same bytes, so it is taken for one, and the owner hears of both.
+    const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft();
     m_keeping = true;
     const KeptCopy kept = writeKeptCopy(change, keptPath);
     m_keeping = false;
     m_keptPath = kept.written ? keptPath : QString();
-    // The store's own log and index file belong to the file it opened; beside another
-    // file (or none) they would be applied to it at the next start. They go aside, also
-    // when nothing could be kept: the file the owner put there comes first, and the log
-    // still holds the day's saves. After another program's transaction the log is that
-    // program's as much as the store's, and belongs with the file.
-    QString setAsideLog;
-    QString setAsideFailure;
-    if (change != OutsideChange::changedThroughSqlite && m_ownWrites.logIsOwn())
-        setAsideLog = LogOwnership::setAside(m_path, keptPath, &setAsideFailure);
-    // Where the log could not be moved, the note stays: the next start sets it aside
-    // before it opens the file.
-    if (setAsideFailure.isEmpty())
-        LogOwnership::remove(m_path);
+    if (kept.written)
+        m_guard.noteKeptCopy(keptPath);
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
-    LastCloseRecord::remove(m_path);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
+    if (mayOnlyBeTouched && kept.written && kept.lacks.isEmpty()) {
+        m_replacementReport += QStringLiteral("\n\nIf another program only set the file's modification time (as "
+                                              "“touch -m” does) rather than writing a backup into it, nothing is "
+                                              "lost: “%1” holds all of today's work.")
+                                   .arg(m_keptPath);
+    }
     QMetaObject::invokeMethod(
         this, [this, report = m_replacementReport] { emit fileReplaced(report); }, Qt::QueuedConnection);
 }
@@ -124,7 +155,7 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
 StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const QString& keptPath)
 {
     KeptCopy kept;
-    const bool fromConnection = change == OutsideChange::fileReplaced || change == OutsideChange::fileGone;
+    const bool fromConnection = m_db && (change == OutsideChange::fileReplaced || change == OutsideChange::fileGone);
     if (!fromConnection) {
         // Every record held becomes a new record of the kept store.
         for (const auto& table : m_tables) {
@@ -143,10 +174,15 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
         m_pendingUpdates.clear();
         m_pendingDeletes.clear();
     }
-    const auto removeKeptFiles = [&keptPath] {
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                      QStringLiteral("-journal")})
-            QFile::remove(keptPath + suffix);
+    // Written under a name of its own until it is whole, so that a crash or a logout in
+    // the middle leaves nothing that looks like a kept store.
+    const QString partial = partialKeptPath(keptPath);
+    const auto removeKeptFiles = [&] {
+        for (const QString& file : {partial, keptPath}) {
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                          QStringLiteral("-journal")})
+                QFile::remove(file + suffix);
+        }
     };
     const auto failed = [&](const QString& reason) {
         finalizeStatements();
@@ -163,13 +199,13 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             // as the copy kept before an upgrade is made.
             Statement copy;
             copy.prepare(m_db, QStringLiteral("VACUUM INTO ?"));
-            copy.bindText(1, QFile::encodeName(keptPath));
+            copy.bindText(1, QFile::encodeName(partial));
             copy.execute();
             copied = true;
         }
         finalizeStatements();
         closeConnection(false);
-        openDatabase(keptPath);
+        openDatabase(partial);
         if (!fromConnection) {
             StoreSchema schema;
             schema.version = m_schemaVersion;
@@ -198,10 +234,52 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     } else if (!saved) {
         kept.refusals = m_lastSaveError; // a change the kept copy refused, undone and named
     }
+    if (QFileInfo::exists(partial + QStringLiteral("-wal"))) {
+        // Its close could not write its log into it: the two go together.
+        if (!QFile::rename(partial + QStringLiteral("-wal"), keptPath + QStringLiteral("-wal")))
+            return failed(QStringLiteral("its write-ahead log could not be given its name"));
+        QFile::remove(partial + QStringLiteral("-shm"));
+    }
+    if (!QFile::rename(partial, keptPath))
+        return failed(QStringLiteral("it could not be given its name “%1”").arg(keptPath));
     kept.written = true;
     kept.lacks = checkKeptCopy(keptPath, kept.unsavedNotKept.isEmpty());
     return kept;
 }
+
+namespace {
+
+// Compares one column of a row read back with the value the store would write for it.
+class HeldValueCheck final : public ColumnSink {
+public:
+    explicit HeldValueCheck(const Statement& row)
+        : m_row(row)
+    {
+    }
+    bool same() const { return m_same; }
+
+    void bindNull(int column) override { m_same = m_same && m_row.isNull(column); }
+    void bindText(int column, const QByteArray& utf8) override
+    {
+        m_same = m_same && !m_row.isNull(column) && m_row.text(column) == std::string_view(utf8.constData(), std::size_t(utf8.size()));
+    }
+    void bindInteger(int column, std::int64_t value) override
+    {
+        m_same = m_same && !m_row.isNull(column) && m_row.integer(column) == value;
+    }
+    void bindReal(int column, double value) override
+    {
+        const double read = m_row.real(column);
+        m_same = m_same && !m_row.isNull(column) && (read == value || (read != read && value != value));
+    }
+    void bindBlob(int column, const QByteArray& data) override { m_same = m_same && m_row.blob(column) == data; }
+
+private:
+    const Statement& m_row;
+    bool m_same = true;
+};
+
+} // namespace
 
 QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everythingWritten) const
 {
@@ -218,45 +296,98 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
         return {QStringLiteral("it cannot be read back (%1)").arg(reason)};
     }
     sqlite3* db = connection.db;
+    // A change not saved into it (everythingWritten false) is not looked for.
+    const auto written = [everythingWritten](const StoreObject* object) {
+        return everythingWritten || (!object->m_pendingInsert && !object->m_pendingUpdate);
+    };
     try {
-        // Every record type held, as many records as the store held.
-        if (everythingWritten) {
-            for (const auto& table : m_tables) {
-                if (!m_groupLoaded[std::size_t(table->group)] || table->live.empty())
+        for (const auto& table : m_tables) {
+            if (!m_groupLoaded[std::size_t(table->group)])
+                continue;
+            // Every record held, in the order of their keys, beside the rows read back.
+            std::vector<StoreObject*> held(table->live.begin(), table->live.end());
+            std::sort(held.begin(), held.end(), [](const StoreObject* a, const StoreObject* b) {
+                return a->m_rowKey < b->m_rowKey;
+            });
+            QStringList columns{QStringLiteral("_pk")};
+            for (const FieldInfo* field : table->columns)
+                columns.append(StoreSql::quoted(field->name()));
+            Statement rows;
+            rows.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
+                                 .arg(columns.join(QStringLiteral(", ")), StoreSql::quoted(table->entity->name())));
+            std::int64_t missing = 0;
+            std::int64_t extra = 0;
+            QStringList differing;
+            std::int64_t differingCount = 0;
+            auto next = held.begin();
+            const auto lacksRecord = [&](StoreObject* object) {
+                if (written(object))
+                    ++missing;
+            };
+            while (rows.step()) {
+                const std::int64_t key = rows.integer(0);
+                while (next != held.end() && (*next)->m_rowKey < key)
+                    lacksRecord(*next++);
+                if (next == held.end() || (*next)->m_rowKey != key) {
+                    // A record the store did not hold; one deleted and not saved is still there.
+                    if (everythingWritten)
+                        ++extra;
                     continue;
-                Statement count;
-                count.prepare(db, QStringLiteral("SELECT count(*) FROM %1").arg(StoreSql::quoted(table->entity->name())));
-                const std::int64_t found = count.step() ? count.integer(0) : 0;
-                const auto held = std::int64_t(table->live.size());
-                if (found != held) {
-                    lacks.append(QStringLiteral("%1 of the %2 %3 records")
-                                     .arg(QLocale().toString(qlonglong(std::max<std::int64_t>(held - found, 0))),
-                                          QLocale().toString(qlonglong(held)), table->entity->label()));
+                }
+                StoreObject* object = *next++;
+                if (!written(object))
+                    continue;
+                HeldValueCheck check(rows);
+                int column = 1;
+                for (const FieldInfo* field : table->columns)
+                    bindColumn(check, column++, field, *object);
+                if (!check.same()) {
+                    if (++differingCount <= 3)
+                        differing.append(describeRecord(*object));
                 }
             }
-        }
-        // The records of the last save, each as the store holds it.
-        for (StoreObject* object : m_lastSaved) {
-            if (object->isDeleted() || object->m_pendingInsert || object->m_pendingUpdate)
-                continue;
-            const Table& t = table(object->entityInfo());
-            QStringList conditions{QStringLiteral("_pk = ?")};
-            for (const FieldInfo* field : t.columns)
-                conditions.append(StoreSql::quoted(field->name()) + QStringLiteral(" IS ?"));
-            Statement same;
-            same.prepare(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                                 .arg(StoreSql::quoted(t.entity->name()), conditions.join(QStringLiteral(" AND "))));
-            int parameter = 1;
-            same.bindInteger(parameter++, object->m_rowKey);
-            for (const FieldInfo* field : t.columns)
-                bindColumn(same, parameter++, field, *object);
-            if (!same.step() || same.integer(0) != 1)
-                lacks.append(QStringLiteral("the last saved change to %1").arg(describeRecord(*object)));
+            while (next != held.end())
+                lacksRecord(*next++);
+            // The lists kept in tables of their own, member by member in their order.
+            for (const auto& list : table->lists) {
+                QHash<std::int64_t, std::vector<std::int64_t>> members;
+                Statement listRows;
+                listRows.prepare(db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
+                                         .arg(StoreSql::quoted(list->name)));
+                while (listRows.step())
+                    members[listRows.integer(0)].push_back(listRows.integer(1));
+                for (StoreObject* object : held) {
+                    if (!written(object))
+                        continue;
+                    std::vector<std::int64_t> expected;
+                    for (StoreObject* member : list->field->members(*object)) {
+                        if (!member->m_deleted && member->m_context == this)
+                            expected.push_back(member->m_rowKey);
+                    }
+                    if (members.value(object->m_rowKey) != expected && ++differingCount <= 3)
+                        differing.append(describeRecord(*object));
+                }
+            }
+            const QString label = table->entity->label();
+            if (missing > 0) {
+                lacks.append(QStringLiteral("%1 of the %2 %3 records")
+                                 .arg(QLocale().toString(qlonglong(missing)),
+                                      QLocale().toString(qlonglong(held.size())), label));
+            }
+            if (differingCount > 0) {
+                QString what = differing.join(QStringLiteral(", "));
+                if (differingCount > differing.size())
+                    what += QStringLiteral(" and %1 more %2 records").arg(QLocale().toString(qlonglong(differingCount - differing.size())), label);
+                lacks.append(QStringLiteral("%1 as Thistlemarch Pro held it").arg(what));
+            }
+            if (extra > 0) {
+                lacks.append(QStringLiteral("nothing but what Thistlemarch Pro held (it has %1 %2 records more)")
+                                 .arg(QLocale().toString(qlonglong(extra)), label));
+            }
         }
     } catch (const SqliteFailure& failure) {
         lacks.append(QStringLiteral("it cannot be read back (%1)").arg(QString::fromUtf8(failure.what())));
     }
-    lacks.removeDuplicates();
     return lacks;
 }
 
@@ -316,7 +447,7 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
                        .arg(held, m_keptPath, kept.unsavedNotKept);
         } else {
             work = QStringLiteral("Today's work (%1, with the changes not saved yet) is kept as a complete store in "
-                                  "“%2”; it was read back and holds every record and the last saved changes.")
+                                  "“%2”; it was read back and holds every record as Thistlemarch Pro held it.")
                        .arg(held, m_keptPath);
         }
         if (!kept.refusals.isEmpty())

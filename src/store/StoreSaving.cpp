@@ -68,6 +68,8 @@ bool StoreContext::save()
         m_lastSaveError = m_replacementReport;
         return false;
     }
+    if (!m_keeping)
+        m_guard.guardConnection(m_db);
     QStringList refusals;
     // Each refusal undoes one change, so this ends after at most one try per change.
     for (;;) {
@@ -119,28 +121,19 @@ bool StoreContext::save()
                 continue;
             break;
         }
-        // What this save wrote to the log is the store's own, committed or not; taken in
-        // before anyone hears of the failure (and may look at the file).
-        if (!m_keeping)
-            m_ownWrites.noteOwnLog();
+        // Another program's write seen in the middle of it stopped it: what the store holds
+        // is kept, and the owner hears of that rather than of a failed save.
+        if (!m_keeping && m_guard.writesStopped()) {
+            fileIsOwn();
+            m_lastSaveError = m_replacementReport;
+            return false;
+        }
         // May pass: everything stays pending for the next attempt.
         m_lastSaveError = refusals.isEmpty() ? describeFailure(failure->code, failure->message)
                                              : (refusals + QStringList{describeFailure(failure->code, failure->message)})
                                                    .join(QLatin1Char('\n'));
         emit saveFailed(m_lastSaveError);
         return false;
-    }
-    if (!m_keeping) {
-        m_ownWrites.noteOwnLog();
-        // The last changes saved, which a kept copy must hold; a few are enough to tell.
-        constexpr std::size_t lastSavedKept = 32;
-        m_lastSaved.clear();
-        for (const auto* list : {&m_pendingUpdates, &m_pendingInserts}) {
-            for (auto it = list->rbegin(); it != list->rend() && m_lastSaved.size() < lastSavedKept; ++it) {
-                if (!(*it)->m_deleted)
-                    m_lastSaved.push_back(*it);
-            }
-        }
     }
     for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;

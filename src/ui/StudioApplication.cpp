@@ -59,8 +59,9 @@ int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
     if (whenOpen)
         whenOpen(studio);
     const int status = QApplication::exec();
-    requests.endingBegun();
     studio.finish(bySignal ? Ending::bySignal : Ending::byOwner);
+    // A hang while the windows go can be ended by the desktop again.
+    requests.storeClosed();
     return status;
 }
 
@@ -264,6 +265,25 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
     // A log of the last run set aside at this start, since it was not written for the file now in place.
     if (!m_store->openingNotice().isEmpty())
         notices.append(m_store->openingNotice());
+    // What the store cannot notice on this computer, and what the owner does about it:
+    // known once the store is open for writing, after its full check where one runs.
+    if (m_store->isChecking()) {
+        QPointer<QWidget> shownOn(window);
+        auto* once = new QObject(m_store.get());
+        QObject::connect(m_store.get(), &StoreContext::fullCheckPassed, once, [this, shownOn, once] {
+            once->deleteLater();
+            if (shownOn)
+                showNotice(shownOn, {m_store->protectionNotice()});
+        });
+    } else {
+        notices.append(m_store->protectionNotice());
+    }
+    showNotice(window, notices);
+}
+
+void StudioApplication::showNotice(QWidget* window, QStringList notices)
+{
+    notices.removeAll(QString());
     if (notices.isEmpty())
         return;
     const QString notice = notices.join(QStringLiteral("\n\n"));

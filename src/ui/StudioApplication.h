@@ -90,6 +90,7 @@ private:
     void reportLateFailure(const QString& reason);
     void reportReplacement(const QString& report);
     void showReplacementNoticeFromLastRun(QWidget* window);
+    void showNotice(QWidget* window, QStringList notices);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;

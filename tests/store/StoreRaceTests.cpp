@@ -5,6 +5,7 @@
 
 #include "support/StoreFaults.h"
 #include "support/StoreHolder.h"
+#include "support/StoreRestores.h"
 
 #include "models/Customer.h"
 #include "models/Order.h"
@@ -30,22 +31,6 @@
 namespace {
 
 const QString lockHeldElsewhere = QStringLiteral("is already open in another Thistlemarch Pro");
-
-void addCustomer(StoreContext& store, const QString& name)
-{
-    store.insert(std::make_unique<Customer>(QUuid::createUuid(), name, "", "", "", "", "",
-                                            PreferredContactMethod::email, CustomerType::individual, "",
-                                            QDateTime::currentDateTimeUtc()));
-}
-
-QStringList customerNames(const StoreContext& store)
-{
-    QStringList names;
-    for (Customer* customer : store.fetch<Customer>())
-        names.append(customer->name());
-    names.sort();
-    return names;
-}
 
 // The store's files as they are on the disk this moment, put in another folder: what a
 // crash of the program that has the store open would leave.
@@ -92,21 +77,7 @@ protected:
 
     // An existing store with a customer and a few orders, closed in order.
     void makeStore() { makeStoreAt(storePath()); }
-    static void makeStoreAt(const QString& path)
-    {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        store->setAutosaveEnabled(false);
-        addCustomer(*store, QStringLiteral("Ada"));
-        Customer* ada = store->fetch<Customer>().front();
-        for (int i = 0; i < 20; ++i) {
-            store->insert(std::make_unique<CustomerOrder>(
-                QUuid::createUuid(), QStringLiteral("R-%1").arg(i), ada, QDateTime::currentDateTimeUtc(),
-                QDateTime::currentDateTimeUtc(), FulfillmentMethod::pickup, OrderStatus::new_, PaymentStatus::unpaid,
-                Decimal(0), "", "", ProofApprovalStatus::notStarted, "", Decimal(0), Decimal(0), Decimal(10),
-                Decimal(0), Decimal(10), Decimal(0), QList<OrderLineItem*>{}, QList<InventoryReservation*>{}));
-        }
-        ASSERT_TRUE(store->save());
-    }
+    static void makeStoreAt(const QString& path) { makeStoreWithOrders(path); }
 
     std::unique_ptr<StoreContext> open(StoreLock::Consent consent = {}) { return openAt(storePath(), consent); }
     static std::unique_ptr<StoreContext> openAt(const QString& path, StoreLock::Consent consent = {})
@@ -210,33 +181,6 @@ TEST_F(StoreRaces, TwoProgramsStartedTogetherOneOpensAndTheOtherIsRefused)
             EXPECT_EQ(store->count<CustomerOrder>(), existing ? 20 : 0);
         }
     }
-}
-
-// The store's folder as the owner sees it: the kept copies there (not the logs set
-// aside beside them).
-QStringList keptCopies(const QString& storePath)
-{
-    QStringList copies = QDir(QFileInfo(storePath).absolutePath())
-                             .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".kept-*")}, QDir::Files,
-                                        QDir::Name);
-    copies.removeIf([](const QString& name) { return name.endsWith(".log") || name.endsWith(".log-index"); });
-    return copies;
-}
-
-// The logs set aside in the store's folder.
-QStringList setAsideLogs(const QString& storePath)
-{
-    return QDir(QFileInfo(storePath).absolutePath())
-        .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".*.log")}, QDir::Files, QDir::Name);
-}
-
-QString notesOf(const StoreContext& store, const QString& name)
-{
-    for (Customer* customer : store.fetch<Customer>()) {
-        if (customer->name() == name)
-            return customer->notes();
-    }
-    return QStringLiteral("<none>");
 }
 
 // A backup put in place of the open store (moved over it as a file manager's "replace"

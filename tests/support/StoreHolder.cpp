@@ -5,6 +5,7 @@
 #include "store/StoreContext.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <cstdio>
@@ -17,7 +18,7 @@ qint64 realTimeNanoseconds()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds)
+int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderWaits waits)
 {
     int argc = 1;
     char name[] = "store-holder";
@@ -35,6 +36,23 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds)
             return 3;
         std::printf("ready\n");
         std::fflush(stdout);
+        if (waits == HolderWaits::idle)
+            return QCoreApplication::exec();
+        if (waits == HolderWaits::saving) {
+            for (int saved = 1;; ++saved) {
+                for (int i = 0; i < 20; ++i) {
+                    store->insert(std::make_unique<Customer>(
+                        QUuid::createUuid(), QStringLiteral("Saved %1").arg(saved), QString(2000, QLatin1Char('n')), "",
+                        "", "", "", PreferredContactMethod::email, CustomerType::individual, "",
+                        QDateTime::currentDateTimeUtc()));
+                }
+                if (!store->save())
+                    return 3;
+                std::printf("Saved %d\n", saved);
+                std::fflush(stdout);
+                QCoreApplication::processEvents();
+            }
+        }
         for (;;)
             QThread::sleep(60);
     } catch (const StoreError& error) {
@@ -43,9 +61,27 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds)
     }
 }
 
-bool startStoreHolder(QProcess& holder, const QString& path, QString* failure)
+std::optional<int> holdStoreWhenAsked(int argc, char** argv)
 {
-    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-store"), path});
+    if (argc < 3)
+        return std::nullopt;
+    const QByteArray option(argv[1]);
+    const QString path = QFile::decodeName(argv[2]);
+    if (option == "--hold-store" && argc <= 4)
+        return holdStoreUntilKilled(path, argc == 4 ? QByteArray(argv[3]).toLongLong() : 0);
+    if (option == "--hold-store-idle" && argc == 3)
+        return holdStoreUntilKilled(path, 0, HolderWaits::idle);
+    if (option == "--hold-store-saving" && argc == 3)
+        return holdStoreUntilKilled(path, 0, HolderWaits::saving);
+    return std::nullopt;
+}
+
+bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, HolderWaits waits)
+{
+    const QString option = waits == HolderWaits::idle     ? QStringLiteral("--hold-store-idle")
+        : waits == HolderWaits::saving                    ? QStringLiteral("--hold-store-saving")
+                                                          : QStringLiteral("--hold-store");
+    holder.start(QCoreApplication::applicationFilePath(), {option, path});
     while (holder.waitForReadyRead(10000)) {
         if (holder.readAllStandardOutput().contains("ready"))
             return true;

@@ -6,16 +6,29 @@
 // of them start together), saves one customer named "Saved before the end", says
 // "ready" on its output and waits to be killed. A start that is refused says why on its
 // error output and ends with status 4.
+//
+// How it waits: hung (its event loop never runs, as a program that crashed a moment
+// later), idle in its event loop (as the studio waiting for the owner), or saving one
+// customer after another ("Saved 1", "Saved 2", …, each said once it is saved, with
+// enough in them that the log is written into the file now and then).
 
 #include <QProcess>
 #include <QString>
 
+#include <optional>
+
+enum class HolderWaits { hung, idle, saving };
+
 // Run from the test main when its arguments ask for it; returns the exit status.
-int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0);
+int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0, HolderWaits waits = HolderWaits::hung);
+// The arguments of the test main that ask for it ("--hold-store", "--hold-store-idle",
+// "--hold-store-saving"); the exit status when they do.
+std::optional<int> holdStoreWhenAsked(int argc, char** argv);
 
 // The system clock's time in nanoseconds, as "--hold-store" takes its moment.
 qint64 realTimeNanoseconds();
 
 // Starts the holder on `path` and waits until it has the store open and its customer
 // saved; false (with the holder's output in `failure`) when it did not get there.
-bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = nullptr);
+bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = nullptr,
+                      HolderWaits waits = HolderWaits::hung);

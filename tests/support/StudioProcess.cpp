@@ -75,7 +75,8 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
     });
-    // The desktop asking once more, after the orderly close has ended.
+    // The desktop asking once more, after the orderly close has ended: the program ends
+    // at once, as any program does.
     if (signalAfterClosing)
         std::raise(SIGINT);
     return status;

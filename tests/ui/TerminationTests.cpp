@@ -45,12 +45,13 @@ TEST(TerminationRequests, EachSignalEndsTheStudioAsQuitDoes)
 }
 
 // The store's last checkpoint and close come after the event loop has ended: a signal
-// then (the desktop asking twice at logout) must not end the program in the middle.
-// And once the close has ended, a further request changes neither how nor with which
-// status the program ends.
+// then (the desktop asking twice at logout) must not end the program in the middle. Once
+// the store is closed and its close noted, the default handling is back: a program that
+// hangs while its windows go can still be ended by the desktop, and the store is in order.
 TEST(TerminationRequests, ASignalWhileTheStoreClosesIsStillAnOrderlyQuit)
 {
-    for (const char* option : {"--signal-while-closing", "--signal-after-closing"}) {
+    for (const bool afterClosing : {false, true}) {
+        const char* option = afterClosing ? "--signal-after-closing" : "--signal-while-closing";
         SCOPED_TRACE(option);
         QTemporaryDir home;
         QProcess studio;
@@ -58,8 +59,12 @@ TEST(TerminationRequests, ASignalWhileTheStoreClosesIsStillAnOrderlyQuit)
         ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure, {option})) << failure.toStdString();
         ::kill(pid_t(studio.processId()), SIGTERM);
         ASSERT_TRUE(studio.waitForFinished(20000));
-        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+        if (afterClosing) {
+            EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit) << "the signal after the close was ignored";
+        } else {
+            EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(studio.exitCode(), 0) << studio.readAllStandardError().toStdString();
+        }
         const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
         EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "the close was noted";
         EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
