@@ -17,14 +17,23 @@
 // earlier log (other salts), or from a transaction that was rolled back (which never
 // commits, and whose frames no later frame was chained to), are not taken for saves.
 //
-// A damaged header hides the log's layout and salts: the frames tell them again (the
-// first frame is chained to the header's sum). Its committed transactions are lost only
-// where the store file does not hold them already: a log whose every committed page a
-// checkpoint has copied into the file loses nothing when SQLite ignores it.
+// A damaged header hides the log's layout and salts: the frames tell them again, by the
+// first frame chained to the header's sum or by any two frames in a row that chain, for
+// each page size and byte order. With full syncs SQLite writes the header, and waits for
+// it to reach the disk, before the first frame after it, so a damaged header is damage,
+// never a crash's tear. The log's committed transactions are lost only where the store file does
+// not hold them already: a log whose every committed page a checkpoint has copied into
+// the file loses nothing when SQLite ignores it. What cannot be read in such a log (its
+// frames before the first that can be placed, a damaged frame inside a committed
+// transaction) counts as lost unless the file holds it; a log no frame of which can be
+// placed is lost whole, unless nothing past its header was ever written (all zero).
 
 #include <QString>
 
 class InspectionStop;
+
+// The size of a write-ahead log's header: a log of this size or less holds no frame.
+constexpr qint64 logHeaderBytes = 32;
 
 // Describes the damage of the log at `logPath` for the owner ("…"), or returns an empty
 // text when the log is sound or merely ends in a torn last transaction (or there is no

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -223,6 +224,39 @@ protected:
         log[at] = char(log[at] ^ 0x10);
         return log;
     }
+    static QByteArray zeroed(QByteArray log, qint64 from, qint64 size)
+    {
+        return log.replace(from, size, QByteArray(size, '\0'));
+    }
+    // The log as a machine of the other byte order writes it: its checksums run over
+    // big-endian words. The frames of the log itself (the header's salts) are chained
+    // again; older frames after them stay as they were.
+    QByteArray inBigEndianOrder(QByteArray log) const
+    {
+        quint32 first = 0;
+        quint32 second = 0;
+        const auto add = [&](qint64 from, qint64 size) {
+            for (qint64 i = from; i < from + size; i += 8) {
+                first += qFromBigEndian<quint32>(log.constData() + i) + second;
+                second += qFromBigEndian<quint32>(log.constData() + i + 4) + first;
+            }
+        };
+        const auto put = [&](qint64 at) {
+            qToBigEndian(first, log.data() + at);
+            qToBigEndian(second, log.data() + at + 4);
+        };
+        qToBigEndian<quint32>(0x377f0683, log.data());
+        add(0, 24);
+        put(24);
+        for (qint64 frame = 0; frame < frameCount(log) && log.mid(logHeader + frame * frameSize() + 8, 8) == log.mid(16, 8);
+             ++frame) {
+            const qint64 at = logHeader + frame * frameSize();
+            add(at, 8);
+            add(at + frameHeader, pageSize);
+            put(at + 16);
+        }
+        return log;
+    }
 
     // The files as the crash left them (SQLite rebuilds the index file from the log).
     void crashWith(const QByteArray& log)
@@ -245,30 +279,41 @@ TEST_F(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
     ASSERT_GE(commitsInLog.size(), 25);
     const qint64 middle = commitsInLog[10] + 1; // the first block of a transaction in the middle
     const qint64 secondLastCommit = commitsInLog[commitsInLog.size() - 2];
+    const QByteArray& log = acknowledgedLog;
+    const qint64 firstPage = logHeader + frameHeader;
     const struct {
         const char* name;
-        qint64 at;
+        QByteArray log;
     } damages[] = {
-        {"a bit of a page in the middle", logHeader + middle * frameSize() + frameHeader + 100},
-        {"a bit of a block's page number", logHeader + middle * frameSize() + 3},
-        {"a bit of the last but one commit's page", logHeader + secondLastCommit * frameSize() + frameHeader + 7},
-        {"a bit of the log's own header", 12},
+        {"a bit of a page in the middle", flipped(log, logHeader + middle * frameSize() + frameHeader + 100)},
+        {"a bit of a block's page number", flipped(log, logHeader + middle * frameSize() + 3)},
+        {"a bit of the last but one commit's page", flipped(log, logHeader + secondLastCommit * frameSize() + frameHeader + 7)},
+        {"a bit of the log's own header", flipped(log, 12)},
         // SQLite ignores a log whose header fails its checks, and every save in it.
-        {"a bit of the header's magic", 2},
-        {"a bit of the header's page size", 10},
-        {"a bit of the header's first salt", 17},
-        {"a bit of the header's second salt", 21},
-        {"a bit of the header's first checksum", 25},
-        {"a bit of the header's second checksum", 29},
+        {"a bit of the header's magic", flipped(log, 2)},
+        {"a bit of the header's page size", flipped(log, 10)},
+        {"a bit of the header's first salt", flipped(log, 17)},
+        {"a bit of the header's second salt", flipped(log, 21)},
+        {"a bit of the header's first checksum", flipped(log, 25)},
+        {"a bit of the header's second checksum", flipped(log, 29)},
+        // Nothing chains to the header: the log is told by the frames that chain to each other.
+        {"a bit of the header's checksum and one of the first block's page", flipped(flipped(log, 25), firstPage + 100)},
+        {"the first 4 KiB zeroed", zeroed(log, 0, 4096)},
+        {"the header's checksum and the first block's page damaged, checksums in big-endian order",
+         flipped(flipped(inBigEndianOrder(log), 25), firstPage + 100)},
+        // No two blocks chain: nothing of it can be read.
+        {"another file's data in place of the log", storeImage.left(log.size())},
+        // SQLite reads no frame at all of a log whose first frame fails.
+        {"the first two blocks zeroed, the header whole", zeroed(log, logHeader, 2 * frameSize())},
         // SQLite reads up to the last but one commit and drops the save after it.
-        {"a bit of the last but one commit's first salt", logHeader + secondLastCommit * frameSize() + 9},
-        {"a bit of the last but one commit's second salt", logHeader + secondLastCommit * frameSize() + 13},
-        {"a bit of the last but one commit's first checksum", logHeader + secondLastCommit * frameSize() + 17},
-        {"a bit of the last but one commit's second checksum", logHeader + secondLastCommit * frameSize() + 21},
+        {"a bit of the last but one commit's first salt", flipped(log, logHeader + secondLastCommit * frameSize() + 9)},
+        {"a bit of the last but one commit's second salt", flipped(log, logHeader + secondLastCommit * frameSize() + 13)},
+        {"a bit of the last but one commit's first checksum", flipped(log, logHeader + secondLastCommit * frameSize() + 17)},
+        {"a bit of the last but one commit's second checksum", flipped(log, logHeader + secondLastCommit * frameSize() + 21)},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
-        crashWith(flipped(acknowledgedLog, damage.at));
+        crashWith(damage.log);
         const QStringList before = storeFileDigests(path());
         try {
             StoreContext::open(path(), WendlebrookSchema::models());
@@ -314,7 +359,8 @@ TEST_F(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
 // A checkpoint copies the log into the file and leaves the log as it was; a later save
 // starts it again from its beginning with other salts, over the older frames. With its
 // header damaged SQLite ignores such a log, and loses nothing where the file holds every
-// page the log's saves left.
+// page the log's saves left; a log whose first block is lost may have held a save in that
+// block, which no page of the file can vouch for.
 TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
 {
     const QString laterSave = QStringLiteral("UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 3'");
@@ -324,41 +370,86 @@ TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
         QString sql;
         bool startedAgain;
         bool held; // the file holds every page the log's saves left
+        bool bigEndian = false;
     } cases[] = {
         {"copied into the file", copy, false, true},
         {"copied, started again by a save, copied again", copy + "; " + laterSave + "; " + copy, true, true},
         {"copied, then started again by a save", copy + "; " + laterSave, true, false},
+        {"copied, started again by a save, copied again, checksums in big-endian order",
+         copy + "; " + laterSave + "; " + copy, true, true, true},
+        {"copied, then started again by a save, checksums in big-endian order", copy + "; " + laterSave, true, false, true},
+    };
+    enum class Verdict { opens, opensWhenHeld, refused };
+    const struct {
+        const char* name;
+        QByteArray (*damage)(const QByteArray&);
+        Verdict verdict;
+    } damages[] = {
+        {"none", [](const QByteArray& log) { return log; }, Verdict::opens},
+        {"a bit of the header's magic", [](const QByteArray& log) { return flipped(log, 2); }, Verdict::opensWhenHeld},
+        {"a bit of the header's first salt", [](const QByteArray& log) { return flipped(log, 17); }, Verdict::opensWhenHeld},
+        {"a bit of the header's first checksum", [](const QByteArray& log) { return flipped(log, 25); },
+         Verdict::opensWhenHeld},
+        {"the first 4 KiB zeroed", [](const QByteArray& log) { return zeroed(log, 0, 4096); }, Verdict::refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         crashWith(acknowledgedLog);
         leaveInLogOnly(path(), c.sql);
         const QByteArray file = fileBytes(path());
-        const QByteArray log = fileBytes(path() + "-wal");
+        const QByteArray log = c.bigEndian ? inBigEndianOrder(fileBytes(path() + "-wal")) : fileBytes(path() + "-wal");
         if (c.startedAgain) {
             ASSERT_EQ(log.size(), acknowledgedLog.size()) << "the older frames stay after the new ones";
             ASSERT_NE(log.mid(16, 8), acknowledgedLog.mid(16, 8)) << "the log started again with other salts";
         }
-        for (const qint64 at : {2, 17, 25}) {
-            SCOPED_TRACE(at);
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(damage.name);
             QFile::remove(path() + "-shm");
             writeFile(path(), file);
-            writeFile(path() + "-wal", flipped(log, at));
+            writeFile(path() + "-wal", damage.damage(log));
+            const bool opens = damage.verdict == Verdict::opens || (damage.verdict == Verdict::opensWhenHeld && c.held);
             const QStringList before = storeFileDigests(path());
             try {
                 auto store = StoreContext::open(path(), WendlebrookSchema::models());
-                EXPECT_TRUE(c.held) << "opened without the save only the log held";
+                EXPECT_TRUE(opens) << "opened without a save only the log held";
                 EXPECT_EQ(store->count<Customer>(), 30);
                 for (Customer* customer : store->fetch<Customer>()) {
-                    if (customer->name() == "Saved 3")
+                    if (customer->name() == "Saved 3") {
                         EXPECT_EQ(customer->notes(), c.startedAgain ? "Later" : QString(1000, 'n'));
+                    }
                 }
             } catch (const StoreError& error) {
-                EXPECT_FALSE(c.held) << error.message().toStdString();
+                EXPECT_FALSE(opens) << error.message().toStdString();
                 EXPECT_TRUE(error.message().contains("write-ahead log")) << error.message().toStdString();
                 EXPECT_EQ(storeFileDigests(path()), before);
             }
         }
+    }
+}
+
+// A log of its header alone, or one whose blocks never reached the disk (zeros where the
+// file grew), holds no save: the store opens with what its file holds.
+TEST_F(CrashedLog, ALogThatHoldsNothingOpens)
+{
+    crashWith(acknowledgedLog);
+    leaveInLogOnly(path(), "PRAGMA wal_checkpoint(PASSIVE)");
+    const QByteArray file = fileBytes(path());
+    const QByteArray log = fileBytes(path() + "-wal");
+    const struct {
+        const char* name;
+        QByteArray log;
+    } logs[] = {
+        {"its header alone", log.left(logHeader)},
+        {"zeros after its header", zeroed(log, logHeader, log.size() - logHeader)},
+        {"zeros throughout", QByteArray(log.size(), '\0')},
+    };
+    for (const auto& nothing : logs) {
+        SCOPED_TRACE(nothing.name);
+        QFile::remove(path() + "-shm");
+        writeFile(path(), file);
+        writeFile(path() + "-wal", nothing.log);
+        auto store = StoreContext::open(path(), WendlebrookSchema::models());
+        EXPECT_EQ(store->count<Customer>(), 30);
     }
 }
 
