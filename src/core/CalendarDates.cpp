@@ -235,8 +235,8 @@ QString longDate(const QDateTime& moment)
 
 } // namespace CalendarDates
 
-LocalCalendar::LocalCalendar()
-    : m_zone(QTimeZone::systemTimeZone())
+LocalCalendar::LocalCalendar(const QTimeZone& zone)
+    : m_zone(zone)
 {
 }
 
@@ -253,10 +253,10 @@ QDateTime LocalCalendar::wallClock(const QDateTime& moment) const
     return QDateTime::fromMSecsSinceEpoch(moment.toMSecsSinceEpoch() + offset * 1000, Qt::UTC);
 }
 
-qint64 LocalCalendar::wholeDaysBetween(const QDateTime& from, const QDateTime& to) const
+qint64 LocalCalendar::daysBetween(const QDateTime& from, const QDateTime& to) const
 {
     if (!from.isValid() || !to.isValid())
         return 0;
-    return CalendarDates::wholeDaysOnOneClock(wallClock(from), wallClock(to));
+    return date(from).daysTo(date(to));
 }
 

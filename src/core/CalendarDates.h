@@ -66,19 +66,22 @@ QString longDate(QDate day);
 
 } // namespace CalendarDates
 
-// Reads many instants on the local calendar at once, for computations over thousands
-// of records. Each conversion through the C library's local time costs microseconds
-// when no TZ variable is set (the zone file is looked at every time); this looks up
-// the system zone once and applies its offset to each instant.
+// Reads many instants on the calendar of one time zone at once, for computations over
+// thousands of records. Each conversion through the C library's local time costs
+// microseconds when no TZ variable is set (the zone file is looked at every time); this
+// looks the zone up once (the system's unless one is named) and applies its offset to
+// each instant.
 class LocalCalendar {
 public:
-    LocalCalendar();
+    explicit LocalCalendar(const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-    // The instant as the local wall clock shows it: a date and time without a zone.
+    // The instant as the zone's wall clock shows it: a date and time without a zone.
     QDateTime wallClock(const QDateTime& moment) const;
     QDate date(const QDateTime& moment) const { return wallClock(moment).date(); }
-    // As CalendarDates::wholeDaysBetween, counted on the wall clock.
-    qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to) const;
+    // Calendar days from the day of `from` to the day of `to`, whatever the times of
+    // day: from 23:30 to midday a week later is 7, as from 00:30 is. Negative when `to`
+    // falls on an earlier day; 0 when either moment is invalid.
+    qint64 daysBetween(const QDateTime& from, const QDateTime& to) const;
 
 private:
     QTimeZone m_zone;

@@ -24,10 +24,21 @@ TEST(LocalCalendarTest, AgreesWithLocalTimeAcrossDaylightSaving)
                 EXPECT_EQ(calendar.date(from), from.toLocalTime().date());
                 EXPECT_EQ(calendar.wallClock(from).time(), from.toLocalTime().time());
                 for (const QDateTime& to : moments)
-                    EXPECT_EQ(calendar.wholeDaysBetween(from, to), CalendarDates::wholeDaysBetween(from, to));
+                    EXPECT_EQ(calendar.daysBetween(from, to), from.toLocalTime().date().daysTo(to.toLocalTime().date()));
             }
         });
     }
+    // A zone named reads as that zone, whatever the local one.
+    inLocalTimeZone("UTC", [&] {
+        for (const char* zone : {"America/New_York", "Asia/Kolkata"}) {
+            const LocalCalendar calendar{QTimeZone(zone)};
+            for (const QDateTime& moment : moments) {
+                const QDateTime there = moment.toTimeZone(QTimeZone(zone));
+                EXPECT_EQ(calendar.date(moment), there.date()) << zone;
+                EXPECT_EQ(calendar.wallClock(moment).time(), there.time()) << zone;
+            }
+        }
+    });
 }
 
 // Where no locale is named (LANG unset, "C" or "POSIX", which is how the program then

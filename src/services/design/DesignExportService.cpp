@@ -25,14 +25,15 @@ SVGRenderableElement DesignExportService::renderableElement(const DesignElementD
     switch (e.kind) {
     case DesignElementKind::rectangle:
         return SVGRectangleElement{id, e.x, e.y, e.width, e.height, Decimal(), e.fillColorHex,
-                                   QString::fromLatin1(outlineColor), Decimal(1)};
+                                   QString::fromLatin1(outlineColor), Decimal(1), e.rotationDegrees};
     case DesignElementKind::ellipse: {
         const Decimal rx = e.width / two;
         const Decimal ry = e.height / two;
         return SVGEllipseElement{id, e.x + rx, e.y + ry, rx, ry, e.fillColorHex, QString::fromLatin1(outlineColor),
-                                 Decimal(1)};
+                                 Decimal(1), e.rotationDegrees};
     }
     case DesignElementKind::line: {
+        // Written unturned, as the designer draws it.
         const Decimal thinner = std::min(absolute(e.width), absolute(e.height));
         return SVGLineElement{id, e.x, e.y, e.x + e.width, e.y + e.height, e.fillColorHex,
                               std::max(Decimal(1), thinner / Decimal(12))};

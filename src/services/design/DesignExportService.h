@@ -17,7 +17,8 @@ public:
     static SVGValidationReport validationReport(const DesignSize& size, const QList<DesignElementDTO>& elements);
 
     // One element's shape. Text and artwork placeholders become centred text (the
-    // name stands in for an empty text); only text keeps its rotation.
+    // name stands in for an empty text). Text, rectangles and ellipses keep their
+    // rotation, as the designer draws them; a line is written unturned.
     static SVGRenderableElement renderableElement(const DesignElementDTO& element);
 
     static constexpr const char* outlineColor = "#111111";

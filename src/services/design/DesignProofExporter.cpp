@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSet>
+#include <QTransform>
 
 #include <cmath>
 
@@ -75,8 +76,9 @@ public:
     {
         QPainterPath path;
         const double radius = value(r.cornerRadius) * m_map.scale;
-        path.addRoundedRect(m_map.rect(value(r.x), value(r.y), value(r.width), value(r.height)), radius, radius);
-        fillAndStroke(path, r.fillColor, r.strokeColor, r.strokeWidth);
+        const QRectF box = m_map.rect(value(r.x), value(r.y), value(r.width), value(r.height));
+        path.addRoundedRect(box, radius, radius);
+        fillAndStroke(turned(path, r.rotationDegrees, box.center()), r.fillColor, r.strokeColor, r.strokeWidth);
     }
 
     void operator()(const SVGEllipseElement& e)
@@ -84,7 +86,8 @@ public:
         QPainterPath path;
         path.addEllipse(m_map.rect(value(e.cx) - value(e.rx), value(e.cy) - value(e.ry), 2 * value(e.rx),
                                    2 * value(e.ry)));
-        fillAndStroke(path, e.fillColor, e.strokeColor, e.strokeWidth);
+        fillAndStroke(turned(path, e.rotationDegrees, m_map.point(value(e.cx), value(e.cy))), e.fillColor,
+                      e.strokeColor, e.strokeWidth);
     }
 
     void operator()(const SVGLineElement& l)
@@ -122,6 +125,18 @@ public:
     }
 
 private:
+    // The shape turned about `centre` as its SVG transform turns it: positive degrees
+    // clockwise, y growing downwards in both.
+    static QPainterPath turned(const QPainterPath& path, const Decimal& degrees, const QPointF& centre)
+    {
+        if (degrees.isZero())
+            return path;
+        return QTransform::fromTranslate(centre.x(), centre.y())
+            .rotate(value(degrees))
+            .translate(-centre.x(), -centre.y())
+            .map(path);
+    }
+
     void fillAndStroke(const QPainterPath& path, const QString& fill, const QString& stroke, const Decimal& width)
     {
         m_painter.fillPath(path, DesignProofExporter::color(fill));

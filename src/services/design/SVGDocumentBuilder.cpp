@@ -24,6 +24,17 @@ void numberAttribute(QString& out, QLatin1StringView name, const Decimal& value)
     attribute(out, name, value.svgNumber());
 }
 
+// The element turned by `degrees` about (`x`, `y`), positive clockwise on the page; an
+// unturned element has no transform at all.
+void rotationAttribute(QString& out, const Decimal& degrees, const Decimal& x, const Decimal& y)
+{
+    if (degrees.isZero())
+        return;
+    attribute(out, QLatin1StringView("transform"),
+              QLatin1StringView("rotate(") + degrees.svgNumber() + u' ' + x.svgNumber() + u' ' + y.svgNumber()
+                  + u')');
+}
+
 } // namespace
 
 QString SVGDocumentBuilder::xmlEscape(const QString& text)
@@ -82,6 +93,8 @@ void SVGDocumentBuilder::appendMarkup(const SVGRenderableElement& element, QStri
         textAttribute(out, QLatin1StringView("fill"), r->fillColor);
         textAttribute(out, QLatin1StringView("stroke"), r->strokeColor);
         numberAttribute(out, QLatin1StringView("stroke-width"), r->strokeWidth);
+        const Decimal two(2);
+        rotationAttribute(out, r->rotationDegrees, r->x + r->width / two, r->y + r->height / two);
         out += QLatin1StringView(" />");
     } else if (const auto* e = std::get_if<SVGEllipseElement>(&element)) {
         out += QLatin1StringView("<ellipse");
@@ -93,6 +106,7 @@ void SVGDocumentBuilder::appendMarkup(const SVGRenderableElement& element, QStri
         textAttribute(out, QLatin1StringView("fill"), e->fillColor);
         textAttribute(out, QLatin1StringView("stroke"), e->strokeColor);
         numberAttribute(out, QLatin1StringView("stroke-width"), e->strokeWidth);
+        rotationAttribute(out, e->rotationDegrees, e->cx, e->cy);
         out += QLatin1StringView(" />");
     } else if (const auto* l = std::get_if<SVGLineElement>(&element)) {
         out += QLatin1StringView("<line");
@@ -114,11 +128,7 @@ void SVGDocumentBuilder::appendMarkup(const SVGRenderableElement& element, QStri
         numberAttribute(out, QLatin1StringView("font-size"), t->fontSize);
         textAttribute(out, QLatin1StringView("fill"), t->fillColor);
         textAttribute(out, QLatin1StringView("text-anchor"), t->alignment);
-        if (!t->rotationDegrees.isZero()) {
-            attribute(out, QLatin1StringView("transform"),
-                      QLatin1StringView("rotate(") + t->rotationDegrees.svgNumber() + u' ' + t->x.svgNumber() + u' '
-                          + t->y.svgNumber() + u')');
-        }
+        rotationAttribute(out, t->rotationDegrees, t->x, t->y);
         out += u'>';
         out += xmlEscape(t->text);
         out += QLatin1StringView("</text>");

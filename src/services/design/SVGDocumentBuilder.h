@@ -36,6 +36,7 @@ struct SVGRectangleElement {
     QString fillColor;
     QString strokeColor;
     Decimal strokeWidth;
+    Decimal rotationDegrees = Decimal(0); // clockwise about the box centre; 0 is not rotated
 
     bool operator==(const SVGRectangleElement&) const = default;
 };
@@ -49,6 +50,7 @@ struct SVGEllipseElement {
     QString fillColor;
     QString strokeColor;
     Decimal strokeWidth;
+    Decimal rotationDegrees = Decimal(0); // clockwise about the centre; 0 is not rotated
 
     bool operator==(const SVGEllipseElement&) const = default;
 };

@@ -109,11 +109,11 @@ QString customerName(const CustomerOrder& order)
 
 // Groups by calendar date first (cheap), then by the date's text, which is what the
 // rows are keyed by.
-QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGrouping grouping,
-                                     DateTexts::Format key, const Decimal& (CustomerOrder::*amount)() const)
+QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, const LocalCalendar& calendar,
+                                     DateGrouping grouping, DateTexts::Format key,
+                                     const Decimal& (CustomerOrder::*amount)() const)
 {
     const Qt::DayOfWeek firstDay = CalendarDates::dateLocale().firstDayOfWeek();
-    const LocalCalendar calendar;
     QHash<QDate, Group> byDate;
     for (const CustomerOrder* order : orders) {
         QDate date = calendar.date(order->orderDate());
@@ -139,22 +139,23 @@ QList<BusinessReportRow> groupedRows(const QList<CustomerOrder*>& orders, DateGr
     return rows;
 }
 
-QList<BusinessReportRow> groupedOrderRows(const QList<CustomerOrder*>& orders, DateGrouping grouping)
+QList<BusinessReportRow> groupedOrderRows(const QList<CustomerOrder*>& orders, const LocalCalendar& calendar,
+                                          DateGrouping grouping)
 {
     switch (grouping) {
     case DateGrouping::day:
-        return groupedRows(orders, grouping, CalendarDates::abbreviatedDate, &CustomerOrder::totalSale);
+        return groupedRows(orders, calendar, grouping, CalendarDates::abbreviatedDate, &CustomerOrder::totalSale);
     case DateGrouping::week:
-        return groupedRows(orders, grouping, weekKey, &CustomerOrder::totalSale);
+        return groupedRows(orders, calendar, grouping, weekKey, &CustomerOrder::totalSale);
     case DateGrouping::month:
         break;
     }
-    return groupedRows(orders, grouping, monthKey, &CustomerOrder::totalSale);
+    return groupedRows(orders, calendar, grouping, monthKey, &CustomerOrder::totalSale);
 }
 
-QList<BusinessReportRow> groupedProfitRows(const QList<CustomerOrder*>& orders)
+QList<BusinessReportRow> groupedProfitRows(const QList<CustomerOrder*>& orders, const LocalCalendar& calendar)
 {
-    return groupedRows(orders, DateGrouping::month, profitMonthKey, &CustomerOrder::expectedGrossProfit);
+    return groupedRows(orders, calendar, DateGrouping::month, profitMonthKey, &CustomerOrder::expectedGrossProfit);
 }
 
 QList<BusinessReportRow> productRows(const QList<CustomerOrder*>& orders)
@@ -223,7 +224,7 @@ QList<BusinessReportRow> customerTypeRows(const QList<CustomerOrder*>& orders)
     return rows;
 }
 
-QList<BusinessReportRow> balanceRows(const QList<CustomerOrder*>& orders)
+QList<BusinessReportRow> balanceRows(const QList<CustomerOrder*>& orders, const LocalCalendar& calendar)
 {
     QList<const CustomerOrder*> owing;
     for (const CustomerOrder* order : orders) {
@@ -235,7 +236,6 @@ QList<BusinessReportRow> balanceRows(const QList<CustomerOrder*>& orders)
     stableSortByKey(
         owing, [](const CustomerOrder* order) { return order->dueDate().toMSecsSinceEpoch(); },
         [](qint64 a, qint64 b) { return a < b; });
-    const LocalCalendar calendar;
     DateTexts dates(CalendarDates::abbreviatedDate);
     QList<BusinessReportRow> rows;
     rows.reserve(owing.size());
@@ -285,13 +285,15 @@ QList<BusinessReportRow> materialRows(const QList<CustomerOrder*>& orders)
     return rows;
 }
 
-QList<BusinessReportRow> turnaroundRows(const QList<CustomerOrder*>& orders)
+// Days from the order's day to the due day on the calendar: a due date is a day the
+// owner sets (kept at its midday), so a week after the order's day is 7 days whatever
+// the hour the order was made.
+QList<BusinessReportRow> turnaroundRows(const QList<CustomerOrder*>& orders, const LocalCalendar& calendar)
 {
-    const LocalCalendar calendar;
     QList<BusinessReportRow> rows;
     rows.reserve(orders.size());
     for (const CustomerOrder* order : orders) {
-        const qint64 days = calendar.wholeDaysBetween(order->orderDate(), order->dueDate());
+        const qint64 days = calendar.daysBetween(order->orderDate(), order->dueDate());
         rows.append({order->orderNumber(), QString::number(days) + QStringLiteral(" days"),
                      customerName(*order) + QStringLiteral(" \u2014 ") + rawValue(order->status())});
     }
@@ -365,18 +367,19 @@ BusinessReport BusinessReportService::report(ReportKind kind, const QDateTime& s
         return result;
     }
     const QList<CustomerOrder*> inRange = ordersInRange(orders, startDate, endDate);
+    const LocalCalendar calendar(m_timeZone);
     switch (kind) {
     case ReportKind::dailySales:
-        result.rows = groupedOrderRows(inRange, DateGrouping::day);
+        result.rows = groupedOrderRows(inRange, calendar, DateGrouping::day);
         break;
     case ReportKind::weeklySales:
-        result.rows = groupedOrderRows(inRange, DateGrouping::week);
+        result.rows = groupedOrderRows(inRange, calendar, DateGrouping::week);
         break;
     case ReportKind::monthlySales:
-        result.rows = groupedOrderRows(inRange, DateGrouping::month);
+        result.rows = groupedOrderRows(inRange, calendar, DateGrouping::month);
         break;
     case ReportKind::monthlyProfit:
-        result.rows = groupedProfitRows(inRange);
+        result.rows = groupedProfitRows(inRange, calendar);
         break;
     case ReportKind::salesByProduct:
         result.rows = productRows(inRange);
@@ -388,13 +391,13 @@ BusinessReport BusinessReportService::report(ReportKind kind, const QDateTime& s
         result.rows = customerTypeRows(inRange);
         break;
     case ReportKind::outstandingBalances:
-        result.rows = balanceRows(inRange);
+        result.rows = balanceRows(inRange, calendar);
         break;
     case ReportKind::materialUsage:
         result.rows = materialRows(inRange);
         break;
     case ReportKind::turnaroundTime:
-        result.rows = turnaroundRows(inRange);
+        result.rows = turnaroundRows(inRange, calendar);
         break;
     case ReportKind::cancellationRate:
         result.rows = {cancellationRow(inRange)};

@@ -8,13 +8,15 @@
 // Order reports look at the orders dated in the range, whatever their status (only
 // the outstanding balances leave refunded orders out); the two stock reports list
 // the materials as they are now and ignore the range. Dates and amounts follow the
-// owner's locale and time zone.
+// owner's locale; days, weeks and months are those of the time zone the service is
+// made with, the system's unless the caller names another.
 
 #include "core/Decimal.h"
 #include "services/reports/BusinessReport.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QTimeZone>
 
 class BusinessSettings;
 class CustomerOrder;
@@ -22,6 +24,11 @@ class InventoryMaterial;
 
 class BusinessReportService {
 public:
+    explicit BusinessReportService(const QTimeZone& timeZone = QTimeZone::systemTimeZone())
+        : m_timeZone(timeZone)
+    {
+    }
+
     BusinessReport report(ReportKind kind, const QDateTime& startDate, const QDateTime& endDate,
                           const QList<CustomerOrder*>& orders, const QList<InventoryMaterial*>& inventory,
                           const BusinessSettings* settings) const;
@@ -40,4 +47,7 @@ public:
     // A value rounded to one place, ties to the even neighbour, in the locale's percent
     // form: 12.25 gives "12.2%" (in German "12,2 %").
     static QString percentageText(const Decimal& value);
+
+private:
+    QTimeZone m_timeZone;
 };

@@ -53,19 +53,21 @@ TEST(DesignExportService, ConvertsEachKindByItsRule)
     const auto shape = [](DesignElementDTO e) {
         e.rotationDegrees = e.kind == DesignElementKind::text || e.kind == DesignElementKind::uploadedArtwork
             ? e.rotationDegrees
-            : dec("30"); // only text output turns
+            : dec("30");
         return DesignExportService::renderableElement(e);
     };
     const QString id1 = "6F1D0C4E-0000-4000-8000-000000000001";
 
+    // Rectangles and ellipses keep their turn, as the designer draws them; a line does not.
     EXPECT_EQ(shape(element(1, K::rectangle, "Frame", "10.5", "20", "100", "50")),
-              SVGRenderableElement(SVGRectangleElement{id1, dec("10.5"), 20, 100, 50, 0, "#2A9D8F", "#111111", 1}))
-        << "the element's rotation is not written";
+              SVGRenderableElement(
+                  SVGRectangleElement{id1, dec("10.5"), 20, 100, 50, 0, "#2A9D8F", "#111111", 1, dec("30")}));
     EXPECT_EQ(shape(element(1, K::ellipse, "Badge", "10", "20", "101", "50")),
-              SVGRenderableElement(SVGEllipseElement{id1, dec("60.5"), 45, dec("50.5"), 25, "#2A9D8F", "#111111", 1}));
+              SVGRenderableElement(
+                  SVGEllipseElement{id1, dec("60.5"), 45, dec("50.5"), 25, "#2A9D8F", "#111111", 1, dec("30")}));
     EXPECT_EQ(shape(element(1, K::line, "Rule", "200", "10", "-120", "48")),
               SVGRenderableElement(SVGLineElement{id1, 200, 10, 80, 58, "#2A9D8F", 4}))
-        << "a negative width runs left; the stroke uses the absolute sides";
+        << "a negative width runs left; the stroke uses the absolute sides; not turned";
 
     struct Stroke {
         const char *width, *height, *expected;
@@ -122,4 +124,13 @@ TEST(DesignExportService, WritesAndValidatesTheGoldenDesign)
     EXPECT_EQ(report.cutColorCount, 6) << "five fills and the dark outline";
     EXPECT_EQ(report.weedingDifficulty, WeedingDifficulty::moderate);
     EXPECT_TRUE(report.isExportReady());
+
+    // Turned, the background and the wreath keep their place and size in the check: a
+    // turn is judged as the shape unturned.
+    elements[0].rotationDegrees = dec("30");
+    elements[1].rotationDegrees = dec("-15");
+    const QString turned = DesignExportService::svgString(letter, elements);
+    EXPECT_TRUE(turned.contains(R"x(stroke-width="1" transform="rotate(30 306 396)" />)x"));
+    EXPECT_TRUE(turned.contains(R"x(stroke-width="1" transform="rotate(-15 306 396)" />)x"));
+    EXPECT_EQ(DesignExportService::validationReport(letter, elements), report);
 }

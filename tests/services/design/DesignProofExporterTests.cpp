@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -226,6 +227,42 @@ TEST(DesignProofExporter, DrawsEachTextWhereTheSvgPutsIt)
         ASSERT_GT(svgInk, 500) << label;
         EXPECT_LT(strayInProof, proofInk / 50) << label << ": proof ink away from the SVG's";
         EXPECT_LT(strayInSvg, svgInk / 50) << label << ": SVG ink the proof lacks";
+    }
+}
+
+// A long, thin rectangle or ellipse about (144, 144), turned as its SVG transform turns
+// it: ink along the turned axis, none where the unturned shape would lie, and the
+// proof and the SVG's own rendering alike.
+TEST(DesignProofExporter, TurnsRectanglesAndEllipsesAboutTheirCentresAsTheSvgDoes)
+{
+    const DesignSize size{4, 4, MeasurementUnit::inches}; // 288 by 288, drawn twice as large
+    const QSize pixels(576, 576);
+    for (const char* degrees : {"30", "-15", "0"}) {
+        const double radians = dec(degrees).doubleValue() * M_PI / 180;
+        for (const bool rectangle : {true, false}) {
+            SCOPED_TRACE(std::string(rectangle ? "rectangle " : "ellipse ") + degrees);
+            const SVGRenderableElement shape = rectangle
+                ? SVGRenderableElement(
+                      SVGRectangleElement{"r", 44, 129, 200, 30, 0, "#000000", "#000000", 1, dec(degrees)})
+                : SVGRenderableElement(SVGEllipseElement{"e", 144, 144, 100, 15, "#000000", "#000000", 1, dec(degrees)});
+            const SVGCanvas canvas{size, {layer("s", shape)}};
+            const QImage proof = decoded(DesignProofExporter::pngData(canvas, pixels), "png");
+            ASSERT_EQ(proof.size(), pixels);
+            // 80 units from the centre along the axis, turned and unturned, in pixels.
+            const int turnedX = int(std::lround(2 * (144 + 80 * std::cos(radians))));
+            const int turnedY = int(std::lround(2 * (144 + 80 * std::sin(radians))));
+            EXPECT_TRUE(inked(proof, turnedX, turnedY)) << "along the turned axis";
+            EXPECT_EQ(inked(proof, 2 * 224, 2 * 144), radians == 0) << "where the unturned shape lies";
+
+            const QImage svg = svgRendering(canvas, pixels);
+            int proofInk = 0;
+            int svgInk = 0;
+            const int strayInProof = strayInk(proof, svg, 1, &proofInk);
+            const int strayInSvg = strayInk(svg, proof, 1, &svgInk);
+            ASSERT_GT(proofInk, 5000);
+            EXPECT_LE(strayInProof, proofInk / 100) << "proof ink away from the SVG's";
+            EXPECT_LE(strayInSvg, svgInk / 100) << "SVG ink the proof lacks";
+        }
     }
 }
 

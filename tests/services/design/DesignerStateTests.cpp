@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,6 +281,54 @@ TEST(DesignerExports, ContentsAreTheDocumentOrAProofOfTheDrawnSize)
     ASSERT_TRUE(jpeg.loadFromData(DesignerActions::exportContents(state, DesignerExportKind::jpeg), "JPEG"));
     EXPECT_EQ(jpeg.size(), QSize(1600, 1200));
     EXPECT_TRUE(DesignerActions::exportContents(state, DesignerExportKind::pdf).startsWith("%PDF"));
+}
+
+// A rectangle or ellipse turned in the designer is turned alike in the exported SVG,
+// the proof and the hand-off's master and layer files: about its box centre, here
+// (432, 432) on the 12-inch canvas; unturned it carries no transform.
+TEST(DesignerExports, ATurnedRectangleOrEllipseIsExportedAndHandedOffAsDrawn)
+{
+    for (const char* degrees : {"30", "-15", "0"}) {
+        for (const DesignElementKind kind : {DesignElementKind::rectangle, DesignElementKind::ellipse}) {
+            SCOPED_TRACE(rawValue(kind).toStdString() + " " + degrees);
+            DesignerState state;
+            state.designName = "Turned";
+            DesignElementDTO shape = element(1, "Shape", kind);
+            shape.x = 282;
+            shape.y = 417;
+            shape.width = 300;
+            shape.height = 30;
+            shape.fillColorHex = "#000000";
+            shape.rotationDegrees = dec(degrees);
+            state.elements.append(shape);
+
+            const QString transform = QStringLiteral(R"x( transform="rotate(%1 432 432)" />)x").arg(degrees);
+            const QString svg = QString::fromUtf8(DesignerActions::exportContents(state, DesignerExportKind::svg));
+            const CricutHandoffPackage package = DesignerActions::handoffPackage(state);
+            QStringList svgFiles{svg};
+            for (const CricutHandoffFile& file : package.files) {
+                if (file.relativePath.endsWith(".svg"))
+                    svgFiles << file.contents;
+            }
+            ASSERT_EQ(svgFiles.size(), 3) << "the export, the master and one layer file";
+            for (const QString& file : svgFiles) {
+                EXPECT_EQ(file.contains(transform), dec(degrees) != Decimal(0)) << file.toStdString();
+                EXPECT_EQ(file.count("transform="), dec(degrees) == Decimal(0) ? 0 : 1);
+            }
+
+            // The proof: 864 units in 1200 pixels from x 200. Ink 120 units from the centre
+            // along the turned axis; where the unturned shape lies only when unturned.
+            QImage proof;
+            ASSERT_TRUE(proof.loadFromData(DesignerActions::exportContents(state, DesignerExportKind::png), "PNG"));
+            const double scale = 1200.0 / 864;
+            const double radians = dec(degrees).doubleValue() * M_PI / 180;
+            const auto inked = [&](double x, double y) {
+                return qGray(proof.pixel(int(200 + x * scale), int(y * scale))) < 128;
+            };
+            EXPECT_TRUE(inked(432 + 120 * std::cos(radians), 432 + 120 * std::sin(radians)));
+            EXPECT_EQ(inked(552, 432), radians == 0);
+        }
+    }
 }
 
 TEST(DesignerHandoff, PacksTheVisibleElementsWithTheDesignersNotes)

@@ -97,6 +97,42 @@ TEST(SVGDocumentBuilder, WritesEveryElementKindAsTheGoldenDocument)
     expectReadableSvg(svg, "golden document");
 }
 
+// Rectangles and ellipses turn as text does, about their box centre, the transform
+// last; unturned they are written exactly as before.
+TEST(SVGDocumentBuilder, TurnsRectanglesAndEllipsesAboutTheirCentres)
+{
+    const QString rect = R"(<rect id="R" x="10" y="20" width="101" height="50" rx="0" fill="#2A9D8F" stroke="#111111" )"
+                         R"(stroke-width="1")";
+    const QString ellipse = R"(<ellipse id="E" cx="60.5" cy="45" rx="50.5" ry="25" fill="#2A9D8F" stroke="#111111" )"
+                            R"(stroke-width="1")";
+    struct Case {
+        const char* degrees;
+        QString shape; // the start tag without its end
+        bool isRectangle;
+        const char* transform;
+    };
+    const Case cases[] = {
+        {"30", rect, true, R"x( transform="rotate(30 60.5 45)")x"},
+        {"-15", rect, true, R"x( transform="rotate(-15 60.5 45)")x"},
+        {"0", rect, true, ""},
+        {"0.00", rect, true, ""},
+        {"30", ellipse, false, R"x( transform="rotate(30 60.5 45)")x"},
+        {"-15", ellipse, false, R"x( transform="rotate(-15 60.5 45)")x"},
+        {"0", ellipse, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isRectangle ? "rectangle " : "ellipse ") + c.degrees);
+        const SVGRenderableElement element = c.isRectangle
+            ? SVGRenderableElement(SVGRectangleElement{"R", 10, 20, 101, 50, 0, "#2A9D8F", "#111111", 1, dec(c.degrees)})
+            : SVGRenderableElement(SVGEllipseElement{"E", dec("60.5"), 45, dec("50.5"), 25, "#2A9D8F", "#111111", 1,
+                                                     dec(c.degrees)});
+        const QString svg = SVGDocumentBuilder::buildSVG(
+            SVGCanvas{{dec("8.5"), dec("11"), MeasurementUnit::inches}, {SVGLayer{"L", "Shape", false, {element}}}});
+        EXPECT_EQ(svg.split(u'\n').value(3), "    " + c.shape + QString::fromLatin1(c.transform) + " />");
+        expectReadableSvg(svg, c.degrees);
+    }
+}
+
 TEST(SVGDocumentBuilder, EscapesInTheFixedOrder)
 {
     EXPECT_EQ(SVGDocumentBuilder::xmlEscape(R"(a&b"c'd<e>f)"), "a&amp;b&quot;c&apos;d&lt;e&gt;f");

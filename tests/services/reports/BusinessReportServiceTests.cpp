@@ -3,6 +3,9 @@
 
 #include "services/reports/BusinessReportService.h"
 
+#include "services/customers/CustomerOrderDuplicator.h"
+#include "services/orders/OrderEditorDraft.h"
+
 #include "support/LocaleSwitch.h"
 #include "support/ReportFixture.h"
 
@@ -104,7 +107,8 @@ TEST_F(BusinessReportServiceTest, BuildsEveryKindFromTheFixture)
            {"QDV-2", "0 days", "Ben Brooks" + dash + "In Production"},
            {"QDV-3", "-4 days", "Customer" + dash + "Cancelled"},
            {"QDV-4", "18 days", "Cara Diaz" + dash + "Completed"},
-           {"QDV-5", "0 days", "Ava Stone" + dash + "New"}}}},
+           // Made a second before midnight, due at the next midnight: the next day.
+           {"QDV-5", "1 days", "Ava Stone" + dash + "New"}}}},
         {ReportKind::cancellationRate,
          {"Cancellation percentage for the selected range.",
           {{"Cancellation Rate", "20%", "1 of 5 orders cancelled."}}}},
@@ -287,6 +291,63 @@ TEST_F(BusinessReportServiceTest, SingleRowMeasuresRoundAndGuardTheirDivisions)
         const BusinessReport report = BusinessReportService().report(test.kind, moment, moment, orders(), {},
                                                                       test.withSettings ? settings : nullptr);
         EXPECT_EQ(report.rows, Rows({test.row})) << describe(report.rows);
+    }
+}
+
+// The turnaround counts the days from the order's day to the due day the owner set,
+// kept as the order editor keeps it (at the day's midday): left as a new order starts
+// (a week on), picked or typed (the date field hands the editor a day), or set by
+// duplicating an order (a week on). The hour the order was made plays no part, in a
+// zone eleven hours east of Greenwich as in one eleven hours west, and across a
+// daylight-saving change.
+TEST_F(BusinessReportServiceTest, TurnaroundCountsCalendarDaysToTheDueDayTheOwnerSet)
+{
+    Customer* ava = customer("Ava Stone", CustomerType::individual);
+    const OrderEditorInputs inputs{nullptr, {ava}, {product("Mug", ProductCategory::mugs)}, nullptr};
+    enum class Path { leftAsStarted, pickedOrTyped, duplicated };
+    struct Case {
+        Path path;
+        int days;
+    };
+    const Case cases[] = {{Path::leftAsStarted, 7}, {Path::duplicated, 7},     {Path::pickedOrTyped, 1},
+                          {Path::pickedOrTyped, 7}, {Path::pickedOrTyped, 30}};
+    const QTime hours[] = {QTime(0, 30), QTime(11, 59), QTime(12, 1), QTime(23, 30)};
+    // Mar 7, 2026: New York moves its clocks on the next night.
+    const QDate day(2026, 3, 7);
+    for (const char* zoneName : {"Pacific/Noumea", "Pacific/Pago_Pago", "America/New_York"}) {
+        const QTimeZone zone(zoneName);
+        ASSERT_TRUE(zone.isValid()) << zoneName;
+        for (const QTime& hour : hours) {
+            for (const Case& c : cases) {
+                const QDateTime now(day, hour, zone);
+                const QString what = QStringLiteral("%1 at %2, due %3 days on, %4")
+                                         .arg(zoneName, hour.toString("HH:mm"))
+                                         .arg(c.days)
+                                         .arg(c.path == Path::leftAsStarted ? "as started"
+                                                  : c.path == Path::duplicated ? "duplicated"
+                                                                               : "picked or typed");
+                SCOPED_TRACE(what.toStdString());
+                CustomerOrder* made = nullptr;
+                std::unique_ptr<CustomerOrder> copy;
+                if (c.path == Path::duplicated) {
+                    const CustomerOrder* source = store->fetch<CustomerOrder>().value(0);
+                    ASSERT_NE(source, nullptr);
+                    copy = CustomerOrderDuplicator::duplicate(*source, "QDV", {}, now, QCalendar(), zone);
+                    made = copy.get();
+                } else {
+                    OrderEditorDraft draft = OrderEditorDraft::start(inputs, now, zone);
+                    if (c.path == Path::pickedOrTyped)
+                        draft.setDueDay(day.addDays(c.days), zone);
+                    made = draft.save(*store, inputs, now, QCalendar(), zone).order;
+                }
+                ASSERT_NE(made, nullptr);
+                ASSERT_EQ(made->orderDate(), now);
+                const BusinessReport report =
+                    BusinessReportService(zone).report(ReportKind::turnaroundTime, now, now, {made}, {}, nullptr);
+                ASSERT_EQ(report.rows.size(), 1);
+                EXPECT_EQ(report.rows.front().value, QString::number(c.days) + " days");
+            }
+        }
     }
 }
 
