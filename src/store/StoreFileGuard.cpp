@@ -3,6 +3,7 @@
 #include "store/LastCloseRecord.h"
 #include "store/StoreError.h"
 #include "store/StoreFileLayer.h"
+#include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +22,6 @@ namespace {
 
 // The database header: page size, change counter, page count, schema cookie, versions.
 constexpr qsizetype storeHeaderBytes = 100;
-// The log's header: its magic number, page size, checkpoint sequence and salts.
-constexpr qsizetype logHeaderBytes = 32;
 
 StoreFileGuard::TestHooks& testHooks()
 {
@@ -583,11 +582,14 @@ void StoreFileGuard::stopWriting()
 
 QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
 {
+    // Noted before the log moves, so that a start after a crash in what follows finds the
+    // note saying where it went (a note naming a log that is not there says nothing).
+    m_setAsideLog = setAsideLogPath(base);
+    writeNote();
     const QString target = moveLogAside(m_storePath, base, failure);
-    if (!target.isEmpty()) {
-        m_setAsideLog = target;
+    m_setAsideLog = target;
+    if (target.isEmpty())
         writeNote();
-    }
     return target;
 }
 
