@@ -3,7 +3,11 @@
 #include "ui/components/DateField.h"
 #include "ui/components/FieldMessage.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,11 +43,52 @@ QList<QWidget*> refusedFields(QWidget* form)
     return ordered;
 }
 
+bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say)
+{
+    const QList<QWidget*> refused = refusedFields(form);
+    if (refused.isEmpty())
+        return true;
+    focusField(refused.first());
+    if (say)
+        say(stoppedText(notDone, refused));
+    return false;
+}
+
+QString stoppedText(const QString& notDone, const QList<QWidget*>& refused)
+{
+    QStringList names;
+    for (const QWidget* field : refused) {
+        const QString name = fieldName(field);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names.isEmpty() ? QStringLiteral("%1: a field holds a refused text").arg(notDone)
+                           : QStringLiteral("%1: %2").arg(notDone, names.join(QStringLiteral(", ")));
+}
+
 void focusField(QWidget* field)
 {
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+    // Once the layouts have made room for the message, the field and then its message
+    // come into view, in the innermost area first.
+    QPointer<QWidget> shown(field);
+    QMetaObject::invokeMethod(
+        field,
+        [shown] {
+            if (!shown)
+                return;
+            for (QWidget* around = shown->parentWidget(); around; around = around->parentWidget()) {
+                auto* area = qobject_cast<QScrollArea*>(around);
+                if (!area || !area->widget() || !area->widget()->isAncestorOf(shown))
+                    continue;
+                area->ensureWidgetVisible(shown);
+                if (QLabel* message = FieldMessage::label(shown); message && message->isVisible())
+                    area->ensureWidgetVisible(message, 0, 0);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QString fieldName(const QWidget* field)

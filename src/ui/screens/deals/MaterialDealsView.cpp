@@ -9,6 +9,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FormControls.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/SegmentedPicker.h"
@@ -348,13 +349,25 @@ void MaterialDealsView::openRetailerEditor(Retailer* retailer)
     presentSheet(m_retailerEditor, editor);
 }
 
+bool MaterialDealsView::inputsTaken(const QString& notDone)
+{
+    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) {
+        ensureTab(MaterialDealsTab::shoppingList);
+        m_shoppingListTab->setExportStatus(text);
+    });
+}
+
 void MaterialDealsView::printShoppingList()
 {
+    if (!inputsTaken(QStringLiteral("Not printed")))
+        return;
     AppPrintService::printText(m_platform, this, m_derived.shoppingListText, MaterialDeals::shoppingListJobTitle());
 }
 
 void MaterialDealsView::exportShoppingList()
 {
+    if (!inputsTaken(QStringLiteral("Not exported")))
+        return;
     const QString exportText = m_derived.shoppingListText;
     const ExportOutcome outcome = exportDocument(m_platform, this, PlainTextExportDocument{exportText},
                                                  ExportContentType::plainText, MaterialDeals::shoppingListFileName());
@@ -367,6 +380,8 @@ void MaterialDealsView::exportShoppingList()
 
 void MaterialDealsView::emailShoppingList()
 {
+    if (!inputsTaken(QStringLiteral("No email draft made")))
+        return;
     m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
 }
 

@@ -79,6 +79,9 @@ public:
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient.
     void emailShoppingList();
+    // The three stop while a field of the page holds a text it refused (the list would
+    // be made from the value the field kept): that field takes the focus and the line
+    // under the list's buttons names it.
 
     void toggleArchive(RetailProduct& product);
     void deleteProduct(RetailProduct& product);
@@ -113,6 +116,9 @@ private:
     void fetchIdeas();
     void showSelectedTab();
     void ensureTab(MaterialDealsTab tab);
+    // Whether every field holds what was typed, so the list may be handed on; otherwise
+    // the line under the list's buttons says what was `notDone` and why.
+    bool inputsTaken(const QString& notDone);
     int pageWidth() const;
     QWidget* buildCompliancePanel();
 

@@ -11,6 +11,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/Materials.h"
@@ -584,14 +585,23 @@ void DesignerView::deleteSelected()
     refresh();
 }
 
+bool DesignerView::fieldsTaken(const QString& notDone)
+{
+    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) { setStatusMessage(text); });
+}
+
 void DesignerView::saveTemplate()
 {
+    if (!fieldsTaken(QStringLiteral("Not saved")))
+        return;
     const DesignTemplate& saved = DesignerActions::saveTemplate(m_store, m_state, QUuid::createUuid(), systemNow());
     setStatusMessage(DesignerActions::savedMessage(saved));
 }
 
 void DesignerView::prepareExport(DesignerExportKind kind)
 {
+    if (!fieldsTaken(QStringLiteral("Not exported")))
+        return;
     const QByteArray contents = m_exportContents(m_state, kind);
     if (contents.isEmpty()) {
         // Nothing worth a file: no dialog, and the owner is told why.
@@ -614,6 +624,8 @@ void DesignerView::prepareExport(DesignerExportKind kind)
 
 void DesignerView::createCricutHandoff()
 {
+    if (!fieldsTaken(QStringLiteral("Cricut handoff not created")))
+        return;
     const CricutHandoffPackage package = DesignerActions::handoffPackage(m_state);
     try {
         const CricutHandoffResult result = AppCricutHandoffService::exportPackage(m_platform, this, package);

@@ -68,7 +68,9 @@ public:
     // A drop in the layer list: the rows at `rows` move before `destination`.
     void moveElements(const QList<qsizetype>& rows, qsizetype destination);
 
-    // The controls' actions.
+    // The controls' actions. Saving, exporting and the hand-off stop, storing and
+    // writing nothing, while a field holds a text it refused: that field takes the
+    // focus and the status line names it.
     void addElement(DesignElementKind kind);
     void moveSelected(bool up);
     void duplicateSelected();
@@ -163,6 +165,9 @@ private:
     void showInspector();
     void showCheck();
     void setStatusMessage(const QString& message);
+    // Whether every field holds what was typed, so an action may store or write the
+    // design; otherwise the status line says what was `notDone` and why.
+    bool fieldsTaken(const QString& notDone);
     // The business settings' measurement unit; inches while there are none.
     MeasurementUnit businessUnit() const;
 

@@ -15,6 +15,7 @@
 #include "ui/components/DateField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/Materials.h"
 #include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
@@ -340,9 +341,14 @@ QString ReportsView::safeFilename(const QString& name)
     return hyphenatedFilename(name);
 }
 
+bool ReportsView::datesTaken(const QString& notDone)
+{
+    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) { setExportMessage(text); });
+}
+
 void ReportsView::exportCSV()
 {
-    if (m_isExporting)
+    if (m_isExporting || !datesTaken(QStringLiteral("Not exported")))
         return;
     const PlainTextExportDocument document{report().csv()};
     m_exportFilename = safeFilename(rawValue(m_selectedReport) + QStringLiteral("-report.csv"));
@@ -358,6 +364,8 @@ void ReportsView::exportCSV()
 
 void ReportsView::printReport()
 {
+    if (!datesTaken(QStringLiteral("Not printed")))
+        return;
     const BusinessReport shown = report();
     AppPrintService::printText(m_platform, this, shown.printableText(), shown.title);
     setExportMessage(QStringLiteral("Print dialog opened for ") + shown.title + u'.');

@@ -86,6 +86,8 @@ public:
     void exportCSV();
     // Prints the report's text under its title, then says the dialog was opened.
     void printReport();
+    // Both stop while a date field holds a text it refused (the report would cover the
+    // date it kept): that field takes the focus and the status line names it.
 
     QString exportMessage() const { return m_exportMessage; }
     QString exportFilename() const { return m_exportFilename; }
@@ -119,6 +121,9 @@ private:
     // Keeps one of the two dates and shows its day in its picker.
     void setDate(QDateTime& stored, DateField* picker, const QDateTime& date);
     void setExportMessage(const QString& message);
+    // Whether both dates are the ones typed, so the report may be handed on; otherwise
+    // the status line says what was `notDone` and why.
+    bool datesTaken(const QString& notDone);
 
     StoreContext& m_store;
     PlatformServices& m_platform;
