@@ -54,6 +54,21 @@ bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(con
     return false;
 }
 
+Gate::Gate(QWidget* form, std::function<void(const QString&)> say)
+    : m_form(form)
+    , m_say(std::move(say))
+{
+}
+
+bool Gate::mayGoOn(const QString& notDone)
+{
+    const bool taken = FormRefusals::mayGoOn(m_form, notDone, m_say);
+    if (taken && m_stopped)
+        m_say(QString());
+    m_stopped = !taken;
+    return taken;
+}
+
 QString stoppedText(const QString& notDone, const QList<QWidget*>& refused)
 {
     QStringList names;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -26,6 +27,20 @@ QList<QWidget*> refusedFields(QWidget* form);
 // field takes the focus, in view with its message, and `say` (when given) is handed the
 // line the page shows for it: `notDone` and the fields' names ("Not saved: Width").
 bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say = {});
+
+// A page's gate for its actions: mayGoOn() as above, saying why on the page's status
+// line through `say`; once an action goes on again, the line's word of a stop that no
+// longer holds is taken back (an empty text is said), whatever the action says after.
+class Gate {
+public:
+    Gate(QWidget* form, std::function<void(const QString&)> say);
+    bool mayGoOn(const QString& notDone);
+
+private:
+    QWidget* m_form;
+    std::function<void(const QString&)> m_say;
+    bool m_stopped = false;
+};
 
 // The line an action that stopped at `refused` shows: "Not saved: Width, Height", or
 // without names where no field has one.

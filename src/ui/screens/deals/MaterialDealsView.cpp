@@ -9,7 +9,6 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FormControls.h"
-#include "ui/components/FormRefusals.h"
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/SegmentedPicker.h"
@@ -349,38 +348,34 @@ void MaterialDealsView::openRetailerEditor(Retailer* retailer)
     presentSheet(m_retailerEditor, editor);
 }
 
-bool MaterialDealsView::inputsTaken(const QString& notDone)
+void MaterialDealsView::showShoppingListStatus(const QString& text)
 {
-    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) {
-        ensureTab(MaterialDealsTab::shoppingList);
-        m_shoppingListTab->setExportStatus(text);
-    });
+    ensureTab(MaterialDealsTab::shoppingList);
+    m_shoppingListTab->setExportStatus(text);
 }
 
 void MaterialDealsView::printShoppingList()
 {
-    if (!inputsTaken(QStringLiteral("Not printed")))
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("Not printed")))
         return;
     AppPrintService::printText(m_platform, this, m_derived.shoppingListText, MaterialDeals::shoppingListJobTitle());
 }
 
 void MaterialDealsView::exportShoppingList()
 {
-    if (!inputsTaken(QStringLiteral("Not exported")))
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("Not exported")))
         return;
     const QString exportText = m_derived.shoppingListText;
     const ExportOutcome outcome = exportDocument(m_platform, this, PlainTextExportDocument{exportText},
                                                  ExportContentType::plainText, MaterialDeals::shoppingListFileName());
     // A written file and a cancelled dialog need no word; a failed write does, or the
     // owner would look for a list that was never written.
-    ensureTab(MaterialDealsTab::shoppingList);
-    m_shoppingListTab->setExportStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error
-                                                        : QString());
+    showShoppingListStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error : QString());
 }
 
 void MaterialDealsView::emailShoppingList()
 {
-    if (!inputsTaken(QStringLiteral("No email draft made")))
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
     m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
 }

@@ -585,14 +585,9 @@ void DesignerView::deleteSelected()
     refresh();
 }
 
-bool DesignerView::fieldsTaken(const QString& notDone)
-{
-    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) { setStatusMessage(text); });
-}
-
 void DesignerView::saveTemplate()
 {
-    if (!fieldsTaken(QStringLiteral("Not saved")))
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not saved")))
         return;
     const DesignTemplate& saved = DesignerActions::saveTemplate(m_store, m_state, QUuid::createUuid(), systemNow());
     setStatusMessage(DesignerActions::savedMessage(saved));
@@ -600,7 +595,7 @@ void DesignerView::saveTemplate()
 
 void DesignerView::prepareExport(DesignerExportKind kind)
 {
-    if (!fieldsTaken(QStringLiteral("Not exported")))
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not exported")))
         return;
     const QByteArray contents = m_exportContents(m_state, kind);
     if (contents.isEmpty()) {
@@ -624,7 +619,7 @@ void DesignerView::prepareExport(DesignerExportKind kind)
 
 void DesignerView::createCricutHandoff()
 {
-    if (!fieldsTaken(QStringLiteral("Cricut handoff not created")))
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Cricut handoff not created")))
         return;
     const CricutHandoffPackage package = DesignerActions::handoffPackage(m_state);
     try {

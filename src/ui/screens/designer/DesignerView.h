@@ -15,6 +15,7 @@
 #include "services/design/DesignerState.h"
 #include "services/design/SVGValidator.h"
 #include "services/shell/DataExportDocument.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/screens/designer/DesignerLayerList.h"
 #include "ui/screens/designer/ElementInspector.h"
 
@@ -165,9 +166,6 @@ private:
     void showInspector();
     void showCheck();
     void setStatusMessage(const QString& message);
-    // Whether every field holds what was typed, so an action may store or write the
-    // design; otherwise the status line says what was `notDone` and why.
-    bool fieldsTaken(const QString& notDone);
     // The business settings' measurement unit; inches while there are none.
     MeasurementUnit businessUnit() const;
 
@@ -186,6 +184,9 @@ private:
     QString m_exportFilename = QStringLiteral("Thistlemarch-Pro-Design.svg");
     bool m_isExporting = false;
     ExportContents m_exportContents;
+    // Whether every field holds what was typed, so an action may store or write the
+    // design; otherwise the status line says what was not done and why.
+    FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { setStatusMessage(text); }};
 
     PageHeader* m_header = nullptr;
     QPushButton* m_saveTemplate = nullptr;

@@ -15,7 +15,6 @@
 #include "ui/components/DateField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
-#include "ui/components/FormRefusals.h"
 #include "ui/components/Materials.h"
 #include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
@@ -341,14 +340,9 @@ QString ReportsView::safeFilename(const QString& name)
     return hyphenatedFilename(name);
 }
 
-bool ReportsView::datesTaken(const QString& notDone)
-{
-    return FormRefusals::mayGoOn(this, notDone, [this](const QString& text) { setExportMessage(text); });
-}
-
 void ReportsView::exportCSV()
 {
-    if (m_isExporting || !datesTaken(QStringLiteral("Not exported")))
+    if (m_isExporting || !m_datesTaken.mayGoOn(QStringLiteral("Not exported")))
         return;
     const PlainTextExportDocument document{report().csv()};
     m_exportFilename = safeFilename(rawValue(m_selectedReport) + QStringLiteral("-report.csv"));
@@ -364,7 +358,7 @@ void ReportsView::exportCSV()
 
 void ReportsView::printReport()
 {
-    if (!datesTaken(QStringLiteral("Not printed")))
+    if (!m_datesTaken.mayGoOn(QStringLiteral("Not printed")))
         return;
     const BusinessReport shown = report();
     AppPrintService::printText(m_platform, this, shown.printableText(), shown.title);

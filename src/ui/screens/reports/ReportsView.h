@@ -12,6 +12,7 @@
 #include "core/StudioClock.h"
 #include "services/reports/BusinessReport.h"
 #include "services/reports/BusinessReportService.h"
+#include "ui/components/FormRefusals.h"
 
 #include <QSet>
 #include <QAbstractTableModel>
@@ -121,9 +122,6 @@ private:
     // Keeps one of the two dates and shows its day in its picker.
     void setDate(QDateTime& stored, DateField* picker, const QDateTime& date);
     void setExportMessage(const QString& message);
-    // Whether both dates are the ones typed, so the report may be handed on; otherwise
-    // the status line says what was `notDone` and why.
-    bool datesTaken(const QString& notDone);
 
     StoreContext& m_store;
     PlatformServices& m_platform;
@@ -138,6 +136,9 @@ private:
     QString m_exportFilename = QStringLiteral("craft-report.csv");
     bool m_isExporting = false;
     QString m_exportMessage;
+    // Whether both dates are the ones typed, so the report may be handed on; otherwise
+    // the status line says what was not done and why.
+    FormRefusals::Gate m_datesTaken{this, [this](const QString& text) { setExportMessage(text); }};
 
     PageHeader* m_header = nullptr;
     QPushButton* m_exportButton = nullptr;
