@@ -8,6 +8,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/FieldMessage.h"
 #include "ui/components/FormRefusals.h"
+#include "ui/screens/settings/SettingsView.h"
 
 #include "support/DesktopInput.h"
 #include "support/EveryForm.h"
@@ -125,4 +126,48 @@ TEST_F(MoneyFieldsTest, EveryMoneyFieldReadsAmountsAlike)
                                  "Business Launch Center: Monthly revenue goal", "Materials and Deals: Budget limit",
                                  "Template Library: Material cost override", "Orders: Packaging"})
         EXPECT_TRUE(found.contains(QString::fromLatin1(expected))) << expected;
+}
+
+// Emptied, an amount where none is allowed is stored as 0 and shown as 0 once the owner
+// leaves the field; a number that cannot be none still says what to type.
+TEST_F(MoneyFieldsTest, AnEmptiedAmountIsStoredAsNone)
+{
+    Product* product = store->first<Product>();
+    CustomerOrder* order = store->first<CustomerOrder>();
+    BusinessSettings* settings = store->first<BusinessSettings>();
+    ASSERT_TRUE(product && order && settings);
+    ASSERT_NE(product->packagingCost(), Decimal(0));
+
+    ProductEditorView productSheet(*store, product);
+    ASSERT_TRUE(showActive(&productSheet));
+    retypeField(productSheet.packagingCostField(), QString());
+    EXPECT_EQ(FieldMessage::text(productSheet.packagingCostField()), QString());
+    productSheet.nameField()->setFocus();
+    EXPECT_EQ(productSheet.packagingCostField()->text(), "$0.00");
+    productSheet.save();
+    EXPECT_EQ(product->packagingCost(), Decimal(0));
+
+    order->setDiscount(Decimal(5));
+    OrderEditorView orderSheet(*store, order, store->fetch<Customer>(), store->fetch<Product>(), settings);
+    ASSERT_TRUE(showActive(&orderSheet));
+    retypeField(orderSheet.discountField(), QString());
+    EXPECT_EQ(orderSheet.discountField()->message(), QString());
+    orderSheet.save();
+    EXPECT_EQ(order->discount(), Decimal(0));
+
+    ASSERT_NE(settings->monthlyRevenueGoal(), Decimal(0));
+    SettingsSummaryView settingsForm(*settings);
+    ASSERT_TRUE(showActive(&settingsForm));
+    DecimalField* goal = settingsForm.revenueGoalRow()->field();
+    retypeField(goal, QString());
+    EXPECT_EQ(settings->monthlyRevenueGoal(), Decimal(0));
+    EXPECT_EQ(goal->message(), QString());
+    goal->clearFocus();
+    EXPECT_EQ(goal->text(), "$0.00");
+
+    // Not an amount: an emptied quantity or percentage is refused with what to type.
+    const Decimal salesTax = settings->salesTaxRate();
+    retypeField(settingsForm.salesTaxRow()->field(), QString());
+    EXPECT_EQ(settingsForm.salesTaxRow()->message(), "Enter a number like 1,234.56");
+    EXPECT_EQ(settings->salesTaxRate(), salesTax);
 }
