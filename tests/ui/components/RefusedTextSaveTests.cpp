@@ -327,6 +327,13 @@ Page& page(QWidget& widget)
     return static_cast<Page&>(widget);
 }
 
+// A field of one of the page's parts (the designer's inspector, say).
+template <typename Page, typename Part>
+QLineEdit* partField(QWidget& widget, Part* (Page::*part)() const, DecimalField* (Part::*field)() const)
+{
+    return ((page<Page>(widget).*part)()->*field)();
+}
+
 // The designer with one rectangle selected, its inspector open.
 std::unique_ptr<QWidget> designerWithRectangle(RefusedTextPageTest& t)
 {
@@ -336,9 +343,20 @@ std::unique_ptr<QWidget> designerWithRectangle(RefusedTextPageTest& t)
     return designer;
 }
 
-QLineEdit* inspectorField(QWidget& designer, DecimalField* (ElementInspector::*field)() const)
+// A field of the selected layer's inspector.
+std::function<QLineEdit*(QWidget&)> inspector(DecimalField* (ElementInspector::*field)() const)
 {
-    return (page<DesignerView>(designer).inspector()->*field)();
+    return [field](QWidget& designer) { return partField(designer, &DesignerView::inspector, field); };
+}
+
+void saveTemplate(QWidget& designer)
+{
+    page<DesignerView>(designer).saveTemplate();
+}
+
+std::function<void(QWidget&)> exportAs(DesignerExportKind kind)
+{
+    return [kind](QWidget& designer) { page<DesignerView>(designer).prepareExport(kind); };
 }
 
 // The templates saved: how many, and the first one's size and first element's box.
@@ -372,17 +390,18 @@ std::unique_ptr<QWidget> reports(RefusedTextPageTest& t)
     return std::make_unique<ReportsView>(*t.environment, [&t] { return t.clock; });
 }
 
+// Materials and Deals on its shopping list.
 std::unique_ptr<QWidget> materialDeals(RefusedTextPageTest& t)
 {
     auto deals = std::make_unique<MaterialDealsView>(*t.environment);
-    deals->resize(1100, 900);
     deals->setSelectedTab(MaterialDealsTab::shoppingList);
     return deals;
 }
 
-QLineEdit* projectField(QWidget& deals, DecimalField* (ProjectInputPanel::*field)() const)
+// A field of the project the shopping list is made for.
+std::function<QLineEdit*(QWidget&)> project(DecimalField* (ProjectInputPanel::*field)() const)
 {
-    return (page<MaterialDealsView>(deals).projectPanel()->*field)();
+    return [field](QWidget& deals) { return partField(deals, &MaterialDealsView::projectPanel, field); };
 }
 
 QString shoppingListStatus(QWidget& deals)
@@ -395,52 +414,44 @@ using PageSelf = RefusedTextPageTest;
 const PageRefusalCase pageRefusalCases[] = {
     // Save Template with each of the designer's number fields.
     {"designer, X, Save Template", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::xField); }, "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     inspector(&ElementInspector::xField), "1,5", "1.5", saveTemplate, savedTemplates,
      "1 12x12 1.5,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: X"},
     {"designer, Y, Save Template", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::yField); }, "2,25", "2.25",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     inspector(&ElementInspector::yField), "2,25", "2.25", saveTemplate, savedTemplates,
      "1 12x12 172.8,2.25 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Y"},
     {"designer, layer width, Save Template", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::widthField); }, "abc", "300",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     inspector(&ElementInspector::widthField), "abc", "300", saveTemplate, savedTemplates,
      "1 12x12 172.8,172.8 300x172.8 0°, changes yes", designerStatus, "Not saved: Width"},
     {"designer, layer height, Save Template", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::heightField); }, "1e3", "90",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     inspector(&ElementInspector::heightField), "1e3", "90", saveTemplate, savedTemplates,
      "1 12x12 172.8,172.8 518.4x90 0°, changes yes", designerStatus, "Not saved: Height"},
     {"designer in German, rotation, Save Template", "de_DE", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::rotationField); }, "12.5", "12,5",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     inspector(&ElementInspector::rotationField), "12.5", "12,5", saveTemplate, savedTemplates,
      "1 12x12 172.8,172.8 518.4x172.8 12.5°, changes yes", designerStatus, "Not saved: Rotation"},
     {"designer, canvas width, Save Template", "en_US", designerWithRectangle,
      [](QWidget& w) { return page<DesignerView>(w).widthField(); }, "1,5", "10",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     saveTemplate, savedTemplates,
      "1 10x12 172.8,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Width"},
     {"designer, canvas height, Save Template", "en_US", designerWithRectangle,
      [](QWidget& w) { return page<DesignerView>(w).heightField(); }, "x", "8",
-     [](QWidget& w) { page<DesignerView>(w).saveTemplate(); }, savedTemplates,
+     saveTemplate, savedTemplates,
      "1 12x8 172.8,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Height"},
     // The designer's other saves: each export and the hand-off.
     {"designer, X, Export SVG", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::xField); }, "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).prepareExport(DesignerExportKind::svg); }, handedOn,
+     inspector(&ElementInspector::xField), "1,5", "1.5", exportAs(DesignerExportKind::svg), handedOn,
      "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
     {"designer, Y, Export PNG Proof", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::yField); }, "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).prepareExport(DesignerExportKind::png); }, handedOn,
+     inspector(&ElementInspector::yField), "1,5", "1.5", exportAs(DesignerExportKind::png), handedOn,
      "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Y"},
     {"designer, rotation, Export JPEG Proof", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::rotationField); }, "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).prepareExport(DesignerExportKind::jpeg); }, handedOn,
+     inspector(&ElementInspector::rotationField), "1,5", "1.5", exportAs(DesignerExportKind::jpeg), handedOn,
      "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Rotation"},
     {"designer, canvas width, Export PDF Proof", "en_US", designerWithRectangle,
      [](QWidget& w) { return page<DesignerView>(w).widthField(); }, "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).prepareExport(DesignerExportKind::pdf); }, handedOn,
+     exportAs(DesignerExportKind::pdf), handedOn,
      "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Width"},
     {"designer, layer width, Cricut Handoff", "en_US", designerWithRectangle,
-     [](QWidget& w) { return inspectorField(w, &ElementInspector::widthField); }, "1,5", "1.5",
+     inspector(&ElementInspector::widthField), "1,5", "1.5",
      [](QWidget& w) { page<DesignerView>(w).createCricutHandoff(); }, handedOn,
      "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: Width"},
     // A report's range: the export and the print would cover the date the field kept.
@@ -454,15 +465,15 @@ const PageRefusalCase pageRefusalCases[] = {
      [](QWidget& w) { return page<ReportsView>(w).exportMessage(); }, "Not printed: To"},
     // The shopping list is made from the project's sizes and costs.
     {"materials and deals, tools cost, Print", "en_US", materialDeals,
-     [](QWidget& w) { return projectField(w, &ProjectInputPanel::toolsCostField); }, "12.50 \u20AC", "$12.50",
+     project(&ProjectInputPanel::toolsCostField), "12.50 \u20AC", "$12.50",
      [](QWidget& w) { page<MaterialDealsView>(w).printShoppingList(); }, handedOn,
      "files 0, folders 0, prints 1, mails 0", shoppingListStatus, "Not printed: Tools cost"},
     {"materials and deals in German, width, Export", "de_DE", materialDeals,
-     [](QWidget& w) { return projectField(w, &ProjectInputPanel::widthField); }, "1.5", "1,5",
+     project(&ProjectInputPanel::widthField), "1.5", "1,5",
      [](QWidget& w) { page<MaterialDealsView>(w).exportShoppingList(); }, handedOn,
      "files 1, folders 0, prints 0, mails 0", shoppingListStatus, "Not exported: Finished width"},
     {"materials and deals, shipping, Email", "en_US", materialDeals,
-     [](QWidget& w) { return projectField(w, &ProjectInputPanel::shippingField); }, "4,5", "4.5",
+     project(&ProjectInputPanel::shippingField), "4,5", "4.5",
      [](QWidget& w) { page<MaterialDealsView>(w).emailShoppingList(); }, handedOn,
      "files 0, folders 0, prints 0, mails 1", shoppingListStatus, "No email draft made: Shipping"},
     // The planning pages keep nothing and hand nothing on: what they show is worked out
@@ -608,7 +619,8 @@ QList<std::pair<QString, std::function<void()>>> headerActions(QWidget& form)
             if (QMenu* menu = push ? push->menu() : nullptr) {
                 for (QAction* item : menu->actions())
                     if (!item->isSeparator() && item->isEnabled())
-                        actions.append({button->text() + QStringLiteral(" → ") + item->text(), [item] { item->trigger(); }});
+                        actions.append(
+                            {button->text() + QStringLiteral(" → ") + item->text(), [item] { item->trigger(); }});
                 continue;
             }
             actions.append({button->text(), [button] { button->click(); }});
