@@ -43,15 +43,24 @@ QList<QWidget*> refusedFields(QWidget* form)
     return ordered;
 }
 
-bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say)
+namespace {
+
+// Stops an action at the first of `refused`, if any; whether it stopped.
+bool stopAt(const QList<QWidget*>& refused, const QString& notDone, const std::function<void(const QString&)>& say)
 {
-    const QList<QWidget*> refused = refusedFields(form);
     if (refused.isEmpty())
-        return true;
+        return false;
     focusField(refused.first());
     if (say)
         say(stoppedText(notDone, refused));
-    return false;
+    return true;
+}
+
+} // namespace
+
+bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say)
+{
+    return !stopAt(refusedFields(form), notDone, say);
 }
 
 Gate::Gate(QWidget* form, std::function<void(const QString&)> say)
@@ -62,11 +71,22 @@ Gate::Gate(QWidget* form, std::function<void(const QString&)> say)
 
 bool Gate::mayGoOn(const QString& notDone)
 {
-    const bool taken = FormRefusals::mayGoOn(m_form, notDone, m_say);
-    if (taken && m_stopped)
+    takeBack();
+    const QList<QWidget*> refused = refusedFields(m_form);
+    if (!stopAt(refused, notDone, m_say))
+        return true;
+    m_stopped = true;
+    if (auto* edit = qobject_cast<QLineEdit*>(refused.first()))
+        m_fieldEdited = QObject::connect(edit, &QLineEdit::textEdited, m_form, [this] { takeBack(); });
+    return false;
+}
+
+void Gate::takeBack()
+{
+    QObject::disconnect(m_fieldEdited);
+    if (m_stopped)
         m_say(QString());
-    m_stopped = !taken;
-    return taken;
+    m_stopped = false;
 }
 
 QString stoppedText(const QString& notDone, const QList<QWidget*>& refused)

@@ -8,6 +8,7 @@
 // mayGoOn() first: editor sheets do so for every Save, and so does each page action.
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
@@ -29,17 +30,20 @@ QList<QWidget*> refusedFields(QWidget* form);
 bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say = {});
 
 // A page's gate for its actions: mayGoOn() as above, saying why on the page's status
-// line through `say`; once an action goes on again, the line's word of a stop that no
-// longer holds is taken back (an empty text is said), whatever the action says after.
+// line through `say`. The word of a stop is taken back (an empty text is said) once the
+// owner edits the field it named, or an action goes on again.
 class Gate {
 public:
     Gate(QWidget* form, std::function<void(const QString&)> say);
     bool mayGoOn(const QString& notDone);
 
 private:
+    void takeBack();
+
     QWidget* m_form;
     std::function<void(const QString&)> m_say;
     bool m_stopped = false;
+    QMetaObject::Connection m_fieldEdited;
 };
 
 // The line an action that stopped at `refused` shows: "Not saved: Width, Height", or

@@ -545,6 +545,8 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
 
     retypeField(field, QString::fromUtf8(c.mended));
     EXPECT_TRUE(FieldMessage::text(field).isEmpty());
+    if (c.status)
+        EXPECT_EQ(c.status(*shown), QString()) << "the word of the stop goes once the field is edited";
     if (c.act)
         c.act(*shown);
     settle();
