@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <unicode/ucurr.h>
 #include <unicode/uloc.h>
 #include <unicode/unum.h>
 
@@ -421,8 +422,23 @@ QString generalRefusal(Kind kind)
     return QStringLiteral("Enter a number like %1").arg(localizedNumberText(Decimal::fromScaled(123456, 2)));
 }
 
+// The refusal of a text that reads as two different values, each as the owner can type it.
+QString twoReadings(const QString& one, const QString& other)
+{
+    return QStringLiteral("This could be %1 or %2: type it as one of them.").arg(one, other);
+}
+
+// A value as the owner would type it in a field of the kind: an amount as shown, a
+// number in the locale's plain form.
+QString shownValue(const Decimal& value, const Digits& digits, const LocaleNumberForms& forms, Kind kind)
+{
+    return kind == Kind::amount ? amountText(value, digits, forms) : localizedNumberText(value);
+}
+
 // Why an unsigned number text is refused, and how to write what it most likely means.
-QString refusalFor(const QString& text, const Separators& separators, const LocaleNumberForms& forms, Kind kind)
+// `negative`: the text had a minus sign before it.
+QString refusalFor(const QString& text, const Separators& separators, const LocaleNumberForms& forms, Kind kind,
+                   bool negative = false)
 {
     // Grouped otherwise than the locale groups ("1,234,567" in India, "1234.567" in
     // Spain): the digits are plain, only their grouping is not the locale's. A group of
@@ -431,8 +447,12 @@ QString refusalFor(const QString& text, const Separators& separators, const Loca
         if (kind != Kind::whole || !digits->hasPoint)
             return QStringLiteral("Write it as %1").arg(written(*digits, separators, forms));
     }
+    if (kind == Kind::whole)
+        return generalRefusal(kind);
     // Otherwise the last "." or "," of the text, when it is not the locale's decimal
-    // point, was meant as one: "4.50" in German, "4,50" in the United States.
+    // point, was meant as one ("4.50" in German, "4,50" in the United States), or a "."
+    // or "," that the locale neither groups with nor uses as its point grouped digits as
+    // another locale groups them ("12.000" in French: twelve thousand, or twelve).
     QString mark;
     qsizetype markAt = -1;
     for (const QString& candidate : {QStringLiteral("."), QStringLiteral(","), separators.point}) {
@@ -442,17 +462,40 @@ QString refusalFor(const QString& text, const Separators& separators, const Loca
             mark = candidate;
         }
     }
-    if (markAt >= 0 && mark != separators.point && kind != Kind::whole) {
+    std::optional<Digits> asPoint;
+    if (markAt >= 0 && mark != separators.point) {
         Separators meant = separators;
         meant.point = mark;
         meant.groups = groupsFor(mark == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral("."));
         for (const QString& group : separators.groups)
             if (group != mark)
                 addUnique(meant.groups, group);
-        if (const std::optional<Digits> digits = readDigits(text, meant))
-            return QStringLiteral("Use %1 for decimals: %2")
-                .arg(pointName(separators.shownPoint), written(*digits, separators, forms));
+        asPoint = readDigits(text, meant);
     }
+    std::optional<Digits> asGroups;
+    for (const QString& group : {QStringLiteral("."), QStringLiteral(",")}) {
+        if (asGroups || group == separators.point || separators.groups.contains(group) || !text.contains(group))
+            continue;
+        Separators meant = separators;
+        meant.groups.prepend(group);
+        asGroups = readDigits(text, meant);
+    }
+    const auto valueOfDigits = [negative](const Digits& digits) {
+        const std::optional<Decimal> value = valueOf(digits);
+        return value && negative ? std::optional<Decimal>(-*value) : value;
+    };
+    if (asPoint && asGroups) {
+        const std::optional<Decimal> pointValue = valueOfDigits(*asPoint);
+        const std::optional<Decimal> groupsValue = valueOfDigits(*asGroups);
+        if (pointValue && groupsValue && *pointValue != *groupsValue)
+            return twoReadings(shownValue(*pointValue, *asPoint, forms, kind),
+                               shownValue(*groupsValue, *asGroups, forms, kind));
+    }
+    if (asPoint)
+        return QStringLiteral("Use %1 for decimals: %2")
+            .arg(pointName(separators.shownPoint), written(*asPoint, separators, forms));
+    if (asGroups)
+        return QStringLiteral("Write it as %1").arg(written(*asGroups, separators, forms));
     return generalRefusal(kind);
 }
 
@@ -478,13 +521,45 @@ NumberReading readSignedPlain(QString text, Kind kind)
     const bool negative = takeSign(text, forms);
     const std::optional<Digits> digits = readDigits(text, forms.plain);
     if (!digits)
-        return refused(refusalFor(text, forms.plain, forms, kind));
+        return refused(refusalFor(text, forms.plain, forms, kind, negative));
     if (kind == Kind::whole && digits->hasPoint)
         return refused(generalRefusal(kind));
     const std::optional<Decimal> value = valueOf(*digits);
     if (!value)
         return refused(QStringLiteral("The number is too large."));
     return {negative ? -*value : *value, {}};
+}
+
+// Another currency's sign left in an amount once the studio's own symbol is taken off:
+// a currency symbol ("€", "£", "CA$") or a currency code ("EUR"); empty when there is none.
+QString otherCurrencySign(const QString& text, const LocaleNumberForms& forms)
+{
+    QStringList words{QString()};
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, length] = codePointAt(text, i);
+        if (QChar::isLetter(c) || QChar::category(c) == QChar::Symbol_Currency)
+            words.last().append(text.mid(i, length));
+        else if (!words.last().isEmpty())
+            words.append(QString());
+        i += length;
+    }
+    for (const QString& word : std::as_const(words)) {
+        if (word.isEmpty() || forms.currencySymbols.contains(word, Qt::CaseInsensitive))
+            continue;
+        const QList<uint> codePoints = word.toUcs4();
+        if (std::any_of(codePoints.begin(), codePoints.end(),
+                        [](uint c) { return QChar::category(char32_t(c)) == QChar::Symbol_Currency; }))
+            return word;
+        const QString code = word.toUpper();
+        if (code.size() == 3 && code != QStringLiteral("USD")
+            && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
+            UErrorCode status = U_ZERO_ERROR;
+            if (ucurr_isAvailable(reinterpret_cast<const UChar*>(code.utf16()), U_DATE_MIN, U_DATE_MAX, &status)
+                && U_SUCCESS(status))
+                return word;
+        }
+    }
+    return {};
 }
 
 // How far the number at the start of the text reaches: digits with whatever might
@@ -613,6 +688,10 @@ NumberReading readLocalizedCurrency(const QString& text)
             }
         }
     }
+    // Amounts are in US dollars: another currency's amount is never taken as dollars.
+    if (const QString other = otherCurrencySign(compact, forms); !other.isEmpty())
+        return refused(QStringLiteral("Amounts here are in US dollars, not %1: enter one like %2")
+                           .arg(other, Decimal::fromScaled(123456, 2).currencyString()));
     if (parenthesized) {
         if (signSeen)
             return refused(generalRefusal(Kind::amount));
@@ -624,7 +703,7 @@ NumberReading readLocalizedCurrency(const QString& text)
     const std::optional<Digits> asShown = readDigits(compact, forms.money);
     const std::optional<Digits> asTyped = readDigits(compact, forms.plain);
     if (!asShown && !asTyped)
-        return refused(refusalFor(compact, forms.money, forms, Kind::amount));
+        return refused(refusalFor(compact, forms.money, forms, Kind::amount, negative));
     const std::optional<Decimal> value = valueOf(asShown ? *asShown : *asTyped);
     if (!value)
         return refused(QStringLiteral("The number is too large."));
@@ -633,9 +712,8 @@ NumberReading readLocalizedCurrency(const QString& text)
         if (!other)
             return refused(QStringLiteral("The number is too large."));
         if (*other != *value)
-            return refused(QStringLiteral("This could be %1 or %2: type it as one of them.")
-                               .arg(amountText(negative ? -*value : *value, *asShown, forms),
-                                    amountText(negative ? -*other : *other, *asTyped, forms)));
+            return refused(twoReadings(amountText(negative ? -*value : *value, *asShown, forms),
+                                       amountText(negative ? -*other : *other, *asTyped, forms)));
     }
     return {negative ? -*value : *value, {}};
 }

@@ -8,7 +8,9 @@
 // three, or of two in Indian English and Hindi), so a separator can only mean one
 // thing. A text that fits no form of the locale ("4.50" in German, "4,50" in United
 // States English, "1.2.3") is refused, with a message that shows how to write it here
-// ("Use a comma for decimals: 4,50"); it is never read as another value.
+// ("Use a comma for decimals: 4,50"); it is never read as another value. Where the text
+// has two readings elsewhere ("12.000" in French: twelve with a point for decimals, or
+// twelve thousand with a point between groups), the message names both.
 
 #include "core/Decimal.h"
 
@@ -57,9 +59,11 @@ NumberReading readLeadingLocalizedNumber(const QString& text);
 // monetary separators, the dollar symbol where the locale puts it, its minus sign
 // before or after), or typed as a plain number. The symbol may also be "$", "US$" or
 // "USD" before or after the number; a minus sign or parentheses make it negative.
-// Spaces and format marks are ignored as for plain numbers. Anything else is refused,
-// and so is a text the two forms read as different amounts (where amounts are shown
-// with other separators than plain numbers): the message names both readings.
+// Spaces and format marks are ignored as for plain numbers. Another currency's sign
+// ("12.50 €", "CA$5", "12 EUR") is refused with a message saying amounts are in US
+// dollars: it is never taken as dollars. Anything else is refused, and so is a text the
+// two forms read as different amounts (where amounts are shown with other separators
+// than plain numbers): the message names both readings.
 NumberReading readLocalizedCurrency(const QString& text);
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
 

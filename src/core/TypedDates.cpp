@@ -133,6 +133,7 @@ DateReading readShortDate(const QString& text, QDate today)
             return general();
 
     std::array<int, 3> dayMonthYear{};
+    QString typedYear;
     for (int i = 0; i < 3; ++i) {
         const QString& digits = numbers.at(i);
         const QChar field = form.fields.at(i);
@@ -144,15 +145,17 @@ DateReading readShortDate(const QString& text, QDate today)
             dayMonthYear[0] = value;
         else if (field == u'M')
             dayMonthYear[1] = value;
-        else
+        else {
             dayMonthYear[2] = digits.size() == 2 ? CalendarDates::yearOfTwoDigits(value, todayYear) : value;
+            typedYear = digits;
+        }
     }
     const auto [day, month, year] = dayMonthYear;
     if (month < 1 || month > 12)
         return refused(QStringLiteral("There is no month %1: %2").arg(month).arg(howTo));
     // A year before any the business has is a slip ("0027" for 2027), not a date to keep.
     if (year < firstYear)
-        return general();
+        return refused(QStringLiteral("The year %1 is before %2: %3").arg(typedYear).arg(firstYear).arg(howTo));
     const QDate date(year, month, day);
     // The sentence is English, so is the month's name in it ("Februar" in an English
     // sentence would read as neither language).

@@ -25,6 +25,6 @@ struct DateReading {
 // and invisible format marks are ignored, and a separator the form ends with ("." in
 // Korean) may be left out. A two-digit year is read as the year ending in those digits
 // that lies from 50 years before `today`'s year to 49 years after it (in 2026: "27" is
-// 2027, "75" is 2075, "76" is 1976). A year before 1900 is refused: typed with four
-// digits ("1/8/0027") it is a slip, not a date of the business.
+// 2027, "75" is 2075, "76" is 1976). A year before 1900 is refused with a message that
+// names it: typed with four digits ("1/8/0027") it is a slip, not a date of the business.
 DateReading readShortDate(const QString& text, QDate today);

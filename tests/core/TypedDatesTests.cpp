@@ -45,9 +45,10 @@ TEST(TypedDates, ReadTheLocalesShortFormOrSayHowToWriteIt)
         {"1/1/76", QDate(1976, 1, 1)},
         {"2/29/28", QDate(2028, 2, 29)},
         {"1/8/1900", QDate(1900, 1, 8)},
-        {"1/8/0027", std::nullopt, usForm}, // a year before the business: a slip for 27
-        {"1/8/1899", std::nullopt, usForm},
-        {"1/8/0000", std::nullopt, usForm},
+        // A year before the business: a slip for 27, said so.
+        {"1/8/0027", std::nullopt, "The year 0027 is before 1900: enter a date as month/day/year, like 12/22/26"},
+        {"1/8/1899", std::nullopt, "The year 1899 is before 1900: enter a date as month/day/year, like 12/22/26"},
+        {"1/8/0000", std::nullopt, "The year 0000 is before 1900: enter a date as month/day/year, like 12/22/26"},
         {"13/45/27", std::nullopt, "There is no month 13: enter a date as month/day/year, like 12/22/26"},
         {"31/2/27", std::nullopt, "There is no month 31: enter a date as month/day/year, like 12/22/26"},
         {"2/31/27", std::nullopt, "There is no day 31 in February 2027"},
@@ -83,6 +84,7 @@ TEST(TypedDates, ReadTheLocalesShortFormOrSayHowToWriteIt)
                                 {"8,1,27", std::nullopt, germanForm},
                                 {"31.2.27", std::nullopt, "There is no day 31 in February 2027"},
                                 {"8.13.27", std::nullopt, "There is no month 13: enter a date as day.month.year, like 22.12.26"},
+                                {"8.1.1899", std::nullopt, "The year 1899 is before 1900: enter a date as day.month.year, like 22.12.26"},
                             });
 
     // A form that ends in a separator, which may be left out; the year first.

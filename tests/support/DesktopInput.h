@@ -3,6 +3,7 @@
 // Input as the window system delivers it, for tests of application-wide behaviour.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,6 +32,23 @@ inline bool showActive(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// Types each character of `text` into the widget as key presses, as a keyboard layout
+// that has the character on a key delivers it: "€" and "£" included, which QTest's own
+// typing (ASCII only) cannot send.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Types `text` into the field as the owner does, over what it held: the field takes the
 // focus, its text is selected and erased, then each key is typed; the field keeps the focus.
 inline void retypeField(QLineEdit* field, const QString& text)
@@ -38,5 +56,5 @@ inline void retypeField(QLineEdit* field, const QString& text)
     field->setFocus();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
+    typeText(field, text);
 }

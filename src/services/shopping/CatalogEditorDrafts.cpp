@@ -106,7 +106,7 @@ NumberReading RetailProductDraft::salePriceReading() const
 {
     if (salePriceText.trimmed().isEmpty())
         return {};
-    return readLeadingLocalizedNumber(salePriceText);
+    return readLocalizedCurrency(salePriceText);
 }
 
 std::optional<Decimal> RetailProductDraft::salePrice() const

@@ -81,10 +81,11 @@ struct RetailProductDraft {
     static RetailProductDraft of(const RetailProduct& product);
 
     // Save needs a name with something besides white space, and a sale price text
-    // that is empty or reads as a number in the locale.
+    // that is empty or reads as an amount in the locale.
     bool canSave() const { return !name.trimmed().isEmpty() && salePriceReading().refusal.isEmpty(); }
-    // The sale price text read as the number it starts with, in the locale's format:
-    // no value and no refusal when it is empty or only white space (no sale price).
+    // The sale price text read as an amount of money in the locale's format, as every
+    // price is typed ("$3.99" or "3.99"; "3.99 €" is refused): no value and no refusal
+    // when it is empty or only white space (no sale price).
     NumberReading salePriceReading() const;
     // The sale price read; none when the text is empty or refused.
     std::optional<Decimal> salePrice() const;

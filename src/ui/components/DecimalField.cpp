@@ -110,6 +110,7 @@ QString DecimalField::formatted(const Decimal& value, Format format)
     case Format::currency:
         return value.currencyString();
     case Format::point:
+    case Format::shortAmount:
     case Format::whole:
         return localizedShortNumberText(value);
     case Format::plain:
@@ -120,8 +121,12 @@ QString DecimalField::formatted(const Decimal& value, Format format)
 
 NumberReading DecimalField::read(const QString& text, Format format)
 {
+    // No amount is none: 0, which no money field refuses.
+    if (takesAmount(format) && text.trimmed().isEmpty())
+        return {Decimal(0), {}};
     switch (format) {
     case Format::currency:
+    case Format::shortAmount:
         return readLocalizedCurrency(text);
     case Format::point:
         return readLeadingLocalizedNumber(text);
@@ -167,4 +172,22 @@ void DecimalField::showMessage(const QString& message)
 void DecimalField::clearMessage()
 {
     FieldMessage::clear(this);
+}
+
+namespace {
+
+constexpr const char* amountTextProperty = "takesAmountText";
+
+} // namespace
+
+void markAsAmountText(QLineEdit* field)
+{
+    field->setProperty(amountTextProperty, true);
+}
+
+bool takesAmount(const QWidget* field)
+{
+    if (const auto* decimal = dynamic_cast<const DecimalField*>(field))
+        return decimal->takesAmount();
+    return field && field->property(amountTextProperty).toBool();
 }

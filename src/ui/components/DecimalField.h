@@ -16,8 +16,14 @@
 // - point: the short form of drawing coordinates and rounded figures (at most four
 //   places, no grouping); the number at the start of the text is read, so "12 in"
 //   reads 12;
+// - shortAmount: an amount of money shown in the short form ("12,5"), read as the
+//   currency form reads amounts;
 // - whole: a whole number in the locale's digits without grouping; the whole text
 //   must be one (grouping as the locale groups is read, a fraction is refused).
+// The two forms of money take an amount with or without the studio's dollar sign
+// ("$9.99", "9.99") and refuse another currency's ("12.50 €") with a message; an
+// emptied money field holds 0, the amount for none, and shows it once the owner leaves
+// it.
 // Each edit that reads as a number in that form becomes the value exactly as read.
 // Any other text goes back to the last value typed whose text was not the start of
 // it, or to the value the field had before the owner began typing (so "4.50" typed in
@@ -30,7 +36,7 @@
 // (FormRefusals). A text taken shows in the field's form once the owner leaves it.
 class DecimalField : public QLineEdit {
 public:
-    enum class Format { plain, currency, point, whole };
+    enum class Format { plain, currency, point, shortAmount, whole };
 
     DecimalField(const Decimal& value, Format format, QWidget* parent = nullptr);
 
@@ -46,6 +52,10 @@ public:
 
     // Whether the field shows a text it refused (the message under it says why).
     bool holdsRefusedText() const { return m_refused; }
+
+    // Whether the field takes an amount of money.
+    bool takesAmount() const { return takesAmount(m_format); }
+    static bool takesAmount(Format format) { return format == Format::currency || format == Format::shortAmount; }
 
     static QString formatted(const Decimal& value, Format format);
     // What the field makes of a text in its form: the value, or why it takes none.
@@ -90,6 +100,14 @@ private:
     bool m_lastEditWroteValue = false;
     bool m_refused = false;
 };
+
+// Marks a plain text field that its form reads as an amount of money (with the core's
+// amount reader) when it saves or calculates: one that may stay empty for none, which a
+// DecimalField cannot. takesAmount() then counts it with the money fields.
+void markAsAmountText(QLineEdit* field);
+// Whether the field takes an amount of money: a DecimalField of a money form, or a text
+// field marked as one.
+bool takesAmount(const QWidget* field);
 
 // A form's decimal field with its object name.
 inline DecimalField* decimalField(const Decimal& value, DecimalField::Format format, const QString& objectName)

@@ -4,22 +4,25 @@
 #include "store/StoreObject.h"
 #include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
-#include "ui/components/FieldMessage.h"
 #include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
 
 #include "ui/components/TextLabels.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -148,22 +151,27 @@ void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
     m_validationMessage = message;
     m_validationLabel->setText(message);
     m_validationLabel->setVisible(!message.isEmpty());
+    // The message is about the field at fault: it goes once the owner changes that field.
+    disconnect(m_faultChanged);
     if (fault) {
+        m_faultChanged = whenOwnerChanges(fault, [this] { setValidationMessage(QString()); });
         FormRefusals::focusField(fault);
-        // Once the message has taken its room from the form; with the field's own message
-        // under it, where it has one.
-        QPointer<QWidget> shown(fault);
-        QMetaObject::invokeMethod(
-            this,
-            [this, shown] {
-                if (!shown)
-                    return;
-                m_scroll->ensureWidgetVisible(shown);
-                if (QLabel* message = FieldMessage::label(shown); message && message->isVisible())
-                    m_scroll->ensureWidgetVisible(message, 0, 0);
-            },
-            Qt::QueuedConnection);
     }
+}
+
+QMetaObject::Connection EditorSheet::whenOwnerChanges(QWidget* field, const std::function<void()>& changed)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return connect(line, &QLineEdit::textEdited, this, changed);
+    if (auto* picker = qobject_cast<QComboBox*>(field))
+        return connect(picker, &QComboBox::activated, this, changed);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        return connect(text, &QPlainTextEdit::textChanged, this, changed);
+    if (auto* stepper = qobject_cast<QSpinBox*>(field))
+        return connect(stepper, &QSpinBox::valueChanged, this, changed);
+    if (auto* button = qobject_cast<QAbstractButton*>(field))
+        return connect(button, &QAbstractButton::clicked, this, changed);
+    return {};
 }
 
 void EditorSheet::save()
@@ -171,11 +179,8 @@ void EditorSheet::save()
     // A field holding a refused text keeps the value it had; saving would store that one
     // as if it were typed. The field's own message says why; the sheet's message stays
     // as it is.
-    const QList<QWidget*> refused = FormRefusals::refusedFields(this);
-    if (!refused.isEmpty()) {
-        setValidationMessage(m_validationMessage, refused.first());
+    if (!FormRefusals::mayGoOn(this, QStringLiteral("Not saved")))
         return;
-    }
     if (commit())
         accept();
 }

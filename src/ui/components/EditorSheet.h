@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class FormSection;
 class QLabel;
@@ -48,7 +51,8 @@ protected:
     // Closes the sheet, changing nothing, once the record it edits is deleted (in
     // another window, say): nothing is left to edit.
     void closeWhenDeleted(StoreContext& store, const StoreObject& record);
-    // Shows the message; `fault` (the field the message is about) gets the focus.
+    // Shows the message; `fault` (the field the message is about) gets the focus, and the
+    // message goes once the owner changes that field.
     void setValidationMessage(const QString& message, QWidget* fault = nullptr);
 
     void showEvent(QShowEvent* event) override;
@@ -57,6 +61,10 @@ protected:
     virtual bool commit() = 0;
 
 private:
+    // Calls `changed` when the owner changes the field: types in it, picks another entry,
+    // steps it or presses it.
+    QMetaObject::Connection whenOwnerChanges(QWidget* field, const std::function<void()>& changed);
+
     QSize m_fixedSize;
     QPointer<QWidget> m_firstField;
     QLabel* m_title = nullptr;
@@ -67,6 +75,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QLabel* m_validationLabel = nullptr;
     QString m_validationMessage;
+    QMetaObject::Connection m_faultChanged;
 };
 
 // Shows `sheet` as the one in `slot`: a sheet still open there is cancelled first, and

@@ -3,7 +3,11 @@
 #include "ui/components/DateField.h"
 #include "ui/components/FieldMessage.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,11 +43,87 @@ QList<QWidget*> refusedFields(QWidget* form)
     return ordered;
 }
 
+namespace {
+
+// Stops an action at the first of `refused`, if any; whether it stopped.
+bool stopAt(const QList<QWidget*>& refused, const QString& notDone, const std::function<void(const QString&)>& say)
+{
+    if (refused.isEmpty())
+        return false;
+    focusField(refused.first());
+    if (say)
+        say(stoppedText(notDone, refused));
+    return true;
+}
+
+} // namespace
+
+bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say)
+{
+    return !stopAt(refusedFields(form), notDone, say);
+}
+
+Gate::Gate(QWidget* form, std::function<void(const QString&)> say)
+    : m_form(form)
+    , m_say(std::move(say))
+{
+}
+
+bool Gate::mayGoOn(const QString& notDone)
+{
+    takeBack();
+    const QList<QWidget*> refused = refusedFields(m_form);
+    if (!stopAt(refused, notDone, m_say))
+        return true;
+    m_stopped = true;
+    if (auto* edit = qobject_cast<QLineEdit*>(refused.first()))
+        m_fieldEdited = QObject::connect(edit, &QLineEdit::textEdited, m_form, [this] { takeBack(); });
+    return false;
+}
+
+void Gate::takeBack()
+{
+    QObject::disconnect(m_fieldEdited);
+    if (m_stopped)
+        m_say(QString());
+    m_stopped = false;
+}
+
+QString stoppedText(const QString& notDone, const QList<QWidget*>& refused)
+{
+    QStringList names;
+    for (const QWidget* field : refused) {
+        const QString name = fieldName(field);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names.isEmpty() ? QStringLiteral("%1: a field holds a refused text").arg(notDone)
+                           : QStringLiteral("%1: %2").arg(notDone, names.join(QStringLiteral(", ")));
+}
+
 void focusField(QWidget* field)
 {
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+    // Once the layouts have made room for the message, the field and then its message
+    // come into view, in the innermost area first.
+    QPointer<QWidget> shown(field);
+    QMetaObject::invokeMethod(
+        field,
+        [shown] {
+            if (!shown)
+                return;
+            for (QWidget* around = shown->parentWidget(); around; around = around->parentWidget()) {
+                auto* area = qobject_cast<QScrollArea*>(around);
+                if (!area || !area->widget() || !area->widget()->isAncestorOf(shown))
+                    continue;
+                area->ensureWidgetVisible(shown);
+                if (QLabel* message = FieldMessage::label(shown); message && message->isVisible())
+                    area->ensureWidgetVisible(message, 0, 0);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QString fieldName(const QWidget* field)

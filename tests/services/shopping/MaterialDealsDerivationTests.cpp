@@ -144,8 +144,9 @@ TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
     RetailProductDraft draft;
     draft.suitableSurfaces = "Wood,  Glass ,, ,  Metal  ";
     EXPECT_EQ(draft.surfaceList(), QStringList({"Wood", "Glass", "Metal"}));
-    // The number the text starts with, in the locale's format; an empty text is no
-    // sale price, any other text that is no number here is refused and keeps Save off.
+    // An amount in the locale's format, with or without the dollar sign; an empty text
+    // is no sale price, any other text that is no amount here (another currency's
+    // included) is refused and keeps Save off.
     const struct {
         const char* locale;
         const char* text;
@@ -156,8 +157,10 @@ TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
         {"en_US", "", std::nullopt, ""},
         {"en_US", " \n", std::nullopt, ""},
         {"en_US", "-3", Decimal(-3), ""},
-        {"en_US", "8.99 sale", dec("8.99"), ""},
-        {"en_US", "abc", std::nullopt, "Enter a number like 1,234.56"},
+        {"en_US", "$8.99", dec("8.99"), ""},
+        {"en_US", "8.99 sale", std::nullopt, "Enter an amount like $1,234.56"},
+        {"en_US", "8.99 \u20AC", std::nullopt, "Amounts here are in US dollars, not \u20AC: enter one like $1,234.56"},
+        {"en_US", "abc", std::nullopt, "Enter an amount like $1,234.56"},
         {"en_US", "12,5", std::nullopt, "Use a point for decimals: 12.5"},
         {"de_DE", "12,5", dec("12.5"), ""},
         {"de_DE", "8,99", dec("8.99"), ""},

@@ -1,7 +1,8 @@
 // No editor sheet saves while one of its fields holds a text it refused: Enter in that
 // field, Enter in another (the sheet's default button) and a click on Save all stop
 // there, with the field focused and its message under it, and nothing is written. Once
-// the text is mended, Save stores what it says.
+// the text is mended, Save stores what it says. A page's actions on what its fields
+// hold keep the same rule (below).
 
 #include "models/DesignTemplate.h"
 #include "models/ShoppingModels.h"
@@ -9,24 +10,45 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/EditorSheet.h"
 #include "ui/components/FieldMessage.h"
+#include "ui/components/FormRefusals.h"
+#include "ui/components/PageHeader.h"
+#include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/PricingProfitView.h"
+#include "ui/screens/commercial/ProductBundleBuilderView.h"
+#include "ui/screens/commercial/ProductOpportunityFinderView.h"
+#include "ui/screens/deals/MaterialDealsView.h"
+#include "ui/screens/deals/ProjectInputPanel.h"
+#include "ui/screens/deals/ShoppingListTab.h"
 #include "ui/screens/deals/ShoppingProductEditorView.h"
+#include "ui/screens/designer/DesignerView.h"
+#include "ui/screens/designer/ElementInspector.h"
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
+#include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/products/ProductEditorView.h"
+#include "ui/screens/reports/ReportsView.h"
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include "support/DesktopInput.h"
+#include "support/EveryForm.h"
 #include "support/FieldMessageChecks.h"
 #include "support/LocaleSwitch.h"
+#include "support/ScreenFixture.h"
 #include "support/ShoppingFixtures.h"
 #include "support/StoreFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -71,6 +93,11 @@ public:
     RetailProduct* retailProduct = nullptr;
 };
 
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.locale << ", \"" << c.typed << "\")";
+}
 
 template <typename Sheet>
 Sheet& as(EditorSheet& sheet)
@@ -211,11 +238,446 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
     EXPECT_EQ(c.stored(*store), QString::fromUtf8(c.afterMending));
 }
 
+namespace {
+
+// A case's name as a test's: its words joined by underscores.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    QString name = QString::fromUtf8(info.param.name);
+    for (QChar& ch : name)
+        if (!ch.isLetterOrNumber())
+            ch = u'_';
+    return name.toStdString();
+}
+
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(EverySheetWithTypedNumbersOrDates, RefusedTextSaveTest, ::testing::ValuesIn(refusalCases),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
-                             QString name = QString::fromUtf8(info.param.name);
-                             for (QChar& ch : name)
-                                 if (!ch.isLetterOrNumber())
-                                     ch = u'_';
-                             return name.toStdString();
-                         });
+                         caseName<RefusalCase>);
+
+// ---- Pages ----
+//
+// A page's action that stores or hands on what its fields hold (the designer's save,
+// exports and hand-off, a report's export and print, the shopping list's print, export
+// and mail) stops the same way while a field holds a refused text: nothing stored or
+// written, no word of success, the field focused with its message under it, and the
+// status line naming it. The planning pages keep nothing and have no such action: what
+// they show stays worked out from the value the field kept. Once mended, the action
+// goes through.
+
+namespace {
+
+class RefusedTextPageTest;
+
+struct PageRefusalCase {
+    const char* name;
+    const char* locale;
+    std::function<std::unique_ptr<QWidget>(RefusedTextPageTest&)> open;
+    std::function<QLineEdit*(QWidget&)> field;
+    const char* typed;  // refused in the locale
+    const char* mended; // taken
+    // The page's action; none for a page that keeps and hands on nothing.
+    std::function<void(QWidget&)> act;
+    // What the action stores, writes or shows: unchanged while the text is refused,
+    // `afterMending` once the mended text is acted on.
+    std::function<QString(RefusedTextPageTest&, QWidget&)> stored;
+    const char* afterMending;
+    // The page's status line, and what it says while the action stops.
+    std::function<QString(QWidget&)> status;
+    const char* stoppedStatus;
+};
+
+void PrintTo(const PageRefusalCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.locale << ", \"" << c.typed << "\")";
+}
+
+class RefusedTextPageTest : public ScreenFixture, public ::testing::WithParamInterface<PageRefusalCase> {
+public:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        platform.fileDialogs().setNextFileName(folder.filePath(QStringLiteral("export")));
+        platform.fileDialogs().setNextFolder(folder.path());
+    }
+
+    // What the platform was asked to write, print or hand on.
+    QString handedOn()
+    {
+        return QStringLiteral("files %1, folders %2, prints %3, mails %4")
+            .arg(platform.fileDialogs().saveDialogCount)
+            .arg(platform.fileDialogs().folderDialogCount)
+            .arg(platform.printDialogs().dialogCount)
+            .arg(platform.urls().mailDrafts.size());
+    }
+
+    // For the cases, which open and read pages from outside the fixture.
+    using ScreenFixture::clock;
+    using ScreenFixture::environment;
+    using StoreFixture::store;
+
+    const LocaleSwitch restore;
+    QTemporaryDir folder;
+};
+
+template <typename Page>
+Page& page(QWidget& widget)
+{
+    return static_cast<Page&>(widget);
+}
+
+// A field of one of the page's parts (the designer's inspector, say).
+template <typename Page, typename Part>
+QLineEdit* partField(QWidget& widget, Part* (Page::*part)() const, DecimalField* (Part::*field)() const)
+{
+    return ((page<Page>(widget).*part)()->*field)();
+}
+
+// The designer with one rectangle selected, its inspector open.
+std::unique_ptr<QWidget> designerWithRectangle(RefusedTextPageTest& t)
+{
+    auto designer = std::make_unique<DesignerView>(*t.environment);
+    designer->resize(1300, 900);
+    designer->addElement(DesignElementKind::rectangle);
+    return designer;
+}
+
+// A field of the selected layer's inspector.
+std::function<QLineEdit*(QWidget&)> inspector(DecimalField* (ElementInspector::*field)() const)
+{
+    return [field](QWidget& designer) { return partField(designer, &DesignerView::inspector, field); };
+}
+
+void saveTemplate(QWidget& designer)
+{
+    page<DesignerView>(designer).saveTemplate();
+}
+
+std::function<void(QWidget&)> exportAs(DesignerExportKind kind)
+{
+    return [kind](QWidget& designer) { page<DesignerView>(designer).prepareExport(kind); };
+}
+
+// The templates saved: how many, and the first one's size and first element's box.
+QString savedTemplates(RefusedTextPageTest& t, QWidget&)
+{
+    const QList<DesignTemplate*> saved = t.store->fetch<DesignTemplate>();
+    QString text = QString::number(saved.size());
+    if (!saved.isEmpty()) {
+        const DesignTemplate& first = *saved.first();
+        text += QStringLiteral(" %1x%2").arg(first.finishedWidth().toString(), first.finishedHeight().toString());
+        for (const DesignElementDTO& e : first.designElements().mid(0, 1))
+            text += QStringLiteral(" %1,%2 %3x%4 %5°")
+                        .arg(e.x.svgNumber(), e.y.svgNumber(), e.width.svgNumber(), e.height.svgNumber(),
+                             e.rotationDegrees.svgNumber());
+    }
+    return text + QStringLiteral(", changes ") + (t.store->hasChanges() ? "yes" : "no");
+}
+
+QString handedOn(RefusedTextPageTest& t, QWidget&)
+{
+    return t.handedOn();
+}
+
+QString designerStatus(QWidget& designer)
+{
+    return page<DesignerView>(designer).statusMessage();
+}
+
+std::unique_ptr<QWidget> reports(RefusedTextPageTest& t)
+{
+    return std::make_unique<ReportsView>(*t.environment, [&t] { return t.clock; });
+}
+
+// Materials and Deals on its shopping list.
+std::unique_ptr<QWidget> materialDeals(RefusedTextPageTest& t)
+{
+    auto deals = std::make_unique<MaterialDealsView>(*t.environment);
+    deals->setSelectedTab(MaterialDealsTab::shoppingList);
+    return deals;
+}
+
+// A field of the project the shopping list is made for.
+std::function<QLineEdit*(QWidget&)> project(DecimalField* (ProjectInputPanel::*field)() const)
+{
+    return [field](QWidget& deals) { return partField(deals, &MaterialDealsView::projectPanel, field); };
+}
+
+QString shoppingListStatus(QWidget& deals)
+{
+    return page<MaterialDealsView>(deals).shoppingListTab()->statusLabel()->text();
+}
+
+using PageSelf = RefusedTextPageTest;
+
+const PageRefusalCase pageRefusalCases[] = {
+    // Save Template with each of the designer's number fields.
+    {"designer, X, Save Template", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::xField), "1,5", "1.5", saveTemplate, savedTemplates,
+     "1 12x12 1.5,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: X"},
+    {"designer, Y, Save Template", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::yField), "2,25", "2.25", saveTemplate, savedTemplates,
+     "1 12x12 172.8,2.25 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Y"},
+    {"designer, layer width, Save Template", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::widthField), "abc", "300", saveTemplate, savedTemplates,
+     "1 12x12 172.8,172.8 300x172.8 0°, changes yes", designerStatus, "Not saved: Width"},
+    {"designer, layer height, Save Template", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::heightField), "1e3", "90", saveTemplate, savedTemplates,
+     "1 12x12 172.8,172.8 518.4x90 0°, changes yes", designerStatus, "Not saved: Height"},
+    {"designer in German, rotation, Save Template", "de_DE", designerWithRectangle,
+     inspector(&ElementInspector::rotationField), "12.5", "12,5", saveTemplate, savedTemplates,
+     "1 12x12 172.8,172.8 518.4x172.8 12.5°, changes yes", designerStatus, "Not saved: Rotation"},
+    {"designer, canvas width, Save Template", "en_US", designerWithRectangle,
+     [](QWidget& w) { return page<DesignerView>(w).widthField(); }, "1,5", "10",
+     saveTemplate, savedTemplates,
+     "1 10x12 172.8,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Width"},
+    {"designer, canvas height, Save Template", "en_US", designerWithRectangle,
+     [](QWidget& w) { return page<DesignerView>(w).heightField(); }, "x", "8",
+     saveTemplate, savedTemplates,
+     "1 12x8 172.8,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: Height"},
+    // The designer's other saves: each export and the hand-off.
+    {"designer, X, Export SVG", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::xField), "1,5", "1.5", exportAs(DesignerExportKind::svg), handedOn,
+     "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, Y, Export PNG Proof", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::yField), "1,5", "1.5", exportAs(DesignerExportKind::png), handedOn,
+     "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Y"},
+    {"designer, rotation, Export JPEG Proof", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::rotationField), "1,5", "1.5", exportAs(DesignerExportKind::jpeg), handedOn,
+     "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Rotation"},
+    {"designer, canvas width, Export PDF Proof", "en_US", designerWithRectangle,
+     [](QWidget& w) { return page<DesignerView>(w).widthField(); }, "1,5", "1.5",
+     exportAs(DesignerExportKind::pdf), handedOn,
+     "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Width"},
+    {"designer, layer width, Cricut Handoff", "en_US", designerWithRectangle,
+     inspector(&ElementInspector::widthField), "1,5", "1.5",
+     [](QWidget& w) { page<DesignerView>(w).createCricutHandoff(); }, handedOn,
+     "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: Width"},
+    // A report's range: the export and the print would cover the date the field kept.
+    {"reports, From, Export CSV", "en_US", reports,
+     [](QWidget& w) { return static_cast<QLineEdit*>(page<ReportsView>(w).fromPicker()); }, "13/45/27", "4/1/26",
+     [](QWidget& w) { page<ReportsView>(w).exportCSV(); }, handedOn, "files 1, folders 0, prints 0, mails 0",
+     [](QWidget& w) { return page<ReportsView>(w).exportMessage(); }, "Not exported: From"},
+    {"reports, To, Print View", "en_US", reports,
+     [](QWidget& w) { return static_cast<QLineEdit*>(page<ReportsView>(w).toPicker()); }, "5/4/0026", "5/4/26",
+     [](QWidget& w) { page<ReportsView>(w).printReport(); }, handedOn, "files 0, folders 0, prints 1, mails 0",
+     [](QWidget& w) { return page<ReportsView>(w).exportMessage(); }, "Not printed: To"},
+    // The shopping list is made from the project's sizes and costs.
+    {"materials and deals, tools cost, Print", "en_US", materialDeals,
+     project(&ProjectInputPanel::toolsCostField), "12.50 \u20AC", "$12.50",
+     [](QWidget& w) { page<MaterialDealsView>(w).printShoppingList(); }, handedOn,
+     "files 0, folders 0, prints 1, mails 0", shoppingListStatus, "Not printed: Tools cost"},
+    {"materials and deals in German, width, Export", "de_DE", materialDeals,
+     project(&ProjectInputPanel::widthField), "1.5", "1,5",
+     [](QWidget& w) { page<MaterialDealsView>(w).exportShoppingList(); }, handedOn,
+     "files 1, folders 0, prints 0, mails 0", shoppingListStatus, "Not exported: Finished width"},
+    {"materials and deals, shipping, Email", "en_US", materialDeals,
+     project(&ProjectInputPanel::shippingField), "4,5", "4.5",
+     [](QWidget& w) { page<MaterialDealsView>(w).emailShoppingList(); }, handedOn,
+     "files 0, folders 0, prints 0, mails 1", shoppingListStatus, "No email draft made: Shipping"},
+    // The planning pages keep nothing and hand nothing on: what they show is worked out
+    // from the value the field kept until the text is mended.
+    {"launch center, monthly revenue goal", "en_US",
+     [](PageSelf&) { return std::make_unique<BusinessLaunchCenterView>(); },
+     [](QWidget& w) { return page<BusinessLaunchCenterView>(w).field(QStringLiteral("Monthly revenue goal")); },
+     "9.500,5", "$9,500", nullptr,
+     [](PageSelf&, QWidget& w) { return page<BusinessLaunchCenterView>(w).growthPlan().revenueGap.toString(); },
+     "9500", nullptr, nullptr},
+    {"opportunity finder, desired retail price", "en_US",
+     [](PageSelf&) { return std::make_unique<ProductOpportunityFinderView>(); },
+     [](QWidget& w) { return static_cast<QLineEdit*>(w.findChild<DecimalField*>("desiredRetailPriceField")); },
+     "120 \u00A3", "120",
+     nullptr,
+     [](PageSelf&, QWidget& w) {
+         return page<ProductOpportunityFinderView>(w).shownOpportunities().first().suggestedRetailPrice.toString();
+     },
+     "174", nullptr, nullptr},
+    {"bundles, packaging cost", "en_US", [](PageSelf&) { return std::make_unique<ProductBundleBuilderView>(); },
+     [](QWidget& w) { return page<ProductBundleBuilderView>(w).field(QStringLiteral("Packaging cost")); }, "1,5",
+     "1.5", nullptr,
+     [](PageSelf&, QWidget& w) { return page<ProductBundleBuilderView>(w).pricing().grossProfit.toString(); },
+     "383.5", nullptr, nullptr},
+    {"pricing and profit, blank cost", "en_US", [](PageSelf&) { return std::make_unique<PricingProfitView>(); },
+     [](QWidget& w) { return page<PricingProfitView>(w).field(QStringLiteral("Blank cost")); }, "$1,0", "$20",
+     nullptr,
+     [](PageSelf&, QWidget& w) { return page<PricingProfitView>(w).result().suggestedRetailPrice.toString(); },
+     "155", nullptr, nullptr},
+    {"orders' pricing calculator, packaging", "en_US",
+     [](PageSelf& t) {
+         auto orders = std::make_unique<OrdersView>(*t.environment);
+         orders->pricingPanel()->setExpanded(true);
+         return std::unique_ptr<QWidget>(std::move(orders));
+     },
+     [](QWidget& w) { return static_cast<QLineEdit*>(page<OrdersView>(w).pricingPanel()->packagingField()); },
+     "2,5", "2.5", nullptr,
+     [](PageSelf&, QWidget& w) { return page<OrdersView>(w).pricingPanel()->result().totalCost.toString(); },
+     "39.22", nullptr, nullptr},
+};
+
+} // namespace
+
+TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
+{
+    const PageRefusalCase& c = GetParam();
+    LocaleSwitch::set(c.locale);
+    std::unique_ptr<QWidget> shown = c.open(*this);
+    ASSERT_TRUE(showActive(shown.get()));
+    settle();
+    QLineEdit* field = c.field(*shown);
+    ASSERT_NE(field, nullptr);
+    for (QWidget* around = field->parentWidget(); around; around = around->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(around))
+            area->ensureWidgetVisible(field);
+    const QString before = c.stored(*this, *shown);
+
+    retypeField(field, QString::fromUtf8(c.typed));
+    if (c.act)
+        c.act(*shown);
+    settle();
+    EXPECT_EQ(c.stored(*this, *shown), before) << "nothing stored, written or worked out from the kept value";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+    EXPECT_FALSE(FieldMessage::text(field).isEmpty());
+    expectMessageUnderField(field, "refused");
+    if (c.status)
+        EXPECT_EQ(c.status(*shown), QString::fromUtf8(c.stoppedStatus));
+
+    retypeField(field, QString::fromUtf8(c.mended));
+    EXPECT_TRUE(FieldMessage::text(field).isEmpty());
+    if (c.status)
+        EXPECT_EQ(c.status(*shown), QString()) << "the word of the stop goes once the field is edited";
+    if (c.act)
+        c.act(*shown);
+    settle();
+    EXPECT_EQ(c.stored(*this, *shown), QString::fromUtf8(c.afterMending));
+    if (c.status)
+        EXPECT_FALSE(c.status(*shown).startsWith(QStringLiteral("Not "))) << c.status(*shown).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPageActionOnTypedValues, RefusedTextPageTest, ::testing::ValuesIn(pageRefusalCases),
+                         caseName<PageRefusalCase>);
+
+// ---- Every page, found by walking them ----
+//
+// A page written tomorrow keeps the rule too: on every screen with a field that can
+// refuse a text, while one holds a refused text, none of the actions in the page's
+// header stores, writes, prints, mails or hands anything on.
+
+namespace {
+
+class EveryPageRefusalTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        fillForEveryForm(*store);
+        ASSERT_TRUE(store->save());
+        platform.fileDialogs().setNextFileName(folder.filePath(QStringLiteral("export")));
+        platform.fileDialogs().setNextFolder(folder.path());
+    }
+
+    // All the page could have done: changes to the store's records (a save of edits
+    // already made is none) and what the desktop was asked for.
+    QString effects()
+    {
+        return QStringLiteral("changes %1, files %2, folders %3, prints %4, mails %5, copies %6, design app %7")
+            .arg(store->changeCount())
+            .arg(platform.fileDialogs().saveDialogCount)
+            .arg(platform.fileDialogs().folderDialogCount)
+            .arg(platform.printDialogs().dialogCount)
+            .arg(platform.urls().mailDrafts.size())
+            .arg(platform.clipboard().setCount)
+            .arg(platform.designApplication().openCount);
+    }
+
+    // Types a text the field refuses in United States English.
+    static bool refuseIn(QLineEdit* field)
+    {
+        auto* date = dynamic_cast<DateField*>(field);
+        retypeField(field, date ? QStringLiteral("13/45/27") : QStringLiteral("1,5"));
+        if (date)
+            date->finishTyping();
+        return !FieldMessage::text(field).isEmpty();
+    }
+
+    const LocaleSwitch restore;
+    QTemporaryDir folder;
+};
+
+// The page's header actions: its buttons, and the items of a button's menu.
+QList<std::pair<QString, std::function<void()>>> headerActions(QWidget& form)
+{
+    QList<std::pair<QString, std::function<void()>>> actions;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        // A plain widget class: found by its type, not its meta-object.
+        auto* header = dynamic_cast<PageHeader*>(widget);
+        if (!header || !header->isVisibleTo(&form))
+            continue;
+        for (QAbstractButton* button : header->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(&form) || !button->isEnabled())
+                continue;
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (QMenu* menu = push ? push->menu() : nullptr) {
+                for (QAction* item : menu->actions())
+                    if (!item->isSeparator() && item->isEnabled())
+                        actions.append(
+                            {button->text() + QStringLiteral(" → ") + item->text(), [item] { item->trigger(); }});
+                continue;
+            }
+            actions.append({button->text(), [button] { button->click(); }});
+        }
+    }
+    return actions;
+}
+
+// Closes what an action opened (a sheet for a new record, say), writing nothing.
+void closeNewWindows(const QWidgetList& before)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !before.contains(window))
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+    settleForms();
+}
+
+} // namespace
+
+TEST_F(EveryPageRefusalTest, NoHeaderActionHandsOnWhatARefusedFieldKept)
+{
+    QStringList checked;
+    forEveryForm(*environment, [&](const QString& formName, QWidget& form) {
+        const auto actions = headerActions(form);
+        if (actions.isEmpty())
+            return;
+        QList<QPointer<QLineEdit>> fields;
+        for (QLineEdit* field : form.findChildren<QLineEdit*>())
+            fields.append(field);
+        for (const QPointer<QLineEdit>& field : fields) {
+            if (!field || !(dynamic_cast<DecimalField*>(field.data()) || dynamic_cast<DateField*>(field.data()))
+                || !field->isVisibleTo(&form) || !field->isEnabled())
+                continue;
+            const QString name = formName + QStringLiteral(": ") + FormRefusals::fieldName(field);
+            SCOPED_TRACE(name.toStdString());
+            if (!refuseIn(field))
+                continue;
+            settleForms();
+            for (const auto& [label, act] : actions) {
+                SCOPED_TRACE(label.toStdString());
+                const QString before = effects();
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                act();
+                EXPECT_EQ(effects(), before);
+                closeNewWindows(windows);
+                ASSERT_FALSE(field.isNull()) << "the field with the refused text is gone";
+                EXPECT_FALSE(FieldMessage::text(field).isEmpty()) << "the refused text stays, to be mended";
+                checked << name + QStringLiteral(" / ") + label;
+            }
+        }
+    });
+    // The pages whose header saves, exports or prints what their fields hold were reached.
+    for (const char* expected : {"Designer: X / Save Template", "Designer: Width / Export → PDF Proof",
+                                 "Designer: Rotation / Cricut Handoff", "Reports: From / Export CSV",
+                                 "Reports: To / Print View", "Business Settings: Monthly budget / Save"})
+        EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
+}

@@ -29,18 +29,19 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
         refresh();
     });
     m_form->addRow(QStringLiteral("Primary category"), m_categoryPicker);
-    auto decimalRow = [this](const char* label, const char* name, Decimal& cell) {
-        DecimalField* field = decimalBinding(cell, QString::fromLatin1(name), this, [this] { refresh(); });
+    using Binding = DecimalField* (*)(Decimal&, const QString&, QObject*, std::function<void()>);
+    auto decimalRow = [this](Binding binding, const char* label, const char* name, Decimal& cell) {
+        DecimalField* field = binding(cell, QString::fromLatin1(name), this, [this] { refresh(); });
         m_form->addRow(QString::fromLatin1(label), field);
         m_fields.append(field);
     };
-    decimalRow("Monthly revenue goal", "monthlyRevenueGoalField", m_state.monthlyRevenueGoal);
-    decimalRow("Monthly profit goal", "monthlyProfitGoalField", m_state.monthlyProfitGoal);
+    decimalRow(&amountBinding, "Monthly revenue goal", "monthlyRevenueGoalField", m_state.monthlyRevenueGoal);
+    decimalRow(&amountBinding, "Monthly profit goal", "monthlyProfitGoalField", m_state.monthlyProfitGoal);
     QLineEdit* workdays = workdaysField();
     m_form->addRow(QStringLiteral("Available workdays"), workdays);
     m_fields.append(workdays);
-    decimalRow("Production hours", "productionHoursField", m_state.availableHours);
-    decimalRow("Average order value", "averageOrderValueField", m_state.averageOrderValue);
+    decimalRow(&decimalBinding, "Production hours", "productionHoursField", m_state.availableHours);
+    decimalRow(&amountBinding, "Average order value", "averageOrderValueField", m_state.averageOrderValue);
 
     const BusinessGrowthPlan plan = growthPlan();
     m_grid = new CommercialMetricGrid(plan);

@@ -135,15 +135,31 @@ QList<QLabel*> CommercialListPanel::itemLabels() const
     return labels;
 }
 
-DecimalField* decimalBinding(Decimal& cell, const QString& objectName, QObject* context,
-                             std::function<void()> edited)
+namespace {
+
+DecimalField* bindingField(Decimal& cell, DecimalField::Format format, const QString& objectName, QObject* context,
+                           std::function<void()> edited)
 {
-    DecimalField* field = decimalField(cell, DecimalField::Format::point, objectName);
+    DecimalField* field = decimalField(cell, format, objectName);
     field->whenEdited(context, [&cell, edited = std::move(edited)](const Decimal& value) {
         cell = value;
         edited();
     });
     return field;
+}
+
+} // namespace
+
+DecimalField* decimalBinding(Decimal& cell, const QString& objectName, QObject* context,
+                             std::function<void()> edited)
+{
+    return bindingField(cell, DecimalField::Format::point, objectName, context, std::move(edited));
+}
+
+DecimalField* amountBinding(Decimal& cell, const QString& objectName, QObject* context,
+                            std::function<void()> edited)
+{
+    return bindingField(cell, DecimalField::Format::shortAmount, objectName, context, std::move(edited));
 }
 
 QVBoxLayout* commercialPageColumn(QWidget* page, PageHeader* header, const QString& scrollName)

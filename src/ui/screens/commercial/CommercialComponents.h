@@ -71,6 +71,10 @@ private:
 // `context` lives.
 DecimalField* decimalBinding(Decimal& cell, const QString& objectName, QObject* context,
                              std::function<void()> edited);
+// The same for an amount of money: the whole text is read as an amount, with or without
+// the dollar sign ("$85", "85"; "85 €" is refused), and an emptied field holds 0.
+DecimalField* amountBinding(Decimal& cell, const QString& objectName, QObject* context,
+                            std::function<void()> edited);
 
 // The first of `widgets` whose `text` (a label, an accessible name) is `wanted`, or null:
 // how a page hands out its fields and rows by the labels the owner sees.

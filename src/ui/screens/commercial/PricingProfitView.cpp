@@ -27,16 +27,17 @@ PricingProfitView::PricingProfitView(QWidget* parent)
         const char* label;
         const char* name;
         Decimal State::*cell;
+        bool amount;
     } fields[] = {
-        {"Blank cost", "blankCostField", &State::blankCost},
-        {"Material cost", "materialCostField", &State::materialCost},
-        {"Labor minutes", "laborMinutesField", &State::laborMinutes},
-        {"Labor rate", "laborRateField", &State::laborRate},
-        {"Target margin", "targetMarginField", &State::targetMargin},
+        {"Blank cost", "blankCostField", &State::blankCost, true},
+        {"Material cost", "materialCostField", &State::materialCost, true},
+        {"Labor minutes", "laborMinutesField", &State::laborMinutes, false},
+        {"Labor rate", "laborRateField", &State::laborRate, true},
+        {"Target margin", "targetMarginField", &State::targetMargin, false},
     };
     for (const auto& spec : fields) {
-        DecimalField* field = decimalBinding(m_state.*spec.cell, QString::fromLatin1(spec.name), this,
-                                             [this] { refresh(); });
+        DecimalField* field = (spec.amount ? amountBinding : decimalBinding)(
+            m_state.*spec.cell, QString::fromLatin1(spec.name), this, [this] { refresh(); });
         inputs->addRow(QString::fromLatin1(spec.label), field);
         m_fields.append(field);
     }

@@ -60,8 +60,9 @@ ProductBundleBuilderView::ProductBundleBuilderView(QWidget* parent)
         {"Labor rate", "laborRateField", &State::laborRate},
     };
     for (const auto& spec : fields) {
-        DecimalField* field = decimalBinding(m_state.*spec.cell, QString::fromLatin1(spec.name), this,
-                                             [this] { refresh(); });
+        // All three are amounts of money.
+        DecimalField* field = amountBinding(m_state.*spec.cell, QString::fromLatin1(spec.name), this,
+                                            [this] { refresh(); });
         form->addRow(QString::fromLatin1(spec.label), field);
         m_fields.append(field);
     }

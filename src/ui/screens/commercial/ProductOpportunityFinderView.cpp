@@ -117,8 +117,8 @@ ProductOpportunityFinderView::ProductOpportunityFinderView(QWidget* parent)
     m_targetField = textField(m_targetCustomer, QStringLiteral("targetCustomerField"));
     form->addRow(QStringLiteral("Target customer"), m_targetField);
 
-    m_priceField = decimalBinding(m_desiredRetailPrice, QStringLiteral("desiredRetailPriceField"), this,
-                                  [this] { refresh(); });
+    m_priceField = amountBinding(m_desiredRetailPrice, QStringLiteral("desiredRetailPriceField"), this,
+                                 [this] { refresh(); });
     form->addRow(QStringLiteral("Desired retail price"), m_priceField);
 
     m_sortPicker = rawValuePicker<ProductOpportunitySort>(QStringLiteral("sortPicker"));

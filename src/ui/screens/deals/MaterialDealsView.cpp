@@ -348,25 +348,35 @@ void MaterialDealsView::openRetailerEditor(Retailer* retailer)
     presentSheet(m_retailerEditor, editor);
 }
 
+void MaterialDealsView::showShoppingListStatus(const QString& text)
+{
+    ensureTab(MaterialDealsTab::shoppingList);
+    m_shoppingListTab->setExportStatus(text);
+}
+
 void MaterialDealsView::printShoppingList()
 {
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("Not printed")))
+        return;
     AppPrintService::printText(m_platform, this, m_derived.shoppingListText, MaterialDeals::shoppingListJobTitle());
 }
 
 void MaterialDealsView::exportShoppingList()
 {
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("Not exported")))
+        return;
     const QString exportText = m_derived.shoppingListText;
     const ExportOutcome outcome = exportDocument(m_platform, this, PlainTextExportDocument{exportText},
                                                  ExportContentType::plainText, MaterialDeals::shoppingListFileName());
     // A written file and a cancelled dialog need no word; a failed write does, or the
     // owner would look for a list that was never written.
-    ensureTab(MaterialDealsTab::shoppingList);
-    m_shoppingListTab->setExportStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error
-                                                        : QString());
+    showShoppingListStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error : QString());
 }
 
 void MaterialDealsView::emailShoppingList()
 {
+    if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
+        return;
     m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
 }
 

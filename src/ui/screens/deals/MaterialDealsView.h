@@ -14,6 +14,7 @@
 
 #include "core/StudioClock.h"
 #include "services/shopping/MaterialDealsDerivation.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/screens/deals/RetailerEditorView.h"
 #include "ui/screens/deals/ShoppingProductEditorView.h"
 
@@ -79,6 +80,9 @@ public:
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient.
     void emailShoppingList();
+    // The three stop while a field of the page holds a text it refused (the list would
+    // be made from the value the field kept): that field takes the focus and the line
+    // under the list's buttons names it.
 
     void toggleArchive(RetailProduct& product);
     void deleteProduct(RetailProduct& product);
@@ -113,6 +117,8 @@ private:
     void fetchIdeas();
     void showSelectedTab();
     void ensureTab(MaterialDealsTab tab);
+    // The line under the shopping list's buttons.
+    void showShoppingListStatus(const QString& text);
     int pageWidth() const;
     QWidget* buildCompliancePanel();
 
@@ -122,6 +128,9 @@ private:
     MaterialDealsInputs m_inputs;
     MaterialDealsTab m_selectedTab = MaterialDealsTab::materials;
     MaterialDealsDerivation m_derived;
+    // Whether every field holds what was typed, so the list may be handed on; otherwise
+    // the line under the list's buttons says what was not done and why.
+    FormRefusals::Gate m_inputsTaken{this, [this](const QString& text) { showShoppingListStatus(text); }};
     QDateTime m_derivedAt;
     QList<RetailProduct*> m_products;
     QList<Retailer*> m_retailers;

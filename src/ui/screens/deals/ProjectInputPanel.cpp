@@ -63,8 +63,8 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
     m_width = decimalField(inputs.width, Format::point, QStringLiteral("finishedWidthField"));
     m_height = decimalField(inputs.height, Format::point, QStringLiteral("finishedHeightField"));
     m_waste = decimalField(inputs.wasteAllowance, Format::point, QStringLiteral("wasteAllowanceField"));
-    m_tools = decimalField(inputs.toolsCost, Format::point, QStringLiteral("toolsCostField"));
-    m_shipping = decimalField(inputs.shippingCost, Format::point, QStringLiteral("shippingField"));
+    m_tools = decimalField(inputs.toolsCost, Format::shortAmount, QStringLiteral("toolsCostField"));
+    m_shipping = decimalField(inputs.shippingCost, Format::shortAmount, QStringLiteral("shippingField"));
     m_tax = decimalField(inputs.taxRate, Format::point, QStringLiteral("taxRateField"));
     const QList<std::tuple<QString, DecimalField*, Decimal MaterialDealsInputs::*>> numbers{
         {QStringLiteral("Finished width"), m_width, &MaterialDealsInputs::width},

@@ -22,7 +22,7 @@ ShoppingPreferencesPanel::ShoppingPreferencesPanel(ShoppingUserPreference& prefe
 
     m_quality = rawValuePicker<ShoppingQualityLevel>(QStringLiteral("qualityPicker"));
     m_fulfillment = rawValuePicker<ShoppingFulfillmentPreference>(QStringLiteral("fulfillmentPicker"));
-    m_budget = decimalField(preference.budgetLimit(), DecimalField::Format::point, QStringLiteral("budgetLimitField"));
+    m_budget = decimalField(preference.budgetLimit(), DecimalField::Format::shortAmount, QStringLiteral("budgetLimitField"));
     m_zip = textField(preference.zipCodePrefix(), QStringLiteral("zipCodePrefixField"));
     m_affiliate = new QCheckBox(QStringLiteral("Affiliate opt-in"));
     m_affiliate->setObjectName(QStringLiteral("affiliateOptInToggle"));

@@ -84,8 +84,9 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
         m_retailer->addItem(retailer->name(), retailer->id());
     m_retailer->setCurrentIndex(start.retailerID ? m_retailer->findData(*start.retailerID) : 0);
     m_retailerName = textField(start.retailerName, QStringLiteral("retailerNameField"));
-    m_regularPrice = decimalField(start.regularPrice, Format::point, QStringLiteral("regularPriceField"));
+    m_regularPrice = decimalField(start.regularPrice, Format::shortAmount, QStringLiteral("regularPriceField"));
     m_salePrice = textField(start.salePriceText, QStringLiteral("salePriceField"));
+    markAsAmountText(m_salePrice);
     m_productUrl = textField(start.productUrl, QStringLiteral("productUrlField"));
     m_affiliateUrl = textField(start.affiliateUrl, QStringLiteral("affiliateUrlField"));
     m_inventory = rawValuePicker<RetailInventoryStatus>(QStringLiteral("inventoryPicker"));

@@ -11,6 +11,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/Materials.h"
@@ -586,12 +587,16 @@ void DesignerView::deleteSelected()
 
 void DesignerView::saveTemplate()
 {
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not saved")))
+        return;
     const DesignTemplate& saved = DesignerActions::saveTemplate(m_store, m_state, QUuid::createUuid(), systemNow());
     setStatusMessage(DesignerActions::savedMessage(saved));
 }
 
 void DesignerView::prepareExport(DesignerExportKind kind)
 {
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not exported")))
+        return;
     const QByteArray contents = m_exportContents(m_state, kind);
     if (contents.isEmpty()) {
         // Nothing worth a file: no dialog, and the owner is told why.
@@ -614,6 +619,8 @@ void DesignerView::prepareExport(DesignerExportKind kind)
 
 void DesignerView::createCricutHandoff()
 {
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Cricut handoff not created")))
+        return;
     const CricutHandoffPackage package = DesignerActions::handoffPackage(m_state);
     try {
         const CricutHandoffResult result = AppCricutHandoffService::exportPackage(m_platform, this, package);

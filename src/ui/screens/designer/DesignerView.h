@@ -15,6 +15,7 @@
 #include "services/design/DesignerState.h"
 #include "services/design/SVGValidator.h"
 #include "services/shell/DataExportDocument.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/screens/designer/DesignerLayerList.h"
 #include "ui/screens/designer/ElementInspector.h"
 
@@ -68,7 +69,9 @@ public:
     // A drop in the layer list: the rows at `rows` move before `destination`.
     void moveElements(const QList<qsizetype>& rows, qsizetype destination);
 
-    // The controls' actions.
+    // The controls' actions. Saving, exporting and the hand-off stop, storing and
+    // writing nothing, while a field holds a text it refused: that field takes the
+    // focus and the status line names it.
     void addElement(DesignElementKind kind);
     void moveSelected(bool up);
     void duplicateSelected();
@@ -181,6 +184,9 @@ private:
     QString m_exportFilename = QStringLiteral("Thistlemarch-Pro-Design.svg");
     bool m_isExporting = false;
     ExportContents m_exportContents;
+    // Whether every field holds what was typed, so an action may store or write the
+    // design; otherwise the status line says what was not done and why.
+    FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { setStatusMessage(text); }};
 
     PageHeader* m_header = nullptr;
     QPushButton* m_saveTemplate = nullptr;

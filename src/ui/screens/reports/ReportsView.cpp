@@ -342,7 +342,7 @@ QString ReportsView::safeFilename(const QString& name)
 
 void ReportsView::exportCSV()
 {
-    if (m_isExporting)
+    if (m_isExporting || !m_datesTaken.mayGoOn(QStringLiteral("Not exported")))
         return;
     const PlainTextExportDocument document{report().csv()};
     m_exportFilename = safeFilename(rawValue(m_selectedReport) + QStringLiteral("-report.csv"));
@@ -358,6 +358,8 @@ void ReportsView::exportCSV()
 
 void ReportsView::printReport()
 {
+    if (!m_datesTaken.mayGoOn(QStringLiteral("Not printed")))
+        return;
     const BusinessReport shown = report();
     AppPrintService::printText(m_platform, this, shown.printableText(), shown.title);
     setExportMessage(QStringLiteral("Print dialog opened for ") + shown.title + u'.');

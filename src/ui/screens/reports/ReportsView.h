@@ -12,6 +12,7 @@
 #include "core/StudioClock.h"
 #include "services/reports/BusinessReport.h"
 #include "services/reports/BusinessReportService.h"
+#include "ui/components/FormRefusals.h"
 
 #include <QSet>
 #include <QAbstractTableModel>
@@ -86,6 +87,8 @@ public:
     void exportCSV();
     // Prints the report's text under its title, then says the dialog was opened.
     void printReport();
+    // Both stop while a date field holds a text it refused (the report would cover the
+    // date it kept): that field takes the focus and the status line names it.
 
     QString exportMessage() const { return m_exportMessage; }
     QString exportFilename() const { return m_exportFilename; }
@@ -133,6 +136,9 @@ private:
     QString m_exportFilename = QStringLiteral("craft-report.csv");
     bool m_isExporting = false;
     QString m_exportMessage;
+    // Whether both dates are the ones typed, so the report may be handed on; otherwise
+    // the status line says what was not done and why.
+    FormRefusals::Gate m_datesTaken{this, [this](const QString& text) { setExportMessage(text); }};
 
     PageHeader* m_header = nullptr;
     QPushButton* m_exportButton = nullptr;

@@ -432,9 +432,10 @@ DecimalField* AISettingsSummaryView::numberField(DecimalField::Format format, st
 
 QLineEdit* AISettingsSummaryView::decimalField(DecimalGetter getter, DecimalSetter setter)
 {
-    // The locale's short form (at most four places), read as the number the text starts with.
+    // Both are amounts of money: the locale's short form (at most four places), read as
+    // amounts are.
     return numberField(
-        DecimalField::Format::point, [this, getter] { return (m_configuration.*getter)(); },
+        DecimalField::Format::shortAmount, [this, getter] { return (m_configuration.*getter)(); },
         [this, setter](const DecimalField& field) { (m_configuration.*setter)(field.value()); });
 }
 
@@ -626,25 +627,12 @@ void SettingsView::createDefaults()
     // Every edit is already in the records; Save writes them now so "Saved" is true.
     // A text a field refused never reached its record, which keeps the value it had:
     // Save names those fields instead and takes the owner to the first.
-    const QList<QWidget*> refused = FormRefusals::refusedFields(m_formsColumn);
     const bool saved = m_store.save();
-    if (refused.isEmpty()) {
-        if (saved)
-            m_savedNotice->flash(QStringLiteral("Saved"));
-        return;
-    }
-    QStringList names;
-    for (const QWidget* field : refused) {
-        const QString name = FormRefusals::fieldName(field);
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    m_savedNotice->flash(names.isEmpty() ? QStringLiteral("Not saved: a field holds a refused text")
-                                         : QStringLiteral("Not saved: %1").arg(names.join(QStringLiteral(", "))),
-                         StudioColor::red);
-    QWidget* first = refused.first();
-    FormRefusals::focusField(first);
-    m_scroll->ensureWidgetVisible(first);
+    const bool taken = FormRefusals::mayGoOn(m_formsColumn, QStringLiteral("Not saved"), [this](const QString& text) {
+        m_savedNotice->flash(text, StudioColor::red);
+    });
+    if (taken && saved)
+        m_savedNotice->flash(QStringLiteral("Saved"));
 }
 
 QString SettingsView::actionTitle() const

@@ -17,6 +17,7 @@
 #include "ui/StudioStyle.h"
 #include "ui/components/AdaptiveGridLayout.h"
 #include "ui/components/CardPanel.h"
+#include "ui/components/DecimalField.h"
 #include "ui/components/DetailTitleBlock.h"
 #include "ui/components/DisclosureButton.h"
 #include "ui/components/FactsGrid.h"
@@ -369,11 +370,12 @@ QWidget* TemplateDetailView::pricingTab()
     m_overrideField = textField(m_materialCostOverride, QStringLiteral("materialCostOverrideField"));
     m_overrideField->setPlaceholderText(QStringLiteral("Material cost override"));
     m_overrideField->setAccessibleName(QStringLiteral("Material cost override"));
+    markAsAmountText(m_overrideField);
     m_overrideField->setMaximumWidth(FormSection::readableFieldWidth(m_overrideField->font()));
     connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_materialCostOverride = text;
         // Said while typing, before Calculate Profit: a text this locale cannot read.
-        FieldMessage::show(m_overrideField, text.trimmed().isEmpty() ? QString() : readLeadingLocalizedNumber(text).refusal);
+        FieldMessage::show(m_overrideField, text.trimmed().isEmpty() ? QString() : readLocalizedCurrency(text).refusal);
     });
     column->addWidget(m_overrideField);
     QPushButton* calculate = symbolButton(QStringLiteral("Calculate Profit"), QStringLiteral("dollarsign.circle"),

@@ -19,6 +19,7 @@
 #include "ui/components/DisclosureButton.h"
 #include "ui/components/FactsGrid.h"
 #include "ui/components/FieldMessage.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
@@ -449,14 +450,16 @@ void TemplateDetailView::toggleFavorite()
 
 void TemplateDetailView::recalculatePricing(CraftTemplate& detailedTemplate)
 {
-    // The number the text starts with, read in the locale; the field says why a text is
+    // An amount, read in the locale as every price is; the field says why a text is
     // refused and how to write it here.
-    const NumberReading reading = readLeadingLocalizedNumber(m_materialCostOverride);
+    const NumberReading reading = readLocalizedCurrency(m_materialCostOverride);
     if (m_overrideField)
         FieldMessage::show(m_overrideField, reading.refusal);
     const std::optional<Decimal> materialCost = reading.value;
     if (!materialCost) {
         setPricingMessage(QStringLiteral("Enter a valid material cost."));
+        if (m_overrideField)
+            FormRefusals::focusField(m_overrideField);
         return;
     }
     // Writing the empty document plus new figures over unreadable data would lose the

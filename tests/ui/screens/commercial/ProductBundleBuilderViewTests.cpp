@@ -76,8 +76,10 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
          {"$223.00", "646 min / $323.00", "$966.00", "$0.00", "-$564.00", "0%", "4"}},
         {"packaging enters the profit", {{"Packaging cost", "0.5"}},
          {"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$384.50", "41.3%", "4"}},
-        {"letters keep the values", {{"Packaging cost", "abc"}, {"Bundle discount", ""}, {"Labor rate", ","}},
+        {"letters keep the values", {{"Packaging cost", "abc"}, {"Bundle discount", "x"}, {"Labor rate", ","}},
          defaults},
+        {"an emptied discount is none", {{"Bundle discount", ""}},
+         {"$223.00", "646 min / $323.00", "$966.00", "$966.00", "$402.00", "41.6%", "4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -210,9 +210,10 @@ TEST_F(CustomerEditorViewTest, AFailedSaveCanBeFixedAndSavedAgain)
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(store->count<Customer>(), 0);
 
-    // Typing alone does not clear the message; only a successful save closes it.
-    type(editor->nameField(), "Fay");
+    // The message is about the name: it goes once the owner types one.
     EXPECT_EQ(editor->validationMessage(), "Enter a customer name before saving.");
+    type(editor->nameField(), "Fay");
+    EXPECT_EQ(editor->validationMessage(), QString());
     pressSave(*editor);
 
     EXPECT_FALSE(editor->isVisible());

@@ -15,6 +15,8 @@
 #include "ui/screens/deals/ProductComparisonRow.h"
 #include "ui/screens/deals/ShoppingPreferencesPanel.h"
 
+#include "support/DesktopInput.h"
+
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,13 +186,13 @@ TEST_F(DealsScreenTest, ThePreferencesFormWritesStraightIntoTheRecord)
     EXPECT_EQ(preference->zipCodePrefix(), " 98a ");
 
     const std::pair<const char*, Decimal> budgets[] = {
-        {"12.50", d("12.5")}, {" 40 ", Decimal(40)}, {"abc", Decimal(40)}, {"", Decimal(40)},
-        {"12,5", Decimal(40)}, {"-5", Decimal(-5)},
+        {"12.50", d("12.5")}, {" 40 ", Decimal(40)}, {"abc", Decimal(40)}, {"12,5", Decimal(40)},
+        {"12.50 \u20AC", Decimal(40)}, {"$9.99", d("9.99")}, {"", Decimal(0)}, {"-5", Decimal(-5)},
     };
     for (const auto& [typed, stored] : budgets) {
         panel.budgetLimitField()->selectAll();
         QTest::keyClick(panel.budgetLimitField(), Qt::Key_Backspace);
-        QTest::keyClicks(panel.budgetLimitField(), typed);
+        typeText(panel.budgetLimitField(), QString::fromUtf8(typed));
         EXPECT_EQ(preference->budgetLimit(), stored) << typed;
     }
     EXPECT_EQ(preference->updatedAt(), fixedNow().addDays(-1));

@@ -28,6 +28,8 @@
 #include "ui/screens/deals/ShoppingPreferencesPanel.h"
 #include "ui/screens/deals/WhereToBuyTab.h"
 
+#include "support/DesktopInput.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -38,19 +40,6 @@
 #include <QUrlQuery>
 
 using namespace ShoppingFixtures;
-
-namespace {
-
-// Types into the field as the owner does: the text typed so far, one key at a time.
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
-} // namespace
 
 TEST_F(DealsScreenTest, TheFirstVisitCreatesAndSavesOnePreferenceRecordAndLaterVisitsNone)
 {
@@ -126,35 +115,43 @@ TEST_F(DealsScreenTest, TheCatalogueBadgeCountsEveryProductArchivedOnesIncluded)
     EXPECT_TRUE(view->derived().recommendations.isEmpty()) << "archived products are not offered";
 }
 
-TEST_F(DealsScreenTest, NumberFieldsReadTheLeadingNumberAndKeepTheValueOnUnreadableText)
+TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmountIsNone)
 {
     addProduct();
     auto view = makeView();
     ProjectInputPanel* panel = view->projectPanel();
-    retype(panel->toolsCostField(), "12 dollars");
-    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "the number the text starts with";
+    retypeField(panel->toolsCostField(), "$12");
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "an amount with the studio's dollar sign";
     QTest::keyClick(panel->toolsCostField(), Qt::Key_Return);
-    const QString estimated = panel->summaryRow("Estimated cost")->value();
     const Decimal tools = view->derived().cost.toolsCost;
+    EXPECT_EQ(tools, Decimal(12));
 
     // A comma cannot be the decimal point here: nothing of the text is taken, not
     // even the 12 before the comma, and the field says so.
-    retype(panel->toolsCostField(), "13,5");
+    retypeField(panel->toolsCostField(), "13,5");
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12));
     EXPECT_EQ(panel->toolsCostField()->text(), "13,5") << "the typed text is not rewritten";
     EXPECT_EQ(panel->toolsCostField()->message(), "Use a point for decimals: 13.5");
+    retypeField(panel->toolsCostField(), "13 \u20AC");
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "another currency is never taken as dollars";
+    EXPECT_EQ(panel->toolsCostField()->message(), "Amounts here are in US dollars, not \u20AC: enter one like $1,234.56");
+    EXPECT_EQ(view->derived().cost.toolsCost, tools);
 
+    // No amount is none, shown as 0 once the owner leaves the field.
     panel->toolsCostField()->selectAll();
     QTest::keyClick(panel->toolsCostField(), Qt::Key_Backspace);
-    EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "clearing the field keeps the value";
-    EXPECT_EQ(view->derived().cost.toolsCost, tools);
-    EXPECT_EQ(panel->summaryRow("Estimated cost")->value(), estimated);
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(0)) << "an emptied cost is no cost";
+    EXPECT_EQ(panel->toolsCostField()->message(), QString());
+    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(0));
+    QTest::keyClick(panel->toolsCostField(), Qt::Key_Return);
+    EXPECT_EQ(panel->toolsCostField()->text(), "0");
 
-    retype(panel->widthField(), " 30.5 ");
+    // Sizes read the number the text starts with.
+    retypeField(panel->widthField(), " 30.5 in");
     EXPECT_EQ(view->inputs().width, d("30.5"));
-    retype(panel->taxRateField(), "-2");
+    retypeField(panel->taxRateField(), "-2");
     EXPECT_EQ(view->inputs().taxRate, Decimal(-2)) << "no range is checked";
-    EXPECT_EQ(panel->widthField()->text(), " 30.5 ");
+    EXPECT_EQ(panel->widthField()->text(), " 30.5 in");
 }
 
 TEST_F(DealsScreenTest, TypingABriefRedrawsTheCardsAndTheCost)
@@ -201,7 +198,7 @@ TEST_F(DealsScreenTest, PickingAnIdeaReplacesTheManualProjectUntilManualBriefIsP
     EXPECT_EQ(view->derived().profile.title, "Newer");
     EXPECT_EQ(view->derived().profile.materialNotes, view->inputs().manualMaterials);
     const QString summary = view->projectPanel()->summaryRow("Estimated cost")->value();
-    retype(view->projectPanel()->manualTitleField(), "Typed title");
+    retypeField(view->projectPanel()->manualTitleField(), "Typed title");
     EXPECT_EQ(view->derived().profile.title, "Newer") << "the manual title waits";
     EXPECT_EQ(view->projectPanel()->summaryRow("Estimated cost")->value(), summary);
 

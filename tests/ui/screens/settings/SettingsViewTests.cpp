@@ -768,8 +768,11 @@ TEST_F(SettingsViewTest, TheBudgetStoresTheNumberExactlyAndReadsItBackRounded)
     QLineEdit* cost = panel->averageCostField();
     typeOver(cost, "-0.5");
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "-0.5");
+    typeOver(cost, "$2.50");
+    EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "2.5");
     typeOver(cost, "2.5 dollars");
     EXPECT_EQ(configuration().estimatedAverageCostPerRequest().toString(), "2.5");
+    EXPECT_EQ(FieldMessage::text(cost), "Enter an amount like $1,234.56") << "an amount is the whole text";
 }
 
 TEST_F(SettingsViewTest, TheNumberFieldsReadAndShowTheLocalesForm)

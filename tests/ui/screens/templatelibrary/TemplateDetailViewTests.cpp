@@ -378,6 +378,11 @@ TEST_F(TemplateDetailViewTest, TheOverrideIsShownAndReadInTheLocalesForm)
     settle();
     EXPECT_EQ(view->pricingMessage(), "Enter a valid material cost.");
     EXPECT_EQ(detailed->contentData(), before);
+    EXPECT_EQ(view->focusWidget(), field) << "the owner is taken back to the cost to mend it";
+    // A cost is an amount as every price is: another currency's is refused by name.
+    field->selectAll();
+    QTest::keyClicks(field, "12,5 EUR");
+    EXPECT_EQ(FieldMessage::text(field), "Amounts here are in US dollars, not EUR: enter one like 1.234,56\u00A0$");
 
     field->selectAll();
     QTest::keyClicks(field, "12,5");

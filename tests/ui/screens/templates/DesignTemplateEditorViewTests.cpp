@@ -86,6 +86,24 @@ TEST_F(DesignTemplateEditorTest, ARefusedSaveShowsItsMessageInRedAndKeepsTheValu
     EXPECT_EQ(sheet->focusWidget(), sheet->widthField());
     EXPECT_EQ(sheet->tagsField()->text(), "kept");
     EXPECT_TRUE(store->fetch<DesignTemplate>().isEmpty());
+
+    // The message is about the width: once the owner changes it, the message goes, and
+    // a text the field refuses shows only the field's own message under it.
+    retype(sheet->widthField(), "1,5");
+    EXPECT_EQ(sheet->validationMessage(), QString());
+    EXPECT_FALSE(sheet->validationLabel()->isVisible());
+    EXPECT_EQ(sheet->widthField()->message(), "Use a point for decimals: 1.5");
+    sheet->save();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->validationMessage(), QString()) << "a stop at a refused text adds no message of the sheet's";
+    EXPECT_EQ(sheet->focusWidget(), sheet->widthField());
+    // Changing another field leaves a message about the width as it is.
+    retype(sheet->widthField(), "0");
+    sheet->save();
+    EXPECT_EQ(sheet->validationMessage(), "Finished size must be greater than zero.");
+    retype(sheet->tagsField(), "kept, too");
+    EXPECT_EQ(sheet->validationMessage(), "Finished size must be greater than zero.");
+    EXPECT_TRUE(store->fetch<DesignTemplate>().isEmpty());
 }
 
 TEST_F(DesignTemplateEditorTest, EditingWritesTheFirstTextLayerAndEscapeChangesNothing)
