@@ -65,6 +65,7 @@ void writeOver(const QString& path, const QByteArray& bytes, std::atomic<Clock::
 struct Figures {
     double fromCopy = -1;         // from the copy's start; negative: not set aside in ten seconds
     double fromFirstWrite = -1;   // from its first write's end
+    double kept = -1;             // from the copy's start to the work kept, read back and told
 };
 
 Figures oneRun(const QString& generated, const QString& folder)
@@ -110,7 +111,12 @@ Figures oneRun(const QString& generated, const QString& folder)
         writeOver(path, backup, emptied);
         watch.join();
     });
-    QObject::connect(store.get(), &StoreContext::fileReplaced, qApp, [] { QCoreApplication::quit(); });
+    const Clock::time_point begun = Clock::now();
+    QObject::connect(store.get(), &StoreContext::fileReplaced, qApp, [&] {
+        // The copy began 300 ms after the event loop did.
+        figures.kept = std::chrono::duration<double, std::milli>(Clock::now() - begun).count() - 300;
+        QCoreApplication::quit();
+    });
     QTimer::singleShot(15000, qApp, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     otherProgram.join();
@@ -142,21 +148,26 @@ int main(int argc, char** argv)
 
     std::vector<double> fromCopy;
     std::vector<double> fromFirstWrite;
+    std::vector<double> kept;
     for (int run = 0; run < runs; ++run) {
         const Figures figures = oneRun(generated, scratch.filePath(QStringLiteral("run")));
         if (figures.fromCopy < 0) {
             std::printf("run %d: the log was not set aside within ten seconds\n", run + 1);
             return 1;
         }
-        std::printf("run %d: %.1f ms from the copy's start, %.1f ms from its first write\n", run + 1,
-                    figures.fromCopy, figures.fromFirstWrite);
+        std::printf("run %d: %.1f ms from the copy's start, %.1f ms from its first write; the work kept and read "
+                    "back after about %.0f ms\n",
+                    run + 1, figures.fromCopy, figures.fromFirstWrite, figures.kept);
         fromCopy.push_back(figures.fromCopy);
         fromFirstWrite.push_back(figures.fromFirstWrite);
+        kept.push_back(figures.kept);
     }
     std::sort(fromCopy.begin(), fromCopy.end());
     std::sort(fromFirstWrite.begin(), fromFirstWrite.end());
     std::printf("median from the copy's start: %.1f ms (target: within 100 ms)\n", fromCopy[fromCopy.size() / 2]);
     std::printf("median from its first write: %.1f ms (target: within 100 ms)\n",
                 fromFirstWrite[fromFirstWrite.size() / 2]);
+    std::sort(kept.begin(), kept.end());
+    std::printf("median to the work kept, read back and told (no target): about %.0f ms\n", kept[kept.size() / 2]);
     return 0;
 }

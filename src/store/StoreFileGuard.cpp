@@ -162,18 +162,10 @@ std::optional<StoreFileGuard::Identity> identityFromText(const QByteArray& numbe
 // a program below the mount writes unseen.
 bool kernelSeesEveryWrite(const QString& storePath)
 {
+    if (LastCloseRecord::keepsExactChangeTimes(storePath))
+        return true; // the local file systems of today
     const std::optional<long> type = LastCloseRecord::fileSystemType(storePath);
-    if (!type)
-        return false;
-    switch (static_cast<unsigned long>(*type) & 0xffffffffUL) {
-    case 0xEF53UL:     // ext2, ext3, ext4
-    case 0x9123683EUL: // Btrfs
-    case 0x58465342UL: // XFS
-    case 0xF2F52010UL: // F2FS
-    case 0x2FC12FC1UL: // ZFS
-    case 0xCA451A4EUL: // bcachefs
-    case 0x01021994UL: // tmpfs
-    case 0x794C7630UL: // overlay
+    switch (type ? static_cast<unsigned long>(*type) & 0xffffffffUL : 0UL) {
     case 0x4D44UL:     // FAT
     case 0x2011BAB0UL: // exFAT
     case 0x7366746EUL: // NTFS (the kernel's own driver)

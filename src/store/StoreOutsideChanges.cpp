@@ -212,6 +212,12 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             for (const auto& table : m_tables)
                 schema.entities.push_back(table->entity);
             prepareSchema(true, 0, schema);
+            // Every record held is written in one go, by record type: one linked to a
+            // type written later (an order's line to its product) would have its link
+            // looked for through a whole table at every such record. The records come
+            // from the store's own consistent graph, and reading them back compares every
+            // link with the one held.
+            exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"));
         }
         prepareStatements();
     } catch (const std::exception& error) {

@@ -627,3 +627,31 @@ TEST_F(StudioApplicationTest, ALogSetAsideAtStartIsToldOnceTheWindowShows)
     ASSERT_EQ(customers.size(), 1) << "the backup opened as it is";
     EXPECT_EQ(customers.front()->name(), "Ada Byron");
 }
+
+// Where the studio cannot see other programs' writes to its store, the owner is told so
+// once the window shows, after the full check where one runs: what will not be noticed,
+// and to quit before restoring a backup.
+TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
+{
+    for (const bool checkedFirst : {false, true}) {
+        SCOPED_TRACE(checkedFirst ? "after the full check" : "at a quick start");
+        clear();
+        makeStore();
+        if (checkedFirst)
+            LastCloseRecord::remove(StudioPaths::storeFile());
+        StoreFileGuard::setTestHooks({.noKernelWatch = true});
+        {
+            StudioApplication studio(std::make_unique<TestPlatform>());
+            ASSERT_EQ(studio.start(), std::nullopt);
+            ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+            QMessageBox* notice = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+            EXPECT_TRUE(notice->text().contains("cannot be told of other programs' writes to the store"))
+                << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().contains("quit Thistlemarch Pro first")) << notice->text().toStdString();
+            notice->close();
+            studio.finish();
+        }
+        StoreFileGuard::setTestHooks({});
+    }
+}
