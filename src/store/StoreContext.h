@@ -354,8 +354,6 @@ private:
     // another program since this start looked at it, with the log that was beside it set
     // aside.
     void refuseIfReplacedSinceStart();
-    // "<store>.set-aside-YYYY-MM-DD-HHmm", not taken yet.
-    QString setAsideLogBase() const;
     // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +53,7 @@ QString watchRefusal(int error)
     }
 }
 
-// The file's status and birth time, the link itself where the path is one.
+// The file's status and birth time, the link itself where the path is one, in one call.
 struct Status {
     struct stat file {};
     std::optional<timespec> born;
@@ -61,17 +62,21 @@ struct Status {
 std::optional<Status> statusOf(const QString& path)
 {
     struct statx extended {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &extended) != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                &extended)
+            != 0
+        || !S_ISREG(extended.stx_mode))
         return std::nullopt;
+    const auto time = [](const statx_timestamp& t) { return timespec{time_t(t.tv_sec), long(t.tv_nsec)}; };
     Status status;
-    // The status as stat gives it, so the close's note compares alike (with its test hooks).
-    if (::lstat(name.constData(), &status.file) != 0 || !S_ISREG(status.file.st_mode))
-        return std::nullopt;
-    if (status.file.st_ino != extended.stx_ino)
-        return std::nullopt; // replaced between the two looks
+    status.file.st_dev = makedev(extended.stx_dev_major, extended.stx_dev_minor);
+    status.file.st_ino = ino_t(extended.stx_ino);
+    status.file.st_mode = extended.stx_mode;
+    status.file.st_size = off_t(extended.stx_size);
+    status.file.st_mtim = time(extended.stx_mtime);
+    status.file.st_ctim = time(extended.stx_ctime);
     if (extended.stx_mask & STATX_BTIME)
-        status.born = timespec{time_t(extended.stx_btime.tv_sec), long(extended.stx_btime.tv_nsec)};
+        status.born = time(extended.stx_btime);
     return status;
 }
 
@@ -181,7 +186,9 @@ bool kernelSeesEveryWrite(const QString& storePath)
 // out of their folder, through one descriptor (the system allows each user only so many).
 class StoreFileGuard::KernelWatch {
 public:
-    explicit KernelWatch(QObject* owner)
+    KernelWatch(QObject* owner, const QString& storePath)
+        : storeName(QFile::encodeName(QFileInfo(storePath).fileName()))
+        , logName(storeName + "-wal")
     {
         if (testHooks().noKernelWatch) {
             failure = watchRefusal(EMFILE);
@@ -227,13 +234,7 @@ public:
         return watch;
     }
 
-    struct Told {
-        bool fileWritten = false;
-        bool fileAttributes = false; // its times, permissions, links or attributes set
-        bool logWritten = false;
-        bool namesMoved = false; // the store's or its log's name moved in or out
-    };
-    Told read(const QByteArray& storeName, const QByteArray& logName)
+    Told read()
     {
         Told told;
         if (descriptor < 0)
@@ -276,6 +277,8 @@ public:
         }
     }
 
+    const QByteArray storeName; // the names in the folder whose moves are told
+    const QByteArray logName;
     int descriptor = -1;
     int fileWatch = -1;
     int logWatch = -1;
@@ -343,7 +346,7 @@ QString StoreFileGuard::datedName(const QString& stem, const QDateTime& at,
 StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
     : QObject(parent)
     , m_storePath(storePath)
-    , m_watch(std::make_unique<KernelWatch>(this))
+    , m_watch(std::make_unique<KernelWatch>(this, storePath))
     , m_layerTarget(std::make_shared<StoreFileLayerTarget>())
 {
     m_layerTarget->guard = this;
@@ -354,12 +357,7 @@ StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
         connect(m_watch->notifier, &QSocketNotifier::activated, this, [this] {
             // Nothing of the studio's own is left to read here: each of its writes takes
             // its report away as it makes it.
-            const KernelWatch::Told told
-                = m_watch->read(QFile::encodeName(QFileInfo(m_storePath).fileName()),
-                                QFile::encodeName(QFileInfo(logPath()).fileName()));
-            m_outsideFileWrite = m_outsideFileWrite || told.fileWritten;
-            m_outsideLogWrite = m_outsideLogWrite || told.logWritten;
-            m_attributesTold = m_attributesTold || told.fileAttributes;
+            const Told told = readKernelEvents();
             if (told.fileWritten || told.logWritten || told.namesMoved)
                 emit outsideChangeSeen();
         });
@@ -371,13 +369,24 @@ StoreFileGuard::~StoreFileGuard()
     m_layerTarget->guard = nullptr;
 }
 
-void StoreFileGuard::readKernelEvents()
+StoreFileGuard::Told StoreFileGuard::readKernelEvents()
 {
-    const KernelWatch::Told told = m_watch->read(QFile::encodeName(QFileInfo(m_storePath).fileName()),
-                                                 QFile::encodeName(QFileInfo(logPath()).fileName()));
+    const Told told = m_watch->read();
     m_outsideFileWrite = m_outsideFileWrite || told.fileWritten;
     m_outsideLogWrite = m_outsideLogWrite || told.logWritten;
     m_attributesTold = m_attributesTold || told.fileAttributes;
+    return told;
+}
+
+StoreFileGuard::State StoreFileGuard::State::of(const struct stat& file)
+{
+    return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+}
+
+bool StoreFileGuard::State::operator==(const State& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+        && sameTime(modified, other.modified) && sameTime(changed, other.changed);
 }
 
 std::optional<StoreFileGuard::State> StoreFileGuard::current() const
@@ -385,8 +394,7 @@ std::optional<StoreFileGuard::State> StoreFileGuard::current() const
     const std::optional<Status> status = statusOf(m_storePath);
     if (!status)
         return std::nullopt;
-    const struct stat& file = status->file;
-    return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+    return State::of(status->file);
 }
 
 std::optional<StoreFileGuard::LogState> StoreFileGuard::currentLog() const
@@ -404,9 +412,8 @@ void StoreFileGuard::start()
     m_expected.reset();
     m_fileIdentity.reset();
     if (status) {
-        const struct stat& file = status->file;
-        m_expected = State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
-        m_fileIdentity = Identity{file.st_dev, file.st_ino, status->born};
+        m_expected = State::of(status->file);
+        m_fileIdentity = Identity{status->file.st_dev, status->file.st_ino, status->born};
     }
     m_afterOwnWrite = m_expected;
     m_expectedHeader = status ? headerOf(m_storePath, storeHeaderBytes) : QByteArray();
@@ -424,12 +431,9 @@ void StoreFileGuard::start()
 
 void StoreFileGuard::noteOpened()
 {
-    m_opened = true;
-    if (!m_fileIdentity) {
-        // A store just made: the file as its making left it, watched from now on.
+    // A store just made: the file as its making left it, watched from now on.
+    if (!m_fileIdentity)
         start();
-        m_opened = true;
-    }
     const std::optional<LogState> before = m_ownLog;
     m_ownLog = currentLog();
     if (m_ownLog && (m_watch->logWatch < 0 || !before || !before->identity.sameFileAs(m_ownLog->identity)))
@@ -475,9 +479,7 @@ void StoreFileGuard::takeOwnWrite(OwnWrite::Target target)
 {
     // What the kernel told since the look before the write is the write's own (but for a
     // change of attributes, which no write makes).
-    const KernelWatch::Told told = m_watch->read(QFile::encodeName(QFileInfo(m_storePath).fileName()),
-                                                 QFile::encodeName(QFileInfo(logPath()).fileName()));
-    m_attributesTold = m_attributesTold || told.fileAttributes;
+    m_attributesTold = m_watch->read().fileAttributes || m_attributesTold;
     if (target == OwnWrite::Target::log)
         return;
     const std::optional<Status> status = statusOf(m_storePath);
@@ -485,11 +487,10 @@ void StoreFileGuard::takeOwnWrite(OwnWrite::Target target)
         m_foreign = true;
         return;
     }
-    const struct stat& file = status->file;
-    const State now{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+    const State now = State::of(status->file);
     if (!m_fileIdentity) {
         // A store just made is watched from its first write on.
-        m_fileIdentity = Identity{file.st_dev, file.st_ino, status->born};
+        m_fileIdentity = Identity{now.device, now.inode, status->born};
         m_watch->fileWatch = m_watch->watchFile(m_storePath, m_watch->fileWatch);
     } else if (now.device != m_fileIdentity->device || now.inode != m_fileIdentity->inode) {
         // Another file at the path is not the one the studio opened, whatever it holds.
@@ -540,6 +541,11 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     return Difference::none;
 }
 
+bool StoreFileGuard::changedByAnother()
+{
+    return difference() != Difference::none || outsideChangeFound();
+}
+
 bool StoreFileGuard::sizeAndHeaderAsLeft() const
 {
     const std::optional<State> now = current();
@@ -572,6 +578,14 @@ void StoreFileGuard::stopWriting()
     m_writesStopped = true;
 }
 
+QString StoreFileGuard::setAsideBase(const QDateTime& at) const
+{
+    return datedName(m_storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
+        const QString log = setAsideLogPath(name);
+        return QFileInfo::exists(log) || QFileInfo(log).isSymLink();
+    });
+}
+
 QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
 {
     // Noted before the log moves, so that a start after a crash in what follows finds the
@@ -592,9 +606,9 @@ void StoreFileGuard::noteKeptCopy(const QString& keptPath)
         writeNote();
 }
 
-void StoreFileGuard::guardConnection(sqlite3* db)
+bool StoreFileGuard::guardConnection(sqlite3* db)
 {
-    StoreFileLayer::guardConnection(db, m_layerTarget);
+    return StoreFileLayer::guardConnection(db, m_layerTarget);
 }
 
 bool StoreFileGuard::isWatching() const
@@ -638,22 +652,13 @@ QString StoreFileGuard::protectionNotice() const
 void StoreFileGuard::recordClose(bool sound)
 {
     readKernelEvents();
-    const bool asLeftByOwnWrite = [&] {
-        const std::optional<State> now = current();
-        return now && m_afterOwnWrite && now->device == m_afterOwnWrite->device && now->inode == m_afterOwnWrite->inode
-            && now->size == m_afterOwnWrite->size && sameTime(now->modified, m_afterOwnWrite->modified)
-            && sameTime(now->changed, m_afterOwnWrite->changed);
-    }();
-    if (!sound || !onlyOwnWrites() || m_changedUnseen || !asLeftByOwnWrite) {
+    if (!sound || !onlyOwnWrites() || m_changedUnseen || !m_afterOwnWrite) {
         LastCloseRecord::remove(m_storePath);
         return;
     }
     // Described only when the file is still exactly as the studio's last write left it.
     const State expected = *m_afterOwnWrite;
-    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) {
-        return file.st_dev == expected.device && file.st_ino == expected.inode && file.st_size == expected.size
-            && sameTime(file.st_mtim, expected.modified) && sameTime(file.st_ctim, expected.changed);
-    });
+    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return State::of(file) == expected; });
 }
 
 void StoreFileGuard::closed()
@@ -781,11 +786,8 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         QFile::remove(m_storePath + QStringLiteral("-shm"));
         return notice;
     }
-    const QString base = datedName(m_storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
-        return QFileInfo::exists(setAsideLogPath(name)) || QFileInfo(setAsideLogPath(name)).isSymLink();
-    });
     QString failure;
-    const QString target = moveLogAside(m_storePath, base, &failure);
+    const QString target = moveLogAside(m_storePath, setAsideBase(at), &failure);
     if (target.isEmpty()) {
         throw StoreError(QStringLiteral("The store “%1” is not the file its write-ahead log “%2” was written for (a "
                                         "backup or another file was put in its place since Thistlemarch Pro last "

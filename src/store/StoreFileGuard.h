@@ -93,9 +93,9 @@ public:
     QString setAsideLogOfAnotherFile(const QDateTime& at);
 
     // Every write of `db` (the store's own connection) to the file and its log from now on
-    // goes through OwnWrite; asked again before each write, since SQLite opens the log only
-    // once it reads the file in write-ahead mode.
-    void guardConnection(sqlite3* db);
+    // goes through OwnWrite; the log only once SQLite has it open (its first read of the
+    // file in write-ahead mode). Whether both the file and the log are guarded.
+    bool guardConnection(sqlite3* db);
 
     // Notes the file at the path as the one opened and checked (none yet for a store about
     // to be made), with the log beside it, and begins to watch them.
@@ -124,6 +124,9 @@ public:
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
     bool sizeAndHeaderAsLeft() const;
+    // Whether the file at the path is not the one the guard started with, or another
+    // program wrote to it or its log since (a look, as difference() takes one).
+    bool changedByAnother();
     // Whether the file at the path is still the file opened and checked, and nothing but
     // the studio wrote to it since.
     bool onlyOwnWrites() const;
@@ -143,6 +146,9 @@ public:
     void stopWriting();
     bool writesStopped() const { return m_writesStopped; }
 
+    // A base for setAsideLog at a start: "<store>.set-aside-YYYY-MM-DD-HHmm" (the time
+    // given), not taken yet.
+    QString setAsideBase(const QDateTime& at) const;
     // Moves the log and its index file to setAsideLogPath(base) and notes where in the note
     // (so a start after a crash in what follows can tell the owner); a log of its header
     // alone holds no save and is removed as SQLite would. Returns where the log went, or an
@@ -206,16 +212,26 @@ private:
         off_t size = 0;
         timespec modified{};
         timespec changed{};
+        static State of(const struct stat& file);
+        bool operator==(const State& other) const;
     };
     struct LogState {
         Identity identity;
         QByteArray header;
     };
     class KernelWatch;
+    // What the kernel told since it was last asked.
+    struct Told {
+        bool fileWritten = false;
+        bool fileAttributes = false; // its times, permissions, links or attributes set
+        bool logWritten = false;
+        bool namesMoved = false; // the store's or its log's name moved in or out of the folder
+    };
 
     std::optional<State> current() const;
     std::optional<LogState> currentLog() const;
-    void readKernelEvents();
+    // Reads what the kernel told; writes to the file or log are another program's.
+    Told readKernelEvents();
     void writeNote();
     void takeOwnWrite(OwnWrite::Target target);
 
@@ -235,7 +251,6 @@ private:
     bool m_changedUnseen = false;  // its change time moved with nothing told: the close does not vouch
     bool m_foreign = false; // another file, or another program's write, was found
     bool m_writesStopped = false;
-    bool m_opened = false;
     bool m_fileSystemReportsEveryWrite = false;
     QString m_noteFailure;  // why the note could not be written or read
     QString m_setAsideLog;  // where the log went while the store was open

@@ -353,11 +353,10 @@ bool guardConnection(sqlite3* db, const std::shared_ptr<StoreFileLayerTarget>& t
         return false;
     // The log, once SQLite has it open.
     sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
-        GuardRequest request{target, StoreFileGuard::OwnWrite::Target::log};
-        log->pMethods->xFileControl(log, guardOperation, &request);
-    }
-    return true;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return false;
+    GuardRequest request{target, StoreFileGuard::OwnWrite::Target::log};
+    return log->pMethods->xFileControl(log, guardOperation, &request) == SQLITE_OK;
 }
 
 } // namespace StoreFileLayer

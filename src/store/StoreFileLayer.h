@@ -26,9 +26,9 @@ namespace StoreFileLayer {
 // Puts the layer in place as SQLite's default, once per process.
 void install();
 
-// From now on the writes of `db` to its main file and its write-ahead log go through the
-// target's guard. Asked again before each write, as SQLite opens the log only once the
-// file is in write-ahead mode. False when the connection's files are not this layer's.
+// From now on the writes of `db` to its main file and its write-ahead log (once SQLite has
+// it open) go through the target's guard. Whether both do: false when the log is not open
+// yet, or the connection's files are not this layer's.
 bool guardConnection(sqlite3* db, const std::shared_ptr<StoreFileLayerTarget>& target);
 
 } // namespace StoreFileLayer

@@ -201,7 +201,7 @@ void StoreContext::finishFullCheck()
 
 void StoreContext::refuseIfReplacedSinceStart()
 {
-    if (m_guard.difference() == StoreFileGuard::Difference::none && !m_guard.outsideChangeFound())
+    if (!m_guard.changedByAnother())
         return;
     // The log beside the file when this start began was written for that file (by the
     // studio before a crash, or by another program): never applied to the one now there.
@@ -210,7 +210,7 @@ void StoreContext::refuseIfReplacedSinceStart()
         setAside = m_logSetAsideWhileChecking;
     } else if (m_guard.logIsTheOneAtStart()) {
         QString failure;
-        setAside = m_guard.setAsideLog(setAsideLogBase(), &failure);
+        setAside = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &failure);
         if (setAside.isEmpty() && !failure.isEmpty()) {
             throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
                                             "being checked, and its write-ahead log, written for the file that was "
@@ -231,15 +231,6 @@ void StoreContext::refuseIfReplacedSinceStart()
     throw StoreError(message + QLatin1Char(' ') + storeLeftUntouched());
 }
 
-QString StoreContext::setAsideLogBase() const
-{
-    return StoreFileGuard::datedName(m_path + QStringLiteral(".set-aside-"), QDateTime::currentDateTime(),
-                                     [](const QString& name) {
-                                         const QString log = StoreFileGuard::setAsideLogPath(name);
-                                         return QFileInfo::exists(log) || QFileInfo(log).isSymLink();
-                                     });
-}
-
 void StoreContext::lookAfterOutsideChange()
 {
     if (m_opened) {
@@ -251,10 +242,8 @@ void StoreContext::lookAfterOutsideChange()
     // that a crash before then cannot apply it to the file now there.
     if (!m_check || !m_logSetAsideWhileChecking.isEmpty())
         return;
-    if (m_guard.difference() == StoreFileGuard::Difference::none && !m_guard.outsideChangeFound())
-        return;
-    if (m_guard.logIsTheOneAtStart())
-        m_logSetAsideWhileChecking = m_guard.setAsideLog(setAsideLogBase());
+    if (m_guard.changedByAnother() && m_guard.logIsTheOneAtStart())
+        m_logSetAsideWhileChecking = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()));
 }
 
 void StoreContext::stopChecking()
@@ -300,23 +289,31 @@ void StoreContext::openDatabase(const QString& file)
                                         "writable and start again. %2")
                              .arg(file, storeLeftUntouched()));
     }
-    // The store's own connection writes through the guard from its first write on.
+    // The store's own connection writes through the guard from its first write on (its
+    // log once it is open, below).
     if (file == m_path)
         m_guard.guardConnection(m_db);
     exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    Statement journal;
-    journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    if (!journal.step() || journal.text(0) != "wal")
-        throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(file));
+    {
+        Statement journal;
+        journal.prepare(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!journal.step() || journal.text(0) != "wal")
+            throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(file));
+    }
     exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
     // In place of SQLite's own checkpoints after a commit: the store checks that the
     // file is still its own before it writes the log into it (checkpointIfDue).
     m_logFrames = 0;
     sqlite3_wal_hook(m_db, &StoreContext::walCommitted, this);
     if (file == m_path) {
-        // A read opens the log; from then on its writes go through the guard too.
+        // A read opens the log, which stays open as long as the connection: from then on
+        // its writes go through the guard too. A write past the guard would be taken for
+        // another program's.
         pragmaInteger(m_db, "PRAGMA schema_version");
-        m_guard.guardConnection(m_db);
+        if (!m_guard.guardConnection(m_db))
+            throw StoreError(QStringLiteral("The store “%1” could not be opened: its write-ahead log could not be "
+                                            "guarded.")
+                                 .arg(file));
     }
 }
 
@@ -335,7 +332,6 @@ void StoreContext::checkpointIfDue()
     if (!fileIsOwn())
         return;
     m_logFrames = 0;
-    m_guard.guardConnection(m_db);
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // Another program's write seen in the middle of it stopped it there.
     if (m_guard.outsideChangeFound())
@@ -460,7 +456,6 @@ void StoreContext::closeFile()
     if (m_guard.outsideChangeFound()) {
         // Another program wrote to the file while the close wrote the log into it: what
         // was left of the log stays beside it, and is set aside; the work is kept.
-        LastCloseRecord::remove(m_path);
         keepAfterOutsideChange(OutsideChange::contentReplaced);
         return;
     }

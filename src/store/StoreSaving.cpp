@@ -68,8 +68,6 @@ bool StoreContext::save()
         m_lastSaveError = m_replacementReport;
         return false;
     }
-    if (!m_keeping)
-        m_guard.guardConnection(m_db);
     QStringList refusals;
     // Each refusal undoes one change, so this ends after at most one try per change.
     for (;;) {

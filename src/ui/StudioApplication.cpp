@@ -268,13 +268,9 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
     // What the store cannot notice on this computer, and what the owner does about it:
     // known once the store is open for writing, after its full check where one runs.
     if (m_store->isChecking()) {
-        QPointer<QWidget> shownOn(window);
-        auto* once = new QObject(m_store.get());
-        QObject::connect(m_store.get(), &StoreContext::fullCheckPassed, once, [this, shownOn, once] {
-            once->deleteLater();
-            if (shownOn)
-                showNotice(shownOn, {m_store->protectionNotice()});
-        });
+        QObject::connect(
+            m_store.get(), &StoreContext::fullCheckPassed, window,
+            [this, window] { showNotice(window, {m_store->protectionNotice()}); }, Qt::SingleShotConnection);
     } else {
         notices.append(m_store->protectionNotice());
     }
