@@ -602,8 +602,7 @@ QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
 void StoreFileGuard::noteKeptCopy(const QString& keptPath)
 {
     m_keptCopy = keptPath;
-    if (!m_setAsideLog.isEmpty())
-        writeNote();
+    writeNote();
 }
 
 bool StoreFileGuard::guardConnection(sqlite3* db)
@@ -762,13 +761,20 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         return QString();
     }
     QString notice;
-    if (!note.setAsideLog.isEmpty() && QFileInfo::exists(note.setAsideLog)) {
+    // A run that found the file replaced or changed, and ended before it quit in order
+    // (the owner may not have read what it said).
+    const bool logSetAside = !note.setAsideLog.isEmpty() && QFileInfo::exists(note.setAsideLog);
+    const bool workKept = !note.keptCopy.isEmpty() && QFileInfo::exists(note.keptCopy);
+    if (logSetAside || workKept) {
         notice = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced or "
-                                "changed the file, and Thistlemarch Pro ended before it quit in order. Its "
-                                "write-ahead log of the file it had open, which holds the changes saved in that "
-                                "session, is set aside as “%2”; it is never applied to another file.")
-                     .arg(m_storePath, note.setAsideLog);
-        if (!note.keptCopy.isEmpty() && QFileInfo::exists(note.keptCopy)) {
+                                "changed the file, and Thistlemarch Pro ended before it quit in order.")
+                     .arg(m_storePath);
+        if (logSetAside) {
+            notice += QStringLiteral(" Its write-ahead log of the file it had open, which holds the changes saved in "
+                                     "that session, is set aside as “%1”; it is never applied to another file.")
+                          .arg(note.setAsideLog);
+        }
+        if (workKept) {
             notice += QStringLiteral(" What it held then is kept as a complete store in “%1”; to go on with it, quit "
                                      "Thistlemarch Pro and put that file in place as “%2”.")
                           .arg(note.keptCopy, QFileInfo(m_storePath).fileName());

@@ -412,3 +412,39 @@ TEST_F(StoreFileGuardTest, ABackupMovedInWhileACrashedStoreIsCheckedIsRefusedAnd
     store = openAt(storePath());
     EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
 }
+
+// A backup restored into the idle store through SQLite (as the sqlite3 shell's .restore
+// does), then the studio killed before the owner could read its dialog: the restore
+// stands, and the next start says where the day's work was kept.
+TEST_F(StoreFileGuardTest, ARestoreThroughSqliteThenAKillIsToldAtTheNextStart)
+{
+    makeStoreWithOrders(storePath());
+    QTemporaryDir scratch;
+    const QString backup = scratch.filePath("backup.store");
+    ASSERT_TRUE(QFile::copy(storePath(), backup));
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle)) << failure.toStdString();
+
+    sqlite3* target = nullptr;
+    sqlite3* source = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath()).constData(), &target), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(backup).constData(), &source), SQLITE_OK);
+    sqlite3_backup* restore = sqlite3_backup_init(target, "main", source, "main");
+    ASSERT_NE(restore, nullptr) << sqlite3_errmsg(target);
+    EXPECT_EQ(sqlite3_backup_step(restore, -1), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_backup_finish(restore), SQLITE_OK);
+    sqlite3_close(source);
+    sqlite3_close(target);
+    const bool kept = waitFor([&] { return fileBytes(StoreFileGuard::notePath(storePath())).contains("kept="); });
+    kill(studio);
+    ASSERT_TRUE(kept) << "the studio did not keep its work while it sat idle";
+
+    auto store = openAt(storePath());
+    EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the restore was undone";
+    const QStringList copies = keptCopies(storePath());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(store->openingNotice().contains(copies.front())) << store->openingNotice().toStdString();
+    auto keptStore = openAt(folderPath() + "/" + copies.front());
+    EXPECT_EQ(customerNames(*keptStore), (QStringList{"Ada", "Saved before the end"}));
+}
