@@ -173,11 +173,13 @@ void StoreContext::finishFullCheck()
         return;
     }
     try {
+        // The file checked must be the file opened: one put in its place meanwhile was not.
+        // That is told first, as the check may have failed only because of it (the log it
+        // was copying went aside when the replacement was seen).
+        refuseIfReplacedSinceStart();
         if (outcome.failure)
             std::rethrow_exception(outcome.failure);
         m_openingCheck = outcome.inspected.check;
-        // The file checked must be the file opened: one put in its place meanwhile was not.
-        refuseIfReplacedSinceStart();
         openDatabase(m_path);
         prepareSchema(false, outcome.inspected.version, schema);
         prepareStatements();
