@@ -787,13 +787,11 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
     if (!note.store || !note.log || !logNow || !logNow->sameFileAs(*note.log)
         || (fileNow && fileNow->sameFileAs(*note.store)))
         return notice;
-    if (holdsNoSave(log)) {
-        QFile::remove(log);
-        QFile::remove(m_storePath + QStringLiteral("-shm"));
-        return notice;
-    }
     QString failure;
     const QString target = moveLogAside(m_storePath, setAsideBase(at), &failure);
+    // A log of its header alone held no save: it went as SQLite would take it away.
+    if (target.isEmpty() && failure.isEmpty())
+        return notice;
     if (target.isEmpty()) {
         throw StoreError(QStringLiteral("The store “%1” is not the file its write-ahead log “%2” was written for (a "
                                         "backup or another file was put in its place since Thistlemarch Pro last "
