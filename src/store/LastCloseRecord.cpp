@@ -1,12 +1,13 @@
 #include "store/LastCloseRecord.h"
 
+#include "store/StoreFileSystems.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -112,37 +113,9 @@ QString filePath(const QString& storePath)
     return storePath + QStringLiteral(".last-close");
 }
 
-std::optional<long> fileSystemType(const QString& storePath)
-{
-    if (testHooks().fileSystemType)
-        return *testHooks().fileSystemType;
-    struct statfs system {};
-    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
-    if (::statfs(folder.constData(), &system) != 0)
-        return std::nullopt;
-    return long(system.f_type);
-}
-
 bool keepsExactChangeTimes(const QString& storePath)
 {
-    const std::optional<long> type = fileSystemType(storePath);
-    if (!type)
-        return false;
-    // The kernel's magic numbers of the local file systems that keep nanosecond change
-    // times and set them on every change.
-    switch (static_cast<unsigned long>(*type) & 0xffffffffUL) {
-    case 0xEF53UL:     // ext2, ext3, ext4
-    case 0x9123683EUL: // Btrfs
-    case 0x58465342UL: // XFS
-    case 0xF2F52010UL: // F2FS
-    case 0x2FC12FC1UL: // ZFS
-    case 0xCA451A4EUL: // bcachefs
-    case 0x01021994UL: // tmpfs
-    case 0x794C7630UL: // overlay
-        return true;
-    default:
-        return false;
-    }
+    return StoreFileSystems::kindOf(storePath).exactChangeTimes;
 }
 
 bool matches(const QString& storePath)
@@ -180,6 +153,7 @@ void record(const QString& storePath, const std::function<bool(const struct stat
 void setTestHooks(TestHooks hooks)
 {
     testHooks() = hooks;
+    StoreFileSystems::setTypeForTests(hooks.fileSystemType);
 }
 
 } // namespace LastCloseRecord

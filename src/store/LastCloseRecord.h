@@ -37,8 +37,7 @@ namespace LastCloseRecord {
 QString filePath(const QString& storePath);
 
 // Whether the file system that holds `storePath` keeps change times to a fraction of a
-// second and sets them on every change, out of any program's reach: ext4, Btrfs, XFS,
-// F2FS, ZFS, bcachefs, tmpfs and overlay. Not FAT, exFAT, NTFS, network or FUSE mounts.
+// second and sets them on every change, out of any program's reach (StoreFileSystems).
 bool keepsExactChangeTimes(const QString& storePath);
 
 // Whether the store file at `storePath` is exactly as the record describes it, with no
@@ -49,9 +48,6 @@ bool matches(const QString& storePath);
 
 // Takes the record away: the next start checks the file in full.
 void remove(const QString& storePath);
-
-// statfs's type of the file system that holds `storePath` (as the test hooks make it).
-std::optional<long> fileSystemType(const QString& storePath);
 
 // Describes the store file for the next start, when `asLeft` says the file as described
 // (its status) is the one to vouch for; otherwise, or when the note cannot be written,

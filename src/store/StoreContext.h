@@ -261,6 +261,10 @@ public:
     // What the owner is told after a start that found the store's log beside a file it
     // was not written for and set it aside (see StoreFileGuard); empty otherwise.
     const QString& openingNotice() const { return m_openingNotice; }
+    // The owner has read the opening notice, or the report of another program's hand: until
+    // then a run ended in any way leaves it for the next start to tell.
+    void openingNoticeSeen();
+    void replacementReportSeen();
     // What the owner is told once the window shows when the store cannot see every write
     // of another program's, or cannot note which file its log belongs to; empty otherwise.
     QString protectionNotice() const;
@@ -345,6 +349,11 @@ private:
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
+    // The log's name went while the store had it open (deleted or moved away by another
+    // program): writes everything in it into the store's own file and begins a new log, so
+    // that a crash from then on loses nothing. Whether that was done; if not, what the store
+    // holds is kept and the owner told (as after another program's hand).
+    bool beginNewLog();
     static int walCommitted(void* context, sqlite3* db, const char* database, int frames);
     // After the full check in the background: opens the file for writing, or refuses it.
     void finishFullCheck();
@@ -397,6 +406,7 @@ private:
         fileGone,             // no file at the path
         contentReplaced,      // the file written over in place (a copy over it)
         changedThroughSqlite, // another program's transaction on it
+        logLost,              // its log's name went, and a new log could not be begun
     };
     OutsideChange outsideChange();
     void keepAfterOutsideChange(OutsideChange change);
@@ -452,6 +462,7 @@ private:
     QString m_openingNotice;
     QString m_logSetAsideWhileChecking; // the file was replaced during the full check
     bool m_logLeftBesideFile = false;   // the close left the log for the next start
+    QString m_newLogFailure;            // why a new log could not be begun after the old one's name went
     bool m_closed = false;
     bool m_autosave = true;
     QString m_lastSaveError;

@@ -1,20 +1,20 @@
 #include "store/StoreFileGuard.h"
 
 #include "store/LastCloseRecord.h"
-#include "store/StoreError.h"
 #include "store/StoreFileLayer.h"
+#include "store/StoreFileSystems.h"
 #include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -35,28 +35,11 @@ bool sameTime(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-QString systemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Why the kernel gives no watch, in the owner's words where its own are about something else.
-QString watchRefusal(int error)
-{
-    switch (error) {
-    case EMFILE:
-        return QStringLiteral("every watch this user may have is taken, the system's limit of inotify instances");
-    case ENOSPC:
-        return QStringLiteral("the system's limit of watched files is reached");
-    default:
-        return systemMessage(error);
-    }
-}
-
 // The file's status and birth time, the link itself where the path is one, in one call.
 struct Status {
     struct stat file {};
     std::optional<timespec> born;
+    StoreFileGuard::Identity identity() const { return {file.st_dev, file.st_ino, born}; }
 };
 
 std::optional<Status> statusOf(const QString& path)
@@ -80,12 +63,32 @@ std::optional<Status> statusOf(const QString& path)
     return status;
 }
 
+QByteArray readAt(int descriptor, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    ssize_t read = -1;
+    do {
+        read = ::pread(descriptor, bytes.data(), std::size_t(size), 0);
+    } while (read < 0 && errno == EINTR);
+    bytes.truncate(read > 0 ? qsizetype(read) : 0);
+    return bytes;
+}
+
+int openForReading(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// Only for a file SQLite holds no lock on (the log): closing a descriptor lets go of every
+// lock the process holds on the file.
 QByteArray headerOf(const QString& path, qsizetype size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const int descriptor = openForReading(path);
+    if (descriptor < 0)
         return QByteArray();
-    return file.read(size);
+    const QByteArray header = readAt(descriptor, size);
+    ::close(descriptor);
+    return header;
 }
 
 bool holdsNoSave(const QString& log)
@@ -99,12 +102,15 @@ bool moveFile(const QString& from, const QString& to, QString* failure)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (failure)
-        *failure = systemMessage(errno);
+        *failure = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
 
+} // namespace
+
 // Moves the store's log and its index file to setAsideLogPath(base); see setAsideLog.
-QString moveLogAside(const QString& storePath, const QString& base, QString* failure)
+// Shared with the start (StoreFileGuardStart.cpp).
+QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure)
 {
     const QString log = storePath + QStringLiteral("-wal");
     const QString index = storePath + QStringLiteral("-shm");
@@ -113,6 +119,7 @@ QString moveLogAside(const QString& storePath, const QString& base, QString* fai
     if (holdsNoSave(log)) {
         QFile::remove(log);
         QFile::remove(index);
+        StoreFileNote::syncFolderOf(storePath);
         return QString();
     }
     const QString target = StoreFileGuard::setAsideLogPath(base);
@@ -122,171 +129,11 @@ QString moveLogAside(const QString& storePath, const QString& base, QString* fai
     // beside another file; where it cannot be moved it is removed, as SQLite does.
     if (QFileInfo::exists(index) && !moveFile(index, target + QStringLiteral("-index"), nullptr))
         QFile::remove(index);
+    // The move on the disk before anything goes on: after a power cut the log is never
+    // found beside the file again.
+    StoreFileNote::syncFolderOf(storePath);
     return target;
 }
-
-QByteArray identityText(const StoreFileGuard::Identity& identity)
-{
-    return QByteArray::number(quint64(identity.device)) + ':' + QByteArray::number(quint64(identity.inode));
-}
-
-QByteArray timeText(const timespec& time)
-{
-    return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
-}
-
-std::optional<timespec> timeFromText(const QByteArray& text)
-{
-    const qsizetype point = text.indexOf('.');
-    bool secondsRead = false;
-    bool nanosecondsRead = false;
-    const qint64 seconds = text.left(point).toLongLong(&secondsRead);
-    const qint64 nanoseconds = text.mid(point + 1).toLongLong(&nanosecondsRead);
-    if (point < 0 || !secondsRead || !nanosecondsRead)
-        return std::nullopt;
-    return timespec{time_t(seconds), long(nanoseconds)};
-}
-
-std::optional<StoreFileGuard::Identity> identityFromText(const QByteArray& number, const QByteArray& born)
-{
-    const qsizetype colon = number.indexOf(':');
-    bool deviceRead = false;
-    bool inodeRead = false;
-    StoreFileGuard::Identity identity;
-    identity.device = dev_t(number.left(colon).toULongLong(&deviceRead));
-    identity.inode = ino_t(number.mid(colon + 1).toULongLong(&inodeRead));
-    if (colon < 0 || !deviceRead || !inodeRead)
-        return std::nullopt;
-    if (!born.isEmpty())
-        identity.born = timeFromText(born);
-    return identity;
-}
-
-// Where writes reach the disk through this kernel only, so its watch tells every one:
-// the local file systems. Not network folders or FUSE mounts, where another computer or
-// a program below the mount writes unseen.
-bool kernelSeesEveryWrite(const QString& storePath)
-{
-    if (LastCloseRecord::keepsExactChangeTimes(storePath))
-        return true; // the local file systems of today
-    const std::optional<long> type = LastCloseRecord::fileSystemType(storePath);
-    switch (type ? static_cast<unsigned long>(*type) & 0xffffffffUL : 0UL) {
-    case 0x4D44UL:     // FAT
-    case 0x2011BAB0UL: // exFAT
-    case 0x7366746EUL: // NTFS (the kernel's own driver)
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-// The kernel's account of writes to the store file and its log, and of names moved in and
-// out of their folder, through one descriptor (the system allows each user only so many).
-class StoreFileGuard::KernelWatch {
-public:
-    KernelWatch(QObject* owner, const QString& storePath)
-        : storeName(QFile::encodeName(QFileInfo(storePath).fileName()))
-        , logName(storeName + "-wal")
-    {
-        if (testHooks().noKernelWatch) {
-            failure = watchRefusal(EMFILE);
-            return;
-        }
-        descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (descriptor < 0) {
-            failure = watchRefusal(errno);
-            return;
-        }
-        notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, owner);
-    }
-    ~KernelWatch()
-    {
-        delete notifier;
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-
-    // Writes, and changes of times, permissions, links and attributes (IN_ATTRIB): a change
-    // time moved with neither told was moved by a write through a memory map.
-    int watchFile(const QString& path, int previous)
-    {
-        if (descriptor < 0)
-            return -1;
-        if (previous >= 0)
-            ::inotify_rm_watch(descriptor, previous);
-        const int watch = ::inotify_add_watch(descriptor, QFile::encodeName(path).constData(),
-                                              IN_MODIFY | IN_ATTRIB | IN_DONT_FOLLOW);
-        if (watch < 0)
-            failure = watchRefusal(errno);
-        return watch;
-    }
-
-    int watchFolder(const QString& path)
-    {
-        if (descriptor < 0)
-            return -1;
-        const int watch = ::inotify_add_watch(descriptor, QFile::encodeName(path).constData(),
-                                              IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
-        if (watch < 0)
-            failure = watchRefusal(errno);
-        return watch;
-    }
-
-    Told read()
-    {
-        Told told;
-        if (descriptor < 0)
-            return told;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
-            if (length < 0 && errno == EINTR)
-                continue;
-            if (length <= 0)
-                return told;
-            for (ssize_t offset = 0; offset < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-                offset += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
-                if (event->mask & IN_Q_OVERFLOW) {
-                    // Reports were lost: nothing can be vouched for any more.
-                    lost = true;
-                    told.fileWritten = told.logWritten = told.namesMoved = told.fileAttributes = true;
-                    continue;
-                }
-                if (event->wd == folderWatch) {
-                    const QByteArray name(event->len ? event->name : "");
-                    if (name == storeName || name == logName)
-                        told.namesMoved = true;
-                    if (event->mask & IN_IGNORED)
-                        folderWatch = -1;
-                    continue;
-                }
-                for (int* watch : {&fileWatch, &logWatch}) {
-                    if (event->wd != *watch)
-                        continue;
-                    if (event->mask & IN_IGNORED)
-                        *watch = -1; // the file is gone for good: nothing more will be told of it
-                    else if (event->mask & IN_MODIFY)
-                        (watch == &fileWatch ? told.fileWritten : told.logWritten) = true;
-                    else if ((event->mask & IN_ATTRIB) && watch == &fileWatch)
-                        told.fileAttributes = true;
-                }
-            }
-        }
-    }
-
-    const QByteArray storeName; // the names in the folder whose moves are told
-    const QByteArray logName;
-    int descriptor = -1;
-    int fileWatch = -1;
-    int logWatch = -1;
-    int folderWatch = -1;
-    bool lost = false;
-    QString failure; // why a watch could not be had
-    QSocketNotifier* notifier = nullptr;
-};
 
 bool StoreFileGuard::Identity::sameFileAs(const Identity& other) const
 {
@@ -300,7 +147,7 @@ std::optional<StoreFileGuard::Identity> StoreFileGuard::identityOf(const QString
     const std::optional<Status> status = statusOf(path);
     if (!status)
         return std::nullopt;
-    return Identity{status->file.st_dev, status->file.st_ino, status->born};
+    return status->identity();
 }
 
 QString StoreFileGuard::resolvedPath(const QString& path)
@@ -325,12 +172,17 @@ QString StoreFileGuard::resolvedPath(const QString& path)
 
 QString StoreFileGuard::notePath(const QString& storePath)
 {
-    return storePath + QStringLiteral(".log-owner");
+    return StoreFileNote::pathFor(storePath);
 }
 
 QString StoreFileGuard::setAsideLogPath(const QString& base)
 {
     return base + QStringLiteral(".log");
+}
+
+QString StoreFileGuard::partialKeptPath(const QString& keptPath)
+{
+    return keptPath + QStringLiteral(".part");
 }
 
 QString StoreFileGuard::datedName(const QString& stem, const QDateTime& at,
@@ -346,41 +198,26 @@ QString StoreFileGuard::datedName(const QString& stem, const QDateTime& at,
 StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
     : QObject(parent)
     , m_storePath(storePath)
-    , m_watch(std::make_unique<KernelWatch>(this, storePath))
+    , m_watch(std::make_unique<StoreKernelWatch>(this, storePath, testHooks().noKernelWatch))
     , m_layerTarget(std::make_shared<StoreFileLayerTarget>())
 {
     m_layerTarget->guard = this;
     m_layerTarget->thread = std::this_thread::get_id();
     // In place before the store's connection opens, so that its files are the layer's.
     StoreFileLayer::install();
-    if (m_watch->notifier) {
-        connect(m_watch->notifier, &QSocketNotifier::activated, this, [this] {
-            // Nothing of the studio's own is left to read here: each of its writes takes
-            // its report away as it makes it.
-            const Told told = readKernelEvents();
-            if (told.fileWritten || told.logWritten || told.namesMoved)
-                emit outsideChangeSeen();
-        });
+    if (QSocketNotifier* notifier = m_watch->notifier()) {
+        // Nothing of the studio's own is left to read here: each of its writes takes its
+        // report with it.
+        connect(notifier, &QSocketNotifier::activated, this, [this] { readKernelEvents(); });
     }
 }
 
 StoreFileGuard::~StoreFileGuard()
 {
     m_layerTarget->guard = nullptr;
-}
-
-StoreFileGuard::Told StoreFileGuard::readKernelEvents()
-{
-    const Told told = m_watch->read();
-    m_outsideFileWrite = m_outsideFileWrite || told.fileWritten;
-    m_outsideLogWrite = m_outsideLogWrite || told.logWritten;
-    m_attributesTold = m_attributesTold || told.fileAttributes;
-    return told;
-}
-
-StoreFileGuard::State StoreFileGuard::State::of(const struct stat& file)
-{
-    return State{file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+    // Only now: the store's connection has closed, and with it every lock it held.
+    if (m_fileReader >= 0)
+        ::close(m_fileReader);
 }
 
 bool StoreFileGuard::State::operator==(const State& other) const
@@ -389,21 +226,48 @@ bool StoreFileGuard::State::operator==(const State& other) const
         && sameTime(modified, other.modified) && sameTime(changed, other.changed);
 }
 
+StoreFileGuard::State StoreFileGuard::stateOf(const struct stat& file)
+{
+    return {file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
+}
+
 std::optional<StoreFileGuard::State> StoreFileGuard::current() const
 {
     const std::optional<Status> status = statusOf(m_storePath);
     if (!status)
         return std::nullopt;
-    return State::of(status->file);
+    return stateOf(status->file);
 }
 
 std::optional<StoreFileGuard::LogState> StoreFileGuard::currentLog() const
 {
-    const std::optional<Identity> identity = identityOf(logPath());
-    if (!identity)
+    const std::optional<Status> status = statusOf(logPath());
+    if (!status)
         return std::nullopt;
     // Its header: none yet in a log nothing was written to.
-    return LogState{*identity, headerOf(logPath(), logHeaderBytes)};
+    return LogState{status->identity(), headerOf(logPath(), logHeaderBytes), status->file.st_size};
+}
+
+QByteArray StoreFileGuard::storeHeader() const
+{
+    return m_fileReader >= 0 ? readAt(m_fileReader, storeHeaderBytes) : QByteArray();
+}
+
+void StoreFileGuard::openFileReader()
+{
+    // Opened once, on the file the guard knows, and kept: see m_fileReader.
+    if (m_fileReader >= 0 || !m_fileIdentity)
+        return;
+    const int descriptor = openForReading(m_storePath);
+    struct stat file {};
+    if (descriptor >= 0 && ::fstat(descriptor, &file) == 0 && file.st_dev == m_fileIdentity->device
+        && file.st_ino == m_fileIdentity->inode) {
+        m_fileReader = descriptor;
+        return;
+    }
+    // Not the file the guard knows: nothing of the store's is locked on it.
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 void StoreFileGuard::start()
@@ -412,21 +276,44 @@ void StoreFileGuard::start()
     m_expected.reset();
     m_fileIdentity.reset();
     if (status) {
-        m_expected = State::of(status->file);
-        m_fileIdentity = Identity{status->file.st_dev, status->file.st_ino, status->born};
+        m_expected = stateOf(status->file);
+        m_fileIdentity = status->identity();
+        openFileReader();
     }
     m_afterOwnWrite = m_expected;
-    m_expectedHeader = status ? headerOf(m_storePath, storeHeaderBytes) : QByteArray();
+    m_expectedHeader = storeHeader();
     m_logAtStart = identityOf(logPath());
     m_ownLog.reset();
-    m_foreign = m_outsideFileWrite = m_outsideLogWrite = m_attributesTold = m_changedUnseen = false;
-    m_fileSystemReportsEveryWrite = kernelSeesEveryWrite(m_storePath);
-    // From now on every write is told: the studio's own are taken away as it makes them.
-    m_watch->folderWatch = m_watch->watchFolder(QFileInfo(m_storePath).absolutePath());
+    m_found = {};
+    m_attributesTold = m_changedUnseen = m_reportsLost = m_logGone = false;
+    m_fileSystemReportsEveryWrite = StoreFileSystems::kindOf(m_storePath).everyWriteSeen;
+    // From now on every write is told: the studio's own are checked as it makes them.
+    m_watch->watchFolder(QFileInfo(m_storePath).absolutePath());
     if (m_expected)
-        m_watch->fileWatch = m_watch->watchFile(m_storePath, m_watch->fileWatch);
+        m_watch->watchFile(m_storePath);
     if (m_logAtStart)
-        m_watch->logWatch = m_watch->watchFile(logPath(), m_watch->logWatch);
+        m_watch->watchLog(logPath());
+}
+
+bool StoreFileGuard::guardConnection(sqlite3* db)
+{
+    if (!StoreFileLayer::guardConnection(db, m_layerTarget))
+        return false;
+    m_connectionClosing = false;
+    // The log SQLite has open is the one the studio writes from now on, also one a crash
+    // left (its saves are the studio's, applied as it opened).
+    if (!m_ownLog || !identityOf(logPath()) || !identityOf(logPath())->sameFileAs(m_ownLog->identity)) {
+        m_ownLog = currentLog();
+        if (m_ownLog)
+            m_watch->watchLog(logPath());
+    }
+    return true;
+}
+
+void StoreFileGuard::connectionClosing()
+{
+    // Its descriptors close, and SQLite takes its log away as it closes in order.
+    m_connectionClosing = true;
 }
 
 void StoreFileGuard::noteOpened()
@@ -434,86 +321,131 @@ void StoreFileGuard::noteOpened()
     // A store just made: the file as its making left it, watched from now on.
     if (!m_fileIdentity)
         start();
-    const std::optional<LogState> before = m_ownLog;
-    m_ownLog = currentLog();
-    if (m_ownLog && (m_watch->logWatch < 0 || !before || !before->identity.sameFileAs(m_ownLog->identity)))
-        m_watch->logWatch = m_watch->watchFile(logPath(), m_watch->logWatch);
+    const std::optional<LogState> now = currentLog();
+    if (now && (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity)))
+        m_watch->watchLog(logPath());
+    if (now)
+        m_ownLog = now;
+    m_writingStore = false;
     writeNote();
 }
 
-StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target)
-    : m_guard(guard)
-    , m_target(target)
+void StoreFileGuard::logBegunAnew()
 {
-    if (m_guard.m_writesStopped) {
-        m_allowed = false;
-        return;
-    }
-    // What the kernel told before this write came from another program.
-    m_guard.readKernelEvents();
-    if (m_guard.m_outsideFileWrite || m_guard.m_outsideLogWrite) {
-        m_guard.m_foreign = true;
-        m_guard.stopWriting();
-        m_allowed = false;
-    }
+    m_logGone = false;
+    m_ownLog = currentLog();
+    if (m_ownLog)
+        m_watch->watchLog(logPath());
+    writeNote();
 }
 
-void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)
+// ---------------------------------------------------------------------------------------
+// What another program did: found in one place.
+
+void StoreFileGuard::found(Found what)
 {
-    if (offset != 0)
+    m_found.otherFile = m_found.otherFile || what.otherFile;
+    m_found.file = m_found.file || what.file;
+    m_found.log = m_found.log || what.log;
+    if (what.ownWriteLanded && !m_found.ownWriteLanded) {
+        m_found.ownWriteLanded = true;
+        m_found.ownWriteInLog = what.ownWriteInLog;
+    }
+    if (!m_found.any())
         return;
-    const auto* bytes = static_cast<const char*>(data);
-    if (m_target == Target::file && amount >= storeHeaderBytes)
-        m_guard.m_expectedHeader = QByteArray(bytes, storeHeaderBytes);
-    else if (m_target == Target::log && amount >= logHeaderBytes && m_guard.m_ownLog)
-        m_guard.m_ownLog->header = QByteArray(bytes, logHeaderBytes); // the log begun anew
+    // The first step, before the store is even told: not one more byte into the file or
+    // its log.
+    m_writesStopped = true;
+    if (m_signalled)
+        return;
+    m_signalled = true;
+    // From the event loop: this may be deep inside one of SQLite's writes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_signalled = false;
+            emit outsideChangeSeen();
+        },
+        Qt::QueuedConnection);
 }
 
-StoreFileGuard::OwnWrite::~OwnWrite()
+void StoreFileGuard::readKernelEvents()
 {
-    if (m_allowed)
-        m_guard.takeOwnWrite(m_target);
+    take(m_watch->read());
 }
 
-void StoreFileGuard::takeOwnWrite(OwnWrite::Target target)
+void StoreFileGuard::take(const StoreKernelWatch::Told& told)
 {
-    // What the kernel told since the look before the write is the write's own (but for a
-    // change of attributes, which no write makes).
-    m_attributesTold = m_watch->read().fileAttributes || m_attributesTold;
-    if (target == OwnWrite::Target::log)
-        return;
-    const std::optional<Status> status = statusOf(m_storePath);
-    if (!status) {
-        m_foreign = true;
-        return;
+    if (told.fileAttributes)
+        m_attributesTold = true;
+    // Between the studio's writes, every write told is another program's. (A writer's
+    // close alone is not: a program that only read the file may have opened it so.)
+    if (told.fileWritten || told.logWritten)
+        found({.file = told.fileWritten, .log = told.logWritten});
+    if (told.overflow)
+        m_reportsLost = true;
+    if (told.namesMoved || m_reportsLost)
+        lookAtNamesAndSizes(m_reportsLost);
+}
+
+void StoreFileGuard::lookAtNamesAndSizes(bool reportsLost)
+{
+    if (m_fileIdentity) {
+        const std::optional<Status> status = statusOf(m_storePath);
+        if (!status || !status->identity().sameFileAs(*m_fileIdentity)) {
+            found({.otherFile = true});
+            return;
+        }
+        if (reportsLost && m_expected) {
+            const struct stat& file = status->file;
+            if (file.st_size != m_expected->size || !sameTime(file.st_mtim, m_expected->modified)
+                || storeHeader() != m_expectedHeader) {
+                found({.file = true});
+                return;
+            }
+            // What else moved the change time cannot be told now: taken in, not vouched for.
+            if (!sameTime(file.st_ctim, m_expected->changed))
+                m_changedUnseen = true;
+            m_expected->changed = file.st_ctim;
+        }
     }
-    const State now = State::of(status->file);
-    if (!m_fileIdentity) {
-        // A store just made is watched from its first write on.
-        m_fileIdentity = Identity{now.device, now.inode, status->born};
-        m_watch->fileWatch = m_watch->watchFile(m_storePath, m_watch->fileWatch);
-    } else if (now.device != m_fileIdentity->device || now.inode != m_fileIdentity->inode) {
-        // Another file at the path is not the one the studio opened, whatever it holds.
-        m_foreign = true;
-        return;
+    if (m_ownLog && !m_connectionClosing) {
+        const std::optional<Status> log = statusOf(logPath());
+        if (!log) {
+            // Deleted or moved away: the saves in it are the studio's, in a file with no name
+            // now; the store writes them into its file at once and begins a new log.
+            if (!m_logGone) {
+                m_logGone = true;
+                QMetaObject::invokeMethod(this, &StoreFileGuard::outsideChangeSeen, Qt::QueuedConnection);
+            }
+        } else if (!log->identity().sameFileAs(m_ownLog->identity)) {
+            found({.log = true});
+            return;
+        } else if (reportsLost && m_ownLog->size
+                   && (log->file.st_size != *m_ownLog->size || headerOf(logPath(), logHeaderBytes) != m_ownLog->header)) {
+            found({.log = true});
+            return;
+        }
     }
-    m_expected = now;
-    m_afterOwnWrite = now;
+    if (reportsLost)
+        m_reportsLost = false;
 }
 
 StoreFileGuard::Difference StoreFileGuard::difference()
 {
     if (!m_fileIdentity)
         return Difference::none;
+    readKernelEvents();
     const std::optional<Status> status = statusOf(m_storePath);
-    if (!status || !Identity{status->file.st_dev, status->file.st_ino, status->born}.sameFileAs(*m_fileIdentity)) {
-        m_foreign = true;
+    if (m_found.otherFile || !status || !status->identity().sameFileAs(*m_fileIdentity)) {
+        found({.otherFile = true});
         return Difference::otherFile;
     }
-    readKernelEvents();
     const struct stat& file = status->file;
-    if (m_outsideFileWrite || m_outsideLogWrite || file.st_size != m_expected->size) {
-        m_foreign = true;
+    if (m_found.any())
+        return Difference::contentChanged;
+    if (file.st_size != m_expected->size) {
+        found({.file = true});
         return Difference::contentChanged;
     }
     // With the kernel's word, a time or attribute set is told (IN_ATTRIB; the
@@ -527,17 +459,20 @@ StoreFileGuard::Difference StoreFileGuard::difference()
         // what the file held then, and any other new time may be a copy. With it, a new
         // time that came with its setting told, and no write, was only set (touch, a sync
         // tool keeping times).
-        if (!told || headerOf(m_storePath, storeHeaderBytes) != m_expectedHeader) {
-            m_foreign = true;
+        if (!told || storeHeader() != m_expectedHeader) {
+            found({.file = true});
             return Difference::contentChanged;
         }
         m_expected->modified = file.st_mtim;
     }
     // A change time moved otherwise than by the studio or a change told is taken in, but
-    // the close does not vouch for the file then.
+    // the close does not vouch for the file then, nor does the note.
+    const bool timesTakenIn = told && !(*m_expected == stateOf(file));
     if (!sameTime(file.st_ctim, m_expected->changed) && !told)
         m_changedUnseen = true;
     m_expected->changed = file.st_ctim;
+    if (timesTakenIn && !m_changedUnseen && m_noteWritten && !m_writingStore)
+        writeNote();
     return Difference::none;
 }
 
@@ -549,8 +484,7 @@ bool StoreFileGuard::changedByAnother()
 bool StoreFileGuard::sizeAndHeaderAsLeft() const
 {
     const std::optional<State> now = current();
-    return now && m_expected && now->size == m_expected->size
-        && headerOf(m_storePath, storeHeaderBytes) == m_expectedHeader;
+    return now && m_expected && now->size == m_expected->size && storeHeader() == m_expectedHeader;
 }
 
 bool StoreFileGuard::onlyOwnWrites() const
@@ -562,7 +496,7 @@ bool StoreFileGuard::logIsOwn()
 {
     readKernelEvents();
     const std::optional<LogState> now = currentLog();
-    return !m_outsideLogWrite && now && m_ownLog && now->identity.sameFileAs(m_ownLog->identity)
+    return !m_found.log && now && m_ownLog && now->identity.sameFileAs(m_ownLog->identity)
         && now->header == m_ownLog->header;
 }
 
@@ -570,12 +504,209 @@ bool StoreFileGuard::logIsTheOneAtStart()
 {
     readKernelEvents();
     const std::optional<Identity> now = identityOf(logPath());
-    return !m_outsideLogWrite && now && m_logAtStart && now->sameFileAs(*m_logAtStart);
+    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart);
 }
 
 void StoreFileGuard::stopWriting()
 {
     m_writesStopped = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The bracket of the studio's own writes.
+
+StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change change)
+    : m_guard(guard)
+    , m_target(target)
+    , m_change(change)
+{
+    // What the kernel told before this write came from another program.
+    if (!m_guard.m_writesStopped)
+        m_guard.readKernelEvents();
+    // Before the first write of the log into the file, the note says one is under way: a
+    // crash in the middle must still have the log applied.
+    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting()))
+        m_allowed = false;
+}
+
+void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)
+{
+    m_made = true;
+    if (offset != 0 || !data)
+        return;
+    const auto* bytes = static_cast<const char*>(data);
+    if (m_target == Target::file && amount >= storeHeaderBytes)
+        m_guard.m_expectedHeader = QByteArray(bytes, storeHeaderBytes);
+    else if (m_target == Target::log && amount >= logHeaderBytes && m_guard.m_ownLog)
+        m_guard.m_ownLog->header = QByteArray(bytes, logHeaderBytes); // the log begun anew
+}
+
+StoreFileGuard::OwnWrite::~OwnWrite()
+{
+    if (m_allowed)
+        m_guard.checkOwnWrite(m_target, m_change, m_made);
+}
+
+void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made)
+{
+    const bool toFile = target == OwnWrite::Target::file;
+    const StoreKernelWatch::Told told = m_watch->read();
+    if (told.fileAttributes)
+        m_attributesTold = true;
+    // Made while the studio wrote to one of them: a write to the other, or a writer's close
+    // of either (the studio's connection closes neither while it writes), is another
+    // program's. A write told of the file written to may be the studio's own: what the
+    // write left says whose it was.
+    Found what;
+    what.file = (!toFile && told.fileWritten) || told.fileClosedAfterWriting;
+    what.log = (toFile && told.logWritten) || told.logClosedAfterWriting;
+
+    const QString path = toFile ? m_storePath : logPath();
+    const std::optional<Status> status = statusOf(path);
+    if (toFile && status && !m_fileIdentity) {
+        // A store just made is watched from its first write on.
+        m_fileIdentity = status->identity();
+        m_watch->watchFile(m_storePath);
+        openFileReader();
+    }
+    const std::optional<Identity> own = toFile ? m_fileIdentity
+                                               : (m_ownLog ? std::optional<Identity>(m_ownLog->identity) : std::nullopt);
+    if (!status) {
+        // The name went while it was written: the write went into the file the studio has
+        // open. A log that went is the studio's to begin anew; a store file that went is
+        // another program's doing.
+        if (toFile)
+            what.otherFile = true;
+        else if (m_ownLog && !m_logGone) {
+            m_logGone = true;
+            QMetaObject::invokeMethod(this, &StoreFileGuard::outsideChangeSeen, Qt::QueuedConnection);
+        }
+    } else if (own && !status->identity().sameFileAs(*own)) {
+        // Another file moved over the name: the write went into the one it replaced.
+        (toFile ? what.otherFile : what.log) = true;
+    } else if (own) {
+        // The same file: it must be exactly what the write leaves.
+        const std::optional<off_t> before = toFile ? (m_afterOwnWrite ? std::optional<off_t>(m_afterOwnWrite->size)
+                                                                      : std::nullopt)
+                                                   : m_ownLog->size;
+        const off_t size = status->file.st_size;
+        bool sizeAsLeft = true;
+        if (before) {
+            switch (change.kind) {
+            case OwnWrite::Kind::write:
+                // One that failed (a full disk) may have made any part of itself.
+                sizeAsLeft = made ? size == std::max<off_t>(*before, off_t(change.end))
+                                  : size >= *before && size <= std::max<off_t>(*before, off_t(change.end));
+                break;
+            case OwnWrite::Kind::truncate:
+                sizeAsLeft = size == off_t(change.end);
+                break;
+            case OwnWrite::Kind::sizeHint:
+                sizeAsLeft = size >= *before && size <= std::max<off_t>(*before, off_t(change.end));
+                break;
+            }
+        }
+        const QByteArray header = toFile ? storeHeader() : headerOf(logPath(), logHeaderBytes);
+        const QByteArray& ownHeader = toFile ? m_expectedHeader : m_ownLog->header;
+        // Part of a failed write over the header may be there, or none of it.
+        const bool headerUnknown = !made && change.kind == OwnWrite::Kind::write
+            && change.offset < (toFile ? storeHeaderBytes : logHeaderBytes);
+        const bool headerAsLeft = header == ownHeader || headerUnknown;
+        if (headerUnknown)
+            (toFile ? m_expectedHeader : m_ownLog->header) = header;
+        if (!sizeAsLeft || !headerAsLeft)
+            (toFile ? what.file : what.log) = true;
+    }
+    // What another program did to the very file this write went into: the write is in it.
+    if (status && own && status->identity().sameFileAs(*own) && (toFile ? what.file : what.log)) {
+        what.ownWriteLanded = true;
+        what.ownWriteInLog = !toFile;
+    }
+    if (what.any()) {
+        found(what);
+        return;
+    }
+    // The file as this write of the studio's left it.
+    if (status && toFile) {
+        m_expected = stateOf(status->file);
+        m_afterOwnWrite = m_expected;
+    } else if (status && m_ownLog) {
+        m_ownLog->size = status->file.st_size;
+    }
+    // Then the other one, where a name moved or reports were lost meanwhile.
+    if (told.namesMoved || told.overflow) {
+        m_reportsLost = m_reportsLost || told.overflow;
+        lookAtNamesAndSizes(m_reportsLost);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The note, as this run keeps it.
+
+StoreFileNote::Note StoreFileGuard::note() const
+{
+    StoreFileNote::Note note;
+    const auto noted = [](const Identity& identity) {
+        return StoreFileNote::FileIdentity{identity.device, identity.inode, identity.born};
+    };
+    if (m_fileIdentity)
+        note.store = noted(*m_fileIdentity);
+    if (m_ownLog)
+        note.log = noted(m_ownLog->identity);
+    // The file as the studio's last write left it, with the times a setting the kernel told
+    // of gave it since.
+    if (m_expected) {
+        note.storeAsLeft = StoreFileNote::FileState{m_expected->size, m_expected->modified, m_expected->changed,
+                                                    StoreFileNote::headerDigest(m_expectedHeader)};
+    }
+    note.writingStore = m_writingStore;
+    note.setAsideLog = m_setAsideLog;
+    note.keeping = m_keeping;
+    note.keepWhole = m_keepWhole;
+    note.keptCopy = m_keptCopy;
+    note.report = m_report;
+    note.notice = m_openingNotice;
+    return note;
+}
+
+void StoreFileGuard::writeNote()
+{
+    const std::optional<QString> failure = StoreFileNote::write(m_storePath, note());
+    m_noteFailure = failure.value_or(QString());
+    m_noteWritten = m_noteWritten || !failure;
+}
+
+bool StoreFileGuard::noteStoreWriting()
+{
+    if (m_writingStore)
+        return true;
+    m_writingStore = true;
+    // No note (none made yet by this run, and none left by another): nothing at the next
+    // start compares the file with an old description of it.
+    const QString path = notePath(m_storePath);
+    if (!m_noteWritten && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    writeNote();
+    if (m_noteFailure.isEmpty())
+        return true;
+    // A note that cannot say a write is under way must not describe the file as it was
+    // before it: it goes, and the next start after a crash applies the log as SQLite
+    // would. Where even that cannot be done, the file is not written.
+    if (StoreFileNote::remove(m_storePath)) {
+        m_noteWritten = false;
+        return true;
+    }
+    m_writingStore = false;
+    return false;
+}
+
+void StoreFileGuard::storeWritesEnded()
+{
+    if (!m_writingStore)
+        return;
+    m_writingStore = false;
+    if (m_noteWritten)
+        writeNote();
 }
 
 QString StoreFileGuard::setAsideBase(const QDateTime& at) const
@@ -592,28 +723,66 @@ QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
     // note saying where it went (a note naming a log that is not there says nothing).
     m_setAsideLog = setAsideLogPath(base);
     writeNote();
-    const QString target = moveLogAside(m_storePath, base, failure);
+    const QString target = moveStoreLogAside(m_storePath, base, failure);
     m_setAsideLog = target;
     if (target.isEmpty())
         writeNote();
     return target;
 }
 
+void StoreFileGuard::noteKeeping(const QString& keptPath)
+{
+    m_keeping = keptPath;
+    m_keepWhole = false;
+    writeNote();
+}
+
+void StoreFileGuard::keepIsWhole()
+{
+    m_keepWhole = true;
+    writeNote();
+}
+
 void StoreFileGuard::noteKeptCopy(const QString& keptPath)
 {
+    // Its name on the disk before the note says it is there.
+    StoreFileNote::syncFolderOf(keptPath);
+    m_keeping.clear();
+    m_keepWhole = false;
     m_keptCopy = keptPath;
     writeNote();
 }
 
-bool StoreFileGuard::guardConnection(sqlite3* db)
+void StoreFileGuard::noteReport(const QString& report)
 {
-    return StoreFileLayer::guardConnection(db, m_layerTarget);
+    m_report = report;
+    writeNote();
+}
+
+void StoreFileGuard::replacementReportSeen()
+{
+    if (m_report.isEmpty() && m_setAsideLog.isEmpty() && m_keptCopy.isEmpty())
+        return;
+    m_report.clear();
+    m_setAsideLog.clear();
+    m_keptCopy.clear();
+    if (m_noteWritten)
+        writeNote();
+}
+
+void StoreFileGuard::openingNoticeSeen()
+{
+    if (m_openingNotice.isEmpty())
+        return;
+    m_openingNotice.clear();
+    if (m_noteWritten)
+        writeNote();
 }
 
 bool StoreFileGuard::isWatching() const
 {
-    return m_watch->descriptor >= 0 && !m_watch->lost && m_watch->fileWatch >= 0 && m_watch->folderWatch >= 0
-        && (!m_ownLog || m_watch->logWatch >= 0) && m_fileSystemReportsEveryWrite;
+    return m_watch->available() && m_watch->watchesFile() && m_watch->watchesFolder()
+        && (!m_ownLog || m_watch->watchesLog()) && m_fileSystemReportsEveryWrite;
 }
 
 QString StoreFileGuard::protectionNotice() const
@@ -621,13 +790,12 @@ QString StoreFileGuard::protectionNotice() const
     QStringList notices;
     if (!isWatching()) {
         QString why;
-        if (m_watch->descriptor < 0 || !m_watch->failure.isEmpty())
-            why = QStringLiteral("the system gives it no watch of the file: %1").arg(m_watch->failure);
+        if (!m_watch->available() || !m_watch->failure().isEmpty())
+            why = QStringLiteral("the system gives it no watch of the file: %1").arg(m_watch->failure());
         else if (!m_fileSystemReportsEveryWrite)
-            why = QStringLiteral("it is on a network folder or a FUSE mount, where this computer is not told of "
-                                 "every write");
+            why = StoreFileSystems::whyWritesGoUnseen(m_storePath);
         else
-            why = QStringLiteral("the system lost track of writes to it");
+            why = QStringLiteral("the system stopped telling it of writes to the file");
         notices.append(QStringLiteral("Thistlemarch Pro cannot be told of other programs' writes to the store “%1” "
                                       "(%2). A backup copied over the store while Thistlemarch Pro runs may go "
                                       "unnoticed, and today's changes may then be written into it or undo it.")
@@ -657,161 +825,19 @@ void StoreFileGuard::recordClose(bool sound)
     }
     // Described only when the file is still exactly as the studio's last write left it.
     const State expected = *m_afterOwnWrite;
-    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return State::of(file) == expected; });
+    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; });
 }
 
-void StoreFileGuard::closed()
+void StoreFileGuard::closed(bool logLeftBesideFile)
 {
-    if (QFileInfo(notePath(m_storePath)).isFile())
-        QFile::remove(notePath(m_storePath));
+    // What the owner has not read, and a log still beside the file that is not its own,
+    // stay for the next start.
+    if (logLeftBesideFile || !m_report.isEmpty() || !m_openingNotice.isEmpty())
+        return;
+    StoreFileNote::remove(m_storePath);
 }
 
 void StoreFileGuard::setTestHooks(TestHooks hooks)
 {
     testHooks() = hooks;
-}
-
-// ---------------------------------------------------------------------------------------
-// The note of which file the log belongs to.
-
-namespace {
-
-struct Note {
-    enum class Kind { none, unreadable, read } kind = Kind::none;
-    QString failure;
-    std::optional<StoreFileGuard::Identity> store;
-    std::optional<StoreFileGuard::Identity> log;
-    QString setAsideLog;
-    QString keptCopy;
-};
-
-Note readNoteFile(const QString& storePath)
-{
-    Note note;
-    const QString path = StoreFileGuard::notePath(storePath);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return note;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        note.kind = Note::Kind::unreadable;
-        note.failure = info.isDir() ? QStringLiteral("a folder has that name") : file.errorString();
-        return note;
-    }
-    note.kind = Note::Kind::read;
-    QHash<QByteArray, QByteArray> fields;
-    for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && !line.startsWith('#'))
-            fields.insert(line.left(equals), line.mid(equals + 1).trimmed());
-    }
-    // A note cut short names nothing: the log is then applied as SQLite would.
-    note.store = identityFromText(fields.value("store"), fields.value("store-born"));
-    note.log = identityFromText(fields.value("log"), fields.value("log-born"));
-    note.setAsideLog = QString::fromUtf8(fields.value("set-aside"));
-    note.keptCopy = QString::fromUtf8(fields.value("kept"));
-    return note;
-}
-
-} // namespace
-
-void StoreFileGuard::writeNote()
-{
-    if (!m_fileIdentity || !m_ownLog)
-        return;
-    const auto identityLines = [](const char* key, const Identity& identity) {
-        QByteArray lines = QByteArray(key) + '=' + identityText(identity) + '\n';
-        if (identity.born)
-            lines += QByteArray(key) + "-born=" + timeText(*identity.born) + '\n';
-        return lines;
-    };
-    QByteArray content = QByteArray("# Thistlemarch Pro: the store file (disk:file number, birth time) its "
-                                    "write-ahead log (beside it) was written for.\n")
-        + identityLines("store", *m_fileIdentity) + identityLines("log", m_ownLog->identity);
-    if (!m_setAsideLog.isEmpty())
-        content += "set-aside=" + m_setAsideLog.toUtf8() + '\n';
-    if (!m_keptCopy.isEmpty())
-        content += "kept=" + m_keptCopy.toUtf8() + '\n';
-    // Read only after a crash, long after it was written, so it is not forced to the disk
-    // (a start waits for nothing); put in place whole, and a note cut short is read as
-    // none: the log is then applied as SQLite would.
-    const QString path = notePath(m_storePath);
-    QFile part(path + QStringLiteral(".part"));
-    QString failure;
-    if (part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(content) == content.size()) {
-        part.close();
-        if (moveFile(part.fileName(), path, &failure)) {
-            m_noteFailure.clear();
-            return;
-        }
-    } else {
-        failure = part.errorString();
-    }
-    part.remove();
-    if (QFileInfo(path).isDir())
-        failure = QStringLiteral("a folder has that name");
-    m_noteFailure = failure;
-}
-
-QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
-{
-    const Note note = readNoteFile(m_storePath);
-    if (note.kind == Note::Kind::unreadable) {
-        m_noteFailure = note.failure;
-        return QString();
-    }
-    QString notice;
-    // A run that found the file replaced or changed, and ended before it quit in order
-    // (the owner may not have read what it said).
-    const bool logSetAside = !note.setAsideLog.isEmpty() && QFileInfo::exists(note.setAsideLog);
-    const bool workKept = !note.keptCopy.isEmpty() && QFileInfo::exists(note.keptCopy);
-    if (logSetAside || workKept) {
-        notice = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced or "
-                                "changed the file, and Thistlemarch Pro ended before it quit in order.")
-                     .arg(m_storePath);
-        if (logSetAside) {
-            notice += QStringLiteral(" Its write-ahead log of the file it had open, which holds the changes saved in "
-                                     "that session, is set aside as “%1”; it is never applied to another file.")
-                          .arg(note.setAsideLog);
-        }
-        if (workKept) {
-            notice += QStringLiteral(" What it held then is kept as a complete store in “%1”; to go on with it, quit "
-                                     "Thistlemarch Pro and put that file in place as “%2”.")
-                          .arg(note.keptCopy, QFileInfo(m_storePath).fileName());
-        }
-    }
-    const QString log = logPath();
-    const std::optional<Identity> logNow = identityOf(log);
-    const std::optional<Identity> fileNow = identityOf(m_storePath);
-    // Not the studio's log, or still beside the file it was written for.
-    if (!note.store || !note.log || !logNow || !logNow->sameFileAs(*note.log)
-        || (fileNow && fileNow->sameFileAs(*note.store)))
-        return notice;
-    QString failure;
-    const QString target = moveLogAside(m_storePath, setAsideBase(at), &failure);
-    // A log of its header alone held no save: it went as SQLite would take it away.
-    if (target.isEmpty() && failure.isEmpty())
-        return notice;
-    if (target.isEmpty()) {
-        throw StoreError(QStringLiteral("The store “%1” is not the file its write-ahead log “%2” was written for (a "
-                                        "backup or another file was put in its place since Thistlemarch Pro last "
-                                        "had it open), and the log could not be set aside (%3). Thistlemarch Pro "
-                                        "does not apply it to another file. Make the folder writable and start "
-                                        "again. %4")
-                             .arg(m_storePath, log, failure, storeLeftUntouched()));
-    }
-    const QString where = fileNow
-        ? QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another file was put in "
-                         "its place since Thistlemarch Pro last had it open, and Thistlemarch Pro ended before it "
-                         "could set the log aside. The file in place is opened as it is.")
-              .arg(m_storePath)
-        : QStringLiteral("The store “%1” was moved away or deleted since Thistlemarch Pro last had it open, and "
-                         "Thistlemarch Pro ended before it could set its write-ahead log aside. A new, empty store is "
-                         "begun.")
-              .arg(m_storePath);
-    const QString setAside = where
-        + QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it is never "
-                         "applied to another file. It is set aside as “%1”.")
-              .arg(target);
-    return notice.isEmpty() ? setAside : notice + QStringLiteral("\n\n") + setAside;
 }

@@ -8,21 +8,24 @@
 //
 // - Every write of the studio's to the store file or its log goes through one bracket
 //   (OwnWrite): SQLite reaches the disk through a file layer of the guard's own
-//   (StoreFileLayer), whose files of the store's connection look at the kernel's account
-//   of writes right before each write (anything told then came from another program)
-//   and take the write's own report away right after. A write path added tomorrow goes
-//   through it without knowing. Once another program's
-//   write has been seen, every further write to the file or its log is refused there.
-// - The kernel tells the guard of every write to the file and its log (inotify) and of
-//   names moved in and out of the folder, also while the studio sits idle: the event
-//   loop hears of it at once (outsideChangeSeen), and the store then acts before anything
-//   else: it stops writing and sets its own log aside, then keeps what it holds.
-// - A note beside the store ("<store>.log-owner") names the store file and its log by what
-//   a new file cannot share: the file number together with the birth time where the file
-//   system keeps one. A start after a crash that finds the studio's own log beside
-//   another file (or beside none) sets the log aside instead of letting SQLite apply it.
-//   The note stays until a new one replaces it: an ordinary crash at any moment leaves
-//   it naming the file and log it left.
+//   (StoreFileLayer). Right before each write the guard looks at what the kernel told
+//   since its last write (all of it another program's); right after, it checks that the
+//   file is what that write must leave: the same file, the size the write leaves, the
+//   header the studio last wrote, and nothing else written or moved meanwhile. A write
+//   is known as the studio's own by what it left, never by which reports came while it
+//   was made. A write path added tomorrow goes through the bracket without knowing.
+// - Whatever the guard finds of another program's is found in one place (found()): from
+//   that moment every further write to the file or its log is refused, and the store is
+//   told (outsideChangeSeen) so that it keeps what it holds and tells the owner.
+// - The kernel tells the guard of every write to the file and its log (StoreKernelWatch)
+//   and of names moved in and out of the folder, also while the studio sits idle: the
+//   event loop hears of it at once, and the store acts before anything else. A log whose
+//   name went (deleted or moved away by another program) is not another program's file:
+//   the store writes what it holds into its file and begins a new log (logGone()).
+// - A note beside the store (StoreFileNote) names the store file and its log by what a new
+//   file cannot share, and how the studio's last own write left the file; a start after a
+//   crash that finds the log beside another file, or the file written since by another
+//   program, sets the log aside instead of letting SQLite apply it.
 // - The store's path is resolved once: the watch, the times, the log, the note, the lock
 //   and a kept copy all follow the file a symbolic link leads to.
 //
@@ -30,6 +33,9 @@
 // writes from elsewhere the kernel never hears of, a note that cannot be written or
 // read), protectionNotice() says what will not be noticed; the rest still holds, and a
 // new modification time then counts as another program's write.
+
+#include "store/StoreFileNote.h"
+#include "store/StoreKernelWatch.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -74,6 +80,8 @@ public:
     // `taken` says the name is in use.
     static QString datedName(const QString& stem, const QDateTime& at,
                              const std::function<bool(const QString&)>& taken);
+    // Where a kept copy is written until it is whole.
+    static QString partialKeptPath(const QString& keptPath);
 
     // `storePath` as resolvedPath gives it.
     explicit StoreFileGuard(const QString& storePath, QObject* parent = nullptr);
@@ -84,18 +92,25 @@ public:
     const QString& storePath() const { return m_storePath; }
     QString logPath() const { return m_storePath + QStringLiteral("-wal"); }
 
-    // At a start, before anything reads the log: when the note names the log beside the
-    // store and the file it was written for is no longer there, sets the log aside
-    // ("<store>.set-aside-YYYY-MM-DD-HHmm.log", the time given). Returns what the owner is
-    // told (also of a log set aside by a run that ended before it quit in order), or an
-    // empty text; the note stays. Throws a StoreError, with nothing changed, when the log
-    // should be set aside and cannot be.
+    // At a start, before anything reads the log (StoreFileGuardStart.cpp): sets the log
+    // aside ("<store>.set-aside-YYYY-MM-DD-HHmm.log", the time given) when the note says it
+    // was written for a file no longer there, or the file was written by another program
+    // since the studio's last own write (a backup copied over it after a crash); finishes
+    // or clears a kept copy a run ended in the middle of; and returns what the owner is told
+    // of all that and of a report the last run could not have read (or an empty text). What
+    // the owner is still to read is kept in the note until openingNoticeSeen(). Throws a
+    // StoreError, with nothing changed, when the log should be set aside and cannot be.
     QString setAsideLogOfAnotherFile(const QDateTime& at);
+    // The owner has read what the start said: the note stops carrying it.
+    void openingNoticeSeen();
 
     // Every write of `db` (the store's own connection) to the file and its log from now on
     // goes through OwnWrite; the log only once SQLite has it open (its first read of the
     // file in write-ahead mode). Whether both the file and the log are guarded.
     bool guardConnection(sqlite3* db);
+    // The store's connection is about to close (at the close, or for a new log): its own
+    // descriptors then close, which the kernel reports as a writer's.
+    void connectionClosing();
 
     // Notes the file at the path as the one opened and checked (none yet for a store about
     // to be made), with the log beside it, and begins to watch them.
@@ -113,12 +128,16 @@ public:
         // with another size or modification time.
         contentChanged,
     };
-    // A write by another program to the file or its log counts even when it leaves the
-    // bytes, size and times as they were (a backup copied over it with its times kept), and
-    // so does a new modification time the kernel told nothing of (a write through a memory
-    // map). A new change time alone (a new link, other permissions or attributes) is taken
-    // in as it is, and so is a new modification time set with nothing written (touch),
-    // where the kernel told of the setting and its header is as the studio left it.
+    // The look: what the kernel told since, the file's identity, size and times, and the
+    // log's. A write by another program to the file or its log counts even when it leaves
+    // the bytes, size and times as they were (a backup copied over it with its times
+    // kept), and so does a new modification time the kernel told nothing of (a write
+    // through a memory map). A new change time alone (a new link, other permissions or
+    // attributes) is taken in as it is, and so is a new modification time set with nothing
+    // written (touch), where the kernel told of the setting and its header is as the studio
+    // left it. Where reports were lost (the kernel's queue overflowed), the file and the log
+    // are compared with what the studio's last writes left, and only a real difference
+    // counts.
     Difference difference();
     // Whether the file's size and header are still as the studio's last write left them: a
     // write the kernel told may then have set its modification time alone (touch -m),
@@ -130,11 +149,19 @@ public:
     // Whether the file at the path is still the file opened and checked, and nothing but
     // the studio wrote to it since.
     bool onlyOwnWrites() const;
-    // Whether another program wrote to the log (a transaction of its own: SQLite writes
-    // the log first).
-    bool logWrittenByAnother() const { return m_outsideLogWrite; }
+    // Whether another program wrote to the log, or put another file at its name.
+    bool logWrittenByAnother() const { return m_found.log; }
     // Whether another file, or another program's write to the file or its log, was found.
-    bool outsideChangeFound() const { return m_foreign || m_outsideFileWrite || m_outsideLogWrite; }
+    bool outsideChangeFound() const { return m_found.any(); }
+    // Whether one of the studio's own writes may have landed in the file (or, with
+    // `inLog`, the log) another program wrote in place: it is then not as that program
+    // left it.
+    bool ownWriteMayHaveLanded() const { return m_found.ownWriteLanded; }
+    bool ownWriteMayHaveLandedInLog() const { return m_found.ownWriteLanded && m_found.ownWriteInLog; }
+    // Whether the log's name went while the store had it open (deleted or moved away by
+    // another program): the store's saves since are in a file with no name until the store
+    // writes them into its file and begins a new log (logBegunAnew).
+    bool logGone() const { return m_logGone; }
     // Whether the log at the path is the one the studio writes, with the header it left,
     // and nothing else wrote to it since: the studio's own to set aside.
     bool logIsOwn();
@@ -146,6 +173,14 @@ public:
     void stopWriting();
     bool writesStopped() const { return m_writesStopped; }
 
+    // The studio's writes of its log into the file (a checkpoint) have ended: the note
+    // records the file as they left it. Before the first of them the note says one is under
+    // way (the bracket does that), so that a crash in the middle still applies the log.
+    void storeWritesEnded();
+    // The store's connection began a new log (after its old one's name went): the new one
+    // is its own, in the note and the watch.
+    void logBegunAnew();
+
     // A base for setAsideLog at a start: "<store>.set-aside-YYYY-MM-DD-HHmm" (the time
     // given), not taken yet.
     QString setAsideBase(const QDateTime& at) const;
@@ -154,12 +189,19 @@ public:
     // alone holds no save and is removed as SQLite would. Returns where the log went, or an
     // empty text when there was none or it could not be moved (the reason in `failure`).
     QString setAsideLog(const QString& base, QString* failure = nullptr);
-    // Notes in the note that what the store held is kept in `keptPath`.
+    // A kept copy is about to be written to partialKeptPath(keptPath); it holds a complete
+    // store from keepIsWhole() on, and has taken its name at noteKeptCopy().
+    void noteKeeping(const QString& keptPath);
+    void keepIsWhole();
     void noteKeptCopy(const QString& keptPath);
+    // The report the owner is told of what another program did: in the note until the owner
+    // has read it (replacementReportSeen), so that a run ended before then (a signal, a
+    // crash) leaves it for the next start.
+    void noteReport(const QString& report);
+    void replacementReportSeen();
 
     // Whether every write of another program to the file and its log is told: a kernel
-    // watch on both and the folder, on a file system whose every write this kernel makes,
-    // and no report lost since.
+    // watch on both and the folder, on a file system whose every write this kernel makes.
     bool isWatching() const;
     // What the owner is told once the window shows when part of this cannot be had; empty
     // otherwise.
@@ -170,28 +212,41 @@ public:
     // the studio changed the file since its last own write (its change time as that write
     // left it); otherwise the note is taken away, and the next start checks it whole.
     void recordClose(bool sound);
-    // The store has closed in order: the note goes.
-    void closed();
+    // The store has closed in order: the note goes, unless it still carries what the owner
+    // has not read (or `logLeftBesideFile`: a log it could not set aside).
+    void closed(bool logLeftBesideFile);
 
     // The bracket every write of the store's connection to its file or its log goes
     // through (made by the guard's file layer, never by hand): it looks at what the kernel
-    // told right before the write, and takes the write's own report away right after.
+    // told right before the write, and checks right after that the file is what the write
+    // must leave.
     class OwnWrite {
     public:
         enum class Target { file, log };
-        OwnWrite(StoreFileGuard& guard, Target target);
+        // What the write must leave: data written up to `end`, the size set to `size`
+        // (a truncate), or the size set to at most `size` (a size hint).
+        enum class Kind { write, truncate, sizeHint };
+        struct Change {
+            Kind kind = Kind::write;
+            qint64 end = 0;
+            qint64 offset = 0; // where a write begins
+        };
+        OwnWrite(StoreFileGuard& guard, Target target, Change change);
         ~OwnWrite();
         OwnWrite(const OwnWrite&) = delete;
         OwnWrite& operator=(const OwnWrite&) = delete;
-        // False when the write must not happen: another program wrote first.
+        // False when the write must not happen: another program was here first.
         bool allowed() const { return m_allowed; }
-        // What was written, so the header the studio left is known without reading it.
+        // What was written, so the header the studio left is known without reading it;
+        // only a write made counts for the check after it.
         void wrote(const void* data, int amount, qint64 offset);
 
     private:
         StoreFileGuard& m_guard;
         Target m_target;
+        Change m_change;
         bool m_allowed = true;
+        bool m_made = false;
     };
 
     // For the fault-injection tests: the system gives no kernel watch.
@@ -201,58 +256,87 @@ public:
     static void setTestHooks(TestHooks hooks);
 
 signals:
-    // The kernel told of another program's write to the file or its log, or of a name of
-    // theirs moved or removed in the folder: the store looks at once (from the event loop).
+    // Another program's hand on the file or its log was found (by the kernel's word, by a
+    // look, or by a write that did not leave what it must), or the log's name went: the
+    // store looks at once (from the event loop).
     void outsideChangeSeen();
 
 private:
+    // The file's size and times as a write left it.
     struct State {
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
         timespec changed{};
-        static State of(const struct stat& file);
         bool operator==(const State& other) const;
     };
+    static State stateOf(const struct stat& file);
     struct LogState {
         Identity identity;
         QByteArray header;
+        std::optional<off_t> size; // as the studio's last write to it left it
     };
-    class KernelWatch;
-    // What the kernel told since it was last asked.
-    struct Told {
-        bool fileWritten = false;
-        bool fileAttributes = false; // its times, permissions, links or attributes set
-        bool logWritten = false;
-        bool namesMoved = false; // the store's or its log's name moved in or out of the folder
+    // What was found of another program's: one notion, decided here.
+    struct Found {
+        bool otherFile = false;      // another file (or none) at the store's path
+        bool file = false;           // the file written in place
+        bool log = false;            // the log written, or another file at its name
+        bool ownWriteLanded = false; // one of the studio's writes may be in what another program wrote
+        bool ownWriteInLog = false;  // in the log, not the file
+        bool any() const { return otherFile || file || log; }
     };
 
     std::optional<State> current() const;
     std::optional<LogState> currentLog() const;
-    // Reads what the kernel told; writes to the file or log are another program's.
-    Told readKernelEvents();
+    QByteArray storeHeader() const;
+    // Reads what the kernel told since it was last asked: writes to the file or log, and a
+    // writer's close, are another program's (the studio's own reports are taken with its
+    // writes); names moved, and lost reports, are looked at.
+    void readKernelEvents();
+    // Takes what the kernel told: outside a bracket every write is another program's.
+    void take(const StoreKernelWatch::Told& told);
+    // Where names moved or reports were lost: the file and the log compared with what the
+    // studio's last writes left.
+    void lookAtNamesAndSizes(bool reportsLost);
+    void found(Found what);
+    // The check after one of the studio's writes: see OwnWrite.
+    // `made`: the system made the whole write (a failed one may have made part of it).
+    void checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made);
+    bool noteStoreWriting();
+    StoreFileNote::Note note() const;
     void writeNote();
-    void takeOwnWrite(OwnWrite::Target target);
+    void openFileReader();
 
     QString m_storePath;
-    std::unique_ptr<KernelWatch> m_watch;
+    std::unique_ptr<StoreKernelWatch> m_watch;
     // How the file layer finds this guard, shared with the files it has open.
     std::shared_ptr<StoreFileLayerTarget> m_layerTarget;
+    // Read through one descriptor held while the store is open: closing a descriptor of
+    // the file would let go of the system locks SQLite holds on it.
+    int m_fileReader = -1;
     std::optional<State> m_expected;      // as the studio's last write left it (times taken in)
     std::optional<State> m_afterOwnWrite; // exactly as the studio's last write left it
     std::optional<Identity> m_fileIdentity;
     QByteArray m_expectedHeader;
     std::optional<LogState> m_ownLog;
     std::optional<Identity> m_logAtStart;
-    bool m_outsideFileWrite = false;
-    bool m_outsideLogWrite = false;
+    Found m_found;
+    bool m_reportsLost = false;   // the kernel's queue overflowed: the next look compares
+    bool m_logGone = false;
+    bool m_connectionClosing = false;
     bool m_attributesTold = false; // the file's times, permissions, links or attributes set since the last look
     bool m_changedUnseen = false;  // its change time moved with nothing told: the close does not vouch
-    bool m_foreign = false; // another file, or another program's write, was found
     bool m_writesStopped = false;
+    bool m_writingStore = false;   // the studio is writing its log into the file (noted)
+    bool m_noteWritten = false;    // this run has put its own note in place
+    bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;
     QString m_noteFailure;  // why the note could not be written or read
-    QString m_setAsideLog;  // where the log went while the store was open
+    QString m_setAsideLog;  // where the log went
+    QString m_keeping;      // a kept copy being written
+    bool m_keepWhole = false;
     QString m_keptCopy;     // where what the store held went
+    QString m_report;       // what the owner was told of another program's hand, not read yet
+    QString m_openingNotice; // what this start told the owner, not read yet
 };

@@ -33,6 +33,10 @@ LayeredFile* layered(sqlite3_file* file)
 
 sqlite3_vfs* systemLayer = nullptr;
 
+// Room for a file of a test's layer put beneath this one (putBeneathForTests) besides the
+// system layer's own.
+constexpr int roomBeneath = 256;
+
 // A file control of this layer's own: the file it reaches takes the target and its role.
 // Other layers pass on what they do not know, as SQLite asks of them.
 constexpr int guardOperation = 0x54474431; // "TGD1"
@@ -44,17 +48,18 @@ struct GuardRequest {
 
 // Guarded writes: the bracket around the system layer's write, or a refusal.
 template <typename Write>
-int guarded(sqlite3_file* file, Write write, const void* data = nullptr, int amount = 0, sqlite3_int64 offset = 0)
+int guarded(sqlite3_file* file, StoreFileGuard::OwnWrite::Change change, Write write, const void* data = nullptr,
+            int amount = 0, sqlite3_int64 offset = 0)
 {
     LayeredFile* head = layered(file);
     StoreFileGuard* guard = head->target ? head->target->guard : nullptr;
     if (!guard || std::this_thread::get_id() != head->target->thread)
         return write();
-    StoreFileGuard::OwnWrite bracket(*guard, head->role);
+    StoreFileGuard::OwnWrite bracket(*guard, head->role, change);
     if (!bracket.allowed())
         return SQLITE_IOERR_WRITE;
     const int result = write();
-    if (result == SQLITE_OK && data)
+    if (result == SQLITE_OK)
         bracket.wrote(data, amount, qint64(offset));
     return result;
 }
@@ -77,13 +82,15 @@ int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 of
 {
     sqlite3_file* below = lower(file);
     return guarded(
-        file, [&] { return below->pMethods->xWrite(below, data, amount, offset); }, data, amount, offset);
+        file, {StoreFileGuard::OwnWrite::Kind::write, qint64(offset) + amount, qint64(offset)},
+        [&] { return below->pMethods->xWrite(below, data, amount, offset); }, data, amount, offset);
 }
 
 int truncateFile(sqlite3_file* file, sqlite3_int64 size)
 {
     sqlite3_file* below = lower(file);
-    return guarded(file, [&] { return below->pMethods->xTruncate(below, size); });
+    return guarded(file, {StoreFileGuard::OwnWrite::Kind::truncate, qint64(size)},
+                   [&] { return below->pMethods->xTruncate(below, size); });
 }
 
 int syncFile(sqlite3_file* file, int flags)
@@ -125,6 +132,11 @@ int fileControl(sqlite3_file* file, int operation, void* argument)
         return SQLITE_OK;
     }
     sqlite3_file* below = lower(file);
+    // A size hint may grow the file as a truncate would.
+    if (operation == SQLITE_FCNTL_SIZE_HINT && argument) {
+        return guarded(file, {StoreFileGuard::OwnWrite::Kind::sizeHint, qint64(*static_cast<sqlite3_int64*>(argument))},
+                       [&] { return below->pMethods->xFileControl(below, operation, argument); });
+    }
     return below->pMethods->xFileControl(below, operation, argument);
 }
 
@@ -311,7 +323,7 @@ void installLayer()
             std::abort();
         static sqlite3_vfs layer{};
         layer.iVersion = std::min(systemLayer->iVersion, 3);
-        layer.szOsFile = int(headBytes) + systemLayer->szOsFile;
+        layer.szOsFile = int(headBytes) + systemLayer->szOsFile + roomBeneath;
         layer.mxPathname = systemLayer->mxPathname;
         layer.zName = "thistlemarch-guarded";
         layer.xOpen = openFile;
@@ -344,6 +356,15 @@ namespace StoreFileLayer {
 void install()
 {
     installLayer();
+}
+
+void putBeneathForTests(sqlite3_vfs* layer)
+{
+    installLayer();
+    sqlite3_vfs* system = sqlite3_vfs_find("unix");
+    if (layer && layer->szOsFile > system->szOsFile + roomBeneath)
+        std::abort();
+    systemLayer = layer ? layer : system;
 }
 
 bool guardConnection(sqlite3* db, const std::shared_ptr<StoreFileLayerTarget>& target)

@@ -13,6 +13,7 @@
 
 class StoreFileGuard;
 struct sqlite3;
+struct sqlite3_vfs;
 
 // What a guard shares with the files of its store's connection; the files keep it, so a
 // file outliving its guard finds no guard rather than a dangling one.
@@ -30,5 +31,10 @@ void install();
 // it open) go through the target's guard. Whether both do: false when the log is not open
 // yet, or the connection's files are not this layer's.
 bool guardConnection(sqlite3* db, const std::shared_ptr<StoreFileLayerTarget>& target);
+
+// For the fault-injection tests: files opened from now on reach the disk through `layer`
+// (itself over the system's layer) beneath this one, so that what it does happens after
+// the guard's look and before the system's write. None puts the system's layer back.
+void putBeneathForTests(sqlite3_vfs* layer);
 
 } // namespace StoreFileLayer

@@ -236,7 +236,8 @@ void StoreContext::refuseIfReplacedSinceStart()
 void StoreContext::lookAfterOutsideChange()
 {
     if (m_opened) {
-        fileIsOwn();
+        if (!m_closed)
+            fileIsOwn();
         return;
     }
     // While the file is being checked nothing writes to it; a file replaced or written
@@ -303,6 +304,9 @@ void StoreContext::openDatabase(const QString& file)
             throw StoreError(QStringLiteral("The store “%1” could not be opened in write-ahead mode.").arg(file));
     }
     exec(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+    // Never read through a map of the file: a write another program makes into a mapped
+    // file can change what the store reads under it, or end the program.
+    exec(m_db, QStringLiteral("PRAGMA mmap_size = 0"));
     // In place of SQLite's own checkpoints after a commit: the store checks that the
     // file is still its own before it writes the log into it (checkpointIfDue).
     m_logFrames = 0;
@@ -335,9 +339,55 @@ void StoreContext::checkpointIfDue()
         return;
     m_logFrames = 0;
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_guard.storeWritesEnded();
     // Another program's write seen in the middle of it stopped it there.
     if (m_guard.outsideChangeFound())
         fileIsOwn();
+}
+
+bool StoreContext::beginNewLog()
+{
+    if (!m_db || m_keeping || !m_guard.logGone())
+        return true;
+    // The reading in the background shares the old log's index: it stops, and what it had
+    // not handed over yet is read on first use.
+    const bool wasReading = m_reader != nullptr;
+    m_reader.reset();
+    QString failure;
+    try {
+        // Everything the log holds into the file (through the log the connection still has
+        // open, though no name reaches it), without touching that log.
+        int inLog = -1;
+        int written = -1;
+        const int result = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_FULL, &inLog, &written);
+        m_guard.storeWritesEnded();
+        if (m_guard.outsideChangeFound())
+            return fileIsOwn();
+        if (result != SQLITE_OK || inLog != written) {
+            failure = result != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                          : QStringLiteral("the store was busy");
+        } else {
+            // A new log: the connection opened again, without a close that would take away
+            // whatever now has the old log's name.
+            finalizeStatements();
+            m_guard.connectionClosing();
+            closeConnection(false);
+            openDatabase(m_path);
+            prepareStatements();
+            m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
+            m_guard.logBegunAnew();
+        }
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        m_newLogFailure = failure;
+        keepAfterOutsideChange(OutsideChange::logLost);
+        return false;
+    }
+    if (wasReading)
+        startReadingInBackground();
+    return true;
 }
 
 void StoreContext::finalizeStatements()
@@ -416,13 +466,14 @@ void StoreContext::close()
     // The workers read through the table descriptions and the file: they stop first.
     m_check.reset();
     m_reader.reset();
-    // Nothing is read after the close: a record type not read yet stays empty.
-    m_groupLoaded.assign(m_groupLoaded.size(), true);
     closeFile();
-    // Closed in order: the note of which file the log belongs to goes (also after a
-    // replacement, once the owner has been told where the log went).
-    if (m_opened && !m_logLeftBesideFile)
-        m_guard.closed();
+    // Nothing is read after the close: a record type not read yet stays empty. (Known as
+    // not read while the close may still keep what the store holds.)
+    m_groupLoaded.assign(m_groupLoaded.size(), true);
+    // Closed in order: the note of which file the log belongs to goes, unless it still
+    // says what the owner has not read, or where a log is that could not be set aside.
+    if (m_opened)
+        m_guard.closed(m_logLeftBesideFile);
     m_lock.reset();
 }
 
@@ -454,11 +505,13 @@ void StoreContext::closeFile()
     // next start, which then trusts it without reading it whole.
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
     // The last connection to close writes the log into the file and removes the log.
+    m_guard.connectionClosing();
     closeConnection(true);
     if (m_guard.outsideChangeFound()) {
-        // Another program wrote to the file while the close wrote the log into it: what
-        // was left of the log stays beside it, and is set aside; the work is kept.
-        keepAfterOutsideChange(OutsideChange::contentReplaced);
+        // Another program's hand was found while the close wrote the log into the file:
+        // what was left of the log stays beside it, and is set aside; the work is kept.
+        const OutsideChange change = outsideChange();
+        keepAfterOutsideChange(change == OutsideChange::none ? OutsideChange::contentReplaced : change);
         return;
     }
     m_guard.recordClose(sound);

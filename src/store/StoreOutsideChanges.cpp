@@ -38,10 +38,9 @@
 
 namespace {
 
-// Where a kept copy is written until it is whole.
 QString partialKeptPath(const QString& keptPath)
 {
-    return keptPath + QStringLiteral(".part");
+    return StoreFileGuard::partialKeptPath(keptPath);
 }
 
 } // namespace
@@ -74,7 +73,7 @@ std::optional<std::int64_t> dataVersion(sqlite3* db)
 
 StoreContext::OutsideChange StoreContext::outsideChange()
 {
-    if (!m_opened || !m_db || m_keeping)
+    if (!m_opened || m_keeping)
         return OutsideChange::none;
     const StoreFileGuard::Difference difference = m_guard.difference();
     if (difference == StoreFileGuard::Difference::otherFile) {
@@ -86,8 +85,9 @@ StoreContext::OutsideChange StoreContext::outsideChange()
     if (difference == StoreFileGuard::Difference::contentChanged && !m_guard.logWrittenByAnother()
         && m_guard.isWatching())
         return OutsideChange::contentReplaced;
-    // Only another connection's commits move the data version.
-    const std::optional<std::int64_t> version = dataVersion(m_db);
+    // Only another connection's commits move the data version (asked while the
+    // connection is open: the close's own last write may find another program's hand).
+    const std::optional<std::int64_t> version = m_db ? dataVersion(m_db) : std::optional<std::int64_t>(m_dataVersionAtOpen);
     m_dataVersionUnknown = !version;
     if (version && *version != m_dataVersionAtOpen)
         return OutsideChange::changedThroughSqlite;
@@ -101,10 +101,24 @@ bool StoreContext::fileIsOwn()
     if (!m_replacementReport.isEmpty())
         return false;
     const OutsideChange change = outsideChange();
-    if (change == OutsideChange::none)
-        return true;
-    keepAfterOutsideChange(change);
-    return false;
+    if (change != OutsideChange::none) {
+        keepAfterOutsideChange(change);
+        return false;
+    }
+    // The file is the store's own, but its log's name went: a new one is begun at once.
+    if (m_opened && !m_closed && !m_keeping && m_guard.logGone())
+        return beginNewLog();
+    return true;
+}
+
+void StoreContext::openingNoticeSeen()
+{
+    m_guard.openingNoticeSeen();
+}
+
+void StoreContext::replacementReportSeen()
+{
+    m_guard.replacementReportSeen();
 }
 
 void StoreContext::keepAfterOutsideChange(OutsideChange change)
@@ -122,6 +136,13 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // there comes first, and the log still holds the day's saves. After another
     // program's transaction the log is that program's as much as the store's, and
     // belongs with the file.
+    // A write the kernel told that left the file's size and header as they were may have
+    // set its modification time alone (touch -m): that cannot be told from a copy of the
+    // same bytes, so it is taken for one. Whether the file holds the store's own bytes is
+    // read through its own log, while that is still beside it: only then does the owner
+    // hear that nothing is lost if the file was only touched.
+    const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft()
+        && !m_guard.ownWriteMayHaveLanded() && m_guard.logIsOwn() && checkKeptCopy(m_path, false).isEmpty();
     QString setAsideLog;
     QString setAsideFailure;
     if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
@@ -129,25 +150,24 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // Where the log could not be moved, the note stays past the quit: the next start sets
     // it aside before it opens the file.
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
-    // A write the kernel told that left the file's size and header as they were may have
-    // set its modification time alone (touch -m): that cannot be told from a copy of the
-    // same bytes, so it is taken for one, and the owner hears of both.
-    const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft();
     m_keeping = true;
+    m_guard.noteKeeping(keptPath);
     const KeptCopy kept = writeKeptCopy(change, keptPath);
     m_keeping = false;
     m_keptPath = kept.written ? keptPath : QString();
-    if (kept.written)
-        m_guard.noteKeptCopy(keptPath);
+    m_guard.noteKeptCopy(m_keptPath);
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
     if (mayOnlyBeTouched && kept.written && kept.lacks.isEmpty()) {
-        m_replacementReport += QStringLiteral("\n\nIf another program only set the file's modification time (as "
+        m_replacementReport += QStringLiteral("\n\nThe file now in place holds the very records Thistlemarch Pro "
+                                              "left in it. If another program only set its modification time (as "
                                               "“touch -m” does) rather than writing a backup into it, nothing is "
                                               "lost: “%1” holds all of today's work.")
                                    .arg(m_keptPath);
     }
+    // Told at every start until the owner has read it.
+    m_guard.noteReport(m_replacementReport);
     QMetaObject::invokeMethod(
         this, [this, report = m_replacementReport] { emit fileReplaced(report); }, Qt::QueuedConnection);
 }
@@ -155,7 +175,9 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
 StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const QString& keptPath)
 {
     KeptCopy kept;
-    const bool fromConnection = m_db && (change == OutsideChange::fileReplaced || change == OutsideChange::fileGone);
+    const bool fromConnection = m_db
+        && (change == OutsideChange::fileReplaced || change == OutsideChange::fileGone
+            || change == OutsideChange::logLost);
     if (!fromConnection) {
         // Every record held becomes a new record of the kept store.
         for (const auto& table : m_tables) {
@@ -202,6 +224,8 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             copy.bindText(1, QFile::encodeName(partial));
             copy.execute();
             copied = true;
+            // A complete store from here on: a run ended now leaves work, not debris.
+            m_guard.keepIsWhole();
         }
         finalizeStatements();
         closeConnection(false);
@@ -229,6 +253,8 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
         const QSignalBlocker quiet(this);
         saved = save();
     }
+    if (saved && !copied)
+        m_guard.keepIsWhole();
     finalizeStatements();
     closeConnection(true);
     if (!saved && hasChanges()) {
@@ -248,6 +274,7 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     }
     if (!QFile::rename(partial, keptPath))
         return failed(QStringLiteral("it could not be given its name “%1”").arg(keptPath));
+    StoreFileNote::syncFolderOf(keptPath);
     kept.written = true;
     kept.lacks = checkKeptCopy(keptPath, kept.unsavedNotKept.isEmpty());
     return kept;
@@ -405,9 +432,18 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
     case OutsideChange::fileReplaced:
     case OutsideChange::contentReplaced:
         what = QStringLiteral("The store “%1” was replaced by another program while Thistlemarch Pro had it open (a "
-                              "backup put in its place, for instance). The file now in its place is kept exactly as "
-                              "it is: Thistlemarch Pro has not written to it and will not.")
+                              "backup put in its place, for instance). ")
                    .arg(m_path);
+        what += m_guard.ownWriteMayHaveLanded()
+            ? (m_guard.ownWriteMayHaveLandedInLog()
+                   ? QStringLiteral("Thistlemarch Pro was writing to its write-ahead log as another file was copied "
+                                    "over that log: one page of Thistlemarch Pro's may have been written into it; it "
+                                    "is checked at the next start. Thistlemarch Pro writes nothing more to either.")
+                   : QStringLiteral("Thistlemarch Pro was writing to the file as it was put there: one page of "
+                                    "Thistlemarch Pro's may have been written into it; it is checked at the next "
+                                    "start. Thistlemarch Pro writes nothing more to it."))
+            : QStringLiteral("The file now in its place is kept exactly as it is: Thistlemarch Pro has not written to "
+                             "it and will not.");
         break;
     case OutsideChange::fileGone:
         what = QStringLiteral("The store “%1” was moved away or deleted by another program while Thistlemarch Pro had "
@@ -417,9 +453,22 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
         break;
     case OutsideChange::changedThroughSqlite:
         what = QStringLiteral("The store “%1” was changed by another program while Thistlemarch Pro had it open (a "
-                              "backup restored into it, for instance). The store is kept as that program left it: "
-                              "Thistlemarch Pro has not written to it since and will not.")
+                              "backup restored into it, for instance). ")
                    .arg(m_path);
+        what += m_guard.ownWriteMayHaveLanded()
+            ? QStringLiteral("Thistlemarch Pro was writing to it at that moment: one page of Thistlemarch Pro's may "
+                             "have been written into it; it is checked at the next start. Thistlemarch Pro writes "
+                             "nothing more to it.")
+            : QStringLiteral("The store is kept as that program left it: Thistlemarch Pro has not written to it since "
+                             "and will not.");
+        break;
+    case OutsideChange::logLost:
+        what = QStringLiteral("The write-ahead log of the store “%1”, which holds the changes saved since Thistlemarch "
+                              "Pro last wrote them into the store file, was deleted or moved away by another program "
+                              "while Thistlemarch Pro had the store open, and Thistlemarch Pro could not write those "
+                              "changes into the store file and begin a new log (%2). It writes nothing more to the "
+                              "store.")
+                   .arg(m_path, m_newLogFailure);
         break;
     case OutsideChange::none:
         break;
@@ -441,6 +490,7 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
         }
     } else {
         const QString held = change == OutsideChange::fileReplaced || change == OutsideChange::fileGone
+                || change == OutsideChange::logLost
             ? QStringLiteral("the store as Thistlemarch Pro had it")
             : QStringLiteral("every record Thistlemarch Pro held");
         if (!kept.lacks.isEmpty()) {

@@ -144,6 +144,13 @@ bool StoreContext::save()
     m_pendingInserts.clear();
     m_pendingUpdates.clear();
     m_pendingDeletes.clear();
+    // Another program's hand found while this save was written (by what one of its writes
+    // left), or the log's name gone meanwhile: the look and what follows it, before the
+    // save is said to be done.
+    if (!m_keeping && (m_guard.outsideChangeFound() || m_guard.logGone()) && !fileIsOwn()) {
+        m_lastSaveError = m_replacementReport;
+        return false;
+    }
     checkpointIfDue();
     if (!m_replacementReport.isEmpty()) {
         // Saved into the log, but the file it belongs to is no longer at the path: the

@@ -223,20 +223,23 @@ void StudioApplication::readRemainingRecords()
 namespace {
 
 // Tells the owner once why the program stops (through the handler a test sets, or in a
-// dialog), then ends the event loop.
-void tellOnceAndStop(bool& told, const std::function<void(const QString&)>& handler, const QString& message,
+// dialog), then ends the event loop. Whether the owner read it: the dialog closed by the
+// owner, not by an end the desktop asked for meanwhile.
+bool tellOnceAndStop(bool& told, const std::function<void(const QString&)>& handler, const QString& message,
                      QMessageBox::Icon icon, int status)
 {
     if (told)
-        return;
+        return false;
     told = true;
     if (handler) {
         handler(message);
-        return;
+        return true;
     }
     QMessageBox box(icon, QStringLiteral("Thistlemarch Pro"), message, QMessageBox::Ok);
     box.exec();
+    const bool read = box.clickedButton() != nullptr;
     QCoreApplication::exit(status);
+    return read;
 }
 
 } // namespace
@@ -249,22 +252,28 @@ void StudioApplication::reportLateFailure(const QString& reason)
 void StudioApplication::reportReplacement(const QString& report)
 {
     // Not a failure of the studio's: the owner's file is in place, the studio's work kept.
-    tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0);
+    // Until the owner has read it, the note beside the store keeps it for the next start.
+    if (tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0))
+        m_store->replacementReportSeen();
 }
 
 void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
 {
+    // A report an earlier version left in the settings file for one start.
     QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
-    QStringList notices;
     const QString lastRun = settings.value(replacementNoticeKey()).toString();
     if (!lastRun.isEmpty()) {
-        notices.append(lastRun);
         settings.remove(replacementNoticeKey());
         settings.sync();
+        showNotice(window, {lastRun});
     }
-    // A log of the last run set aside at this start, since it was not written for the file now in place.
-    if (!m_store->openingNotice().isEmpty())
-        notices.append(m_store->openingNotice());
+    // What the last run left the owner to read, and a log of the last run set aside at this
+    // start (it was not written for the file now in place): kept beside the store until read.
+    if (!m_store->openingNotice().isEmpty()) {
+        if (QMessageBox* box = showNotice(window, {m_store->openingNotice()})) {
+            QObject::connect(box, &QDialog::finished, m_store.get(), [this] { m_store->openingNoticeSeen(); });
+        }
+    }
     // What the store cannot notice on this computer, and what the owner does about it:
     // known once the store is open for writing, after its full check where one runs.
     if (m_store->isChecking()) {
@@ -272,22 +281,22 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
             m_store.get(), &StoreContext::fullCheckPassed, window,
             [this, window] { showNotice(window, {m_store->protectionNotice()}); }, Qt::SingleShotConnection);
     } else {
-        notices.append(m_store->protectionNotice());
+        showNotice(window, {m_store->protectionNotice()});
     }
-    showNotice(window, notices);
 }
 
-void StudioApplication::showNotice(QWidget* window, QStringList notices)
+QMessageBox* StudioApplication::showNotice(QWidget* window, QStringList notices)
 {
     notices.removeAll(QString());
     if (notices.isEmpty())
-        return;
+        return nullptr;
     const QString notice = notices.join(QStringLiteral("\n\n"));
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok,
                                 window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->show();
+    return box;
 }
 
 MainWindow* StudioApplication::openWindow()
@@ -314,14 +323,9 @@ void StudioApplication::finish(Ending ending)
         reportReplacement(m_store->replacementReport());
         return;
     }
-    // The desktop is ending the session: no dialog may hold that back. The owner reads
-    // what happened at the next start (and on the terminal, when there is one).
+    // The desktop is ending the session: no dialog may hold that back. The note beside the
+    // store keeps the report, and the next start tells it (and the terminal, when there is
+    // one, hears it now).
     m_replacementReported = true;
-    const QString notice = QStringLiteral("When Thistlemarch Pro was last asked to quit (%1), it found this:\n\n%2")
-                               .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
-                                    m_store->replacementReport());
-    QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
-    settings.setValue(replacementNoticeKey(), notice);
-    settings.sync();
     std::fprintf(stderr, "%s\n", qPrintable(m_store->replacementReport()));
 }

@@ -10,6 +10,7 @@
 
 class IdlePreparation;
 class MainWindow;
+class QMessageBox;
 class QWidget;
 class PlatformServices;
 class SaveFailureReporter;
@@ -74,8 +75,8 @@ public:
     // end came by a signal.
     void finish(Ending ending = Ending::byOwner);
 
-    // The key of the settings file under which a report of a replaced store waits for
-    // the next start, when it could not be shown as the program ended.
+    // The key of the settings file under which an earlier version left a report of a
+    // replaced store for the next start (the note beside the store keeps it now).
     static QString replacementNoticeKey();
 
 private:
@@ -90,7 +91,8 @@ private:
     void reportLateFailure(const QString& reason);
     void reportReplacement(const QString& report);
     void showReplacementNoticeFromLastRun(QWidget* window);
-    void showNotice(QWidget* window, QStringList notices);
+    // Shows the notices in one dialog over the window, without waiting; none when empty.
+    QMessageBox* showNotice(QWidget* window, QStringList notices);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;

@@ -85,7 +85,7 @@ QString inode(const QString& path)
 // the studio hears of it from the kernel at once and sets its log aside before anything
 // else, so the power going a moment later (the process killed, not after a save) cannot
 // have the day's log applied to the backup. The next start opens the file as placed and
-// says where the log went.
+// says where the log went, and says so at every start until the owner has read it.
 TEST_F(StoreFileGuardTest, ACopyOverTheIdleStoreIsActedOnAtOnceAndACrashThenUndoesNothing)
 {
     const struct {
@@ -130,12 +130,14 @@ TEST_F(StoreFileGuardTest, ACopyOverTheIdleStoreIsActedOnAtOnceAndACrashThenUndo
         ASSERT_EQ(logs.size(), 1);
         EXPECT_EQ(fileBytes(folderPath() + "/" + logs.front()).left(log.size()), log) << "the day's saves are in it";
         EXPECT_TRUE(store->openingNotice().contains(logs.front())) << store->openingNotice().toStdString();
-        EXPECT_TRUE(store->openingNotice().contains("ended before it quit in order"))
-            << store->openingNotice().toStdString();
+        EXPECT_TRUE(store->openingNotice().contains("ended before")) << store->openingNotice().toStdString();
         store.reset();
         EXPECT_EQ(storeFileDigests(storePath()).front(), asPlaced) << "the next start changed the backup";
         store = openAt(storePath());
-        EXPECT_TRUE(store->openingNotice().isEmpty()) << "told once";
+        EXPECT_TRUE(store->openingNotice().contains(logs.front())) << "told until read";
+        store->openingNoticeSeen();
+        store.reset();
+        EXPECT_TRUE(openAt(storePath())->openingNotice().isEmpty()) << "told again once read";
     }
 }
 

@@ -458,10 +458,11 @@ TEST_F(StoreRaces, ALogLeftBesideAFileMovedInByACrashIsSetAsideNotApplied)
         EXPECT_EQ(fileBytes(QFileInfo(storePath()).absolutePath() + "/" + setAside.front()), log);
         EXPECT_TRUE(store->openingNotice().contains(setAside.front())) << store->openingNotice().toStdString();
         EXPECT_TRUE(store->openingNotice().contains("changes saved before that")) << store->openingNotice().toStdString();
+        store->openingNoticeSeen();
         store.reset();
         EXPECT_EQ(storeFileDigests(storePath()).front(), asPlaced);
         store = open();
-        EXPECT_TRUE(store->openingNotice().isEmpty()) << "told once";
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << "told again once read";
     }
 }
 
@@ -528,7 +529,8 @@ TEST_F(StoreRaces, ARestoreOnAFullOrReadOnlyDiskDestroysNothing)
         EXPECT_EQ(notesOf(*store, "Ada"), "");
         ASSERT_EQ(setAsideLogs(path).size(), 1);
         EXPECT_EQ(fileBytes(data + "/" + setAsideLogs(path).front()), log) << "the day's saves are in the log set aside";
-        EXPECT_EQ(store->openingNotice().isEmpty(), !readOnly) << store->openingNotice().toStdString();
+        // No one was there to read the report: the start says where the day's saves are.
+        EXPECT_TRUE(store->openingNotice().contains(setAsideLogs(path).front())) << store->openingNotice().toStdString();
         store.reset();
         EXPECT_EQ(fileBytes(path), backup);
     }

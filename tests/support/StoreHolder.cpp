@@ -1,15 +1,70 @@
 #include "support/StoreHolder.h"
 
+#include "support/StoreWriteTrap.h"
+
 #include "models/Customer.h"
 #include "models/WendlebrookSchema.h"
+#include "platform/TerminationRequests.h"
 #include "store/StoreContext.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char* const endings[] = {"", "end-on-signal", "kill-in-checkpoint", "kill-keep-before-commit",
+                               "kill-keep-after-commit"};
+
+bool endsWith(const char* name, const char* suffix)
+{
+    const std::size_t length = std::strlen(name);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(name + length - suffixLength, suffix) == 0;
+}
+
+// Dies at the write `ends` names, as a power cut or a kill would stop it there.
+void armEnding(HolderEnds ends, const QString& path)
+{
+    const auto die = [] { ::raise(SIGKILL); };
+    const QByteArray store = QFile::encodeName(path);
+    switch (ends) {
+    case HolderEnds::inOwnCheckpoint:
+        StoreWriteTrap::Installed::arm(
+            [store](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && store == name; }, 0, die);
+        break;
+    case HolderEnds::inKeepBeforeCommit:
+        StoreWriteTrap::Installed::arm([](const char* name, int) { return endsWith(name, ".part-wal"); }, 0, die);
+        break;
+    case HolderEnds::inKeepAfterCommit:
+        // Once the copy's records are committed (its note says the copy is whole): as its
+        // log is written into it.
+        StoreWriteTrap::Installed::arm(
+            [note = path + QStringLiteral(".log-owner")](const char* name, int flags) {
+                if (!(flags & SQLITE_OPEN_MAIN_DB) || !endsWith(name, ".part"))
+                    return false;
+                QFile file(note);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("keep-whole=1");
+            },
+            0, die);
+        break;
+    case HolderEnds::whenKilled:
+    case HolderEnds::inOrderOnSignal:
+        break;
+    }
+}
+
+} // namespace
 
 qint64 realTimeNanoseconds()
 {
@@ -18,7 +73,7 @@ qint64 realTimeNanoseconds()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderWaits waits)
+int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderWaits waits, HolderEnds ends)
 {
     int argc = 1;
     char name[] = "store-holder";
@@ -26,6 +81,12 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
     QCoreApplication application(argc, argv);
     while (realTimeNanoseconds() < startAtNanoseconds) {
     }
+    std::optional<StoreWriteTrap::Installed> trap;
+    if (ends != HolderEnds::whenKilled && ends != HolderEnds::inOrderOnSignal)
+        trap.emplace();
+    std::unique_ptr<TerminationRequests> requests;
+    if (ends == HolderEnds::inOrderOnSignal)
+        requests = std::make_unique<TerminationRequests>([](int) { QCoreApplication::quit(); });
     try {
         auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
@@ -36,8 +97,13 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
             return 3;
         std::printf("ready\n");
         std::fflush(stdout);
-        if (waits == HolderWaits::idle)
-            return QCoreApplication::exec();
+        armEnding(ends, path);
+        if (waits == HolderWaits::idle) {
+            const int status = QCoreApplication::exec();
+            // Ended in order: the store closes as the studio's does.
+            store.reset();
+            return status;
+        }
         if (waits == HolderWaits::saving) {
             for (int saved = 1;; ++saved) {
                 for (int i = 0; i < 20; ++i) {
@@ -67,21 +133,32 @@ std::optional<int> holdStoreWhenAsked(int argc, char** argv)
         return std::nullopt;
     const QByteArray option(argv[1]);
     const QString path = QFile::decodeName(argv[2]);
+    HolderEnds ends = HolderEnds::whenKilled;
+    if (argc == 4 && option != "--hold-store") {
+        const auto found = std::find_if(std::begin(endings), std::end(endings),
+                                        [&](const char* ending) { return QByteArray(argv[3]) == ending; });
+        if (found == std::end(endings))
+            return std::nullopt;
+        ends = HolderEnds(found - std::begin(endings));
+    }
     if (option == "--hold-store" && argc <= 4)
         return holdStoreUntilKilled(path, argc == 4 ? QByteArray(argv[3]).toLongLong() : 0);
-    if (option == "--hold-store-idle" && argc == 3)
-        return holdStoreUntilKilled(path, 0, HolderWaits::idle);
-    if (option == "--hold-store-saving" && argc == 3)
-        return holdStoreUntilKilled(path, 0, HolderWaits::saving);
+    if (option == "--hold-store-idle" && argc <= 4)
+        return holdStoreUntilKilled(path, 0, HolderWaits::idle, ends);
+    if (option == "--hold-store-saving" && argc <= 4)
+        return holdStoreUntilKilled(path, 0, HolderWaits::saving, ends);
     return std::nullopt;
 }
 
-bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, HolderWaits waits)
+bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, HolderWaits waits, HolderEnds ends)
 {
     const QString option = waits == HolderWaits::idle     ? QStringLiteral("--hold-store-idle")
         : waits == HolderWaits::saving                    ? QStringLiteral("--hold-store-saving")
                                                           : QStringLiteral("--hold-store");
-    holder.start(QCoreApplication::applicationFilePath(), {option, path});
+    QStringList arguments{option, path};
+    if (ends != HolderEnds::whenKilled)
+        arguments.append(QString::fromLatin1(endings[int(ends)]));
+    holder.start(QCoreApplication::applicationFilePath(), arguments);
     while (holder.waitForReadyRead(10000)) {
         if (holder.readAllStandardOutput().contains("ready"))
             return true;

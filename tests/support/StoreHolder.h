@@ -19,8 +19,15 @@
 
 enum class HolderWaits { hung, idle, saving };
 
+// What the holder does besides waiting: end in order when the desktop asks (SIGTERM, as the
+// studio does), or die (SIGKILL) at a chosen write of its own: the first write of its log
+// into the store file, or of the copy it keeps after another program's hand, before or
+// after that copy's records are committed.
+enum class HolderEnds { whenKilled, inOrderOnSignal, inOwnCheckpoint, inKeepBeforeCommit, inKeepAfterCommit };
+
 // Run from the test main when its arguments ask for it; returns the exit status.
-int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0, HolderWaits waits = HolderWaits::hung);
+int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0, HolderWaits waits = HolderWaits::hung,
+                         HolderEnds ends = HolderEnds::whenKilled);
 // The arguments of the test main that ask for it ("--hold-store", "--hold-store-idle",
 // "--hold-store-saving"); the exit status when they do.
 std::optional<int> holdStoreWhenAsked(int argc, char** argv);
@@ -31,4 +38,4 @@ qint64 realTimeNanoseconds();
 // Starts the holder on `path` and waits until it has the store open and its customer
 // saved; false (with the holder's output in `failure`) when it did not get there.
 bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = nullptr,
-                      HolderWaits waits = HolderWaits::hung);
+                      HolderWaits waits = HolderWaits::hung, HolderEnds ends = HolderEnds::whenKilled);

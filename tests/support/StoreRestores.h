@@ -58,13 +58,15 @@ inline void makeStoreWithOrders(const QString& path)
 }
 
 // The store's folder as the owner sees it: the kept copies there (not the logs set
-// aside beside them).
+// aside beside them, nor a kept copy's own log).
 inline QStringList keptCopies(const QString& storePath)
 {
     QStringList copies = QDir(QFileInfo(storePath).absolutePath())
                              .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".kept-*")}, QDir::Files,
                                         QDir::Name);
-    copies.removeIf([](const QString& name) { return name.endsWith(".log") || name.endsWith(".log-index"); });
+    copies.removeIf([](const QString& name) {
+        return name.endsWith(".log") || name.endsWith(".log-index") || name.endsWith("-wal") || name.endsWith("-shm");
+    });
     return copies;
 }
 

@@ -9,6 +9,7 @@
 #include "store/InspectionStop.h"
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
+#include "store/StoreFileGuard.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/components/LoadingStateView.h"
@@ -593,11 +594,11 @@ TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldA
     ASSERT_EQ(next.openFirstWindow(), std::nullopt);
     QMessageBox* notice = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
-    EXPECT_TRUE(notice->text().startsWith("When Thistlemarch Pro was last asked to quit")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("ended before the message had been read")) << notice->text().toStdString();
     EXPECT_TRUE(notice->text().contains(keptCopies().front())) << notice->text().toStdString();
     notice->close();
-    QSettings settings(StudioPaths::settingsFile(), QSettings::IniFormat);
-    EXPECT_FALSE(settings.contains(StudioApplication::replacementNoticeKey())) << "told once";
+    next.finish();
+    EXPECT_FALSE(QFileInfo::exists(StoreFileGuard::notePath(StudioPaths::storeFile()))) << "told again at every start";
 }
 
 // A backup moved in while the studio ran, then a crash before it looked again: the next

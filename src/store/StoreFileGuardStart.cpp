@@ -1,0 +1,221 @@
+// What a start learns from the note the last run left beside the store (StoreFileNote),
+// before anything reads the log: whether the log beside the file was written for it, and
+// what the last run left the owner to read or to finish.
+
+#include "store/StoreError.h"
+#include "store/StoreFileGuard.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure);
+
+namespace {
+
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// No connection has the file open yet: it may be opened and closed freely.
+QByteArray storeHeaderOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QByteArray();
+    return file.read(100);
+}
+
+// Whether the file at `path` is still as the studio's last own write left it, as the note
+// describes it: not at all (written since), or in its bytes' size, times and header but
+// not its change time (its permissions, owner or times set, or a copy of the very same
+// bytes with its times kept).
+enum class SinceLastWrite { asLeft, changeTimeOnly, written };
+
+SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileState& left)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return SinceLastWrite::written;
+    if (file.st_size != left.size || !sameTime(file.st_mtim, left.modified)
+        || StoreFileNote::headerDigest(storeHeaderOf(path)) != left.headerDigest)
+        return SinceLastWrite::written;
+    return sameTime(file.st_ctim, left.changed) ? SinceLastWrite::asLeft : SinceLastWrite::changeTimeOnly;
+}
+
+// A kept copy the last run was writing when it ended: one that held a complete store takes
+// its name (never is work deleted), one that did not is cleared away. What the owner is
+// told of it; empty when there was nothing left of it.
+QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& note)
+{
+    const QString kept = note.keeping;
+    const QString partial = StoreFileGuard::partialKeptPath(kept);
+    const QStringList companions{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    bool anyPart = exists(partial);
+    for (const QString& suffix : companions)
+        anyPart = anyPart || exists(partial + suffix);
+    if (!anyPart)
+        return QString();
+    const QString ended = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced "
+                                         "or changed it, and Thistlemarch Pro ended while it was writing what it held "
+                                         "to a copy of its own.")
+                              .arg(storePath);
+    QString what;
+    if (note.keepWhole && exists(partial) && !exists(kept) && !exists(kept + QStringLiteral("-wal"))) {
+        // Its log (the changes not yet written into it) goes with it.
+        bool named = !exists(partial + QStringLiteral("-wal"))
+            || QFile::rename(partial + QStringLiteral("-wal"), kept + QStringLiteral("-wal"));
+        named = named && QFile::rename(partial, kept);
+        if (named) {
+            QFile::remove(partial + QStringLiteral("-shm"));
+            QFile::remove(partial + QStringLiteral("-journal"));
+            StoreFileNote::syncFolderOf(kept);
+            what = QStringLiteral(" The copy was complete and is kept as “%1”; it could not be read back, so check it "
+                                  "before you rely on it. To go on with it, quit Thistlemarch Pro and put that file "
+                                  "in place as “%2”.")
+                       .arg(kept, QFileInfo(storePath).fileName());
+        } else {
+            what = QStringLiteral(" The copy was complete but could not be given its name; it is left as “%1”.")
+                       .arg(partial);
+        }
+    } else {
+        QFile::remove(partial);
+        for (const QString& suffix : companions)
+            QFile::remove(partial + suffix);
+        StoreFileNote::syncFolderOf(partial);
+        what = QStringLiteral(" That copy was not complete and has been removed.");
+        if (exists(note.setAsideLog)) {
+            what += QStringLiteral(" The changes saved in that session are in its write-ahead log, set aside as “%1”; "
+                                   "it is never applied to another file.")
+                        .arg(note.setAsideLog);
+        } else {
+            what += QStringLiteral(" The changes of that session that the file now in place does not hold could not "
+                                   "be kept.");
+        }
+    }
+    return ended + what + QStringLiteral(" The file now in place is opened as it was put there.");
+}
+
+} // namespace
+
+QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
+{
+    const StoreFileNote::ReadResult read = StoreFileNote::read(m_storePath);
+    if (read.kind == StoreFileNote::ReadResult::Kind::unreadable) {
+        m_noteFailure = read.failure;
+        return QString();
+    }
+    const StoreFileNote::Note& note = read.note;
+    QStringList notices;
+    // What a start before told, and the owner did not read.
+    if (!note.notice.isEmpty())
+        notices.append(note.notice);
+    // What the last run found of another program's hand, and the owner did not read.
+    const bool logSetAside = exists(note.setAsideLog);
+    const bool workKept = exists(note.keptCopy);
+    if (!note.report.isEmpty()) {
+        notices.append(QStringLiteral("When Thistlemarch Pro last had the store “%1” open, it found what follows, and "
+                                      "it ended before the message had been read.\n\n%2")
+                           .arg(m_storePath, note.report));
+    } else if (logSetAside || workKept) {
+        QString notice = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced "
+                                        "or changed the file, and Thistlemarch Pro ended before it quit in order.")
+                             .arg(m_storePath);
+        if (logSetAside) {
+            notice += QStringLiteral(" Its write-ahead log of the file it had open, which holds the changes saved in "
+                                     "that session, is set aside as “%1”; it is never applied to another file.")
+                          .arg(note.setAsideLog);
+        }
+        if (workKept) {
+            notice += QStringLiteral(" What it held then is kept as a complete store in “%1”; to go on with it, quit "
+                                     "Thistlemarch Pro and put that file in place as “%2”.")
+                          .arg(note.keptCopy, QFileInfo(m_storePath).fileName());
+        }
+        notices.append(notice);
+    }
+    if (!note.keeping.isEmpty()) {
+        const QString keep = finishKeepCutShort(m_storePath, note);
+        if (!keep.isEmpty())
+            notices.append(keep);
+    }
+
+    const QString log = logPath();
+    const std::optional<Identity> logNow = identityOf(log);
+    const std::optional<Identity> fileNow = identityOf(m_storePath);
+    const auto known = [](const std::optional<StoreFileNote::FileIdentity>& noted) -> std::optional<Identity> {
+        if (!noted)
+            return std::nullopt;
+        return Identity{noted->device, noted->inode, noted->born};
+    };
+    const std::optional<Identity> noteStore = known(note.store);
+    const std::optional<Identity> noteLog = known(note.log);
+    // Only the studio's own log is looked at; one beside the file it was written for is
+    // applied, unless the file was written by another program since the studio last wrote
+    // it (a backup copied over it in place: the same file number, other bytes). With the
+    // log in use the file changes only while the studio writes its log into it, which the
+    // note says is under way.
+    const bool anotherFile = !fileNow || (noteStore && !fileNow->sameFileAs(*noteStore));
+    SinceLastWrite since = SinceLastWrite::asLeft;
+    if (noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog) && !anotherFile && !note.writingStore
+        && note.storeAsLeft)
+        since = sinceLastWrite(m_storePath, *note.storeAsLeft);
+    const bool setAside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog)
+        && (anotherFile || since != SinceLastWrite::asLeft);
+    if (setAside) {
+        QString failure;
+        const QString target = moveStoreLogAside(m_storePath, setAsideBase(at), &failure);
+        if (target.isEmpty() && !failure.isEmpty()) {
+            throw StoreError(QStringLiteral("The store “%1” is not the file its write-ahead log “%2” was written for "
+                                            "(a backup or another file was put in its place since Thistlemarch Pro "
+                                            "last had it open), and the log could not be set aside (%3). Thistlemarch "
+                                            "Pro does not apply it to another file. Make the folder writable and start "
+                                            "again. %4")
+                                 .arg(m_storePath, log, failure, storeLeftUntouched()));
+        }
+        // A log of its header alone held no save: it went as SQLite would take it away.
+        if (!target.isEmpty()) {
+            QString where;
+            if (!fileNow) {
+                where = QStringLiteral("The store “%1” was moved away or deleted since Thistlemarch Pro last had it "
+                                       "open, and Thistlemarch Pro ended before it could set its write-ahead log "
+                                       "aside. A new, empty store is begun.")
+                            .arg(m_storePath);
+            } else if (anotherFile) {
+                where = QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another "
+                                       "file was put in its place since Thistlemarch Pro last had it open, and "
+                                       "Thistlemarch Pro ended before it could set the log aside. The file in place "
+                                       "is opened as it is.")
+                            .arg(m_storePath);
+            } else {
+                where = QStringLiteral("The store “%1” was written by another program since Thistlemarch Pro last had "
+                                       "it open (a backup copied over it, for instance), and Thistlemarch Pro had "
+                                       "ended before it could set its write-ahead log aside. The file in place is "
+                                       "opened as it is.")
+                            .arg(m_storePath);
+            }
+            where += QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it "
+                                    "is never applied to another file. It is set aside as “%1”.")
+                         .arg(target);
+            if (since == SinceLastWrite::changeTimeOnly) {
+                where += QStringLiteral(" The file holds the same bytes as Thistlemarch Pro left it; only its change "
+                                        "time is new (as when a backup of the very same bytes is copied over it with "
+                                        "its times kept, or its permissions, owner or times are set). If nothing was "
+                                        "copied over it, those saves belong to it: quit Thistlemarch Pro before you "
+                                        "change anything, put “%1” back as “%2”, and start again.")
+                             .arg(target, QFileInfo(log).fileName());
+            }
+            notices.append(where);
+        }
+    }
+    m_openingNotice = notices.join(QStringLiteral("\n\n"));
+    return m_openingNotice;
+}

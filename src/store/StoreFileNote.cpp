@@ -1,0 +1,197 @@
+#include "store/StoreFileNote.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace StoreFileNote {
+
+namespace {
+
+QByteArray timeText(const timespec& time)
+{
+    return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
+}
+
+std::optional<timespec> timeFromText(const QByteArray& text)
+{
+    const qsizetype point = text.indexOf('.');
+    bool secondsRead = false;
+    bool nanosecondsRead = false;
+    const qint64 seconds = text.left(point).toLongLong(&secondsRead);
+    const qint64 nanoseconds = text.mid(point + 1).toLongLong(&nanosecondsRead);
+    if (point < 0 || !secondsRead || !nanosecondsRead)
+        return std::nullopt;
+    return timespec{time_t(seconds), long(nanoseconds)};
+}
+
+QByteArray identityLines(const char* key, const FileIdentity& identity)
+{
+    QByteArray lines = QByteArray(key) + '=' + QByteArray::number(quint64(identity.device)) + ':'
+        + QByteArray::number(quint64(identity.inode)) + '\n';
+    if (identity.born)
+        lines += QByteArray(key) + "-born=" + timeText(*identity.born) + '\n';
+    return lines;
+}
+
+std::optional<FileIdentity> identityFromText(const QByteArray& number, const QByteArray& born)
+{
+    const qsizetype colon = number.indexOf(':');
+    bool deviceRead = false;
+    bool inodeRead = false;
+    FileIdentity identity;
+    identity.device = dev_t(number.left(colon).toULongLong(&deviceRead));
+    identity.inode = ino_t(number.mid(colon + 1).toULongLong(&inodeRead));
+    if (colon < 0 || !deviceRead || !inodeRead)
+        return std::nullopt;
+    if (!born.isEmpty())
+        identity.born = timeFromText(born);
+    return identity;
+}
+
+// Texts that may hold anything (a report of several lines, a path) on one line.
+QByteArray escaped(const QString& text)
+{
+    return QUrl::toPercentEncoding(text, "/ “”.,:;()-_");
+}
+
+QString unescaped(const QByteArray& text)
+{
+    return QUrl::fromPercentEncoding(text);
+}
+
+bool syncDescriptorOf(const QString& path, int flags)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+QString pathFor(const QString& storePath)
+{
+    return storePath + QStringLiteral(".log-owner");
+}
+
+QByteArray headerDigest(const QByteArray& header)
+{
+    return QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex();
+}
+
+ReadResult read(const QString& storePath)
+{
+    ReadResult result;
+    const QString path = pathFor(storePath);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return result;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        result.kind = ReadResult::Kind::unreadable;
+        result.failure = info.isDir() ? QStringLiteral("a folder has that name") : file.errorString();
+        return result;
+    }
+    result.kind = ReadResult::Kind::read;
+    QHash<QByteArray, QByteArray> fields;
+    for (const QByteArray& line : file.read(1024 * 1024).split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0 && !line.startsWith('#'))
+            fields.insert(line.left(equals), line.mid(equals + 1).trimmed());
+    }
+    Note& note = result.note;
+    // A note cut short names nothing: the log is then applied as SQLite would.
+    note.store = identityFromText(fields.value("store"), fields.value("store-born"));
+    note.log = identityFromText(fields.value("log"), fields.value("log-born"));
+    bool sizeRead = false;
+    const qint64 size = fields.value("store-size").toLongLong(&sizeRead);
+    const std::optional<timespec> modified = timeFromText(fields.value("store-modified"));
+    const std::optional<timespec> changed = timeFromText(fields.value("store-changed"));
+    const QByteArray digest = fields.value("store-header");
+    if (sizeRead && modified && changed && !digest.isEmpty())
+        note.storeAsLeft = FileState{off_t(size), *modified, *changed, digest};
+    note.writingStore = fields.value("writing-store") == "1";
+    note.setAsideLog = unescaped(fields.value("set-aside"));
+    note.keeping = unescaped(fields.value("keeping"));
+    note.keepWhole = fields.value("keep-whole") == "1";
+    note.keptCopy = unescaped(fields.value("kept"));
+    note.report = unescaped(fields.value("report"));
+    note.notice = unescaped(fields.value("notice"));
+    return result;
+}
+
+std::optional<QString> write(const QString& storePath, const Note& note)
+{
+    QByteArray content = "# Thistlemarch Pro: the store file (disk:file number, birth time) its write-ahead log "
+                         "(beside it) was written for, and how its last own write left that file.\n";
+    if (note.store)
+        content += identityLines("store", *note.store);
+    if (note.log)
+        content += identityLines("log", *note.log);
+    if (note.storeAsLeft) {
+        content += "store-size=" + QByteArray::number(qint64(note.storeAsLeft->size)) + '\n' + "store-modified="
+            + timeText(note.storeAsLeft->modified) + '\n' + "store-changed=" + timeText(note.storeAsLeft->changed)
+            + '\n' + "store-header=" + note.storeAsLeft->headerDigest + '\n';
+    }
+    if (note.writingStore)
+        content += "writing-store=1\n";
+    if (!note.setAsideLog.isEmpty())
+        content += "set-aside=" + escaped(note.setAsideLog) + '\n';
+    if (!note.keeping.isEmpty())
+        content += "keeping=" + escaped(note.keeping) + '\n';
+    if (note.keepWhole)
+        content += "keep-whole=1\n";
+    if (!note.keptCopy.isEmpty())
+        content += "kept=" + escaped(note.keptCopy) + '\n';
+    if (!note.report.isEmpty())
+        content += "report=" + escaped(note.report) + '\n';
+    if (!note.notice.isEmpty())
+        content += "notice=" + escaped(note.notice) + '\n';
+    // On the disk before it takes its name, and its name on the disk before anything it
+    // announces is done: a start after a power cut finds it whole, or the one before it.
+    const QString path = pathFor(storePath);
+    QFile part(path + QStringLiteral(".part"));
+    QString failure;
+    if (part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(content) == content.size()
+        && part.flush() && ::fsync(part.handle()) == 0) {
+        part.close();
+        if (::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
+            syncFolderOf(path);
+            return std::nullopt;
+        }
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        failure = part.errorString();
+    }
+    part.close();
+    part.remove();
+    if (QFileInfo(path).isDir())
+        failure = QStringLiteral("a folder has that name");
+    return failure;
+}
+
+bool remove(const QString& storePath)
+{
+    const QString path = pathFor(storePath);
+    if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+void syncFolderOf(const QString& path)
+{
+    syncDescriptorOf(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+} // namespace StoreFileNote

@@ -1,0 +1,75 @@
+#pragma once
+
+// The note beside an open store ("<store>.log-owner"): which store file its write-ahead
+// log was written for, how the studio's last own write left that file, and what a start
+// after a crash must still do or tell. Written whole under another name, made durable,
+// then put in place, so that it is found whole or not at all, also after a power cut.
+//
+// - The store file and its log by what a new file cannot share (disk, file number and
+//   birth time): a start that finds the log beside another file sets it aside.
+// - The file as the studio's last own write left it (size, times, header): with the log
+//   in use the file changes only when the studio writes its log into it, so a start after
+//   a crash that finds it otherwise (and no such write under way) knows that another
+//   program wrote it since, and does not apply the log to it.
+// - What became of the work when another program's hand was found: where the log went,
+//   the kept copy (and one being written), and the report, until the owner has read it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <optional>
+
+namespace StoreFileNote {
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::optional<timespec> born;
+};
+
+// The store file as a write left it.
+struct FileState {
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    QByteArray headerDigest; // of its first 100 bytes
+};
+
+struct Note {
+    std::optional<FileIdentity> store;
+    std::optional<FileIdentity> log;
+    std::optional<FileState> storeAsLeft;
+    bool writingStore = false; // the studio was writing its log into the file
+    QString setAsideLog;
+    QString keeping;           // a kept copy being written (as "<kept>.part")
+    bool keepWhole = false;    // that copy held a complete store before it took its name
+    QString keptCopy;
+    QString report;            // what another program's hand made the studio tell the owner, not read yet
+    QString notice;            // what a start told the owner, as it was shown, not read yet
+};
+
+struct ReadResult {
+    enum class Kind { none, unreadable, read } kind = Kind::none;
+    QString failure;
+    Note note;
+};
+
+QString pathFor(const QString& storePath);
+
+ReadResult read(const QString& storePath);
+
+// Puts the note in place whole and durable; the reason when it could not be.
+std::optional<QString> write(const QString& storePath, const Note& note);
+
+// Takes the note away; false when one is still there.
+bool remove(const QString& storePath);
+
+// Makes what was made, moved or removed in the folder of `path` durable.
+void syncFolderOf(const QString& path);
+
+QByteArray headerDigest(const QByteArray& header);
+
+} // namespace StoreFileNote

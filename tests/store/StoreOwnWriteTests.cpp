@@ -1,0 +1,459 @@
+// The guard knows the studio's own writes by what they leave, not by which reports came
+// while they were made: another program's hand inside one of them (a backup copied in
+// while the studio writes its log or writes its log into the file) stops every further
+// write, keeps every save, and the close vouches for nothing. After a crash, a backup
+// copied over the store in place is told from the file the log was written for; a log
+// deleted while open loses nothing; what the owner has not read is told at the next
+// start; a keep cut short is finished or cleared; and reports lost by the kernel make the
+// studio look, not report.
+
+#include "support/StoreFaults.h"
+#include "support/StoreHolder.h"
+#include "support/StoreRestores.h"
+#include "support/StoreWriteTrap.h"
+
+#include "store/LastCloseRecord.h"
+#include "store/StoreFileGuard.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <signal.h>
+
+namespace {
+
+class StoreOwnWrites : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString storePath() const { return folder.filePath(QStringLiteral("data/default.store")); }
+    QString folderPath() const { return folder.filePath(QStringLiteral("data")); }
+    QString scratch(const QString& name) const { return folder.filePath(name); }
+
+    static std::unique_ptr<StoreContext> openAt(const QString& path)
+    {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        return store;
+    }
+
+    // Waits, the event loop running, until `done` holds; false after ten seconds.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    static void kill(QProcess& holder, int signal = SIGKILL)
+    {
+        ::kill(pid_t(holder.processId()), signal);
+        holder.waitForFinished(10000);
+    }
+
+    // Copies `from` over `to` as cp does (the file at `to` written in place).
+    static void copyInPlace(const QString& from, const QString& to, bool keepTimes = false)
+    {
+        QStringList arguments;
+        if (keepTimes)
+            arguments.append(QStringLiteral("-p"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), arguments + QStringList{from, to}), 0);
+    }
+
+    std::unique_ptr<StoreContext> keptStore() const
+    {
+        const QStringList copies = keptCopies(storePath());
+        if (copies.size() != 1)
+            return nullptr;
+        return openAt(folderPath() + QLatin1Char('/') + copies.front());
+    }
+
+    QTemporaryDir folder;
+};
+
+// Customers with enough in them that one save fills more than the log's thousand pages
+// between two writes of the log into the file.
+void addLargeBatch(StoreContext& store, const QString& name, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        store.insert(std::make_unique<Customer>(QUuid::createUuid(), name, QString(2000, QLatin1Char('n')), "", "",
+                                                "", "", PreferredContactMethod::email, CustomerType::individual, "",
+                                                QDateTime::currentDateTimeUtc()));
+    }
+}
+
+} // namespace
+
+// Another program's hand lands inside one of the studio's own writes (the trap runs after
+// the guard's look and before the system's write): a backup copied over the store, a
+// smaller older one, another log copied over the log, a file moved over the store, while a
+// save writes its log, while a large save writes its log into the file, or while the close
+// does. The studio writes nothing more, keeps every acknowledged save (and the one it was
+// making) in a copy it read back, says truthfully whether a page of its own may be in the
+// file now there, and the close does not vouch for that file.
+TEST_F(StoreOwnWrites, AnotherProgramsHandInsideAStudioWriteStopsItAndKeepsEverySave)
+{
+    enum class During { save, largeSave, close };
+    enum class Hand { copyOtherState, copyOlderSmaller, copyLogOverLog, moveOverStore };
+    const struct {
+        const char* name;
+        During during;
+        StoreWriteTrap::Target target;
+        Hand hand;
+    } cases[] = {
+        {"a copy of another state while a save writes its log", During::save, StoreWriteTrap::Target::log,
+         Hand::copyOtherState},
+        {"a copy of another state while the close writes the store", During::close, StoreWriteTrap::Target::store,
+         Hand::copyOtherState},
+        {"an older, smaller backup while the close writes the store", During::close, StoreWriteTrap::Target::store,
+         Hand::copyOlderSmaller},
+        {"an older, smaller backup while a large save writes the store", During::largeSave,
+         StoreWriteTrap::Target::store, Hand::copyOlderSmaller},
+        {"another log copied over the log while the close writes the store", During::close,
+         StoreWriteTrap::Target::store, Hand::copyLogOverLog},
+        {"another log copied over the log while a save writes it", During::save, StoreWriteTrap::Target::log,
+         Hand::copyLogOverLog},
+        {"a file moved over the store while a save writes its log", During::save, StoreWriteTrap::Target::log,
+         Hand::moveOverStore},
+        {"a file moved over the store while the close writes it", During::close, StoreWriteTrap::Target::store,
+         Hand::moveOverStore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        // Another state of the same store (as large), and an older, smaller one.
+        const QString otherState = scratch("other.store");
+        const QString older = scratch("older.store");
+        const QString otherLog = scratch("other.store-wal");
+        QFile::remove(otherState);
+        QFile::remove(older);
+        QFile::remove(otherLog);
+        ASSERT_TRUE(QFile::copy(storePath(), otherState));
+        runOnFile(otherState, "UPDATE CustomerOrder SET customerNotes = 'another state'");
+        ASSERT_TRUE(QFile::copy(storePath(), older));
+        runOnFile(older, "DELETE FROM CustomerOrder; VACUUM");
+        {
+            // A log of another store's, with saves in it.
+            const QString elsewhere = scratch("elsewhere.store");
+            QFile::remove(elsewhere);
+            ASSERT_TRUE(QFile::copy(storePath(), elsewhere));
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(elsewhere).constData(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE CustomerOrder SET customerNotes = 'elsewhere'", nullptr,
+                         nullptr, nullptr);
+            ASSERT_TRUE(QFile::copy(elsewhere + "-wal", otherLog));
+            sqlite3_close(db);
+        }
+        const QByteArray placed = fileBytes(c.hand == Hand::copyOlderSmaller ? older : otherState);
+
+        StoreWriteTrap::Installed trap;
+        auto store = openAt(storePath());
+        QStringList acknowledged{"Ada"};
+        for (int i = 1; i <= 3; ++i) {
+            addCustomer(*store, QStringLiteral("Saved %1").arg(i));
+            ASSERT_TRUE(store->save());
+            acknowledged.append(QStringLiteral("Saved %1").arg(i));
+        }
+        bool handDone = false;
+        StoreWriteTrap::Installed::arm(c.target, 0, [&] {
+            handDone = true;
+            switch (c.hand) {
+            case Hand::copyOtherState:
+                copyInPlace(otherState, storePath());
+                break;
+            case Hand::copyOlderSmaller:
+                copyInPlace(older, storePath());
+                break;
+            case Hand::copyLogOverLog:
+                copyInPlace(otherLog, storePath() + "-wal");
+                break;
+            case Hand::moveOverStore:
+                QFile::copy(otherState, storePath() + ".incoming");
+                ::rename(QFile::encodeName(storePath() + ".incoming").constData(),
+                         QFile::encodeName(storePath()).constData());
+                break;
+            }
+        });
+        QString report;
+        if (c.during == During::close) {
+            addCustomer(*store, "Not saved yet");
+            acknowledged.append("Not saved yet");
+            store->close();
+            report = store->replacementReport();
+        } else {
+            if (c.during == During::largeSave)
+                addLargeBatch(*store, "In the trapped save", 3000);
+            else
+                addCustomer(*store, "In the trapped save");
+            acknowledged.append("In the trapped save");
+            const bool saved = store->save();
+            EXPECT_FALSE(saved) << "a save another program's hand came into was said to be done";
+            EXPECT_TRUE(waitFor([&] { return !store->replacementReport().isEmpty(); }));
+            report = store->replacementReport();
+            // Refused, never written: the owner has been told the studio stops.
+            addCustomer(*store, "After the report");
+            EXPECT_FALSE(store->save()) << "the studio went on writing";
+            store->close();
+        }
+        ASSERT_TRUE(handDone) << "the write the trap waits for never came";
+        StoreWriteTrap::Installed::disarm();
+        ASSERT_FALSE(report.isEmpty()) << "nothing was noticed";
+        const bool inPlace = c.hand == Hand::copyOtherState || c.hand == Hand::copyOlderSmaller;
+        if (c.hand == Hand::moveOverStore) {
+            EXPECT_EQ(fileBytes(storePath()), placed) << "the studio wrote into the file moved in";
+            EXPECT_TRUE(report.contains("has not written to it")) << report.toStdString();
+        } else if (inPlace && c.target == StoreWriteTrap::Target::store) {
+            EXPECT_TRUE(report.contains("one page of Thistlemarch Pro's may have been written into it"))
+                << report.toStdString();
+        }
+        store.reset();
+        EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(storePath()))) << "the close vouched for the file";
+
+        auto kept = keptStore();
+        ASSERT_NE(kept, nullptr) << "no kept copy";
+        QStringList keptNames = customerNames(*kept);
+        keptNames.removeDuplicates();
+        acknowledged.sort();
+        EXPECT_EQ(keptNames, acknowledged) << "a save is missing from the kept copy";
+        EXPECT_TRUE(report.contains("holds every record as Thistlemarch Pro held it")) << report.toStdString();
+    }
+}
+
+// After a crash the owner copies a backup over the store in place (cp and cp -p keep the
+// file's number and birth time): the same state as the file before the day's saves, or
+// another. The next start tells the file from the one the crashed run's log was written
+// for (the note says how that run's last write left it) and opens the backup as placed,
+// with the log set aside and named: never the day's saves applied to the restored file.
+TEST_F(StoreOwnWrites, ABackupCopiedInPlaceAfterACrashOpensAsPlaced)
+{
+    const struct {
+        const char* name;
+        bool sameState;
+        bool keepTimes;
+    } cases[] = {
+        {"cp of the same state", true, false},
+        {"cp -p of the same state", true, true},
+        {"cp -p of another state", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        const QString backup = scratch("backup.store");
+        QFile::remove(backup);
+        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        if (!c.sameState)
+            runOnFile(backup, "DELETE FROM CustomerOrder WHERE orderNumber > 'R-5'");
+        const QString ordersInBackup = textOnFile(backup, "SELECT count(*) FROM CustomerOrder");
+
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+        kill(studio);
+        const QByteArray log = fileBytes(storePath() + "-wal");
+        ASSERT_GT(log.size(), 32) << "the day's save is in the log";
+        QThread::msleep(20); // a change time of its own
+        copyInPlace(backup, storePath(), c.keepTimes);
+        const QByteArray asPlaced = fileBytes(storePath());
+
+        auto store = openAt(storePath());
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the crashed run's saves were applied to the backup";
+        EXPECT_EQ(QString::number(store->count<CustomerOrder>()), ordersInBackup);
+        EXPECT_TRUE(store->openingCheck().full);
+        const QStringList logs = setAsideLogs(storePath());
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_EQ(fileBytes(folderPath() + "/" + logs.front()), log) << "the day's saves are not in it";
+        const QString notice = store->openingNotice();
+        EXPECT_TRUE(notice.contains(logs.front())) << notice.toStdString();
+        EXPECT_TRUE(notice.contains("was written by another program since Thistlemarch Pro last had it open"))
+            << notice.toStdString();
+        store.reset();
+        EXPECT_EQ(fileBytes(storePath()), asPlaced) << "the start changed the backup";
+    }
+}
+
+// A crash in the very middle of the studio's own writing of its log into the file (killed
+// at its first page): the next start applies the log, with every acknowledged save, sets
+// nothing aside and says nothing.
+TEST_F(StoreOwnWrites, ACrashInTheStudiosOwnCheckpointKeepsEveryAcknowledgedSave)
+{
+    makeStoreWithOrders(storePath());
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::saving, HolderEnds::inOwnCheckpoint))
+        << failure.toStdString();
+    ASSERT_TRUE(studio.waitForFinished(60000)) << "the studio never wrote its log into the file";
+    EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit);
+    int acknowledged = 0;
+    for (const QByteArray& line : studio.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Saved "))
+            acknowledged = std::max(acknowledged, line.mid(6).toInt());
+    }
+    ASSERT_GT(acknowledged, 0);
+
+    auto store = openAt(storePath());
+    EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+    const QStringList names = customerNames(*store);
+    for (int saved = 1; saved <= acknowledged; ++saved)
+        ASSERT_EQ(names.count(QStringLiteral("Saved %1").arg(saved)), 20) << "save " << saved << " was lost";
+}
+
+// The log deleted by another program while the studio has the store open (a cleanup tool,
+// the owner tidying the folder): the studio writes what the log held into its file at
+// once and begins a new log, without a word; a crash after that loses nothing, whether it
+// saved again in between or not.
+TEST_F(StoreOwnWrites, ALogDeletedWhileOpenLosesNothingToACrash)
+{
+    // In another program, killed afterwards.
+    makeStoreWithOrders(storePath());
+    {
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle)) << failure.toStdString();
+        const auto before = StoreFileGuard::identityOf(storePath() + "-wal");
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(QFile::remove(storePath() + "-wal"));
+        const bool newLog = waitFor([&] {
+            const auto now = StoreFileGuard::identityOf(storePath() + "-wal");
+            return now && !now->sameFileAs(*before);
+        });
+        kill(studio);
+        ASSERT_TRUE(newLog) << "no new log was begun";
+        auto store = openAt(storePath());
+        EXPECT_EQ(customerNames(*store), (QStringList{"Ada", "Saved before the end"}));
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+    }
+    // In this program: saves on in the new log, and its note names it.
+    auto store = openAt(storePath());
+    addCustomer(*store, "Before the log went");
+    ASSERT_TRUE(store->save());
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    ASSERT_TRUE(QFile::remove(storePath() + "-wal"));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(storePath() + "-wal"); }));
+    addCustomer(*store, "After the log went");
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_EQ(textOnFile(storePath(), "SELECT count(*) FROM Customer"), "4") << "not every save reached a file";
+}
+
+// A backup put in place while the studio sat idle, noticed, and then the studio ended by
+// the desktop (SIGTERM at logout) before the owner read the message: the close is orderly,
+// but the note keeps the report, and the next start tells it, once.
+TEST_F(StoreOwnWrites, AReportNotReadBeforeASignalIsToldAtTheNextStart)
+{
+    makeStoreWithOrders(storePath());
+    const QString backup = scratch("backup.store");
+    ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, HolderEnds::inOrderOnSignal))
+        << failure.toStdString();
+    copyInPlace(backup, storePath(), true);
+    ASSERT_TRUE(waitFor([&] { return fileBytes(StoreFileGuard::notePath(storePath())).contains("report="); }));
+    kill(studio, SIGTERM);
+    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit) << "not an orderly end";
+
+    auto store = openAt(storePath());
+    const QStringList copies = keptCopies(storePath());
+    ASSERT_EQ(copies.size(), 1);
+    const QString notice = store->openingNotice();
+    EXPECT_TRUE(notice.contains(copies.front())) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("ended before the message had been read")) << notice.toStdString();
+    store->openingNoticeSeen();
+    store.reset();
+    EXPECT_TRUE(openAt(storePath())->openingNotice().isEmpty()) << "told again after it was read";
+}
+
+// Killed while it wrote the copy it keeps after a restore: before that copy's records were
+// committed, the next start clears the partial files away; after, it gives the copy its
+// name. Either way it says what became of the day's work, and opens the restored file as
+// it was placed.
+TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
+{
+    const struct {
+        const char* name;
+        HolderEnds ends;
+        bool whole;
+    } cases[] = {
+        {"killed before the kept copy's commit", HolderEnds::inKeepBeforeCommit, false},
+        {"killed after the kept copy's commit", HolderEnds::inKeepAfterCommit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        const QString backup = scratch("backup.store");
+        QFile::remove(backup);
+        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, c.ends)) << failure.toStdString();
+        copyInPlace(backup, storePath(), true);
+        ASSERT_TRUE(studio.waitForFinished(10000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit);
+        ASSERT_FALSE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "the keep was not under way";
+
+        auto store = openAt(storePath());
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
+        EXPECT_TRUE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "partial files were left";
+        const QString notice = store->openingNotice();
+        EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
+        const QStringList copies = keptCopies(storePath());
+        if (c.whole) {
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_TRUE(notice.contains(copies.front())) << notice.toStdString();
+            EXPECT_EQ(customerNames(*keptStore()), (QStringList{"Ada", "Saved before the end"}));
+        } else {
+            EXPECT_TRUE(copies.isEmpty());
+            EXPECT_TRUE(notice.contains("not complete and has been removed")) << notice.toStdString();
+            const QStringList logs = setAsideLogs(storePath());
+            ASSERT_EQ(logs.size(), 1);
+            EXPECT_TRUE(notice.contains(logs.front())) << "where the day's saves are: " << notice.toStdString();
+        }
+    }
+}
+
+// More reports than the kernel's queue holds come in while the studio is not reading them
+// (a folder with many files being made beside the store): they are lost, and the studio
+// then looks at the file and its log. Nothing touched the store: nothing is reported, and
+// saving goes on.
+TEST_F(StoreOwnWrites, ReportsLostByTheKernelMakeTheStudioLookNotReport)
+{
+    makeStoreWithOrders(storePath());
+    auto store = openAt(storePath());
+    addCustomer(*store, "Today");
+    ASSERT_TRUE(store->save());
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    QFile limit("/proc/sys/fs/inotify/max_queued_events");
+    const int queue = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+    for (int i = 0; i < queue + 100; ++i) {
+        const QString name = folderPath() + QStringLiteral("/many-%1").arg(i);
+        std::fclose(std::fopen(QFile::encodeName(name).constData(), "w"));
+    }
+    EXPECT_TRUE(store->fileIsOwn());
+    addCustomer(*store, "After the flood");
+    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+    store.reset();
+    EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+    EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+}
