@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, every package the build and the tests need (locales brings the
-# sources from which the tests compile a decimal-comma C library locale of their own);
+# sources from which the tests compile a decimal-comma C library locale of their own, and
+# poppler-utils the pdftotext with which the tests read back the text of printed pages);
 # with --fuzz also clang and its sanitizer and libFuzzer runtimes (scripts/fuzz.sh).
 # Does nothing when they are all present already.
 set -euo pipefail
@@ -12,7 +13,7 @@ packages=(
   libintelrdfpmath-dev libicu-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core adwaita-icon-theme xvfb xauth
-  locales
+  locales poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

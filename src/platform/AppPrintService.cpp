@@ -32,6 +32,15 @@ qreal printableWidth(const QPageLayout& layout)
     return width <= minimumViewWidth ? minimumViewWidth : width;
 }
 
+// One line of the laid-out text: drawn at `origin`, covering `top` to `bottom` of
+// the view (device units).
+struct ViewLine {
+    QTextLine line;
+    QPointF origin;
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
 // The text laid out against `device` (whose resolution turns points into device
 // units) at `widthPoints`; the document's coordinates are that device's units.
 struct PrintView {
@@ -58,35 +67,23 @@ struct PrintView {
         height = std::max(minimumViewHeight * unitsPerPoint, textHeight + spaceBelowText * unitsPerPoint);
     }
 
-    // Top and bottom of every laid-out line, so that page breaks never cut a line.
-    std::vector<std::pair<qreal, qreal>> lineExtents() const
+    // Every laid-out line, top to bottom, with where its layout sits in the view.
+    std::vector<ViewLine> lines() const
     {
-        std::vector<std::pair<qreal, qreal>> extents;
+        std::vector<ViewLine> result;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
             if (!layout)
                 continue;
-            const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+            const QPointF origin = layout->position();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);
-                extents.emplace_back(top + line.y(), top + line.y() + line.height());
+                result.push_back({line, origin, origin.y() + line.y(), origin.y() + line.y() + line.height()});
             }
         }
-        return extents;
+        return result;
     }
 };
-
-// Moves a page break up to the top of a line that would otherwise be cut in two,
-// unless that line starts the page.
-qreal adjustedBreak(const std::vector<std::pair<qreal, qreal>>& lines, qreal pageTop, qreal pageBottom)
-{
-    qreal result = pageBottom;
-    for (const auto& [top, bottom] : lines) {
-        if (top > pageTop && top < pageBottom && bottom > pageBottom)
-            result = std::min(result, top);
-    }
-    return result;
-}
 
 // An image used only for its resolution: it stands in for a printer when measuring.
 QImage deviceAtResolution(int dotsPerInch)
@@ -109,22 +106,38 @@ QSizeF AppPrintService::viewSize(const QString& text, const QPageLayout& pageLay
 
 namespace {
 
-// The slices of the view, top to bottom, that go on one page each: a page of the
-// printable height (in view units), its break moved up so no line is cut in two.
-std::vector<std::pair<qreal, qreal>> pageSlices(const PrintView& view, qreal pageHeight)
+// One printed page: the slice of the view from `top` to `bottom` (view units) and
+// the lines drawn on it.
+struct Page {
+    qreal top = 0;
+    qreal bottom = 0;
+    std::vector<ViewLine> lines;
+};
+
+// The view cut into pages of at most the printable height (in view units), top to
+// bottom. Every line goes on exactly one page, whole: a line that does not fit below
+// a page's last line starts the next page, and the page ends where that line begins.
+// Only a line taller than a whole page is cut, at the page's end; the next page
+// starts below it.
+std::vector<Page> pages(const PrintView& view, qreal pageHeight)
 {
-    const auto lines = view.lineExtents();
-    std::vector<std::pair<qreal, qreal>> slices;
+    const std::vector<ViewLine> lines = view.lines();
+    std::vector<Page> result;
+    std::size_t next = 0;
     for (qreal top = 0; view.height - top > 0.5;) {
-        qreal bottom = std::min(view.height, top + pageHeight);
-        if (bottom < view.height)
-            bottom = adjustedBreak(lines, top, bottom);
-        if (bottom <= top) // never stand still: a line taller than a page is cut
-            bottom = std::min(view.height, top + pageHeight);
-        slices.emplace_back(top, bottom);
-        top = bottom;
+        Page page{top, std::min(view.height, top + pageHeight), {}};
+        while (next < lines.size() && lines[next].bottom <= page.bottom)
+            page.lines.push_back(lines[next++]);
+        if (next < lines.size() && lines[next].top < page.bottom) {
+            if (page.lines.empty())
+                page.lines.push_back(lines[next++]);
+            else
+                page.bottom = lines[next].top;
+        }
+        top = page.lines.empty() ? page.bottom : std::max(page.bottom, page.lines.back().bottom);
+        result.push_back(std::move(page));
     }
-    return slices;
+    return result;
 }
 
 // Lays the text out for `printer` and draws it page by page, with a progress panel
@@ -137,9 +150,9 @@ void paintText(QPrinter& printer, const QString& text, qreal widthPoints, QWidge
     if (page.width() <= 0 || page.height() <= 0)
         return; // margins as large as the paper leave nowhere to print
     const qreal scale = page.width() / view.width;
-    const auto slices = pageSlices(view, page.height() / scale);
+    const std::vector<Page> printed = pages(view, page.height() / scale);
 
-    QProgressDialog progress(QStringLiteral("Laying out pages…"), QStringLiteral("Cancel"), 0, int(slices.size()),
+    QProgressDialog progress(QStringLiteral("Laying out pages…"), QStringLiteral("Cancel"), 0, int(printed.size()),
                              parent);
     progress.setWindowTitle(printer.docName());
     progress.setWindowModality(Qt::WindowModal);
@@ -150,10 +163,8 @@ void paintText(QPrinter& printer, const QString& text, qreal widthPoints, QWidge
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-        progress.setLabelText(QStringLiteral("Laying out page %1 of %2…").arg(i + 1).arg(slices.size()));
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        progress.setLabelText(QStringLiteral("Laying out page %1 of %2…").arg(i + 1).arg(printed.size()));
         progress.setValue(int(i));
         if (progress.wasCanceled()) {
             printer.abort();
@@ -161,19 +172,22 @@ void paintText(QPrinter& printer, const QString& text, qreal widthPoints, QWidge
         }
         if (i > 0)
             printer.newPage();
-        const auto [top, bottom] = slices[i];
-        const QRectF slice(0, top, view.width, bottom - top);
+        const Page& current = printed[i];
+        const QRectF slice(0, current.top, view.width, current.bottom - current.top);
         painter.save();
         painter.scale(scale, scale);
-        painter.translate(0, -top);
+        painter.translate(0, -current.top);
         painter.setClipRect(slice);
         painter.fillRect(slice, Qt::white);
-        context.clip = slice;
-        view.document.documentLayout()->draw(&painter, context);
+        painter.setPen(Qt::black);
+        // Line by line, never the whole document under a clip: text outside a clip
+        // is still written into the file, so searching and copying would find it.
+        for (const ViewLine& line : current.lines)
+            line.line.draw(&painter, line.origin);
         painter.restore();
     }
     painter.end();
-    progress.setValue(int(slices.size()));
+    progress.setValue(int(printed.size()));
 }
 
 } // namespace

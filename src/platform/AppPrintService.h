@@ -2,8 +2,8 @@
 
 // Prints a text in a fixed monospaced layout through the print dialog with its
 // preview: the text is laid out as one tall view at the printable width and printed
-// top to bottom, scaled to the page width, on as many pages as it needs. A progress
-// panel shows while a long text's pages are laid out.
+// top to bottom, scaled to the page width, on as many pages as it needs, each line
+// whole on one page. A progress panel shows while a long text's pages are laid out.
 
 #include <QSizeF>
 #include <QString>
