@@ -457,6 +457,58 @@ TEST_P(CrashedLog, ALogThatHoldsNothingOpens)
     }
 }
 
+// A refused log is the log's damage, not the file's: the owner is told to move only the
+// log and its index file aside, and that is enough. The store then opens with every save
+// its file holds (those up to the last checkpoint) and without the saves after it, which
+// only the damaged log held, as the message says; the log moved aside is as it was.
+TEST_P(CrashedLog, ARefusedLogIsMovedAsideAloneAndTheStoreThenOpensWithWhatItsFileHolds)
+{
+    const QString copyThenLaterSaves = QStringLiteral("PRAGMA wal_checkpoint(PASSIVE); "
+                                                      "UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 3'; "
+                                                      "UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 4'");
+    const struct {
+        const char* name;
+        qint64 flippedByte;
+    } damages[] = {
+        {"the first block after the checkpoint, before a later save", logHeader + frameHeader + 100},
+        {"the log's header", 17},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        crashWith(acknowledgedLog);
+        leaveInLogOnly(path(), copyThenLaterSaves);
+        const QByteArray damagedLog = flipped(fileBytes(path() + "-wal"), damage.flippedByte);
+        writeFile(path() + "-wal", damagedLog);
+        try {
+            StoreContext::open(path(), WendlebrookSchema::models());
+            ADD_FAILURE() << "opened, losing the saves after the damage";
+        } catch (const StoreError& error) {
+            const QString message = error.message();
+            EXPECT_TRUE(message.contains("The store file “default.store” is kept as it is")) << message.toStdString();
+            EXPECT_TRUE(message.contains("move only “default.store-wal” and “default.store-shm” aside"))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains("the changes saved after that are only in the damaged log"))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains("move “default.store” aside")) << message.toStdString();
+            EXPECT_TRUE(message.contains("What the check found: its write-ahead log “default.store-wal” is damaged"))
+                << message.toStdString();
+        }
+
+        // As the owner would: quit, move the two aside, start again.
+        QDir aside(folder.filePath(QStringLiteral("aside-%1").arg(damage.flippedByte)));
+        ASSERT_TRUE(aside.mkpath("."));
+        for (const char* suffix : {"-wal", "-shm"})
+            ASSERT_TRUE(QFile::rename(path() + suffix, aside.filePath(QStringLiteral("default.store") + suffix)));
+        {
+            auto store = StoreContext::open(path(), WendlebrookSchema::models());
+            EXPECT_EQ(store->count<Customer>(), 30);
+            for (Customer* customer : store->fetch<Customer>())
+                EXPECT_EQ(customer->notes(), savedNotes()) << customer->name().toStdString();
+        }
+        EXPECT_EQ(fileBytes(aside.filePath("default.store-wal")), damagedLog);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LogSizes, CrashedLog, ::testing::Values(1000, 60000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param < 10000 ? std::string("WithinOneRun") : std::string("OfSeveralRuns");
