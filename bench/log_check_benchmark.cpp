@@ -3,10 +3,18 @@
 // first block damaged, where the frames must be placed without the header; with its
 // first 4 KiB lost; and two logs no frame of which can be placed (another file's
 // data, and a pattern that looks like frames at every page size), which are looked
-// through at every page size and byte order. Prints each figure beside its target; it
-// is a measurement, not a test: it exits 0 whether the targets are met or not.
+// through at every page size and byte order. Then the memory the check takes beyond the
+// process's own, on a log of 1 GB (`--large-mb=N` for another size) whose every save the
+// store file holds too: sound; with its header damaged, so that every block is
+// remembered and compared with the file; with its first block damaged too, placed by a
+// pair of blocks; and another file's data, looked through at every page size. The large
+// log is in the system's file cache, as it is right after a crash that did not take the
+// machine down. Prints each figure beside its target (medians of three runs for the
+// large log); it is a measurement, not a test: it exits 0 whether the targets are met or
+// not.
 
 #include "BenchText.h"
+#include "ProcessMemory.h"
 
 #include "store/WriteAheadLogCheck.h"
 
@@ -22,6 +30,7 @@
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr qint64 logSize = 4 * 1024 * 1024;
 constexpr double targetMilliseconds = 100;
+constexpr qint64 defaultLargeMegabytes = 1024;
+constexpr double targetMegabytes = 64;
 
 bool exec(sqlite3* db, const char* sql)
 {
@@ -73,6 +84,89 @@ bool writeCrashImage(const QString& path, QByteArray* store, QByteArray* log)
     return done && log->size() >= logSize;
 }
 
+// A store whose log holds `bytes` of saves, every one of which the store file holds too
+// (a checkpoint copied them and the log was not started again). Each save adds ten rows of
+// a page each, so nearly every block of the log is a page of its own.
+bool writeLargeLog(const QString& path, qint64 bytes)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        return false;
+    bool done = exec(db, "PRAGMA journal_mode = WAL") && exec(db, "PRAGMA wal_autocheckpoint = 0")
+        && exec(db, "PRAGMA synchronous = OFF") && exec(db, "CREATE TABLE Note (id INTEGER PRIMARY KEY, body TEXT)");
+    const std::string save = "BEGIN; "
+        + [] {
+              std::string rows;
+              for (int i = 0; i < 10; ++i)
+                  rows += "INSERT INTO Note (body) VALUES (printf('%.*c', 3000, 'x')); ";
+              return rows;
+          }()
+        + "COMMIT";
+    while (done && QFileInfo(path + "-wal").size() < bytes)
+        done = exec(db, save.c_str());
+    done = done && exec(db, "PRAGMA wal_checkpoint(PASSIVE)");
+    // Closing would copy the log into the file again and delete it: kept as it is.
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    sqlite3_close(db);
+    QFile::remove(path + "-shm");
+    return done && QFileInfo(path + "-wal").size() >= bytes;
+}
+
+// Changes a bit of each byte at `offsets` of the file, in place.
+bool flipInPlace(const QString& path, const std::vector<qint64>& offsets)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    for (const qint64 offset : offsets) {
+        char byte = 0;
+        if (!file.seek(offset) || !file.getChar(&byte) || !file.seek(offset) || !file.putChar(char(byte ^ 0x10)))
+            return false;
+    }
+    return true;
+}
+
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The large log's check, three times: its time and the peak of memory it took beyond
+// what the process held before it.
+void measureLarge(const char* name, const QString& logPath, int* misses)
+{
+    std::vector<double> times;
+    std::vector<double> peaks;
+    bool peakReset = true;
+    QString verdict;
+    for (int i = 0; i < 3; ++i) {
+        peakReset = resetPeakMemory() && peakReset;
+        const double before = statusMegabytes("VmRSS");
+        const Clock::time_point start = Clock::now();
+        verdict = writeAheadLogDamage(logPath);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        peaks.push_back(statusMegabytes("VmHWM") - before);
+    }
+    const double peak = median(peaks);
+    const bool pass = peak <= targetMegabytes;
+    *misses += pass ? 0 : 1;
+    std::cout << name << '\n'
+              << "    " << (verdict.isEmpty() ? QStringLiteral("sound") : verdict).toStdString() << '\n'
+              << "  " << std::left << std::setw(42) << "check" << std::right << std::setw(10) << std::fixed
+              << std::setprecision(0) << median(times) << " ms\n"
+              << "  " << std::left << std::setw(42) << "memory beyond the process's own" << std::right << std::setw(10)
+              << std::setprecision(1) << peak << " MB   target " << std::setprecision(0) << targetMegabytes << " MB "
+              << (pass ? "PASS" : "MISS") << (peakReset ? "" : " (the peak could not be started afresh)") << '\n';
+}
+
 double bestOf(int runs, const QString& logPath)
 {
     double best = 0;
@@ -92,6 +186,11 @@ double bestOf(int runs, const QString& logPath)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    qint64 largeMegabytes = defaultLargeMegabytes;
+    for (const QString& argument : app.arguments().mid(1)) {
+        if (argument.startsWith(QStringLiteral("--large-mb=")))
+            largeMegabytes = std::max<qint64>(1, argument.mid(11).toLongLong());
+    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("default.store"));
     QByteArray store;
@@ -137,6 +236,35 @@ int main(int argc, char** argv)
                   << std::setprecision(2) << ms << " ms   target " << targetMilliseconds << " ms "
                   << (pass ? "PASS" : "MISS") << '\n';
     }
+
+    // The large log, in a folder of its own: the small store's files are not needed again.
+    QTemporaryDir largeFolder;
+    const QString largePath = largeFolder.filePath(QStringLiteral("default.store"));
+    const QString largeLog = largePath + "-wal";
+    if (!largeFolder.isValid() || !writeLargeLog(largePath, largeMegabytes * 1024 * 1024)) {
+        std::cerr << "could not write the large log\n";
+        return 1;
+    }
+    std::cout << "\nLog of " << QFileInfo(largeLog).size() / (1024 * 1024) << " MiB, store file of "
+              << QFileInfo(largePath).size() / (1024 * 1024) << " MiB; process before the checks "
+              << std::setprecision(1) << statusMegabytes("VmRSS") << " MB; load " << loadAverage() << "\n\n";
+    measureLarge("sound", largeLog, &misses);
+    if (!flipInPlace(largeLog, {25})) {
+        std::cerr << "could not damage the large log\n";
+        return 1;
+    }
+    measureLarge("header damaged: every block remembered and compared", largeLog, &misses);
+    if (!flipInPlace(largeLog, {logHeaderBytes + 24 + 100})) {
+        std::cerr << "could not damage the large log\n";
+        return 1;
+    }
+    measureLarge("header and first block damaged: placed by a pair", largeLog, &misses);
+    if (!copyFile(largePath, largeLog)) {
+        std::cerr << "could not write another file's data in place of the large log\n";
+        return 1;
+    }
+    measureLarge("another file's data", largeLog, &misses);
+
     std::cout << '\n' << (misses == 0 ? "All targets met." : std::to_string(misses) + " target(s) missed.") << '\n';
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "RawStoreRead.h"
 #include "BenchText.h"
+#include "ProcessMemory.h"
 #include "SyntheticStore.h"
 
 #include "models/BusinessSettings.h"
@@ -35,13 +36,10 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -71,28 +69,6 @@ double bestOf(int runs, const std::function<void()>& run, const std::function<vo
         best = i == 0 ? ms : std::min(best, ms);
     }
     return best;
-}
-
-// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS"); -1 when unavailable.
-double statusMegabytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    }
-    return -1;
-}
-
-// Starts the peak-memory count afresh, so writing the synthetic store does not count.
-bool resetPeakMemory()
-{
-    malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
 }
 
 // The tables compared with the load: the orders with their customers, lines and

@@ -45,17 +45,43 @@ QString reasonForFullCheck(const QString& path)
     return QString();
 }
 
-QString damagedMessage(const QString& path, const QString& problems)
+// A refusal for damage: what is damaged (“%1” the store's path), how to go on (“%1” the
+// store's file name, %2 where a copy from before the damage comes from), and what the
+// check found.
+QString damageRefusal(const QString& path, const QString& problems, const QString& damaged, const QString& wayOn)
 {
     const QString name = QFileInfo(path).fileName();
-    return QStringLiteral("The store “%1” is damaged, so Thistlemarch Pro does not open it: saving into a damaged "
-                          "store could lose more records. %2\n\n"
-                          "To go on, quit, move “%3” aside (with “%3-wal” and “%3-shm” when they are there) and put "
-                          "a copy of the store from before the damage in its place as “%3”: one from your own "
-                          "backups, or the copy the studio kept before an upgrade (“%3.before-upgrade”) when there "
-                          "is one.\n\n"
-                          "What the check found: %4.")
-        .arg(path, storeLeftUntouched(), name, problems);
+    const QString copies = QStringLiteral("one from your own backups, or the copy the studio kept before an upgrade "
+                                          "(“%1.before-upgrade”) when there is one")
+                               .arg(name);
+    return QStringLiteral("%1 %2\n\n%3\n\nWhat the check found: %4.")
+        .arg(damaged.arg(path), storeLeftUntouched(), wayOn.arg(name, copies), problems);
+}
+
+QString damagedMessage(const QString& path, const QString& problems)
+{
+    return damageRefusal(path, problems,
+                         QStringLiteral("The store “%1” is damaged, so Thistlemarch Pro does not open it: saving into "
+                                        "a damaged store could lose more records."),
+                         QStringLiteral("To go on, quit, move “%1” aside (with “%1-wal” and “%1-shm” when they are "
+                                        "there) and put a copy of the store from before the damage in its place as "
+                                        "“%1”: %2."));
+}
+
+// The log refused, not the file: the file holds every save up to the studio's last
+// checkpoint, so the log alone is what the owner moves aside.
+QString damagedLogMessage(const QString& path, const QString& problems)
+{
+    return damageRefusal(
+        path, problems,
+        QStringLiteral("The write-ahead log of the store “%1” is damaged, so Thistlemarch Pro does not open the store: "
+                       "if it were opened as it is, changes saved in the log would be dropped without a word."),
+        QStringLiteral("The store file “%1” is kept as it is. It holds what was saved up to the last time Thistlemarch "
+                       "Pro wrote its log into it (it does so every so often while saving, and when it quits); the "
+                       "changes saved after that are only in the damaged log, and going on without the log loses "
+                       "them. To go on without it, quit, move only “%1-wal” and “%1-shm” aside (keep them), and start "
+                       "again. Only if the store is then refused too, put a copy of the store from before the damage "
+                       "in its place as “%1”: %2."));
 }
 
 std::function<void()>& fullCheckTestHook()
@@ -203,7 +229,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
         if (watch.stopped())
             throw StoreError(stoppedMessage(path));
         if (!logDamage.isEmpty())
-            throw StoreError(damagedMessage(path, logDamage));
+            throw StoreError(damagedLogMessage(path, logDamage));
     }
 
     // The copy goes only after the connection to it has closed.

@@ -37,7 +37,8 @@ constexpr qint64 logHeaderBytes = 32;
 
 // Describes the damage of the log at `logPath` for the owner ("…"), or returns an empty
 // text when the log is sound or merely ends in a torn last transaction (or there is no
-// log). Reads the log, and the store file beside it (the log's path without "-wal")
-// when the log's header is damaged. `stop`, when given, ends the reading early (empty
-// result).
+// log). Reads the log a run at a time, so a log of any size is checked in about a
+// megabyte (where its header is damaged, a few bytes more for each of its blocks), and
+// the store file beside it (the log's path without "-wal") a page at a time when the
+// log's header is damaged. `stop`, when given, ends the reading early (empty result).
 QString writeAheadLogDamage(const QString& logPath, const InspectionStop* stop = nullptr);

@@ -169,7 +169,9 @@ TEST(StoreOpeningChecks, AFileDamagedInsideIsRefusedUntouched)
 // a damaged block followed by later saves can only be damage, and is refused untouched
 // (SQLite would read the log up to the damage and drop every save after it in silence),
 // while a log torn in its last, unacknowledged transaction opens with every save before.
-class CrashedLog : public ::testing::Test {
+// The check reads the log a run of a megabyte at a time: each case is tried on a log
+// that fits in one run and on one of several runs (larger notes in each save).
+class CrashedLog : public ::testing::TestWithParam<int> {
 protected:
     static constexpr qint64 logHeader = 32;
     static constexpr qint64 frameHeader = 24;
@@ -180,7 +182,7 @@ protected:
         auto store = StoreContext::open(path(), WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
         for (int i = 0; i < 30; ++i) {
-            addCustomer(*store, QStringLiteral("Saved %1").arg(i), QString(1000, 'n'));
+            addCustomer(*store, QStringLiteral("Saved %1").arg(i), savedNotes());
             ASSERT_TRUE(store->save());
         }
         storeImage = fileBytes(path());
@@ -193,6 +195,7 @@ protected:
         lastTransaction = longer.mid(acknowledgedLog.size());
         pageSize = textOnFile(path(), "PRAGMA page_size").toInt();
         ASSERT_GE(lastTransaction.size(), 3 * frameSize()) << "the last transaction spans several blocks";
+        ASSERT_EQ(acknowledgedLog.size() > 2 * (1 << 20), GetParam() > 10000) << acknowledgedLog.size();
     }
 
     static void addCustomer(StoreContext& store, const QString& name, const QString& notes)
@@ -203,6 +206,7 @@ protected:
     }
 
     QString path() const { return folder.filePath("default.store"); }
+    QString savedNotes() const { return QString(GetParam(), 'n'); }
     qint64 frameSize() const { return frameHeader + pageSize; }
     qint64 frameCount(const QByteArray& log) const { return (log.size() - logHeader) / frameSize(); }
     bool commits(const QByteArray& log, qint64 frame) const
@@ -273,7 +277,7 @@ protected:
     qint64 pageSize = 0;
 };
 
-TEST_F(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
+TEST_P(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
 {
     const QList<qint64> commitsInLog = commitFrames(acknowledgedLog);
     ASSERT_GE(commitsInLog.size(), 25);
@@ -326,7 +330,7 @@ TEST_F(CrashedLog, DamageBeforeLaterSavesIsRefusedUntouched)
     }
 }
 
-TEST_F(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
+TEST_P(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
 {
     const qint64 lastFrames = lastTransaction.size() / frameSize();
     QByteArray blankedMiddle = lastTransaction;
@@ -361,7 +365,7 @@ TEST_F(CrashedLog, ALogTornInItsLastTransactionOpensWithEverySaveBefore)
 // header damaged SQLite ignores such a log, and loses nothing where the file holds every
 // page the log's saves left; a log whose first block is lost may have held a save in that
 // block, which no page of the file can vouch for.
-TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
+TEST_P(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
 {
     const QString laterSave = QStringLiteral("UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 3'");
     const QString copy = QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)");
@@ -415,7 +419,7 @@ TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
                 EXPECT_EQ(store->count<Customer>(), 30);
                 for (Customer* customer : store->fetch<Customer>()) {
                     if (customer->name() == "Saved 3") {
-                        EXPECT_EQ(customer->notes(), c.startedAgain ? "Later" : QString(1000, 'n'));
+                        EXPECT_EQ(customer->notes(), c.startedAgain ? "Later" : savedNotes());
                     }
                 }
             } catch (const StoreError& error) {
@@ -429,7 +433,7 @@ TEST_F(CrashedLog, ALogWithADamagedHeaderOpensWhenTheFileHoldsEverySaveInIt)
 
 // A log of its header alone, or one whose blocks never reached the disk (zeros where the
 // file grew), holds no save: the store opens with what its file holds.
-TEST_F(CrashedLog, ALogThatHoldsNothingOpens)
+TEST_P(CrashedLog, ALogThatHoldsNothingOpens)
 {
     crashWith(acknowledgedLog);
     leaveInLogOnly(path(), "PRAGMA wal_checkpoint(PASSIVE)");
@@ -452,6 +456,63 @@ TEST_F(CrashedLog, ALogThatHoldsNothingOpens)
         EXPECT_EQ(store->count<Customer>(), 30);
     }
 }
+
+// A refused log is the log's damage, not the file's: the owner is told to move only the
+// log and its index file aside, and that is enough. The store then opens with every save
+// its file holds (those up to the last checkpoint) and without the saves after it, which
+// only the damaged log held, as the message says; the log moved aside is as it was.
+TEST_P(CrashedLog, ARefusedLogIsMovedAsideAloneAndTheStoreThenOpensWithWhatItsFileHolds)
+{
+    const QString copyThenLaterSaves = QStringLiteral("PRAGMA wal_checkpoint(PASSIVE); "
+                                                      "UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 3'; "
+                                                      "UPDATE Customer SET notes = 'Later' WHERE name = 'Saved 4'");
+    const struct {
+        const char* name;
+        qint64 flippedByte;
+    } damages[] = {
+        {"the first block after the checkpoint, before a later save", logHeader + frameHeader + 100},
+        {"the log's header", 17},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        crashWith(acknowledgedLog);
+        leaveInLogOnly(path(), copyThenLaterSaves);
+        const QByteArray damagedLog = flipped(fileBytes(path() + "-wal"), damage.flippedByte);
+        writeFile(path() + "-wal", damagedLog);
+        try {
+            StoreContext::open(path(), WendlebrookSchema::models());
+            ADD_FAILURE() << "opened, losing the saves after the damage";
+        } catch (const StoreError& error) {
+            const QString message = error.message();
+            EXPECT_TRUE(message.contains("The store file “default.store” is kept as it is")) << message.toStdString();
+            EXPECT_TRUE(message.contains("move only “default.store-wal” and “default.store-shm” aside"))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains("the changes saved after that are only in the damaged log"))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains("move “default.store” aside")) << message.toStdString();
+            EXPECT_TRUE(message.contains("What the check found: its write-ahead log “default.store-wal” is damaged"))
+                << message.toStdString();
+        }
+
+        // As the owner would: quit, move the two aside, start again.
+        QDir aside(folder.filePath(QStringLiteral("aside-%1").arg(damage.flippedByte)));
+        ASSERT_TRUE(aside.mkpath("."));
+        for (const char* suffix : {"-wal", "-shm"})
+            ASSERT_TRUE(QFile::rename(path() + suffix, aside.filePath(QStringLiteral("default.store") + suffix)));
+        {
+            auto store = StoreContext::open(path(), WendlebrookSchema::models());
+            EXPECT_EQ(store->count<Customer>(), 30);
+            for (Customer* customer : store->fetch<Customer>())
+                EXPECT_EQ(customer->notes(), savedNotes()) << customer->name().toStdString();
+        }
+        EXPECT_EQ(fileBytes(aside.filePath("default.store-wal")), damagedLog);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LogSizes, CrashedLog, ::testing::Values(1000, 60000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param < 10000 ? std::string("WithinOneRun") : std::string("OfSeveralRuns");
+                         });
 
 TEST(StoreOpeningChecks, AReadOnlyStoreIsReportedAtOpen)
 {
