@@ -37,7 +37,7 @@ public:
     bool openWebAddress(const QUrl&) override { return false; }
     bool openMailDraft(const QString&, const QString&, const QString&) override { return false; }
     void reveal(const QString&) override { }
-    bool open() override { return false; }
+    DesignSpaceOpening open() override { return DesignSpaceOpening::notFound; }
 
 private:
     QString m_folder;

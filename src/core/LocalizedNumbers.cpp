@@ -228,7 +228,9 @@ LocaleNumberForms formsFor(const QLocale& locale, const char* icuLocale)
     const auto [negativePrefix, negativeSuffix] = affixesOf(normalizedNumberText(Decimal(-1).currencyString()));
     for (const QString& affix : {positivePrefix, positiveSuffix, negativePrefix, negativeSuffix})
         addUnique(forms.currencySymbols, withoutSigns(affix, forms.minusSigns));
-    for (const char* symbol : {"US$", "USD", "$"})
+    // US dollars as other locales write them ("5 $US" in French, "US$5" in British
+    // English) are dollars in every locale.
+    for (const char* symbol : {"US$", "$US", "USD", "$"})
         addUnique(forms.currencySymbols, QString::fromLatin1(symbol));
     std::stable_sort(forms.currencySymbols.begin(), forms.currencySymbols.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -504,6 +506,17 @@ NumberReading refused(QString message)
     return {std::nullopt, std::move(message)};
 }
 
+// Amounts of money stay below this, negative ones above its negative.
+Decimal largestAmountBound()
+{
+    return Decimal(std::int64_t(1'000'000'000'000));
+}
+
+QString amountTooLarge()
+{
+    return QStringLiteral("The amount is too large");
+}
+
 // The text with its sign taken off the front; whether that sign was a minus.
 bool takeSign(QString& text, const LocaleNumberForms& forms)
 {
@@ -706,15 +719,19 @@ NumberReading readLocalizedCurrency(const QString& text)
         return refused(refusalFor(compact, forms.money, forms, Kind::amount, negative));
     const std::optional<Decimal> value = valueOf(asShown ? *asShown : *asTyped);
     if (!value)
-        return refused(QStringLiteral("The number is too large."));
+        return refused(amountTooLarge());
     if (asShown && asTyped) {
         const std::optional<Decimal> other = valueOf(*asTyped);
         if (!other)
-            return refused(QStringLiteral("The number is too large."));
+            return refused(amountTooLarge());
         if (*other != *value)
             return refused(twoReadings(amountText(negative ? -*value : *value, *asShown, forms),
                                        amountText(negative ? -*other : *other, *asTyped, forms)));
     }
+    // An amount stops short of a trillion: amounts and their sums then stay short enough
+    // to be shown whole wherever the studio shows money.
+    if (*value >= largestAmountBound())
+        return refused(amountTooLarge());
     return {negative ? -*value : *value, {}};
 }
 

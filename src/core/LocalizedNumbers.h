@@ -57,8 +57,10 @@ NumberReading readLeadingLocalizedNumber(const QString& text);
 
 // An amount in US dollars as currencyString shows it in the current locale (its
 // monetary separators, the dollar symbol where the locale puts it, its minus sign
-// before or after), or typed as a plain number. The symbol may also be "$", "US$" or
-// "USD" before or after the number; a minus sign or parentheses make it negative.
+// before or after), or typed as a plain number. The symbol may also be "$", "US$", "$US"
+// or "USD" before or after the number, in every locale; a minus sign or parentheses make
+// it negative. An amount of a trillion (1,000,000,000,000) or more, either way of zero,
+// is refused ("The amount is too large").
 // Spaces and format marks are ignored as for plain numbers. Another currency's sign
 // ("12.50 €", "CA$5", "12 EUR") is refused with a message saying amounts are in US
 // dollars: it is never taken as dollars. Anything else is refused, and so is a text the

@@ -114,6 +114,5 @@ CricutHandoffResult AppCricutHandoffService::exportPackage(PlatformServices& ser
 
     services.clipboard().setText(package.uploadInstructions);
     services.revealer().reveal(target);
-    const bool opened = services.designApplication().open();
-    return {target, opened};
+    return {target, services.designApplication().open()};
 }

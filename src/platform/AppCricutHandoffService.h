@@ -15,7 +15,7 @@ class QWidget;
 
 struct CricutHandoffResult {
     QString folderURL; // absolute path of the folder written
-    bool openedDesignSpace = false;
+    DesignSpaceOpening designSpace = DesignSpaceOpening::notFound;
 };
 
 // The owner cancelled the folder panel: nothing was written.

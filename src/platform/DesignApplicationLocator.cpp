@@ -250,12 +250,13 @@ SystemDesignApplication::SystemDesignApplication(DesignApplicationLocator locato
     }
 }
 
-bool SystemDesignApplication::open()
+DesignSpaceOpening SystemDesignApplication::open()
 {
     const std::optional<DesignApplicationCommand> command = m_locator.find();
     if (!command)
-        return false;
-    if (isProgramRunning(command->program, m_processRoot))
-        return true;
-    return m_launcher(command->program, command->arguments);
+        return DesignSpaceOpening::notFound;
+    if (isProgramRunning(command->program, m_processRoot)
+        || m_launcher(command->program, command->arguments))
+        return DesignSpaceOpening::opened;
+    return DesignSpaceOpening::notStarted;
 }

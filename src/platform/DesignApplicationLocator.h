@@ -61,9 +61,8 @@ public:
     explicit SystemDesignApplication(DesignApplicationLocator locator = DesignApplicationLocator::forThisSystem(),
                                      QString processRoot = QStringLiteral("/proc"), Launcher launcher = {});
 
-    // True when the application already runs (nothing is started) or was started;
-    // false when it is not found or could not be started.
-    bool open() override;
+    // Opened when the application already runs (nothing is started) or was started.
+    DesignSpaceOpening open() override;
 
 private:
     DesignApplicationLocator m_locator;

@@ -9,6 +9,19 @@ QString ExportOutcome::fileName() const
     return QFileInfo(path).fileName();
 }
 
+QString ExportOutcome::statusText() const
+{
+    switch (kind) {
+    case Kind::written:
+        return QStringLiteral("Exported ") + fileName() + u'.';
+    case Kind::failed:
+        return QStringLiteral("Export failed: ") + error;
+    case Kind::cancelled:
+        break;
+    }
+    return {};
+}
+
 namespace {
 
 template <typename Document>

@@ -23,6 +23,9 @@ struct ExportOutcome {
     bool failed() const { return kind == Kind::failed; }
     // The last path component of the written file, such as "Sign.svg".
     QString fileName() const;
+    // What the page says of it: "Exported Sign.svg." or "Export failed: <why>"; empty
+    // when the owner cancelled.
+    QString statusText() const;
 };
 
 ExportOutcome exportDocument(PlatformServices& services, QWidget* parent, const PlainTextExportDocument& document,

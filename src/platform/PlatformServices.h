@@ -5,6 +5,8 @@
 // file browser and the cutting machine's design application. The application uses
 // the system implementations; tests install doubles that answer without any dialog.
 
+#include "services/handoff/CricutHandoffPackage.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -81,8 +83,8 @@ class DesignApplication {
 public:
     virtual ~DesignApplication() = default;
     // Brings the cutting machine's design application forward, launching it when it is
-    // installed and not running. False when it cannot be found.
-    virtual bool open() = 0;
+    // installed and not running; says whether it was found and started.
+    virtual DesignSpaceOpening open() = 0;
 };
 
 // The set of services one application (or one test) uses.

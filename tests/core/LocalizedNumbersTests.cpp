@@ -266,8 +266,8 @@ struct TypedCase {
     const char* locale;
     Reader reader;
     const char* text;
-    const char* value;   // canonical text; none when refused
-    const char* refusal; // when refused
+    const char* value;             // canonical text; none when refused
+    const char* refusal = nullptr; // when refused
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os)
@@ -435,6 +435,32 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"fa_IR", N, "\u06F1\u066C\u06F2\u06F3\u06F4\u066B\u06F5", "1234.5"},
         TypedCase{"fa_IR", A, "\u200E$\u06F1\u06F2\u066B\u06F5\u06F0", "12.5"},
         TypedCase{"fa_IR", N, "4,50", nullptr, "Use \"\u066B\" for decimals: \u06F4\u066B\u06F5\u06F0"}));
+
+// US dollars are dollars however a locale writes them: "$US" (French), "US$" (British
+// English, Arabic) and "USD", before or after the number, in every locale.
+INSTANTIATE_TEST_SUITE_P(
+    DollarsWrittenTheWayOfAnyLocale, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"en_US", A, "5 $US", "5"}, TypedCase{"en_US", A, "$US5", "5"}, TypedCase{"en_US", A, "US$ 5", "5"},
+        TypedCase{"de_DE", A, "5 $US", "5"}, TypedCase{"de_DE", A, "5,50 US$", "5.5"},
+        TypedCase{"fr_FR", A, "5 $US", "5"}, TypedCase{"fr_FR", A, "US$5", "5"},
+        TypedCase{"de_CH", A, "5 $US", "5"}, TypedCase{"de_CH", A, "$US 5.50", "5.5"},
+        TypedCase{"en_IN", A, "5 $US", "5"}, TypedCase{"en_IN", A, "$US 1,00,000", "100000"},
+        TypedCase{"ar_EG", A, "5 $US", "5"}));
+
+// An amount stops short of a trillion, either way of zero: every sum of amounts the
+// studio shows keeps its digits. Plain numbers have no such bound.
+INSTANTIATE_TEST_SUITE_P(
+    TheLargestAmount, TypedInLocale,
+    ::testing::Values(
+        TypedCase{"en_US", A, "$999,999,999,999.99", "999999999999.99"},
+        TypedCase{"en_US", A, "-999999999999", "-999999999999"},
+        TypedCase{"en_US", A, "$1,000,000,000,000", nullptr, "The amount is too large"},
+        TypedCase{"en_US", A, "1000000000000", nullptr, "The amount is too large"},
+        TypedCase{"en_US", A, "-$1,000,000,000,000.01", nullptr, "The amount is too large"},
+        TypedCase{"en_US", A, "123456789012345678901234567890123", nullptr, "The amount is too large"},
+        TypedCase{"de_DE", A, "1.000.000.000.000,00 $", nullptr, "The amount is too large"},
+        TypedCase{"en_US", N, "1,000,000,000,000", "1000000000000"}));
 
 // An amount is read in the form money is shown in and in the form plain numbers are
 // typed in. Where the two differ (a point in one is a group mark in the other: English

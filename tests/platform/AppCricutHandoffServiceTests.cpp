@@ -82,7 +82,7 @@ TEST_F(AppCricutHandoffServiceTests, WritesTheFilesIntoANewFolderAndHelpsTheOwne
 
     const QString folder = QDir(chosen()).filePath("Wedding-Sign-Cricut-Handoff");
     EXPECT_EQ(result.folderURL, folder);
-    EXPECT_TRUE(result.openedDesignSpace);
+    EXPECT_EQ(result.designSpace, DesignSpaceOpening::opened);
     EXPECT_EQ(treeOf(folder), QStringList({"00-READ-ME-FIRST.txt", "01-Master-SVG", "01-Master-SVG/Wedding-Sign.svg",
                                            "03-Tiled-Panels", "03-Tiled-Panels/Layer-1",
                                            "03-Tiled-Panels/Layer-1/panel-1.svg", "04-Validation",
@@ -108,7 +108,7 @@ TEST_F(AppCricutHandoffServiceTests, ADesignApplicationThatIsNotFoundIsNotAnErro
     const CricutHandoffResult result =
         AppCricutHandoffService::exportPackage(platform, nullptr, makePackage("Sign-Cricut-Handoff"));
 
-    EXPECT_FALSE(result.openedDesignSpace);
+    EXPECT_EQ(result.designSpace, DesignSpaceOpening::notFound);
     EXPECT_EQ(platform.clipboard().text(), instructions);
 }
 

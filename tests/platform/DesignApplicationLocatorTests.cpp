@@ -84,7 +84,7 @@ TEST_F(DesignApplicationLocatorTests, TheConfiguredProgramComesFirst)
     configure(program);
     installEntry("user-applications", "[Desktop Entry]\nExec=/opt/other/cricut\n");
 
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
 
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, program);
@@ -96,7 +96,7 @@ TEST_F(DesignApplicationLocatorTests, AConfiguredProgramThatIsNotInstalledFallsB
     configure(root.filePath("uninstalled/cricut"));
     installEntry("system-applications", "[Desktop Entry]\nExec=/opt/cricut/cricut %U\n");
 
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
 
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, "/opt/cricut/cricut");
@@ -108,7 +108,7 @@ TEST_F(DesignApplicationLocatorTests, TheFirstApplicationsFolderWithTheEntryDeci
     installEntry("user-applications", "[Desktop Entry]\nExec=/home/owner/cricut --user\n");
     installEntry("system-applications", "[Desktop Entry]\nExec=/opt/cricut/cricut --system\n");
 
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
 
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, "/home/owner/cricut");
@@ -155,7 +155,7 @@ TEST_F(DesignApplicationLocatorTests, DesktopEntriesAreReadWithoutAShell)
 
 TEST_F(DesignApplicationLocatorTests, NothingFoundIsNotFound)
 {
-    EXPECT_FALSE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::notFound);
     EXPECT_TRUE(launches.isEmpty());
 }
 
@@ -164,12 +164,12 @@ TEST_F(DesignApplicationLocatorTests, AnApplicationThatRunsIsNotStartedAgain)
     installEntry("system-applications", "[Desktop Entry]\nExec=/opt/cricut/CricutDesignSpace %U\n");
     addProcess("self", QByteArray("/opt/cricut/CricutDesignSpace\0", 30));
     addProcess("812", QByteArray("/usr/bin/bash\0-l\0", 17));
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
     EXPECT_EQ(launches.size(), 1) << "a folder that is not a process id counts for nothing";
 
     launches.clear();
     addProcess("4242", QByteArray("/tmp/.mount_cricut/CricutDesignSpace\0--type=renderer\0", 53));
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
     EXPECT_TRUE(launches.isEmpty());
 }
 
@@ -188,14 +188,14 @@ TEST_F(DesignApplicationLocatorTests, AnEntryStartedThroughALauncherIsAlwaysStar
     installEntry("system-applications", "[Desktop Entry]\nExec=env WINEPREFIX=/opt/cricut wine Cricut.exe\n");
     addProcess("901", QByteArray("/usr/bin/env\0", 13));
     addProcess("902", QByteArray("/usr/bin/wine\0Cricut.exe\0", 25));
-    EXPECT_TRUE(application().open());
+    EXPECT_EQ(application().open(), DesignSpaceOpening::opened);
     EXPECT_EQ(launches.size(), 1);
 }
 
-TEST_F(DesignApplicationLocatorTests, AFailedStartIsReported)
+TEST_F(DesignApplicationLocatorTests, AFailedStartIsToldApartFromNotFound)
 {
     installEntry("system-applications", "[Desktop Entry]\nExec=/opt/cricut/cricut\n");
-    EXPECT_FALSE(application(false).open());
+    EXPECT_EQ(application(false).open(), DesignSpaceOpening::notStarted);
 }
 
 TEST_F(DesignApplicationLocatorTests, TheRealLauncherStartsAHarmlessProgram)
@@ -205,7 +205,7 @@ TEST_F(DesignApplicationLocatorTests, TheRealLauncherStartsAHarmlessProgram)
     configure(program);
 
     SystemDesignApplication real(DesignApplicationLocator(settingsFile(), applicationFolders()), root.filePath("proc"));
-    EXPECT_TRUE(real.open());
+    EXPECT_EQ(real.open(), DesignSpaceOpening::opened);
 }
 
 } // namespace

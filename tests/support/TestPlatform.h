@@ -147,22 +147,32 @@ public:
         QString body;
     };
 
+    // Whether a browser takes the addresses opened from now on; true by default.
+    void setWebAddressesTaken(bool taken) { m_webTaken = taken; }
+    // Whether a mail application takes the drafts opened from now on (none installed
+    // when false); true by default.
+    void setMailDraftsTaken(bool taken) { m_mailTaken = taken; }
+
     // Records the address; like the real opener, only http and https are accepted.
     bool openWebAddress(const QUrl& url) override
     {
         webAddresses.append(url);
         const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        return m_webTaken && url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     }
 
     bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override
     {
         mailDrafts.append({recipient, subject, body});
-        return true;
+        return m_mailTaken;
     }
 
     QList<QUrl> webAddresses;
     QList<MailDraft> mailDrafts;
+
+private:
+    bool m_webTaken = true;
+    bool m_mailTaken = true;
 };
 
 class TestFolderRevealer : public FolderRevealer {
@@ -174,19 +184,24 @@ public:
 
 class TestDesignApplication : public DesignApplication {
 public:
-    // What open() answers: whether the application was found; true by default.
+    // What open() answers: whether the application is found, and whether, found, it
+    // starts; both true by default.
     void setFound(bool found) { m_found = found; }
+    void setStarts(bool starts) { m_starts = starts; }
 
-    bool open() override
+    DesignSpaceOpening open() override
     {
         ++openCount;
-        return m_found;
+        if (!m_found)
+            return DesignSpaceOpening::notFound;
+        return m_starts ? DesignSpaceOpening::opened : DesignSpaceOpening::notStarted;
     }
 
     int openCount = 0;
 
 private:
     bool m_found = true;
+    bool m_starts = true;
 };
 
 class TestPlatform : public PlatformServices {

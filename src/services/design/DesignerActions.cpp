@@ -117,11 +117,22 @@ CricutHandoffPackage handoffPackage(const DesignerState& state)
                                                 handoffNotes(state));
 }
 
-QString handoffCreatedMessage(const QString& folderName, bool openedDesignSpace)
+QString handoffCreatedMessage(const QString& folderName, DesignSpaceOpening designSpace)
 {
+    QString opening;
+    switch (designSpace) {
+    case DesignSpaceOpening::opened:
+        opening = QStringLiteral("Opened Cricut Design Space.");
+        break;
+    case DesignSpaceOpening::notFound:
+        opening = QStringLiteral("Cricut Design Space was not found.");
+        break;
+    case DesignSpaceOpening::notStarted:
+        opening = QStringLiteral("Cricut Design Space could not be started.");
+        break;
+    }
     return QStringLiteral("Created Cricut handoff at ") + folderName + QStringLiteral(". Instructions copied. ")
-        + (openedDesignSpace ? QStringLiteral("Opened Cricut Design Space.")
-                             : QStringLiteral("Cricut Design Space was not found."));
+        + opening;
 }
 
 QString handoffFailedMessage(const QString& description)

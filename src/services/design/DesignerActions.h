@@ -71,7 +71,7 @@ CricutHandoffPackage handoffPackage(const DesignerState& state);
 QString handoffNotes(const DesignerState& state);
 
 // Status texts of a hand-off.
-QString handoffCreatedMessage(const QString& folderName, bool openedDesignSpace);
+QString handoffCreatedMessage(const QString& folderName, DesignSpaceOpening designSpace);
 constexpr const char* handoffCanceledMessage = "Cricut handoff canceled.";
 QString handoffFailedMessage(const QString& description);
 

@@ -15,6 +15,14 @@ struct CricutHandoffFile {
     bool operator==(const CricutHandoffFile&) const = default;
 };
 
+// What became of bringing the cutting machine's design application forward once a
+// hand-off is written.
+enum class DesignSpaceOpening {
+    opened,     // brought forward, or started
+    notFound,   // not installed (nor configured)
+    notStarted, // found, but its program could not be started
+};
+
 struct CricutHandoffPackage {
     QString title;
     QString folderName;      // the folder to create, such as "Wedding-Sign-Cricut-Handoff"

@@ -80,9 +80,11 @@ struct RetailProductDraft {
     // retailer id stays a manually named one, and an id whose retailer is gone is kept.
     static RetailProductDraft of(const RetailProduct& product);
 
-    // Save needs a name with something besides white space, and a sale price text
-    // that is empty or reads as an amount in the locale.
-    bool canSave() const { return !name.trimmed().isEmpty() && salePriceReading().refusal.isEmpty(); }
+    // Whether the name has something besides white space: Save is offered only then.
+    bool hasName() const { return !name.trimmed().isEmpty(); }
+    // Save needs a name, and a sale price text that is empty or reads as an amount in
+    // the locale.
+    bool canSave() const { return hasName() && salePriceReading().refusal.isEmpty(); }
     // The sale price text read as an amount of money in the locale's format, as every
     // price is typed ("$3.99" or "3.99"; "3.99 €" is refused): no value and no refusal
     // when it is empty or only white space (no sale price).

@@ -101,10 +101,21 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
 
+    // Right under Save, outside the scrolling form, so it is in view wherever the field
+    // at fault is.
+    m_stoppedLine = new WrappedTextLabel;
+    m_stoppedLine->setObjectName(QStringLiteral("saveStoppedLine"));
+    m_stoppedLine->setTextFormat(Qt::PlainText);
+    m_stoppedLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_stoppedLine->setPalette(red);
+    m_stoppedLine->setContentsMargins(20, 6, 12, 6);
+    m_stoppedLine->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    layout->addWidget(m_stoppedLine);
     // Now that Save is in the sheet, the sheet takes it as its default button (made
     // default before, it had no sheet to tell): Return goes back to Save whenever a
     // button that had the focus loses it, also after a Save that stopped at a field.
@@ -177,12 +188,18 @@ QMetaObject::Connection EditorSheet::whenOwnerChanges(QWidget* field, const std:
 void EditorSheet::save()
 {
     // A field holding a refused text keeps the value it had; saving would store that one
-    // as if it were typed. The field's own message says why; the sheet's message stays
-    // as it is.
-    if (!FormRefusals::mayGoOn(this, QStringLiteral("Not saved")))
+    // as if it were typed. The field's own message says why and the line under Save
+    // names it; the sheet's message stays as it is.
+    if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not saved")))
         return;
     if (commit())
         accept();
+}
+
+void EditorSheet::showStopped(const QString& text)
+{
+    m_stoppedLine->setText(text);
+    m_stoppedLine->setVisible(!text.isEmpty());
 }
 
 void EditorSheet::closeWhenDeleted(StoreContext& store, const StoreObject& record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/FormRefusals.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMetaObject>
@@ -20,7 +22,9 @@ class QVBoxLayout;
 // the middle and "Save" (the default button, Return) at the right, over a scrolling
 // grouped form and an optional red message below its sections. Save runs save();
 // the sheet closes only when save() says so. While a field holds a text it refused
-// (FormRefusals), Save stops at that field and nothing is written. Cancel closes the
+// (FormRefusals), Save stops at that field and nothing is written, and a line right
+// under Save names the fields ("Not saved: Width, Sale price") until the owner edits
+// the field it stopped at or a later Save goes on. Cancel closes the
 // sheet and changes nothing. The sheet opens with its first field focused, so the
 // owner can type at once, and a failed Save moves the focus to the field at fault. Its
 // size is fixed (no maximise button), bounded by the screen; the form scrolls inside it.
@@ -40,6 +44,9 @@ public:
     // The red message under the form; hidden while empty.
     const QString& validationMessage() const { return m_validationMessage; }
     QLabel* validationLabel() const { return m_validationLabel; }
+    // The line under Save that names the refused fields a Save stopped at; hidden while
+    // empty.
+    QLabel* stoppedLine() const { return m_stoppedLine; }
 
     // The field that has the focus when the sheet opens: its first text field.
     QWidget* firstField() const { return m_firstField; }
@@ -76,6 +83,10 @@ private:
     QLabel* m_validationLabel = nullptr;
     QString m_validationMessage;
     QMetaObject::Connection m_faultChanged;
+    QLabel* m_stoppedLine = nullptr;
+    FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { showStopped(text); }};
+
+    void showStopped(const QString& text);
 };
 
 // Shows `sheet` as the one in `slot`: a sheet still open there is cancelled first, and

@@ -355,9 +355,12 @@ TEST(DesignerHandoff, PacksTheVisibleElementsWithTheDesignersNotes)
         hiddenPaths << file.relativePath;
     EXPECT_TRUE(hiddenPaths.filter("02-Layers/").isEmpty());
 
-    EXPECT_EQ(DesignerActions::handoffCreatedMessage("Welcome-Cricut-Handoff-2", false),
+    EXPECT_EQ(DesignerActions::handoffCreatedMessage("Welcome-Cricut-Handoff-2", DesignSpaceOpening::notFound),
               "Created Cricut handoff at Welcome-Cricut-Handoff-2. Instructions copied. Cricut Design Space was not "
               "found.");
-    EXPECT_EQ(DesignerActions::handoffCreatedMessage("W", true),
+    EXPECT_EQ(DesignerActions::handoffCreatedMessage("W", DesignSpaceOpening::opened),
               "Created Cricut handoff at W. Instructions copied. Opened Cricut Design Space.");
+    // Found, but its program would not start: not said to be missing.
+    EXPECT_EQ(DesignerActions::handoffCreatedMessage("W", DesignSpaceOpening::notStarted),
+              "Created Cricut handoff at W. Instructions copied. Cricut Design Space could not be started.");
 }

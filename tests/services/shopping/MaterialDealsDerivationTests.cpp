@@ -146,7 +146,7 @@ TEST(CatalogEditorDrafts, SurfacesAndSalePriceAreReadTrimmed)
     EXPECT_EQ(draft.surfaceList(), QStringList({"Wood", "Glass", "Metal"}));
     // An amount in the locale's format, with or without the dollar sign; an empty text
     // is no sale price, any other text that is no amount here (another currency's
-    // included) is refused and keeps Save off.
+    // included) is refused, and the draft is not saved with it.
     const struct {
         const char* locale;
         const char* text;

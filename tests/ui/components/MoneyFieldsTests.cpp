@@ -1,7 +1,7 @@
 // Every field that takes an amount of money reads what the owner types alike: with or
 // without the dollar sign, in the locale's form; another currency's amount is refused
 // with a message, never taken as dollars; a text with two readings is refused with both
-// named; and an emptied amount is none. The fields are found by walking every form of
+// named; an amount of a trillion or more is refused; and an emptied amount is none. The fields are found by walking every form of
 // the studio, not listed here.
 
 #include "core/LocalizedNumbers.h"
@@ -38,6 +38,10 @@ const MoneyText moneyTexts[] = {
     {"de_DE", "12,50 \u20AC", nullptr, "Amounts here are in US dollars, not \u20AC: enter one like 1.234,56\u00A0$"},
     {"fr_FR", "12.000", nullptr,
      "This could be 12,00\u00A0$US or 12\u202F000,00\u00A0$US: type it as one of them."},
+    // US dollars as French writes them, in German too.
+    {"de_DE", "5 $US", "5", nullptr},
+    // No field takes an amount whose sums would be shown without all their digits.
+    {"en_US", "$1,000,000,000,000", nullptr, "The amount is too large"},
     // Emptied: no amount, which is none (a sale price left empty is no sale price).
     {"en_US", "", "0", nullptr},
 };
@@ -108,8 +112,9 @@ TEST_F(MoneyFieldsTest, EveryMoneyFieldReadsAmountsAlike)
                     }
                 } else {
                     EXPECT_EQ(message, QString::fromUtf8(c.refusal));
-                    if (decimal)
+                    if (decimal) {
                         EXPECT_TRUE(decimal->holdsRefusedText());
+                    }
                 }
                 // An emptied amount shows its 0 once the owner leaves the field.
                 if (decimal && QByteArray(c.typed).isEmpty()) {

@@ -43,6 +43,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -179,6 +180,16 @@ const RefusalCase refusalCases[] = {
          },
          [](EditorSheet& e) { return as<ShoppingProductEditorView>(e).regularPriceField(); }, "3,99", "3.99",
          [](StoreContext& s) { return s.first<RetailProduct>()->regularPrice().toString(); }, "3.99"},
+        {"retail product, sale price", "en_US",
+         [](Self& t, StoreContext& s) {
+             return std::make_unique<ShoppingProductEditorView>(s, t.retailProduct, QList<Retailer*>{});
+         },
+         [](EditorSheet& e) { return as<ShoppingProductEditorView>(e).salePriceField(); }, "8,99", "8.99",
+         [](StoreContext& s) {
+             const std::optional<Decimal> sale = s.first<RetailProduct>()->salePrice();
+             return sale ? sale->toString() : QStringLiteral("none");
+         },
+         "8.99"},
 };
 
 } // namespace
@@ -197,7 +208,7 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
         if (auto* area = qobject_cast<QScrollArea*>(around))
             area->ensureWidgetVisible(field);
     retypeField(field, QString::fromUtf8(c.typed));
-    const auto expectStopped = [&](const char* how) {
+    const auto expectStopped = [&](const char* how, bool savePressed = true) {
         SCOPED_TRACE(how);
         QCoreApplication::processEvents();
         EXPECT_TRUE(sheet->isVisible());
@@ -208,9 +219,16 @@ TEST_P(RefusedTextSaveTest, TheSheetStaysOpenAtTheFieldAndStoresNothing)
         expectMessageUnderField(field, how);
         EXPECT_FALSE(store->hasChanges());
         EXPECT_EQ(c.stored(*store), before);
+        // Beside Save, once pressed, the line names the field, as a page's status line does.
+        if (savePressed) {
+            EXPECT_TRUE(sheet->stoppedLine()->isVisibleTo(sheet.get()));
+            EXPECT_FALSE(FormRefusals::fieldName(field).isEmpty());
+            EXPECT_EQ(sheet->stoppedLine()->text(), QStringLiteral("Not saved: ") + FormRefusals::fieldName(field));
+        }
     };
+    // Enter in a number or date field stays in it; in a plain text field it is Save.
     QTest::keyClick(field, Qt::Key_Return);
-    expectStopped("Enter in the field");
+    expectStopped("Enter in the field", false);
 
     // Enter in another field goes to the default button, Save.
     auto* other = qobject_cast<QLineEdit*>(sheet->firstField());
@@ -540,19 +558,22 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
     EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
     EXPECT_FALSE(FieldMessage::text(field).isEmpty());
     expectMessageUnderField(field, "refused");
-    if (c.status)
+    if (c.status) {
         EXPECT_EQ(c.status(*shown), QString::fromUtf8(c.stoppedStatus));
+    }
 
     retypeField(field, QString::fromUtf8(c.mended));
     EXPECT_TRUE(FieldMessage::text(field).isEmpty());
-    if (c.status)
+    if (c.status) {
         EXPECT_EQ(c.status(*shown), QString()) << "the word of the stop goes once the field is edited";
+    }
     if (c.act)
         c.act(*shown);
     settle();
     EXPECT_EQ(c.stored(*this, *shown), QString::fromUtf8(c.afterMending));
-    if (c.status)
+    if (c.status) {
         EXPECT_FALSE(c.status(*shown).startsWith(QStringLiteral("Not "))) << c.status(*shown).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPageActionOnTypedValues, RefusedTextPageTest, ::testing::ValuesIn(pageRefusalCases),

@@ -582,7 +582,7 @@ void AIProjectBuilderView::createCricutHandoff()
     try {
         const CricutHandoffResult result = AppCricutHandoffService::exportPackage(m_platform, this, package);
         m_state.saveMessage = DesignerActions::handoffCreatedMessage(QFileInfo(result.folderURL).fileName(),
-                                                                     result.openedDesignSpace);
+                                                                     result.designSpace);
     } catch (const HandoffCancelled&) {
         m_state.saveMessage = QString::fromLatin1(DesignerActions::handoffCanceledMessage);
     } catch (const HandoffWriteError& error) {

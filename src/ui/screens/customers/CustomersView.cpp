@@ -528,10 +528,11 @@ void CustomersView::exportCSV()
     const ExportOutcome outcome = exportDocument(m_platform, this, document, ExportContentType::commaSeparatedText,
                                                  QStringLiteral("customers.csv"));
     m_isExporting = false;
-    // A written file and a cancelled dialog need no word: the owner just saw the
-    // dialog close. A failed write does: saying nothing would let the owner believe
-    // the customer list was saved when no file exists.
-    m_scaffold->setStatusMessage(outcome.failed() ? tr("Export failed: ") + outcome.error : QString());
+    // A written file is reported below the list, a failed write in red above it; a
+    // cancelled dialog needs no word: the owner just saw it close.
+    m_scaffold->reportLine(QStringLiteral("customersExportLine"));
+    m_scaffold->setReportLine(outcome.written() ? outcome.statusText() : QString());
+    m_scaffold->setStatusMessage(outcome.failed() ? outcome.statusText() : QString());
 }
 
 void CustomersView::openEditor(Customer* customerOrNull)

@@ -348,10 +348,11 @@ void MaterialDealsView::openRetailerEditor(Retailer* retailer)
     presentSheet(m_retailerEditor, editor);
 }
 
-void MaterialDealsView::showShoppingListStatus(const QString& text)
+void MaterialDealsView::showShoppingListStatus(const QString& text, bool failure)
 {
     ensureTab(MaterialDealsTab::shoppingList);
-    m_shoppingListTab->setExportStatus(text);
+    m_shoppingListTab->setExportStatus(text, failure ? ShoppingListTab::StatusKind::failure
+                                                     : ShoppingListTab::StatusKind::done);
 }
 
 void MaterialDealsView::printShoppingList()
@@ -368,16 +369,18 @@ void MaterialDealsView::exportShoppingList()
     const QString exportText = m_derived.shoppingListText;
     const ExportOutcome outcome = exportDocument(m_platform, this, PlainTextExportDocument{exportText},
                                                  ExportContentType::plainText, MaterialDeals::shoppingListFileName());
-    // A written file and a cancelled dialog need no word; a failed write does, or the
-    // owner would look for a list that was never written.
-    showShoppingListStatus(outcome.failed() ? QStringLiteral("Export failed: ") + outcome.error : QString());
+    // A cancelled dialog needs no word: the owner just closed it.
+    showShoppingListStatus(outcome.statusText(), outcome.failed());
 }
 
 void MaterialDealsView::emailShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
-    m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
+    // The mail application shows the draft it took; without one nothing would show at all.
+    const bool handedOn =
+        m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
+    showShoppingListStatus(handedOn ? QString() : QStringLiteral("No email draft made: no mail application took it"));
 }
 
 void MaterialDealsView::toggleArchive(RetailProduct& product)

@@ -76,9 +76,11 @@ public:
     RetailerEditorView* retailerEditor() const { return m_retailerEditor; }
 
     void printShoppingList();
-    // Offers the list text as a file; only a failed write is reported, under the buttons.
+    // Offers the list text as a file; the line under the buttons says which file was
+    // written, or why none was.
     void exportShoppingList();
-    // Hands the list to the mail application as a draft with no recipient.
+    // Hands the list to the mail application as a draft with no recipient; the line
+    // under the buttons says so when no mail application took it.
     void emailShoppingList();
     // The three stop while a field of the page holds a text it refused (the list would
     // be made from the value the field kept): that field takes the focus and the line
@@ -117,8 +119,8 @@ private:
     void fetchIdeas();
     void showSelectedTab();
     void ensureTab(MaterialDealsTab tab);
-    // The line under the shopping list's buttons.
-    void showShoppingListStatus(const QString& text);
+    // The line under the shopping list's buttons; red for a failure.
+    void showShoppingListStatus(const QString& text, bool failure = true);
     int pageWidth() const;
     QWidget* buildCompliancePanel();
 

@@ -97,7 +97,13 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
         m_viewProduct->setObjectName(QStringLiteral("viewProductButton"));
         m_viewProduct->setToolTip(product.productUrl());
         const QUrl address(product.productUrl());
-        connect(m_viewProduct, &QPushButton::clicked, this, [&urls, address] { urls.openWebAddress(address); });
+        connect(m_viewProduct, &QPushButton::clicked, this, [this, &urls, address] {
+            // The browser shows the page it took; without one nothing would show at all.
+            const bool opened = urls.openWebAddress(address);
+            m_viewProductStatus->setText(opened ? QString()
+                                                : QStringLiteral("Product page not opened: no web browser took it"));
+            m_viewProductStatus->setVisible(!opened);
+        });
         actions->addWidget(m_viewProduct);
     }
     m_findLowerPrice = new QPushButton(QStringLiteral("Find Lower Price"));
@@ -109,6 +115,12 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
     connect(m_showAlternatives, &QPushButton::clicked, this, [showAlternatives] { showAlternatives(); });
     actions->addWidget(m_showAlternatives);
     column->addLayout(actions);
+    m_viewProductStatus = wrappingLabel(QString(), studioFont(TextStyle::caption), false);
+    m_viewProductStatus->setObjectName(QStringLiteral("viewProductStatus"));
+    m_viewProductStatus->setStyleSheet(
+        QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()));
+    m_viewProductStatus->hide();
+    column->addWidget(m_viewProductStatus);
     column->addStretch(1);
 }
 

@@ -35,6 +35,8 @@ public:
     QLabel* reasonLabel() const { return m_reason; }
     // None when the product has no address the browser can open.
     QPushButton* viewProductButton() const { return m_viewProduct; }
+    // Under the buttons, shown when no browser took the product's page.
+    QLabel* viewProductStatus() const { return m_viewProductStatus; }
     QPushButton* findLowerPriceButton() const { return m_findLowerPrice; }
     QPushButton* showAlternativesButton() const { return m_showAlternatives; }
 
@@ -47,6 +49,7 @@ private:
     QLabel* m_freshness = nullptr;
     QLabel* m_reason = nullptr;
     QPushButton* m_viewProduct = nullptr;
+    QLabel* m_viewProductStatus = nullptr;
     QPushButton* m_findLowerPrice = nullptr;
     QPushButton* m_showAlternatives = nullptr;
 };

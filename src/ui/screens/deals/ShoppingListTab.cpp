@@ -66,12 +66,16 @@ void ShoppingListTab::showText(const QString& text)
         m_text->setText(text);
 }
 
-void ShoppingListTab::setExportStatus(const QString& message)
+void ShoppingListTab::setExportStatus(const QString& message, StatusKind kind)
 {
     m_status->setText(message);
     m_status->setVisible(!message.isEmpty());
-    if (!message.isEmpty())
+    if (message.isEmpty())
+        return;
+    if (kind == StatusKind::failure)
         m_status->setStyleSheet(QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()));
+    else
+        m_status->setStyleSheet(QString());
 }
 
 void ShoppingListTab::arrange(int width)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Shopping List tab: "Print / Save PDF", "Export Text", "Email", "Find Lower
-// Price" and "Show Alternatives", a line for a failed export, and the whole list text
+// Price" and "Show Alternatives", a line saying what became of them, and the whole list text
 // in a monospaced card the owner can select and copy from. The screen does the work.
 
 #include <QWidget>
@@ -16,8 +16,10 @@ public:
     explicit ShoppingListTab(QWidget* parent = nullptr);
 
     void showText(const QString& text);
+    // What became of a hand-off: a file written, or why nothing was (in red).
+    enum class StatusKind { done, failure };
     // Shown under the buttons while not empty.
-    void setExportStatus(const QString& message);
+    void setExportStatus(const QString& message, StatusKind kind = StatusKind::failure);
 
     // The hand-offs and the tab switches on one line where they fit that width, else
     // on two.

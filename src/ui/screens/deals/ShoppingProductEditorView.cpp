@@ -117,13 +117,12 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
                 m_retailerName->setText(retailer->name());
         }
     });
-    const auto updateSave = [this] { saveButton()->setEnabled(draft().canSave()); };
+    const auto updateSave = [this] { saveButton()->setEnabled(draft().hasName()); };
     connect(m_name, &QLineEdit::textChanged, this, updateSave);
-    // A sale price this locale cannot read keeps Save off and says why under the field.
-    connect(m_salePrice, &QLineEdit::textChanged, this, [this, updateSave] {
-        FieldMessage::show(m_salePrice, draft().salePriceReading().refusal);
-        updateSave();
-    });
+    // A sale price this locale cannot read says why under the field; Save then stops
+    // at it, as at every refused text.
+    connect(m_salePrice, &QLineEdit::textChanged, this,
+            [this] { FieldMessage::show(m_salePrice, draft().salePriceReading().refusal); });
     updateSave();
 
     if (m_product)

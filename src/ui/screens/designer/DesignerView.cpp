@@ -625,7 +625,7 @@ void DesignerView::createCricutHandoff()
     try {
         const CricutHandoffResult result = AppCricutHandoffService::exportPackage(m_platform, this, package);
         setStatusMessage(DesignerActions::handoffCreatedMessage(QFileInfo(result.folderURL).fileName(),
-                                                                result.openedDesignSpace));
+                                                                result.designSpace));
     } catch (const HandoffCancelled&) {
         setStatusMessage(QString::fromLatin1(DesignerActions::handoffCanceledMessage));
     } catch (const HandoffWriteError& error) {

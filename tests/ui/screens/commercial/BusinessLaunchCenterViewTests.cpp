@@ -5,6 +5,7 @@
 #include "support/DesktopInput.h"
 #include "support/FocusCheck.h"
 
+#include "ui/components/FieldMessage.h"
 #include "ui/components/MetricCard.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
 #include "ui/screens/commercial/CommercialComponents.h"
@@ -141,15 +142,21 @@ TEST(BusinessLaunchCenterViewTest, WorkdaysReadInTheLocaleFormatAndShowItAgain)
     EXPECT_EQ(view.growthPlan().requiredDailyOrders, Decimal::fromScaled(1, 1)) << "118 orders over 1,000 days";
 }
 
-TEST(BusinessLaunchCenterViewTest, AHugeGoalShowsSaturatedCountsNeverWrappedOnes)
+TEST(BusinessLaunchCenterViewTest, TheLargestGoalShowsWholeCountsNeverWrappedOnes)
 {
     BusinessLaunchCenterView view;
     ASSERT_TRUE(showActive(&view));
-    retypeField(view.field("Monthly revenue goal"), "1" + QString(30, u'0'));
+    // The largest goal an amount field takes, over an order of a millionth of a cent.
+    retypeField(view.field("Monthly revenue goal"), "999,999,999,999");
+    retypeField(view.field("Average order value"), "0.00000001");
     const QStringList values = figures(view);
-    EXPECT_EQ(values.at(1), QString::number(INT64_MAX));
-    EXPECT_EQ(values.at(3), QString::number(INT64_MAX));
+    EXPECT_EQ(values.at(1), "999999999999");
     EXPECT_FALSE(values.join(' ').contains('-'));
+    // A larger one is refused, and the figures stay those of the goal taken.
+    QLineEdit* goal = view.field("Monthly revenue goal");
+    retypeField(goal, "1" + QString(30, u'0'));
+    EXPECT_EQ(FieldMessage::text(goal), "The amount is too large");
+    EXPECT_EQ(figures(view), values);
 }
 
 TEST(BusinessLaunchCenterViewTest, TheFormIsWalkedWithTabInItsOrder)

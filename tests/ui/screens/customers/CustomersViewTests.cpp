@@ -396,7 +396,7 @@ TEST_F(CustomersViewTest, TheHistoryListsNewestFirstWithUnknownStatusesAsNew)
 // ---------------------------------------------------------------------------
 // CSV export
 
-TEST_F(CustomersViewTest, ExportWritesTheVisibleListInTheShownOrderAndReportsOnlyAFailure)
+TEST_F(CustomersViewTest, ExportWritesTheVisibleListInTheShownOrderAndSaysWhatBecameOfIt)
 {
     Customer* ada = addCustomer("Ada", "Engine Works");
     Customer* bea = addCustomer("Bea", "Engine Room");
@@ -421,7 +421,11 @@ TEST_F(CustomersViewTest, ExportWritesTheVisibleListInTheShownOrderAndReportsOnl
     EXPECT_TRUE(lines.at(0).startsWith("Customer Name,Business Name,"));
     EXPECT_TRUE(lines.at(1).startsWith("Bea,Engine Room,"));
     EXPECT_TRUE(lines.at(2).startsWith("Ada,Engine Works,"));
-    EXPECT_FALSE(view->statusLabel()->isVisible());
+    EXPECT_FALSE(view->statusLabel()->isVisible()) << "the line of failures";
+    auto* written = view->findChild<QLabel*>("customersExportLine");
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->isVisible());
+    EXPECT_EQ(written->text(), "Exported export.csv.");
     EXPECT_FALSE(view->isExporting());
 
     // A folder that does not exist cannot hold the file: the failure is shown.
@@ -431,6 +435,7 @@ TEST_F(CustomersViewTest, ExportWritesTheVisibleListInTheShownOrderAndReportsOnl
     ASSERT_TRUE(view->statusLabel()->isVisible());
     EXPECT_TRUE(view->statusLabel()->text().startsWith("Export failed: "));
     EXPECT_GT(view->statusLabel()->text().size(), QString("Export failed: ").size());
+    EXPECT_FALSE(written->isVisible()) << "the file written before is not this one";
 
     // A cancelled dialog says nothing and clears the old failure.
     platform.fileDialogs().setNextFileName(std::nullopt);

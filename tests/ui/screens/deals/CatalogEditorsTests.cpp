@@ -8,8 +8,10 @@
 #include "ui/screens/deals/RetailerEditorView.h"
 #include "ui/screens/deals/ShoppingProductEditorView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -175,20 +177,36 @@ TEST_F(DealsScreenTest, PricesAndSizesAreTypedInTheLocalesForm)
     LocaleSwitch::set("de_DE");
     Retailer* retailer = addRetailer("Bastelbedarf");
     auto* sheet = opened(new ShoppingProductEditorView(*store, nullptr, {retailer}));
+    ASSERT_TRUE(showActive(sheet));
     sheet->nameField()->setText("Glitzerfolie");
     retypeField(sheet->regularPriceField(), "12,5");
-    retypeField(sheet->widthField(), "30,5 cm");
     EXPECT_EQ(sheet->regularPriceField()->value(), Decimal::fromScaled(125, 1));
-    EXPECT_EQ(sheet->widthField()->value(), Decimal::fromScaled(305, 1));
 
-    // A sale price written the American way is no German number: Save stays off and
-    // the field says how to write it.
+    // Numbers written the American way are no German numbers: each field says how to
+    // write it, and Save, still offered as on every sheet, stops at the first of them,
+    // names them all beside itself and stores nothing.
+    retypeField(sheet->widthField(), "30.5 cm");
     retypeField(sheet->salePriceField(), "8.99");
     EXPECT_EQ(FieldMessage::text(sheet->salePriceField()), "Use a comma for decimals: 8,99");
-    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    ASSERT_TRUE(sheet->saveButton()->isEnabled());
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(store->count<RetailProduct>(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->widthField());
+    EXPECT_TRUE(sheet->stoppedLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->stoppedLine()->text(), "Not saved: Width, Sale price");
+
+    // Mending the field it stopped at takes the line back; the next Save stops at the
+    // sale price alone.
+    retypeField(sheet->widthField(), "30,5 cm");
+    EXPECT_FALSE(sheet->stoppedLine()->isVisibleTo(sheet));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(store->count<RetailProduct>(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->salePriceField());
+    EXPECT_EQ(sheet->stoppedLine()->text(), "Not saved: Sale price");
+
     retypeField(sheet->salePriceField(), "8,99");
     EXPECT_EQ(FieldMessage::text(sheet->salePriceField()), QString());
-    ASSERT_TRUE(sheet->saveButton()->isEnabled());
     sheet->saveButton()->click();
 
     ASSERT_EQ(store->count<RetailProduct>(), 1);

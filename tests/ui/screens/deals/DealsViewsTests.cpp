@@ -83,6 +83,15 @@ TEST_F(DealsScreenTest, TheCardShowsTheProductsFactsBadgesAndOnlyAViewableLink)
     card.viewProductButton()->click();
     ASSERT_EQ(platform.urls().webAddresses.size(), 1);
     EXPECT_EQ(platform.urls().webAddresses[0], QUrl("https://example.com/p")) << "never the affiliate address";
+    EXPECT_FALSE(card.viewProductStatus()->isVisibleTo(&card)) << "the browser shows the page it took";
+    // No browser takes it: the card says so, until one does.
+    platform.urls().setWebAddressesTaken(false);
+    card.viewProductButton()->click();
+    EXPECT_TRUE(card.viewProductStatus()->isVisibleTo(&card));
+    EXPECT_EQ(card.viewProductStatus()->text(), "Product page not opened: no web browser took it");
+    platform.urls().setWebAddressesTaken(true);
+    card.viewProductButton()->click();
+    EXPECT_FALSE(card.viewProductStatus()->isVisibleTo(&card));
     card.findLowerPriceButton()->click();
     card.showAlternativesButton()->click();
     EXPECT_EQ(lower, 1);

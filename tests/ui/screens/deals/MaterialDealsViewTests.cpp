@@ -271,13 +271,16 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     EXPECT_EQ(view->shoppingListTab()->textLabel()->text(), text);
     EXPECT_TRUE(view->shoppingListTab()->textLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
 
-    // Export: exactly the text, under the fixed name; success and cancel say nothing.
+    // Export: exactly the text, under the fixed name; the file written is named under
+    // the buttons, and a cancel says nothing.
+    QLabel* status = view->shoppingListTab()->statusLabel();
     const QString path = folder.filePath("list.txt");
     platform.fileDialogs().setNextFileName(path);
     view->shoppingListTab()->exportButton()->click();
     EXPECT_EQ(platform.fileDialogs().lastSuggestedName, "Thistlemarch-Pro-Shopping-List.txt");
     EXPECT_EQ(PlainTextExportDocument::read(path).text, text);
-    EXPECT_FALSE(view->shoppingListTab()->statusLabel()->isVisibleTo(view.get()));
+    EXPECT_TRUE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "Exported list.txt.");
     platform.fileDialogs().setNextFileName(std::nullopt);
     view->shoppingListTab()->exportButton()->click();
     EXPECT_FALSE(view->shoppingListTab()->statusLabel()->isVisibleTo(view.get()));
@@ -288,7 +291,7 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     EXPECT_TRUE(view->shoppingListTab()->statusLabel()->text().startsWith("Export failed: "));
     platform.fileDialogs().setNextFileName(path);
     view->shoppingListTab()->exportButton()->click();
-    EXPECT_FALSE(view->shoppingListTab()->statusLabel()->isVisibleTo(view.get())) << "a later success clears it";
+    EXPECT_EQ(status->text(), "Exported list.txt.") << "a later success replaces it";
 
     // Email: a draft with the subject and the list, no recipient; every value survives
     // the mailto address whole.
@@ -300,6 +303,17 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     const QUrlQuery query(SystemUrlOpener::mailDraftUrl("", "Thistlemarch Pro Shopping List", text));
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), text);
     EXPECT_EQ(query.queryItems().size(), 2);
+    EXPECT_FALSE(status->isVisibleTo(view.get())) << "the mail application shows the draft it took";
+    // No mail application takes it (none installed): the page says so, and says no more
+    // once one does.
+    platform.urls().setMailDraftsTaken(false);
+    view->shoppingListTab()->emailButton()->click();
+    EXPECT_TRUE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
+    platform.urls().setMailDraftsTaken(true);
+    view->shoppingListTab()->emailButton()->click();
+    EXPECT_FALSE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
 
     // Print, to a PDF.
     const QString pdf = folder.filePath("list.pdf");

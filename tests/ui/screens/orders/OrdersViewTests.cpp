@@ -504,8 +504,8 @@ TEST_F(OrdersViewTest, TypingAndDeletingInTheSearchShowsWhatTheSearchGivesForEac
             QApplication::sendEvent(field, &press);
         }
     };
-    for (const QString& letter : {"J", "o", "s", "é"}) {
-        type(letter);
+    for (const char* letter : {"J", "o", "s", "é"}) {
+        type(QString::fromUtf8(letter));
         expectShown("typed");
     }
     for (int i = 0; i < 4; ++i) {
