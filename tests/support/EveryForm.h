@@ -5,7 +5,8 @@
 // Deals, a template's pricing in the library, a layer's inspector in the designer, the
 // orders screen's pricing calculator), and each editor sheet, for a new record and over
 // one of the store's. Tests walk the widgets of these forms to find the fields, so a new
-// field is checked without being named.
+// field is checked without being named, and the changes of state each form offers (a
+// row chosen, a tab switched, a layer or line added), so a new list or tab is too.
 
 #include "GalleryFixture.h"
 
@@ -20,6 +21,8 @@
 #include "ui/AppSection.h"
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/StudioStyle.h"
+#include "ui/components/SegmentedPicker.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/deals/RetailerEditorView.h"
@@ -38,9 +41,16 @@
 #include "support/ShoppingFixtures.h"
 #include "support/TemplateLibraryFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -91,8 +101,13 @@ inline std::vector<std::function<void()>> onDemandStates(QWidget* screen)
                 detail->setSelectedTab(TemplateDetailTab::pricing);
         }};
     }
-    if (auto* designer = dynamic_cast<DesignerView*>(screen))
-        return {[designer] { designer->addElement(DesignElementKind::text); }};
+    if (auto* designer = dynamic_cast<DesignerView*>(screen)) {
+        // Two layers, so that another can be chosen.
+        return {[designer] {
+            designer->addElement(DesignElementKind::rectangle);
+            designer->addElement(DesignElementKind::text);
+        }};
+    }
     if (auto* orders = dynamic_cast<OrdersView*>(screen)) {
         return {[orders] {
             if (orders->pricingPanel())
@@ -103,27 +118,45 @@ inline std::vector<std::function<void()>> onDemandStates(QWidget* screen)
 }
 
 // Calls `visit` with each form, shown and settled, one at a time (a screen once in each
-// of its states); each is closed before the next opens.
-inline void forEveryForm(StudioEnvironment& environment,
-                         const std::function<void(const QString& name, QWidget& form)>& visit)
+// of its states), and again on the same form opened afresh in the same state for as
+// long as `visit` asks for it; each is closed before the next opens.
+inline void forEveryFormAfresh(StudioEnvironment& environment,
+                               const std::function<bool(const QString& name, QWidget& form)>& visit)
 {
     StoreContext& store = environment.store;
-    const auto show = [&](const QString& name, std::unique_ptr<QWidget> form, bool sheet) {
-        if (!sheet)
-            form->resize(1300, 900);
-        form->show();
-        settleForms();
-        for (const std::function<void()>& state : onDemandStates(form.get())) {
-            state();
+    const auto show = [&](const QString& name, const std::function<std::unique_ptr<QWidget>()>& make, bool sheet) {
+        const auto open = [&] {
+            std::unique_ptr<QWidget> form = make();
+            if (!sheet)
+                form->resize(1300, 900);
+            form->show();
             settleForms();
-            visit(name, *form);
+            return form;
+        };
+        const auto close = [](std::unique_ptr<QWidget>& form) {
+            form->close();
+            form.reset();
+            settleForms();
+        };
+        std::unique_ptr<QWidget> form = open();
+        const std::size_t states = onDemandStates(form.get()).size();
+        for (std::size_t state = 0; state < states; ++state) {
+            onDemandStates(form.get()).at(state)();
+            settleForms();
+            while (visit(name, *form)) {
+                close(form);
+                form = open();
+                onDemandStates(form.get()).at(state)();
+                settleForms();
+            }
         }
-        form->close();
-        form.reset();
-        settleForms();
+        close(form);
     };
     for (AppSection section : allCases<AppSection>())
-        show(rawValue(section), std::unique_ptr<QWidget>(buildSectionScreen(section, environment)), false);
+        show(
+            rawValue(section),
+            [&environment, section] { return std::unique_ptr<QWidget>(buildSectionScreen(section, environment)); },
+            false);
 
     const QList<Customer*> customers = store.fetch<Customer>();
     const QList<Product*> products = store.fetch<Product>();
@@ -160,5 +193,114 @@ inline void forEveryForm(StudioEnvironment& environment,
         {"New design template", [&] { return std::make_unique<DesignTemplateEditorView>(store, nullptr); }},
     };
     for (const auto& [name, make] : sheets)
-        show(name, make(), true);
+        show(name, make, true);
+}
+
+// Calls `visit` with each form, shown and settled, one at a time (a screen once in each
+// of its states); each is closed before the next opens.
+inline void forEveryForm(StudioEnvironment& environment,
+                         const std::function<void(const QString& name, QWidget& form)>& visit)
+{
+    forEveryFormAfresh(environment, [&visit](const QString& name, QWidget& form) {
+        visit(name, form);
+        return false;
+    });
+}
+
+// A change of a screen's state while the owner types: what replaces or rebuilds part of
+// a form (another row or layer chosen, one added, none chosen, another tab shown).
+struct StateChange {
+    QString name;
+    std::function<void()> change;
+};
+
+// Chooses a row of `view` as the owner does: a click on it.
+inline void clickRow(QAbstractItemView* view, int row)
+{
+    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// The changes of state a form offers the owner, as it stands: another row in each of
+// its lists, the next tab of each of its tab pickers, and what a screen adds or clears
+// of its own (a layer added or none chosen in the designer, a line added to an order).
+// Each is named after the control, so it can be found again after the form changed.
+inline std::vector<StateChange> stateChanges(QWidget* form)
+{
+    std::vector<StateChange> changes;
+    const auto named = [](const QObject* control) {
+        return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                : control->objectName();
+    };
+    for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(form) || !view->isEnabled() || !view->model()
+            || view->model()->rowCount(view->rootIndex()) < 2 || qobject_cast<QHeaderView*>(view))
+            continue;
+        // A picker's popup is no list of its own.
+        bool inPicker = false;
+        for (QObject* around = view->parent(); around && !inPicker; around = around->parent())
+            inPicker = qobject_cast<QComboBox*>(around) != nullptr;
+        if (inPicker)
+            continue;
+        QPointer<QAbstractItemView> list(view);
+        changes.push_back({QStringLiteral("another row in ") + named(view), [list] {
+                               if (!list)
+                                   return;
+                               // Row 0 unless it is the row shown, or none is shown yet.
+                               const QModelIndexList selected = list->selectionModel()
+                                   ? list->selectionModel()->selectedIndexes()
+                                   : QModelIndexList();
+                               const QModelIndex shown = selected.isEmpty() ? list->currentIndex() : selected.first();
+                               clickRow(list, shown.isValid() && shown.row() != 0 ? 0 : 1);
+                           }});
+    }
+    for (SegmentedPicker* picker : form->findChildren<SegmentedPicker*>()) {
+        if (!picker->isVisibleTo(form) || !picker->isEnabled() || picker->buttons().size() < 2)
+            continue;
+        QPointer<SegmentedPicker> tabs(picker);
+        changes.push_back({QStringLiteral("the next tab of ") + named(picker), [tabs] {
+                               if (tabs)
+                                   tabs->buttons().at((tabs->currentIndex() + 1) % tabs->buttons().size())->click();
+                           }});
+    }
+    // The desktop switching between its light and dark colours: parts drawn for one
+    // palette are made again for the other.
+    changes.push_back({QStringLiteral("the colour scheme switched"), [form] {
+                           form->setPalette(referencePalette(!isDarkPalette(form->palette())));
+                       }});
+    // The owner narrowing the window as far as it goes: parts laid out for a wide one are
+    // placed again (a column folded away, a pane moved below another).
+    changes.push_back({QStringLiteral("the window narrowed"), [form] {
+                           form->resize(form->minimumSizeHint().expandedTo(form->minimumSize()).width(),
+                                        form->height());
+                       }});
+    if (auto* designer = dynamic_cast<DesignerView*>(form)) {
+        changes.push_back({QStringLiteral("a layer added"), [designer] { designer->addElement(DesignElementKind::text); }});
+        changes.push_back({QStringLiteral("no layer chosen"), [designer] { designer->selectElement(std::nullopt); }});
+    }
+    if (auto* library = dynamic_cast<TemplateLibraryView*>(form); library && library->detailView()) {
+        // A card is opened by its "Open Template" (a click elsewhere on it chooses nothing).
+        changes.push_back({QStringLiteral("another master opened"), [library] {
+                               for (TemplateMasterRecord* master : library->filteredMasters())
+                                   if (!library->detailView() || master != &library->detailView()->master())
+                                       return library->openTemplate(*master);
+                           }});
+    }
+    if (auto* order = dynamic_cast<OrderEditorView*>(form))
+        changes.push_back({QStringLiteral("a line added"), [order] { order->addLineButton()->click(); }});
+    return changes;
+}
+
+// Makes the change of state named `name` that the form offers now; false when it
+// offers none by that name any more.
+inline bool changeState(QWidget* form, const QString& name)
+{
+    for (const StateChange& change : stateChanges(form)) {
+        if (change.name == name) {
+            change.change();
+            return true;
+        }
+    }
+    return false;
 }

@@ -30,6 +30,7 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/products/ProductEditorView.h"
 #include "ui/screens/reports/ReportsView.h"
+#include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include "support/DesktopInput.h"
@@ -612,6 +613,14 @@ protected:
             .arg(platform.designApplication().openCount);
     }
 
+    // Walks the forms that `walked` names: in each, for each change of state it offers
+    // and each field that can refuse a text, types a refused text, changes the state,
+    // then presses every action. The refused text outlives the change and the actions,
+    // with its message: in its field (the owner kept where they were, or the field only
+    // hidden) or in the field built in its place; and no action stores or hands on what
+    // the field kept. Returns what was checked: "form: field / change / action".
+    QStringList walkChangesOfState(const std::function<bool(const QString& form)>& walked);
+
     // Types a text the field refuses in United States English.
     static bool refuseIn(QLineEdit* field)
     {
@@ -620,6 +629,28 @@ protected:
         if (date)
             date->finishTyping();
         return !FieldMessage::text(field).isEmpty();
+    }
+
+    // The fields of the form that can refuse a text: numbers, dates and amounts.
+    static QList<QPointer<QLineEdit>> refusingFields(QWidget& form)
+    {
+        QList<QPointer<QLineEdit>> fields;
+        for (QLineEdit* field : form.findChildren<QLineEdit*>())
+            if (dynamic_cast<DecimalField*>(field) || dynamic_cast<DateField*>(field) || takesAmount(field))
+                fields.append(field);
+        return fields;
+    }
+
+    // Mends a refused text as a screen would, with the value the field kept (an amount
+    // field with none).
+    static void putBack(QLineEdit* field)
+    {
+        if (auto* decimal = dynamic_cast<DecimalField*>(field))
+            decimal->setValue(decimal->value());
+        else if (auto* date = dynamic_cast<DateField*>(field))
+            date->setDate(date->date());
+        else
+            retypeField(field, QStringLiteral("0"));
     }
 
     const LocaleSwitch restore;
@@ -700,5 +731,137 @@ TEST_F(EveryPageRefusalTest, NoHeaderActionHandsOnWhatARefusedFieldKept)
     for (const char* expected : {"Designer: X / Save Template", "Designer: Width / Export → PDF Proof",
                                  "Designer: Rotation / Cricut Handoff", "Reports: From / Export CSV",
                                  "Reports: To / Print View", "Business Settings: Monthly budget / Save"})
+        EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// ---- A refused text outlives every change of state ----
+//
+// Choosing another row or layer, adding one, choosing none or switching tabs replaces or
+// rebuilds what a form shows; a refused text never goes with it unsaid.
+
+namespace {
+
+// A sheet's actions are its Save. A page's are those of its header (but the template
+// library's, which act on the library as a whole and never on a template's figures),
+// and the buttons in view that act on what its fields hold.
+QList<std::pair<QString, std::function<void()>>> formActions(QWidget& form)
+{
+    const auto press = [](QPushButton* button) {
+        return [shown = QPointer<QPushButton>(button)] {
+            if (shown && shown->isVisible() && shown->isEnabled())
+                QTest::mouseClick(shown, Qt::LeftButton);
+        };
+    };
+    if (auto* sheet = dynamic_cast<EditorSheet*>(&form))
+        return {{QStringLiteral("Save"), press(sheet->saveButton())}};
+    QList<std::pair<QString, std::function<void()>>> actions;
+    if (!dynamic_cast<TemplateLibraryView*>(&form))
+        actions = headerActions(form);
+    for (const char* name : {"calculateProfitButton", "printShoppingListButton", "exportShoppingListButton",
+                             "emailShoppingListButton"})
+        if (auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name)); button && button->isVisibleTo(&form))
+            actions.append({button->text(), press(button)});
+    return actions;
+}
+
+} // namespace
+
+QStringList EveryPageRefusalTest::walkChangesOfState(const std::function<bool(const QString&)>& walked)
+{
+    QStringList checked;
+    // Each change of state on the form opened afresh: the one made last decides what
+    // the next can reach (another tab hides the field, say).
+    qsizetype next = 0;
+    forEveryFormAfresh(*environment, [&](const QString& formName, QWidget& form) {
+        QStringList changes;
+        if (walked(formName))
+            for (const StateChange& change : stateChanges(&form))
+                changes.append(change.name);
+        if (next >= changes.size()) {
+            next = 0;
+            return false;
+        }
+        const QString change = changes.at(next++);
+        for (const QPointer<QLineEdit>& field : refusingFields(form)) {
+            if (!field || !field->isVisibleTo(&form) || !field->isEnabled() || field->isReadOnly())
+                continue;
+            const QString fieldName = FormRefusals::fieldName(field);
+            const QString name = formName + QStringLiteral(": ") + fieldName + QStringLiteral(" / ") + change;
+            SCOPED_TRACE(name.toStdString());
+            if (!refuseIn(field))
+                continue;
+            const QString typed = field->text();
+            settleForms();
+            if (!changeState(&form, change))
+                continue;
+            settleForms();
+            // The refused text is kept: in its field, or in the field built in its place.
+            const auto keeper = [&] {
+                if (field)
+                    return field.data();
+                for (const QPointer<QLineEdit>& other : refusingFields(form))
+                    if (other && FormRefusals::fieldName(other) == fieldName && other->text() == typed)
+                        return other.data();
+                return static_cast<QLineEdit*>(nullptr);
+            };
+            const auto expectKept = [&](const char* when) {
+                QLineEdit* kept = keeper();
+                EXPECT_NE(kept, nullptr) << "the refused text went with its field " << when;
+                if (kept) {
+                    EXPECT_EQ(kept->text(), typed) << when;
+                    EXPECT_FALSE(FieldMessage::text(kept).isEmpty()) << "its message went " << when;
+                }
+            };
+            expectKept("at the change");
+            checked << name;
+            for (const auto& [label, act] : formActions(form)) {
+                SCOPED_TRACE(label.toStdString());
+                const QString before = effects();
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                act();
+                settleForms();
+                EXPECT_EQ(effects(), before) << "an action handed on what the field kept";
+                closeNewWindows(windows);
+                expectKept("at the action");
+                checked << name + QStringLiteral(" / ") + label;
+            }
+            if (QLineEdit* kept = keeper())
+                putBack(kept);
+            settleForms();
+        }
+        return true;
+    });
+    return checked;
+}
+
+TEST_F(EveryPageRefusalTest, ARefusedTextOutlivesEveryChangeOfState)
+{
+    // The designer's own walk is the test below.
+    const QStringList checked =
+        walkChangesOfState([](const QString& form) { return form != QStringLiteral("Designer"); });
+    // The forms whose typed values a change of state replaces or rebuilds were reached,
+    // with the actions that act on them.
+    for (const char* expected : {
+             "Template Library: Material cost override / another master opened / Calculate Profit",
+             "Template Library: Material cost override / the colour scheme switched / Calculate Profit",
+             "Template Library: Material cost override / the next tab of templateSectionPicker",
+             "Order: Unit retail / a line added / Save",
+             "New order: Due date / a line added / Save",
+             "Materials and Deals: Tools cost / the next tab of materialDealsViewPicker / Print / Save PDF",
+             "Business Settings: Monthly budget / the window narrowed / Save",
+             "Orders: Entered retail / another row in ordersTable",
+         })
+        EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// The designer keeps a refused text through a change of layer only with a change of its
+// own that is not in yet: this walk is enabled with it.
+TEST_F(EveryPageRefusalTest, DISABLED_TheDesignerKeepsARefusedTextThroughEveryChangeOfState)
+{
+    const QStringList checked =
+        walkChangesOfState([](const QString& form) { return form == QStringLiteral("Designer"); });
+    for (const char* expected : {"Designer: X / another row in layerList / Save Template",
+                                 "Designer: X / a layer added / Export → SVG",
+                                 "Designer: X / no layer chosen / Cricut Handoff"})
         EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -372,12 +372,17 @@ QWidget* TemplateDetailView::pricingTab()
     m_overrideField->setAccessibleName(QStringLiteral("Material cost override"));
     markAsAmountText(m_overrideField);
     m_overrideField->setMaximumWidth(FormSection::readableFieldWidth(m_overrideField->font()));
-    connect(m_overrideField, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Said while typing, before Calculate Profit: a text this locale cannot read. A tab
+    // built again (for another palette, say) says it of the text it shows.
+    const auto refusal = [](const QString& text) {
+        return text.trimmed().isEmpty() ? QString() : readLocalizedCurrency(text).refusal;
+    };
+    connect(m_overrideField, &QLineEdit::textEdited, this, [this, refusal](const QString& text) {
         m_materialCostOverride = text;
-        // Said while typing, before Calculate Profit: a text this locale cannot read.
-        FieldMessage::show(m_overrideField, text.trimmed().isEmpty() ? QString() : readLocalizedCurrency(text).refusal);
+        FieldMessage::show(m_overrideField, refusal(text));
     });
     column->addWidget(m_overrideField);
+    FieldMessage::show(m_overrideField, refusal(m_materialCostOverride));
     QPushButton* calculate = symbolButton(QStringLiteral("Calculate Profit"), QStringLiteral("dollarsign.circle"),
                                           QStringLiteral("calculateProfitButton"));
     calculate->setAutoDefault(false);

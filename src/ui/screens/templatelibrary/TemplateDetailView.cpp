@@ -400,7 +400,7 @@ void TemplateDetailView::showCopy(CraftTemplate* copy)
 {
     if (copy && !m_copies.contains(copy))
         return;
-    if (copy != m_shownCopy) {
+    if (copy != m_shownCopy && mayShowAnother()) {
         m_shownCopy = copy;
         discardTabs(true);
         m_pricingMessage.clear();
@@ -437,8 +437,23 @@ void TemplateDetailView::setMaterialCostOverride(const QString& text)
 void TemplateDetailView::appear()
 {
     const CraftTemplate* shown = shownTemplate();
-    setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
+    if (!holdsRefusedText())
+        setMaterialCostOverride(shown ? localizedShortNumberText(shownContent().pricing.materialCost) : QString());
     m_master->setLastViewedAt(now());
+}
+
+bool TemplateDetailView::holdsRefusedText() const
+{
+    return !FormRefusals::refusedFields(tabView(TemplateDetailTab::pricing)).isEmpty();
+}
+
+bool TemplateDetailView::mayShowAnother()
+{
+    if (!holdsRefusedText())
+        return true;
+    if (m_selectedTab != TemplateDetailTab::pricing)
+        setSelectedTab(TemplateDetailTab::pricing);
+    return m_staying.mayGoOn(QStringLiteral("Not changed"));
 }
 
 void TemplateDetailView::toggleFavorite()

@@ -18,6 +18,7 @@
 // change (setRecords, or a recalculation).
 
 #include "core/StudioClock.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/screens/templatelibrary/TemplateDetailTab.h"
 
 #include <QByteArray>
@@ -62,6 +63,9 @@ struct TemplateDetailCallbacks {
     std::function<void(const CraftTemplate&)> onCustomize;
     // "Generate Editable Design" (AI Prompts tab): save the design prompt as an idea.
     std::function<void(const CraftTemplate&)> onSendToPromptBuilder;
+    // Says on the screen's status line why the view stayed where it was (another master
+    // or copy not shown); an empty text takes that back.
+    std::function<void(const QString&)> onStatus;
 };
 
 // One block of ready-to-paste copy in the Listing and Social tabs.
@@ -123,8 +127,16 @@ public:
 
     // The on-appear step: fills the material-cost text from the template's pricing
     // (empty without a template) and stamps the master's lastViewedAt. Runs by itself
-    // each time the view comes into view.
+    // each time the view comes into view. A text the Pricing tab's field refused stays,
+    // to be mended.
     void appear();
+
+    // Whether another master or copy may take this one's place: not while the Pricing
+    // tab's field holds a text it refused, which the other template's figures would
+    // drop unsaid. The view then stays: the Pricing tab shown, the field focused with
+    // its message, and the status line saying "Not changed: Material cost override"
+    // until the owner edits the field.
+    bool mayShowAnother();
 
     // Flips the master's favourite flag and stamps its updatedAt.
     void toggleFavorite();
@@ -205,6 +217,10 @@ private:
     QWidget* safetyTab(const DetailedCraftTemplateContent& content);
     QWidget* qualityTab(const DetailedCraftTemplateContent& content);
 
+    // Whether the Pricing tab's field holds a text it refused (never while the tab is
+    // not built).
+    bool holdsRefusedText() const;
+
     PlatformServices& m_platform;
     TemplateMasterRecord* m_master;
     CraftTemplate* m_template;
@@ -212,6 +228,10 @@ private:
     QList<CraftTemplate*> m_copies;
     CraftTemplate* m_shownCopy = nullptr;
     TemplateDetailCallbacks m_callbacks;
+    FormRefusals::Gate m_staying{this, [this](const QString& text) {
+                                     if (m_callbacks.onStatus)
+                                         m_callbacks.onStatus(text);
+                                 }};
 
     TemplateDetailTab m_selectedTab = TemplateDetailTab::overview;
     QString m_materialCostOverride;

@@ -373,6 +373,12 @@ void TemplateLibraryView::showDetail(bool recordsChanged)
             updateDetail(*target);
         return;
     }
+    // A text the pane refused keeps the owner on its master, while that master is there.
+    if (m_detailView && m_shownMaster && m_masters.contains(m_shownMaster) && !m_detailView->mayShowAnother()) {
+        m_selectedMasterID = m_shownMaster->id();
+        showSelection();
+        return;
+    }
     m_detailBuilt = true;
     m_shownMaster = target;
     if (m_detailView && target) {
@@ -414,6 +420,13 @@ TemplateDetailView* TemplateLibraryView::buildDetail(TemplateMasterRecord& maste
     callbacks.onExportPacket = [this](const CraftTemplate& t) { exportProjectPacket(t); };
     callbacks.onCustomize = [this](const CraftTemplate& t) { customize(t); };
     callbacks.onSendToPromptBuilder = [this](const CraftTemplate& t) { sendDesignPromptToPromptBuilder(t); };
+    // Taken back, the word goes only while no later action has said another.
+    callbacks.onStatus = [this, said = QString()](const QString& text) mutable {
+        if (text.isEmpty() && m_validationMessage != said)
+            return;
+        said = text;
+        setValidationMessage(text);
+    };
     CraftTemplate* detail = detailedTemplate(master);
     const QList<DuplicateReviewFlag*> flags = duplicateFlags(master);
     const QList<CraftTemplate*> copies = customizedCopies(master);
@@ -630,7 +643,9 @@ TemplateLibraryMetrics TemplateLibraryView::metrics()
 void TemplateLibraryView::openTemplate(TemplateMasterRecord& master)
 {
     selectMaster(master.id());
-    master.setLastViewedAt(now());
+    // Not when the pane stayed on another master (a refused text kept it there).
+    if (m_shownMaster == &master)
+        master.setLastViewedAt(now());
 }
 
 void TemplateLibraryView::toggleFavorite(TemplateMasterRecord& master)

@@ -82,7 +82,10 @@ public:
     void setDisplayMode(TemplateLibraryDisplayMode mode);
     // The master the owner chose; kept when a filter hides it or its record goes.
     const std::optional<QUuid>& selectedMasterID() const { return m_selectedMasterID; }
-    // Chooses as the list does: writes the id only.
+    // Chooses as the list does: writes the id only. While the pane holds a text it
+    // refused, no other master takes its place, whatever chose one (a row, a search with
+    // none chosen): the owner is kept at that text (TemplateDetailView::mayShowAnother)
+    // and the shown master becomes the chosen one.
     void selectMaster(const std::optional<QUuid>& id);
     const QString& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const QString& message);

@@ -6,6 +6,7 @@
 #include "services/templatelibrary/TemplateLibraryImportExportService.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/EmptyStateView.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/SegmentedPicker.h"
 #include "ui/components/StatusBadge.h"
@@ -19,6 +20,7 @@
 #include "support/TemplateLibraryFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusFrame>
 #include <QPlainTextEdit>
@@ -915,6 +917,65 @@ TEST_F(TemplateLibraryActionsThroughPageTest, ANewlyChosenMasterStartsThePaneAfr
     EXPECT_EQ(view->detailView()->selectedTab(), TemplateDetailTab::overview);
     EXPECT_EQ(view->detailView()->materialCostOverride(), QString());
     EXPECT_EQ(view->detailView()->favoriteButton()->text(), "Favorite");
+    EXPECT_EQ(other->lastViewedAt(), clock);
+}
+
+// A material cost the Pricing tab refused is not dropped by choosing another master or
+// copy: the pane stays on it, at the field with its message, and the status line says
+// what was not changed until the owner mends the text.
+TEST_F(TemplateLibraryActionsThroughPageTest, ARefusedMaterialCostKeepsThePaneWhereItIsUntilMended)
+{
+    const auto view = installedView();
+    TemplateDetailView* pane = view->detailView();
+    TemplateMasterRecord* master = &pane->master();
+    QTest::mouseClick(actionButton(*view, "Customize Template"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(showActive(view.get()));
+    pane->setSelectedTab(TemplateDetailTab::pricing);
+    settle();
+    auto* field = pane->findChild<QLineEdit*>("materialCostOverrideField");
+    ASSERT_NE(field, nullptr);
+    retypeField(field, "1,5");
+    ASSERT_FALSE(FieldMessage::text(field).isEmpty());
+    // Away on another tab, the field still keeps the owner there.
+    pane->setSelectedTab(TemplateDetailTab::overview);
+    settle();
+
+    TemplateMasterRecord* other = view->masterRecords().at(50);
+    const std::optional<QDateTime> viewedBefore = other->lastViewedAt();
+    clock = clock.addSecs(60);
+    QListWidget* copies = pane->copyList();
+    const std::vector<std::pair<const char*, std::function<void()>>> choices{
+        {"another master opened", [&] { view->openTemplate(*other); }},
+        {"another master chosen", [&] { view->selectMaster(other->id()); }},
+        {"a copy chosen",
+         [&] {
+             QTest::mouseClick(copies->viewport(), Qt::LeftButton, {}, copies->visualItemRect(copies->item(1)).center());
+         }},
+    };
+    for (const auto& [how, choose] : choices) {
+        SCOPED_TRACE(how);
+        choose();
+        settle();
+        EXPECT_EQ(view->detailView(), pane);
+        EXPECT_EQ(&pane->master(), master);
+        EXPECT_EQ(view->selectedMasterID(), master->id());
+        EXPECT_EQ(pane->shownTemplate(), pane->detailedTemplate());
+        EXPECT_EQ(copies->currentRow(), 0);
+        EXPECT_EQ(pane->selectedTab(), TemplateDetailTab::pricing);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "1,5");
+        EXPECT_FALSE(FieldMessage::text(field).isEmpty());
+        EXPECT_EQ(view->validationMessage(), "Not changed: Material cost override");
+        EXPECT_EQ(other->lastViewedAt(), viewedBefore);
+    }
+
+    retypeField(field, "7");
+    EXPECT_EQ(view->validationMessage(), QString()) << "the word goes once the text is edited";
+    view->openTemplate(*other);
+    settle();
+    ASSERT_NE(view->detailView(), nullptr);
+    EXPECT_EQ(&view->detailView()->master(), other);
     EXPECT_EQ(other->lastViewedAt(), clock);
 }
 
