@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -168,12 +169,36 @@ bool SystemPrintDialogs::printWithPreview(QWidget* parent, QPrinter& printer,
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<bool> SystemUrlOpener::desktopHasHandlerFor(const QString& scheme)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                          QStringLiteral("x-scheme-handler/") + scheme});
+    if (!process.waitForFinished(3000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return std::nullopt;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool SystemUrlOpener::open(const QUrl& url)
+{
+    // No application for the scheme: the desktop's opener would start, find none, and
+    // say nothing to the owner.
+    if (m_lookup && m_lookup(url.scheme().toLower()) == false)
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
 bool SystemUrlOpener::openWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return QDesktopServices::openUrl(url);
+    return open(url);
 }
 
 QUrl SystemUrlOpener::mailDraftUrl(const QString& recipient, const QString& subject, const QString& body)
@@ -189,7 +214,7 @@ bool SystemUrlOpener::openMailDraft(const QString& recipient, const QString& sub
     const QUrl url = mailDraftUrl(recipient, subject, body);
     if (!url.isValid())
         return false;
-    return QDesktopServices::openUrl(url);
+    return open(url);
 }
 
 void SystemFolderRevealer::reveal(const QString& path)

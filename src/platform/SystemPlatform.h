@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 // The desktop services of the running application: Qt's dialogs, the system
 // clipboard, the browser and mail program, the file browser and the design
 // application.
@@ -52,12 +55,28 @@ public:
 
 class SystemUrlOpener : public UrlOpener {
 public:
+    // Which application the desktop opens an address of a scheme with ("mailto", "https"):
+    // whether there is one, or none when the desktop cannot say.
+    using SchemeHandlerLookup = std::function<std::optional<bool>(const QString& scheme)>;
+    // The desktop's own answer (xdg-mime): the system's opener reports success as soon as it
+    // has started, before it finds no application for the address.
+    static std::optional<bool> desktopHasHandlerFor(const QString& scheme);
+
+    explicit SystemUrlOpener(SchemeHandlerLookup lookup = desktopHasHandlerFor)
+        : m_lookup(std::move(lookup))
+    {
+    }
     bool openWebAddress(const QUrl& url) override;
     bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override;
 
     // "mailto:" + recipient, then "subject" and "body" query items, every value
     // percent-encoded (only the "@" of the address stays as it is).
     static QUrl mailDraftUrl(const QString& recipient, const QString& subject, const QString& body);
+
+private:
+    bool open(const QUrl& url);
+
+    SchemeHandlerLookup m_lookup;
 };
 
 class SystemFolderRevealer : public FolderRevealer {

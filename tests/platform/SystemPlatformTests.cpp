@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,7 +17,8 @@ namespace {
 TEST(SystemUrlOpenerTests, OnlyWebAddressesAreOpened)
 {
     UrlHandlerRecorder recorder({"http", "https", "file", "ftp", "mailto", "javascript"});
-    SystemUrlOpener opener;
+    // The recorder stands for the application the desktop opens them with.
+    SystemUrlOpener opener([](const QString&) { return true; });
 
     EXPECT_TRUE(opener.openWebAddress(QUrl("https://example.com/vinyl?size=12")));
     EXPECT_TRUE(opener.openWebAddress(QUrl("HTTP://example.com/")));
@@ -31,7 +33,7 @@ TEST(SystemUrlOpenerTests, OnlyWebAddressesAreOpened)
 TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
 {
     UrlHandlerRecorder recorder({"mailto"});
-    SystemUrlOpener opener;
+    SystemUrlOpener opener([](const QString&) { return true; });
 
     // Characters that would otherwise end a value or start another: & = ? # % + and a line break.
     ASSERT_TRUE(opener.openMailDraft("", "Thistlemarch Pro Shopping List",
@@ -43,6 +45,32 @@ TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
 
     EXPECT_EQ(SystemUrlOpener::mailDraftUrl("ada+shop@example.com", "Hi", "").toEncoded(),
               "mailto:ada%2Bshop@example.com?subject=Hi&body=");
+}
+
+// A desktop with no application for mail or web addresses: the desktop's opener would
+// start and find none without a word, so nothing is handed to it and the caller hears
+// that nothing was opened. The desktop's own answer is asked of xdg-mime.
+TEST(SystemUrlOpenerTests, NoApplicationForTheSchemeMeansNothingWasOpened)
+{
+    UrlHandlerRecorder recorder({"mailto", "https"});
+    SystemUrlOpener opener([](const QString& scheme) { return scheme != QLatin1String("mailto"); });
+    EXPECT_FALSE(opener.openMailDraft("", "List", "Vinyl"));
+    EXPECT_TRUE(opener.openWebAddress(QUrl("https://example.com/")));
+    EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl("https://example.com/")});
+
+    // xdg-mime's answer, from a stand-in on the path.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile script(bin.filePath("xdg-mime"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$3\" = x-scheme-handler/https ] && echo firefox-esr.desktop\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    EXPECT_EQ(SystemUrlOpener::desktopHasHandlerFor("mailto"), std::optional<bool>(false));
+    EXPECT_EQ(SystemUrlOpener::desktopHasHandlerFor("https"), std::optional<bool>(true));
+    qputenv("PATH", path);
 }
 
 } // namespace
