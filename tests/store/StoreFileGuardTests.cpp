@@ -32,45 +32,13 @@
 
 namespace {
 
-class StoreFileGuardTest : public ::testing::Test {
+class StoreFileGuardTest : public StoreFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     void TearDown() override
     {
         StoreFileGuard::setTestHooks({});
         LastCloseRecord::setTestHooks({});
     }
-
-    QString storePath() const { return folder.filePath(QStringLiteral("data/default.store")); }
-    QString folderPath() const { return folder.filePath(QStringLiteral("data")); }
-
-    static std::unique_ptr<StoreContext> openAt(const QString& path)
-    {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        store->setAutosaveEnabled(false);
-        return store;
-    }
-
-    // Waits, the event loop running, until `done` holds; false after ten seconds.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
-
-    static void kill(QProcess& holder)
-    {
-        ::kill(pid_t(holder.processId()), SIGKILL);
-        holder.waitForFinished(10000);
-    }
-
-    QTemporaryDir folder;
 };
 
 QString inode(const QString& path)

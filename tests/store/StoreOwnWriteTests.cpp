@@ -31,39 +31,9 @@
 
 namespace {
 
-class StoreOwnWrites : public ::testing::Test {
+class StoreOwnWrites : public StoreFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    QString storePath() const { return folder.filePath(QStringLiteral("data/default.store")); }
-    QString folderPath() const { return folder.filePath(QStringLiteral("data")); }
     QString scratch(const QString& name) const { return folder.filePath(name); }
-
-    static std::unique_ptr<StoreContext> openAt(const QString& path)
-    {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        store->setAutosaveEnabled(false);
-        return store;
-    }
-
-    // Waits, the event loop running, until `done` holds; false after ten seconds.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
-
-    static void kill(QProcess& holder, int signal = SIGKILL)
-    {
-        ::kill(pid_t(holder.processId()), signal);
-        holder.waitForFinished(10000);
-    }
 
     // Copies `from` over `to` as cp does (the file at `to` written in place).
     static void copyInPlace(const QString& from, const QString& to, bool keepTimes = false)
@@ -81,8 +51,6 @@ protected:
             return nullptr;
         return openAt(folderPath() + QLatin1Char('/') + copies.front());
     }
-
-    QTemporaryDir folder;
 };
 
 // Customers with enough in them that one save fills more than the log's thousand pages

@@ -1,19 +1,28 @@
 #pragma once
 
-// What tests of restores around an open store share: a small store of a customer and her
-// orders, and the files the studio leaves beside a store it kept from (kept copies, logs
-// set aside).
+// What tests of restores around an open store share: a store folder of the test's own, a
+// small store of a customer and her orders, and the files the studio leaves beside a store
+// it kept from (kept copies, logs set aside).
 
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/WendlebrookSchema.h"
 #include "store/StoreContext.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <signal.h>
 
 inline void addCustomer(StoreContext& store, const QString& name)
 {
@@ -76,3 +85,42 @@ inline QStringList setAsideLogs(const QString& storePath)
     return QDir(QFileInfo(storePath).absolutePath())
         .entryList({QFileInfo(storePath).fileName() + QStringLiteral(".*.log")}, QDir::Files, QDir::Name);
 }
+
+// A test with a store folder of its own ("data/default.store" in a temporary folder).
+class StoreFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString storePath() const { return folder.filePath(QStringLiteral("data/default.store")); }
+    QString folderPath() const { return folder.filePath(QStringLiteral("data")); }
+
+    static std::unique_ptr<StoreContext> openAt(const QString& path)
+    {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        return store;
+    }
+
+    // Waits, the event loop running, until `done` holds; false after ten seconds.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    // Ends another program that holds the store: killed, as by a crash, unless another
+    // signal is given.
+    static void kill(QProcess& holder, int signal = SIGKILL)
+    {
+        ::kill(pid_t(holder.processId()), signal);
+        holder.waitForFinished(10000);
+    }
+
+    QTemporaryDir folder;
+};

@@ -6,6 +6,8 @@
 // have another program's hand land inside one of the studio's own writes, where no report
 // of the kernel's can tell the two apart.
 
+#include "support/SqliteFileForwarding.h"
+
 #include "store/StoreFileLayer.h"
 
 #include <sqlite3.h>
@@ -19,9 +21,7 @@ enum class Target { store, log };
 
 namespace detail {
 
-struct TrapFile {
-    sqlite3_file base;
-    sqlite3_file* real;
+struct TrapFile : SqliteFileForwarding::File {
     int flags;
     const char* name;
 };
@@ -43,11 +43,6 @@ inline sqlite3_vfs* system()
     return sqlite3_vfs_find("unix");
 }
 
-inline sqlite3_file* real(sqlite3_file* file)
-{
-    return reinterpret_cast<TrapFile*>(file)->real;
-}
-
 inline void fireBefore(sqlite3_file* file)
 {
     const TrapFile* trapFile = reinterpret_cast<TrapFile*>(file);
@@ -61,35 +56,15 @@ inline void fireBefore(sqlite3_file* file)
     fire();
 }
 
-inline int close(sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; }
-inline int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     fireBefore(f);
-    return real(f)->pMethods->xWrite(real(f), b, n, o);
+    return SqliteFileForwarding::real(f)->pMethods->xWrite(SqliteFileForwarding::real(f), b, n, o);
 }
-inline int truncate(sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); }
-inline int sync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
-inline int fileSize(sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); }
-inline int lock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
-inline int unlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
-inline int checkReservedLock(sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
-inline int fileControl(sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
-inline int sectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-inline int deviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-inline int shmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) { return real(f)->pMethods->xShmMap(real(f), i, s, e, p); }
-inline int shmLock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
-inline void shmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-inline int shmUnmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
-inline int fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); }
-inline int unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
 inline const sqlite3_io_methods* methods()
 {
-    static const sqlite3_io_methods table = {
-        3, close, read, write, truncate, sync, fileSize, lock, unlock, checkReservedLock, fileControl, sectorSize,
-        deviceCharacteristics, shmMap, shmLock, shmBarrier, shmUnmap, fetch, unfetch,
-    };
+    static const sqlite3_io_methods table = SqliteFileForwarding::methodsWith(write);
     return &table;
 }
 
