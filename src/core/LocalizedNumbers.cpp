@@ -526,9 +526,28 @@ bool takeSign(QString& text, const LocaleNumberForms& forms)
     return false;
 }
 
+// Why a number read from `digits` (its size `value`, none beyond the decimal range) is
+// beyond `bounds`; empty when it is within them.
+QString boundsRefusal(const Digits& digits, const std::optional<Decimal>& value, const NumberBounds& bounds,
+                      const LocaleNumberForms& forms)
+{
+    if (!value || *value > bounds.largest)
+        return QStringLiteral("Enter a number from %1%2 to %2")
+            .arg(forms.locale.negativeSign(), localizedNumberText(bounds.largest));
+    QString significant = digits.whole + digits.fraction;
+    for (qsizetype zeros = 0; zeros < digits.fraction.size() && significant.endsWith(u'0'); ++zeros)
+        significant.chop(1);
+    const qsizetype leadingZeros = std::find_if(significant.cbegin(), significant.cend(),
+                                                [](QChar c) { return c != u'0'; }) - significant.cbegin();
+    if (significant.size() - leadingZeros > bounds.significantDigits)
+        return QStringLiteral("Use at most %1 significant digits: more cannot be kept exactly")
+            .arg(localizedIntegerText(bounds.significantDigits));
+    return {};
+}
+
 // A whole number has no decimal point at all: "1,000" in German is 1 to the locale but
 // a thousand to whoever typed it there by mistake, so it is refused, not read as 1.
-NumberReading readSignedPlain(QString text, Kind kind)
+NumberReading readSignedPlain(QString text, Kind kind, const NumberBounds* bounds = nullptr)
 {
     const LocaleNumberForms& forms = currentForms();
     const bool negative = takeSign(text, forms);
@@ -538,6 +557,10 @@ NumberReading readSignedPlain(QString text, Kind kind)
     if (kind == Kind::whole && digits->hasPoint)
         return refused(generalRefusal(kind));
     const std::optional<Decimal> value = valueOf(*digits);
+    if (bounds) {
+        if (QString refusal = boundsRefusal(*digits, value, *bounds, forms); !refusal.isEmpty())
+            return refused(std::move(refusal));
+    }
     if (!value)
         return refused(QStringLiteral("The number is too large."));
     return {negative ? -*value : *value, {}};
@@ -645,7 +668,9 @@ std::optional<Decimal> parseLocalizedNumber(const QString& text)
     return readLocalizedNumber(text).value;
 }
 
-NumberReading readLeadingLocalizedNumber(const QString& text)
+namespace {
+
+NumberReading readLeading(const QString& text, const NumberBounds* bounds)
 {
     const LocaleNumberForms& forms = currentForms();
     QString rest = normalizedNumberText(text);
@@ -667,7 +692,19 @@ NumberReading readLeadingLocalizedNumber(const QString& text)
         && (after.at(1).isDigit() || ((after.at(1) == u'+' || after.at(1) == u'-') && after.size() >= 3 && after.at(2).isDigit()));
     if (number.isEmpty() || exponent)
         return refused(generalRefusal(Kind::number));
-    return readSignedPlain(sign + number, Kind::number);
+    return readSignedPlain(sign + number, Kind::number, bounds);
+}
+
+} // namespace
+
+NumberReading readLeadingLocalizedNumber(const QString& text)
+{
+    return readLeading(text, nullptr);
+}
+
+NumberReading readLeadingLocalizedNumber(const QString& text, const NumberBounds& bounds)
+{
+    return readLeading(text, &bounds);
 }
 
 NumberReading readLocalizedCurrency(const QString& text)

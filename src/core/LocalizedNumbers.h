@@ -55,6 +55,19 @@ std::optional<Decimal> parseLocalizedNumber(const QString& text);
 // not begin with a number.
 NumberReading readLeadingLocalizedNumber(const QString& text);
 
+// How much of a number a use of it keeps exactly: at most `significantDigits` digits
+// from the first one that is not zero to the last one that is not zero after the
+// point, and at most `largest` either side of zero.
+struct NumberBounds {
+    int significantDigits = 34;
+    Decimal largest;
+};
+
+// readLeadingLocalizedNumber, refusing a number beyond `bounds` with a message that
+// says the largest number taken ("Enter a number from -1,000,000 to 1,000,000") or how
+// many digits are kept: it is never taken as another, rounded value.
+NumberReading readLeadingLocalizedNumber(const QString& text, const NumberBounds& bounds);
+
 // An amount in US dollars as currencyString shows it in the current locale (its
 // monetary separators, the dollar symbol where the locale puts it, its minus sign
 // before or after), or typed as a plain number. The symbol may also be "$", "US$", "$US"

@@ -254,6 +254,47 @@ TEST(LocalizedNumbers, WholeNumbersReadInTheLocaleFormatOrNotAtAll)
     EXPECT_EQ(parseLocalizedInteger(localizedIntegerText(INT64_MIN)), INT64_MIN);
 }
 
+// A number read for a use that keeps 15 digits within a million either way is taken
+// whole or refused with what the use takes: never kept as a rounded other.
+TEST(LocalizedNumbers, ABoundedNumberIsTakenExactlyOrRefusedWithTheLargestItTakes)
+{
+    const LocaleSwitch restore;
+    const NumberBounds bounds{15, Decimal(1000000)};
+    const char* tooLarge = "Enter a number from -1,000,000 to 1,000,000";
+    const char* tooLong = "Use at most 15 significant digits: more cannot be kept exactly";
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* value;   // canonical; none when refused
+        const char* refusal; // when refused
+    } cases[] = {
+        {"en_US", "123456789012345678901234567890123", nullptr, tooLarge},
+        {"en_US", "-123456789012345678901234567890123", nullptr, tooLarge},
+        {"en_US", "1,000,000", "1000000", nullptr},
+        {"en_US", "-1000000 pt", "-1000000", nullptr},
+        {"en_US", "1000000.0001", nullptr, tooLarge},
+        {"en_US", "123456789.012345", nullptr, tooLarge},
+        // Leading zeros and zeros ending the fraction count for nothing.
+        {"en_US", "0.000123456789012345", "0.000123456789012345", nullptr},
+        {"en_US", "999999.999999999", "999999.999999999", nullptr},
+        {"en_US", "12.5000000000000000000", "12.5", nullptr},
+        {"en_US", "0.1234567890123456", nullptr, tooLong},
+        {"en_US", "100000.0000000001", nullptr, tooLong},
+        // More digits than the decimal holds: rounded they would read as 1.
+        {"en_US", "1.000000000000000000000000000000000000001", nullptr, tooLong},
+        {"en_US", "1,5", nullptr, "Use a point for decimals: 1.5"},
+        {"de_DE", "1.000.000,5", nullptr, "Enter a number from -1.000.000 to 1.000.000"},
+        {"de_DE", "0,0208", "0.0208", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        LocaleSwitch::set(c.locale);
+        const NumberReading reading = readLeadingLocalizedNumber(QString::fromUtf8(c.typed), bounds);
+        EXPECT_EQ(reading.value, c.value ? Decimal::fromCanonicalText(c.value) : std::nullopt);
+        EXPECT_EQ(reading.refusal, c.value ? QString() : QString::fromUtf8(c.refusal));
+    }
+}
+
 // ---- What the owner types, locale by locale ----
 
 namespace {
