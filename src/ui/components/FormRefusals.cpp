@@ -69,10 +69,10 @@ Gate::Gate(QWidget* form, std::function<void(const QString&)> say)
 {
 }
 
-bool Gate::mayGoOn(const QString& notDone)
+bool Gate::mayGoOn(const QString& notDone, QWidget* part)
 {
     takeBack();
-    const QList<QWidget*> refused = refusedFields(m_form);
+    const QList<QWidget*> refused = refusedFields(part ? part : m_form);
     if (!stopAt(refused, notDone, m_say))
         return true;
     m_stopped = true;

@@ -31,10 +31,14 @@ bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(con
 // A page's gate for its actions: mayGoOn() as above, saying why on the page's status
 // line through `say`. The word of a stop is taken back (an empty text is said) once the
 // owner edits the field it named, or an action goes on again.
+//
+// A page that replaces a part of its form (an editor for the row or layer chosen) asks
+// the gate for that part first, with `part`: a refused text belongs to the value typed,
+// so the part stays, with the owner at the field, until the text is mended.
 class Gate {
 public:
     Gate(QWidget* form, std::function<void(const QString&)> say);
-    bool mayGoOn(const QString& notDone);
+    bool mayGoOn(const QString& notDone, QWidget* part = nullptr);
 
 private:
     void takeBack();

@@ -44,8 +44,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -368,9 +370,53 @@ std::function<QLineEdit*(QWidget&)> inspector(DecimalField* (ElementInspector::*
     return [field](QWidget& designer) { return partField(designer, &DesignerView::inspector, field); };
 }
 
+// The designer with a rectangle and a text above it, the rectangle chosen.
+std::unique_ptr<QWidget> designerWithTwoLayers(RefusedTextPageTest& t)
+{
+    auto designer = std::make_unique<DesignerView>(*t.environment);
+    designer->resize(1300, 900);
+    designer->addElement(DesignElementKind::rectangle);
+    designer->addElement(DesignElementKind::text);
+    designer->selectElement(designer->state().elements.first().id);
+    return designer;
+}
+
+// What the owner does between typing and pressing: a change of the layers that would
+// show another layer's inspector, or none.
+void chooseOtherLayer(QWidget& designer)
+{
+    DesignerView& view = page<DesignerView>(designer);
+    view.layerList()->selectionModel()->setCurrentIndex(view.layerModel()->index(1),
+                                                         QItemSelectionModel::ClearAndSelect);
+}
+
+void addTextLayer(QWidget& designer)
+{
+    page<DesignerView>(designer).addButton(DesignElementKind::text)->click();
+}
+
+void chooseNoLayer(QWidget& designer)
+{
+    page<DesignerView>(designer).selectElement(std::nullopt);
+}
+
+// A change of the layers, then an action.
+std::function<void(QWidget&)> then(void (*change)(QWidget&), std::function<void(QWidget&)> act)
+{
+    return [change, act = std::move(act)](QWidget& designer) {
+        change(designer);
+        act(designer);
+    };
+}
+
 void saveTemplate(QWidget& designer)
 {
     page<DesignerView>(designer).saveTemplate();
+}
+
+void handOff(QWidget& designer)
+{
+    page<DesignerView>(designer).createCricutHandoff();
 }
 
 std::function<void(QWidget&)> exportAs(DesignerExportKind kind)
@@ -471,8 +517,64 @@ const PageRefusalCase pageRefusalCases[] = {
      "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: Width"},
     {"designer, layer width, Cricut Handoff", "en_US", designerWithRectangle,
      inspector(&ElementInspector::widthField), "1,5", "1.5",
-     [](QWidget& w) { page<DesignerView>(w).createCricutHandoff(); }, handedOn,
-     "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: Width"},
+     handOff, handedOn, "files 0, folders 1, prints 0, mails 0", designerStatus,
+     "Cricut handoff not created: Width"},
+    // A refused X outlives a change of the layers that would replace its inspector:
+    // each action after it still stops there.
+    {"designer, X, another layer chosen, Save Template", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, saveTemplate), savedTemplates,
+     "1 12x12 1.5,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: X"},
+    {"designer, X, another layer chosen, Export SVG", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, exportAs(DesignerExportKind::svg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, another layer chosen, Export PNG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, exportAs(DesignerExportKind::png)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, another layer chosen, Export JPEG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, exportAs(DesignerExportKind::jpeg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, another layer chosen, Export PDF Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, exportAs(DesignerExportKind::pdf)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, another layer chosen, Cricut Handoff", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseOtherLayer, handOff), handedOn,
+     "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: X"},
+    {"designer, X, a layer added, Save Template", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, saveTemplate), savedTemplates,
+     "1 12x12 1.5,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: X"},
+    {"designer, X, a layer added, Export SVG", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, exportAs(DesignerExportKind::svg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, a layer added, Export PNG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, exportAs(DesignerExportKind::png)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, a layer added, Export JPEG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, exportAs(DesignerExportKind::jpeg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, a layer added, Export PDF Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, exportAs(DesignerExportKind::pdf)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, a layer added, Cricut Handoff", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(addTextLayer, handOff), handedOn,
+     "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: X"},
+    {"designer, X, no layer chosen, Save Template", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, saveTemplate), savedTemplates,
+     "1 12x12 1.5,172.8 518.4x172.8 0°, changes yes", designerStatus, "Not saved: X"},
+    {"designer, X, no layer chosen, Export SVG", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, exportAs(DesignerExportKind::svg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, no layer chosen, Export PNG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, exportAs(DesignerExportKind::png)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, no layer chosen, Export JPEG Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, exportAs(DesignerExportKind::jpeg)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, no layer chosen, Export PDF Proof", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, exportAs(DesignerExportKind::pdf)),
+     handedOn, "files 1, folders 0, prints 0, mails 0", designerStatus, "Not exported: X"},
+    {"designer, X, no layer chosen, Cricut Handoff", "en_US", designerWithTwoLayers,
+     inspector(&ElementInspector::xField), "1,5", "1.5", then(chooseNoLayer, handOff), handedOn,
+     "files 0, folders 1, prints 0, mails 0", designerStatus, "Cricut handoff not created: X"},
     // A report's range: the export and the print would cover the date the field kept.
     {"reports, From, Export CSV", "en_US", reports,
      [](QWidget& w) { return static_cast<QLineEdit*>(page<ReportsView>(w).fromPicker()); }, "13/45/27", "4/1/26",
@@ -543,7 +645,7 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
     std::unique_ptr<QWidget> shown = c.open(*this);
     ASSERT_TRUE(showActive(shown.get()));
     settle();
-    QLineEdit* field = c.field(*shown);
+    const QPointer<QLineEdit> field = c.field(*shown);
     ASSERT_NE(field, nullptr);
     for (QWidget* around = field->parentWidget(); around; around = around->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(around))
@@ -554,6 +656,7 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
     if (c.act)
         c.act(*shown);
     settle();
+    ASSERT_FALSE(field.isNull()) << "the field with the refused text is gone";
     EXPECT_EQ(c.stored(*this, *shown), before) << "nothing stored, written or worked out from the kept value";
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
@@ -854,9 +957,8 @@ TEST_F(EveryPageRefusalTest, ARefusedTextOutlivesEveryChangeOfState)
         EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
 }
 
-// The designer keeps a refused text through a change of layer only with a change of its
-// own that is not in yet: this walk is enabled with it.
-TEST_F(EveryPageRefusalTest, DISABLED_TheDesignerKeepsARefusedTextThroughEveryChangeOfState)
+// The designer keeps the layer chosen while its inspector holds a refused text.
+TEST_F(EveryPageRefusalTest, TheDesignerKeepsARefusedTextThroughEveryChangeOfState)
 {
     const QStringList checked =
         walkChangesOfState([](const QString& form) { return form == QStringLiteral("Designer"); });

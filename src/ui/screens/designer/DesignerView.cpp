@@ -547,42 +547,62 @@ void DesignerView::setUnit(MeasurementUnit unit)
     refresh();
 }
 
+namespace {
+
+// The element an inspector is shown for in the state: the selected one, if any.
+std::optional<QUuid> inspectedElement(const DesignerState& state)
+{
+    const DesignElementDTO* selected = state.selectedElement();
+    return selected ? std::optional<QUuid>(selected->id) : std::nullopt;
+}
+
+} // namespace
+
+void DesignerView::change(const std::function<void(DesignerState&)>& edit)
+{
+    DesignerState next = m_state;
+    edit(next);
+    // The inspector would make way for another layer's, or for none, taking a refused
+    // text with it: the layer stays chosen and the owner at the field.
+    if (m_inspector && inspectedElement(next) != m_inspectorFor
+        && !m_fieldsTaken.mayGoOn(QStringLiteral("Not changed"), m_inspector)) {
+        showSelectionInList();
+        return;
+    }
+    m_state = std::move(next);
+    refresh();
+}
+
 void DesignerView::selectElement(const std::optional<QUuid>& id)
 {
     if (m_state.selectedElementID == id)
         return;
-    m_state.selectedElementID = id;
-    refresh();
+    change([&id](DesignerState& state) { state.selectedElementID = id; });
 }
 
 void DesignerView::moveElements(const QList<qsizetype>& rows, qsizetype destination)
 {
-    DesignerEditing::moveElements(m_state, rows, destination);
-    refresh();
+    change([&](DesignerState& state) { DesignerEditing::moveElements(state, rows, destination); });
 }
 
 void DesignerView::addElement(DesignElementKind kind)
 {
-    DesignerEditing::addElement(m_state, kind, QUuid::createUuid());
-    refresh();
+    change([kind](DesignerState& state) { DesignerEditing::addElement(state, kind, QUuid::createUuid()); });
 }
 
 void DesignerView::moveSelected(bool up)
 {
-    DesignerEditing::moveSelected(m_state, up);
-    refresh();
+    change([up](DesignerState& state) { DesignerEditing::moveSelected(state, up); });
 }
 
 void DesignerView::duplicateSelected()
 {
-    DesignerEditing::duplicateSelected(m_state, QUuid::createUuid());
-    refresh();
+    change([](DesignerState& state) { DesignerEditing::duplicateSelected(state, QUuid::createUuid()); });
 }
 
 void DesignerView::deleteSelected()
 {
-    DesignerEditing::deleteSelected(m_state);
-    refresh();
+    change([](DesignerState& state) { DesignerEditing::deleteSelected(state); });
 }
 
 void DesignerView::saveTemplate()
@@ -709,8 +729,7 @@ void DesignerView::showSelectionInList()
 
 void DesignerView::showInspector()
 {
-    const DesignElementDTO* selected = m_state.selectedElement();
-    const std::optional<QUuid> shownFor = selected ? std::optional<QUuid>(selected->id) : std::nullopt;
+    const std::optional<QUuid> shownFor = inspectedElement(m_state);
     if (m_inspector && shownFor == m_inspectorFor) {
         m_inspector->refresh();
         return;
@@ -721,11 +740,11 @@ void DesignerView::showInspector()
         m_inspector = nullptr;
     }
     m_inspectorFor = shownFor;
-    if (selected) {
+    if (shownFor) {
         m_inspector = new ElementInspector(SelectedElementBinding(m_state), businessUnit(), [this] { refresh(); });
         m_inspectorSlot->addWidget(m_inspector);
     }
-    m_selectLayer->setVisible(!selected);
+    m_selectLayer->setVisible(!shownFor);
 }
 
 MeasurementUnit DesignerView::businessUnit() const

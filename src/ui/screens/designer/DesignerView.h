@@ -69,6 +69,11 @@ public:
     // A drop in the layer list: the rows at `rows` move before `destination`.
     void moveElements(const QList<qsizetype>& rows, qsizetype destination);
 
+    // The layer list's actions and the selection above change nothing while the
+    // inspector they would replace (with another layer's, or with none) holds a text
+    // it refused: the layer stays chosen, the field keeps the text with its message and
+    // takes the focus, and the status line says "Not changed: X".
+    //
     // The controls' actions. Saving, exporting and the hand-off stop, storing and
     // writing nothing, while a field holds a text it refused: that field takes the
     // focus and the status line names it.
@@ -163,6 +168,9 @@ private:
     void refresh();
     void placeRightPane(bool belowCanvas);
     void showSelectionInList();
+    // Applies `edit` to a copy of the state and shows it, unless the inspector holds a
+    // refused text that the change would take away.
+    void change(const std::function<void(DesignerState&)>& edit);
     void showInspector();
     void showCheck();
     void setStatusMessage(const QString& message);

@@ -2,6 +2,7 @@
 // list, the header's save, exports and hand-off, and the element inspector.
 
 #include "support/DesktopInput.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -20,6 +21,7 @@
 #include "ui/screens/designer/ElementInspector.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+
+#include <functional>
 
 class DesignerScreenTest : public StoreFixture {
 protected:
@@ -445,4 +449,74 @@ TEST_F(DesignerScreenTest, AnInspectorEditsOnlyTheElementHoldingTheSelectedId)
     EXPECT_EQ(view->state().elements.at(0).id, oval);
     EXPECT_EQ(view->state().elements.at(0).name, "Badge");
     EXPECT_EQ(view->state().elements.at(1).name, "Rectangle");
+}
+
+// ---------------------------------------------------------------------------
+// A refused text in the inspector
+
+TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
+{
+    struct Case {
+        const char* change;
+        std::function<void(DesignerView&)> act;
+        bool replacesInspector; // otherwise the change goes on, the refused text with it
+    };
+    const auto clickRow = [](DesignerView& v, int row, Qt::KeyboardModifiers keys = {}) {
+        QListView* list = v.layerList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(v.layerModel()->index(row)).center());
+    };
+    const Case cases[] = {
+        {"another layer clicked in the list", [&](DesignerView& v) { clickRow(v, 1); }, true},
+        {"the chosen layer ctrl-clicked, so none is chosen",
+         [&](DesignerView& v) { clickRow(v, 0, Qt::ControlModifier); }, true},
+        {"another layer chosen with the keyboard",
+         [](DesignerView& v) {
+             v.layerList()->setFocus();
+             QTest::keyClick(v.layerList(), Qt::Key_Down);
+         },
+         true},
+        {"Add Text pressed", [](DesignerView& v) { v.addButton(DesignElementKind::text)->click(); }, true},
+        {"Duplicate pressed", [](DesignerView& v) { v.duplicateButton()->click(); }, true},
+        {"Delete pressed", [](DesignerView& v) { v.deleteButton()->click(); }, true},
+        {"Down pressed", [](DesignerView& v) { v.downButton()->click(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        view = std::make_unique<DesignerView>(*environment);
+        view->resize(1300, 900);
+        view->addElement(DesignElementKind::rectangle);
+        view->addElement(DesignElementKind::text);
+        view->selectElement(view->state().elements.first().id);
+        ElementInspector* inspector = view->inspector();
+        typeInto(inspector->xField(), "1,5");
+        const DesignerState before = view->state();
+
+        c.act(*view);
+        QApplication::processEvents();
+        ASSERT_EQ(view->inspector(), inspector);
+        EXPECT_EQ(inspector->xField()->text(), "1,5");
+        EXPECT_EQ(inspector->xField()->message(), "Use a point for decimals: 1.5");
+        EXPECT_EQ(view->state().selectedElementID, before.selectedElementID);
+        EXPECT_EQ(selected().x, d("172.8"));
+        if (!c.replacesInspector) {
+            EXPECT_NE(view->state().elements, before.elements);
+            EXPECT_EQ(view->statusMessage(), "");
+            continue;
+        }
+        EXPECT_EQ(view->state().elements, before.elements);
+        EXPECT_EQ(QApplication::focusWidget(), inspector->xField());
+        EXPECT_EQ(view->statusMessage(), "Not changed: X");
+        const QModelIndexList shown = view->layerList()->selectionModel()->selectedIndexes();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().row(), 0);
+        EXPECT_EQ(view->layerList()->currentIndex().row(), 0);
+
+        // Mended, the word goes and the change goes on.
+        typeInto(inspector->xField(), "1.5");
+        EXPECT_EQ(selected().x, d("1.5"));
+        EXPECT_EQ(view->statusMessage(), "");
+        c.act(*view);
+        QApplication::processEvents();
+        EXPECT_NE(view->inspector(), inspector);
+    }
 }
