@@ -394,6 +394,22 @@ int main(int argc, char** argv)
             return 1;
         bar->setValue(0);
     }
+    // The panel's X refusing a number too large to keep, then another layer chosen:
+    // the panel stays chosen, its X keeps the text with its message, and the status
+    // line says nothing changed.
+    designer->selectElement(designer->state().elements.first().id);
+    DecimalField* x = designer->inspector()->xField();
+    x->setFocus();
+    x->selectAll();
+    x->insert(QStringLiteral("123456789012345678901234567890123"));
+    designer->selectElement(designer->state().elements.last().id);
+    QApplication::processEvents();
+    if (designer->isRightPaneBelowCanvas()) {
+        QScrollBar* bar = designer->paneScrollArea()->verticalScrollBar();
+        bar->setValue(designer->rightPaneContent()->mapTo(designer->paneScrollArea()->widget(), QPoint()).y());
+    }
+    if (!save(QStringLiteral("09-designer-refused-x")))
+        return 1;
 
     // The templates screen with a few templates, and the template editor sheet.
     if (!GalleryTemplates::shoot(window, studio.environment().store, save, saveSheet))

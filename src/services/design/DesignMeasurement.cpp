@@ -68,3 +68,8 @@ QString pointsInUnitText(const Decimal& points, MeasurementUnit unit)
         length = length * Decimal::fromScaled(254, 2);
     return (length / 72).svgNumber() + u' ' + unitAbbreviation(unit);
 }
+
+NumberBounds designNumberBounds()
+{
+    return NumberBounds{15, Decimal(1000000)};
+}

@@ -5,6 +5,7 @@
 
 #include "core/Decimal.h"
 #include "core/Json.h"
+#include "core/LocalizedNumbers.h"
 #include "models/MeasurementUnit.h"
 
 #include <QString>
@@ -43,6 +44,12 @@ struct DesignSize {
     // All three keys required, the measures numbers, the unit a known raw text.
     static std::optional<DesignSize> fromJson(const JsonValue& value);
 };
+
+// The numbers a design takes from the owner: its sizes, an element's box and its
+// rotation. The SVG, the proofs and the drawing carry them through binary floating
+// point, which keeps 15 significant digits of a number exactly; and no cut needs more
+// than a million points (almost 14,000 inches) either way.
+NumberBounds designNumberBounds();
 
 // The short name of a unit: "in", "mm", "cm".
 QString unitAbbreviation(MeasurementUnit unit);

@@ -47,7 +47,8 @@ void DecimalField::readEdit(const QString& text)
         m_valueBeforeEditing = m_value;
         m_taken.clear();
     }
-    const NumberReading reading = read(text, m_format);
+    const NumberReading reading = m_bounds && m_format == Format::point ? readLeadingLocalizedNumber(text, *m_bounds)
+                                                                        : read(text, m_format);
     QString refusal = reading.refusal;
     if (reading.value && m_check)
         refusal = m_check(*reading.value);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // A field bound to a decimal through one of the locale's forms:
@@ -75,6 +76,10 @@ public:
     // take it.
     void setCheck(std::function<QString(const Decimal&)> check);
 
+    // For a field in the point form: refuses a number beyond `bounds` (too large, or
+    // with more digits than its use keeps exactly) with a message saying what it takes.
+    void setBounds(const NumberBounds& bounds) { m_bounds = bounds; }
+
     // The message under the field, empty when none.
     QString message() const;
     // Shows a message of the form's own under the field (after a failed Save, say);
@@ -96,6 +101,7 @@ private:
     QList<std::pair<QString, Decimal>> m_taken;
     Format m_format;
     std::function<QString(const Decimal&)> m_check;
+    std::optional<NumberBounds> m_bounds;
     bool m_editing = false;
     bool m_lastEditWroteValue = false;
     bool m_refused = false;

@@ -335,6 +335,7 @@ QWidget* DesignerView::buildLeftPane()
     const auto sizeField = [this](const QString& name, const QString& objectName, Decimal DesignerState::*member) {
         auto* field = new DecimalField(m_state.*member, DecimalField::Format::point);
         field->setObjectName(objectName);
+        field->setBounds(designNumberBounds());
         field->setAccessibleName(name);
         connect(field, &QLineEdit::textEdited, this, [this, field, member] {
             m_state.*member = field->value();

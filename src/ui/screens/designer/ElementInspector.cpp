@@ -147,6 +147,7 @@ DecimalField* ElementInspector::geometryField(Decimal DesignElementDTO::*field, 
 {
     auto* edit = new DecimalField(Decimal(), DecimalField::Format::point);
     edit->setObjectName(objectName);
+    edit->setBounds(designNumberBounds());
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
         const Decimal value = edit->value(); // as last read; unreadable text leaves it
         this->edit([field, &value](DesignElementDTO& e) { e.*field = value; });

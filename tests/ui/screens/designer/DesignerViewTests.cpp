@@ -2,7 +2,6 @@
 // list, the header's save, exports and hand-off, and the element inspector.
 
 #include "support/DesktopInput.h"
-#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -518,5 +517,44 @@ TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
         c.act(*view);
         QApplication::processEvents();
         EXPECT_NE(view->inspector(), inspector);
+    }
+}
+
+TEST_F(DesignerScreenTest, NumbersTheDesignCannotKeepExactlyAreRefusedAndSayWhatIsTaken)
+{
+    struct Case {
+        const char* typed;
+        const char* message; // none: taken
+    };
+    const Case cases[] = {
+        {"123456789012345678901234567890123", "Enter a number from -1,000,000 to 1,000,000"},
+        {"-1000000.5", "Enter a number from -1,000,000 to 1,000,000"},
+        {"0.1234567890123456", "Use at most 15 significant digits: more cannot be kept exactly"},
+        {"1000000", nullptr},
+        {"-999999.123456789", nullptr},
+    };
+    view->addElement(DesignElementKind::rectangle);
+    ElementInspector* inspector = view->inspector();
+    const QList<DecimalField*> fields{inspector->xField(),      inspector->yField(),        inspector->widthField(),
+                                      inspector->heightField(), inspector->rotationField(), view->widthField(),
+                                      view->heightField()};
+    for (DecimalField* field : fields) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(field->accessibleName().toStdString() + " " + c.typed);
+            const DesignerState before = view->state();
+            const QString svg = view->svgString();
+            typeInto(field, QString::fromLatin1(c.typed));
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            if (c.message) {
+                EXPECT_EQ(field->message(), c.message);
+                EXPECT_EQ(view->state().elements, before.elements);
+                EXPECT_EQ(view->state().designSize(), before.designSize());
+                EXPECT_EQ(view->svgString(), svg);
+            } else {
+                EXPECT_EQ(field->message(), "");
+                EXPECT_EQ(field->value(), d(c.typed));
+            }
+        }
+        typeInto(field, "100");
     }
 }
