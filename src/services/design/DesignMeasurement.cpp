@@ -66,7 +66,7 @@ QString pointsInUnitText(const Decimal& points, MeasurementUnit unit)
         length = length * Decimal::fromScaled(254, 1);
     else if (unit == MeasurementUnit::centimeters)
         length = length * Decimal::fromScaled(254, 2);
-    return (length / 72).svgNumber() + u' ' + unitAbbreviation(unit);
+    return localizedShortNumberText(length / 72) + u' ' + unitAbbreviation(unit);
 }
 
 NumberBounds designNumberBounds()

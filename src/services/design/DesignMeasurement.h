@@ -53,6 +53,7 @@ NumberBounds designNumberBounds();
 
 // The short name of a unit: "in", "mm", "cm".
 QString unitAbbreviation(MeasurementUnit unit);
-// A length given in points (72 per inch) told in the unit, in svgNumber form with the
-// unit's short name: 864 points are "12 in", "304.8 mm" or "30.48 cm".
+// A length given in points (72 per inch) told in the unit, to four places in the
+// locale's short number form (localizedShortNumberText) with the unit's short name:
+// 864 points are "12 in", "304.8 mm" or "30.48 cm"; 1.5 points in German "0,0208 in".
 QString pointsInUnitText(const Decimal& points, MeasurementUnit unit);

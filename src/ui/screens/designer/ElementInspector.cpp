@@ -230,7 +230,7 @@ void ElementInspector::refresh()
         field->showValue((*element).*member);
     int measureWidth = 0;
     for (const GeometryLabels& labels : m_geometryLabels) {
-        const QString points = labels.field->value().svgNumber();
+        const QString points = localizedShortNumberText(labels.field->value());
         if (labels.measure) {
             // The element's value, just handed to the field.
             const QString measure = pointsInUnitText(labels.field->value(), m_unit);
@@ -239,7 +239,11 @@ void ElementInspector::refresh()
         } else {
             labels.field->setAccessibleDescription(points + QStringLiteral(" degrees"));
         }
-        measureWidth = std::max(measureWidth, labels.column->sizeHint().width());
+        // The widths the texts need now (a label's size hint would hold the least width
+        // given before, and the column would never narrow again).
+        const QMargins margins = labels.column->contentsMargins();
+        measureWidth = std::max(measureWidth, labels.column->fontMetrics().horizontalAdvance(labels.column->text())
+                                                  + margins.left() + margins.right());
     }
     for (const GeometryLabels& labels : m_geometryLabels)
         labels.column->setMinimumWidth(measureWidth);

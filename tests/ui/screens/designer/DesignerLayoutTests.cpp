@@ -7,10 +7,12 @@
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
+#include "models/BusinessSettings.h"
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/components/DecimalField.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/designer/DesignArtboard.h"
 #include "ui/screens/designer/DesignerView.h"
@@ -27,6 +29,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -206,6 +209,64 @@ TEST_F(DesignerLayoutTest, InNarrowWindowsTheRightPaneMovesBelowTheCanvasAndNoth
         if (label->text() == lines.last() && label->isVisibleTo(view)) {
             EXPECT_TRUE(viewport.contains(inScreen(label, view)));
         }
+    }
+}
+
+// The inspector holds whatever is typed: a text far too long to take, and the widest
+// measures the fields take (a million points either way, told in inches and then in
+// millimetres), at the usual size and at the window's minimum; and its fields are as
+// wide as before once the values are usual again.
+TEST_F(DesignerLayoutTest, TheInspectorHoldsTheLongestTextsAndMeasures)
+{
+    view->selectElement(view->state().elements.first().id);
+    ElementInspector* inspector = view->inspector();
+    const QList<QLineEdit*> lengths{inspector->xField(), inspector->yField(), inspector->widthField(),
+                                    inspector->heightField()};
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    const QSize minimum = window->minimumSize().isEmpty() ? window->minimumSizeHint() : window->minimumSize();
+    for (const char* measure : {"-13888.8889 in", "-352777.7778 mm"}) {
+        if (QString::fromLatin1(measure).endsWith("mm")) {
+            store->insert(std::make_unique<BusinessSettings>(
+                QUuid::createUuid(), "Studio", "", std::nullopt, "", "", "", "", Decimal(), Decimal(25), Decimal(10),
+                Decimal(60), Decimal(50), Decimal(12000), Decimal(6000), "QDV", MeasurementUnit::millimeters,
+                std::nullopt, false, std::nullopt, QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()));
+            store->processPendingChanges();
+        }
+        resizeTo(MainWindow::preferredSize);
+        const int usualWidth = inspector->xField()->width();
+        for (QLineEdit* field : lengths)
+            type(field, field == inspector->heightField() ? "-999999.999999999" : "-1000000");
+        type(inspector->rotationField(), "123456789012345678901234567890123");
+        ASSERT_FALSE(inspector->rotationField()->message().isEmpty());
+        ASSERT_EQ(inspector->measureLabel(inspector->xField())->text(), QString::fromLatin1(measure));
+        for (const QSize size : {MainWindow::preferredSize, minimum}) {
+            SCOPED_TRACE(std::string(measure) + " " + std::to_string(size.width()));
+            resizeTo(size);
+            QScrollArea* panes = view->paneScrollArea();
+            EXPECT_EQ(panes->horizontalScrollBar()->maximum(), 0);
+            expectUncutControls(view, panes->viewport());
+            // A million shows whole beside the widest measure.
+            for (QLineEdit* field : {inspector->xField(), inspector->yField(), inspector->widthField()}) {
+                EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()))
+                    << field->accessibleName().toStdString();
+            }
+            const QRect inspectorBox = inScreen(inspector, view);
+            for (QLabel* label : inspector->findChildren<QLabel*>()) {
+                if (label->isVisibleTo(view)) {
+                    EXPECT_TRUE(inspectorBox.contains(inScreen(label, view))) << label->text().toStdString();
+                }
+            }
+        }
+
+        for (QLineEdit* field : lengths)
+            type(field, field == inspector->widthField() ? "518.4" : "172.8");
+        type(inspector->rotationField(), "0");
+        resizeTo(MainWindow::preferredSize);
+        EXPECT_EQ(inspector->xField()->width(), usualWidth) << measure;
     }
 }
 

@@ -2,6 +2,7 @@
 // list, the header's save, exports and hand-off, and the element inspector.
 
 #include "support/DesktopInput.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -557,4 +558,21 @@ TEST_F(DesignerScreenTest, NumbersTheDesignCannotKeepExactlyAreRefusedAndSayWhat
         }
         typeInto(field, "100");
     }
+}
+
+TEST_F(DesignerScreenTest, TheMeasuresBesideTheFieldsAreInTheLocalesForm)
+{
+    const LocaleSwitch restore;
+    LocaleSwitch::set("de_DE");
+    view = std::make_unique<DesignerView>(*environment);
+    view->resize(1300, 900);
+    view->addElement(DesignElementKind::rectangle);
+    ElementInspector* inspector = view->inspector();
+    EXPECT_EQ(inspector->measureLabel(inspector->xField())->text(), "2,4 in");
+    typeInto(inspector->xField(), "1,5");
+    EXPECT_EQ(selected().x, d("1.5"));
+    EXPECT_EQ(inspector->measureLabel(inspector->xField())->text(), "0,0208 in");
+    EXPECT_EQ(inspector->xField()->accessibleDescription(), "1,5 points, 0,0208 in");
+    typeInto(inspector->widthField(), "1000000");
+    EXPECT_EQ(inspector->measureLabel(inspector->widthField())->text(), "13888,8889 in");
 }
