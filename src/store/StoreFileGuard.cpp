@@ -109,7 +109,7 @@ bool moveFile(const QString& from, const QString& to, QString* failure)
 } // namespace
 
 // Moves the store's log and its index file to setAsideLogPath(base); see setAsideLog.
-// Shared with the start (StoreFileGuardStart.cpp).
+// Shared with the note's part (StoreFileGuardNote.cpp).
 QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure)
 {
     const QString log = storePath + QStringLiteral("-wal");
@@ -640,145 +640,6 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// The note, as this run keeps it.
-
-StoreFileNote::Note StoreFileGuard::note() const
-{
-    StoreFileNote::Note note;
-    const auto noted = [](const Identity& identity) {
-        return StoreFileNote::FileIdentity{identity.device, identity.inode, identity.born};
-    };
-    if (m_fileIdentity)
-        note.store = noted(*m_fileIdentity);
-    if (m_ownLog)
-        note.log = noted(m_ownLog->identity);
-    // The file as the studio's last write left it, with the times a setting the kernel told
-    // of gave it since.
-    if (m_expected) {
-        note.storeAsLeft = StoreFileNote::FileState{m_expected->size, m_expected->modified, m_expected->changed,
-                                                    StoreFileNote::headerDigest(m_expectedHeader)};
-    }
-    note.writingStore = m_writingStore;
-    note.setAsideLog = m_setAsideLog;
-    note.keeping = m_keeping;
-    note.keepWhole = m_keepWhole;
-    note.keptCopy = m_keptCopy;
-    note.report = m_report;
-    note.notice = m_openingNotice;
-    return note;
-}
-
-void StoreFileGuard::writeNote()
-{
-    const std::optional<QString> failure = StoreFileNote::write(m_storePath, note());
-    m_noteFailure = failure.value_or(QString());
-    m_noteWritten = m_noteWritten || !failure;
-}
-
-bool StoreFileGuard::noteStoreWriting()
-{
-    if (m_writingStore)
-        return true;
-    m_writingStore = true;
-    // No note (none made yet by this run, and none left by another): nothing at the next
-    // start compares the file with an old description of it.
-    const QString path = notePath(m_storePath);
-    if (!m_noteWritten && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return true;
-    writeNote();
-    if (m_noteFailure.isEmpty())
-        return true;
-    // A note that cannot say a write is under way must not describe the file as it was
-    // before it: it goes, and the next start after a crash applies the log as SQLite
-    // would. Where even that cannot be done, the file is not written.
-    if (StoreFileNote::remove(m_storePath)) {
-        m_noteWritten = false;
-        return true;
-    }
-    m_writingStore = false;
-    return false;
-}
-
-void StoreFileGuard::storeWritesEnded()
-{
-    if (!m_writingStore)
-        return;
-    m_writingStore = false;
-    if (m_noteWritten)
-        writeNote();
-}
-
-QString StoreFileGuard::setAsideBase(const QDateTime& at) const
-{
-    return datedName(m_storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
-        const QString log = setAsideLogPath(name);
-        return QFileInfo::exists(log) || QFileInfo(log).isSymLink();
-    });
-}
-
-QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
-{
-    // Noted before the log moves, so that a start after a crash in what follows finds the
-    // note saying where it went (a note naming a log that is not there says nothing).
-    m_setAsideLog = setAsideLogPath(base);
-    writeNote();
-    const QString target = moveStoreLogAside(m_storePath, base, failure);
-    m_setAsideLog = target;
-    if (target.isEmpty())
-        writeNote();
-    return target;
-}
-
-void StoreFileGuard::noteKeeping(const QString& keptPath)
-{
-    m_keeping = keptPath;
-    m_keepWhole = false;
-    writeNote();
-}
-
-void StoreFileGuard::keepIsWhole()
-{
-    m_keepWhole = true;
-    writeNote();
-}
-
-void StoreFileGuard::noteKeptCopy(const QString& keptPath)
-{
-    // Its name on the disk before the note says it is there.
-    StoreFileNote::syncFolderOf(keptPath);
-    m_keeping.clear();
-    m_keepWhole = false;
-    m_keptCopy = keptPath;
-    writeNote();
-}
-
-void StoreFileGuard::noteReport(const QString& report)
-{
-    m_report = report;
-    writeNote();
-}
-
-void StoreFileGuard::replacementReportSeen()
-{
-    if (m_report.isEmpty() && m_setAsideLog.isEmpty() && m_keptCopy.isEmpty())
-        return;
-    m_report.clear();
-    m_setAsideLog.clear();
-    m_keptCopy.clear();
-    if (m_noteWritten)
-        writeNote();
-}
-
-void StoreFileGuard::openingNoticeSeen()
-{
-    if (m_openingNotice.isEmpty())
-        return;
-    m_openingNotice.clear();
-    if (m_noteWritten)
-        writeNote();
-}
-
 bool StoreFileGuard::isWatching() const
 {
     return m_watch->available() && m_watch->watchesFile() && m_watch->watchesFolder()
@@ -826,15 +687,6 @@ void StoreFileGuard::recordClose(bool sound)
     // Described only when the file is still exactly as the studio's last write left it.
     const State expected = *m_afterOwnWrite;
     LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; });
-}
-
-void StoreFileGuard::closed(bool logLeftBesideFile)
-{
-    // What the owner has not read, and a log still beside the file that is not its own,
-    // stay for the next start.
-    if (logLeftBesideFile || !m_report.isEmpty() || !m_openingNotice.isEmpty())
-        return;
-    StoreFileNote::remove(m_storePath);
 }
 
 void StoreFileGuard::setTestHooks(TestHooks hooks)

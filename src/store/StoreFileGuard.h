@@ -92,7 +92,7 @@ public:
     const QString& storePath() const { return m_storePath; }
     QString logPath() const { return m_storePath + QStringLiteral("-wal"); }
 
-    // At a start, before anything reads the log (StoreFileGuardStart.cpp): sets the log
+    // At a start, before anything reads the log (StoreFileGuardNote.cpp): sets the log
     // aside ("<store>.set-aside-YYYY-MM-DD-HHmm.log", the time given) when the note says it
     // was written for a file no longer there, or the file was written by another program
     // since the studio's last own write (a backup copied over it after a crash); finishes
