@@ -105,9 +105,16 @@ void checkRoundTrips(const Decimal& value, std::int64_t whole)
     const QString shortForm = localizedShortNumberText(value);
     require(readLeadingLocalizedNumber(shortForm).value == value.rounded(4, Decimal::RoundingMode::plain),
             "short form reads back", shortForm);
+    // An amount reads back as shown, up to the largest amount a field takes; beyond it, it is
+    // refused as too large, never read as another.
     const QString amount = value.currencyString();
-    require(readLocalizedCurrency(amount).value == value.rounded(2, Decimal::RoundingMode::bankers),
-            "amount reads back", amount);
+    const Decimal shown = value.rounded(2, Decimal::RoundingMode::bankers);
+    const NumberReading amountRead = readLocalizedCurrency(amount);
+    if ((shown.isNegative() ? -shown : shown) < Decimal(std::int64_t(1'000'000'000'000)))
+        require(amountRead.value == shown, "amount reads back", amount);
+    else
+        require(!amountRead.value && amountRead.refusal == QStringLiteral("The amount is too large"),
+                "an amount too large is refused as such", amount);
     const QString wholeText = localizedIntegerText(whole);
     require(readLocalizedInteger(wholeText).value == whole, "whole number reads back", wholeText);
 }

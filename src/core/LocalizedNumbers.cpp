@@ -517,6 +517,24 @@ QString amountTooLarge()
     return QStringLiteral("The amount is too large");
 }
 
+// Whether the form a refusal suggests ("Write it as …", "Use … for decimals: …") is an
+// amount too large to be taken: the owner who types it in would only be refused again.
+bool suggestsTooLargeAmount(const QString& refusal, const LocaleNumberForms& forms)
+{
+    QString suggestion;
+    static const QString writeItAs = QStringLiteral("Write it as ");
+    static const QString forDecimals = QStringLiteral(" for decimals: ");
+    if (refusal.startsWith(writeItAs))
+        suggestion = refusal.mid(writeItAs.size());
+    else if (const qsizetype at = refusal.indexOf(forDecimals); at >= 0)
+        suggestion = refusal.mid(at + forDecimals.size());
+    else
+        return false;
+    const std::optional<Digits> digits = readDigits(normalizedNumberText(suggestion), forms.money);
+    const std::optional<Decimal> value = digits ? valueOf(*digits) : std::nullopt;
+    return digits && (!value || *value >= largestAmountBound());
+}
+
 // The text with its sign taken off the front; whether that sign was a minus.
 bool takeSign(QString& text, const LocaleNumberForms& forms)
 {
@@ -752,8 +770,10 @@ NumberReading readLocalizedCurrency(const QString& text)
     // two amounts: it is refused rather than read as either.
     const std::optional<Digits> asShown = readDigits(compact, forms.money);
     const std::optional<Digits> asTyped = readDigits(compact, forms.plain);
-    if (!asShown && !asTyped)
-        return refused(refusalFor(compact, forms.money, forms, Kind::amount, negative));
+    if (!asShown && !asTyped) {
+        const QString refusal = refusalFor(compact, forms.money, forms, Kind::amount, negative);
+        return refused(suggestsTooLargeAmount(refusal, forms) ? amountTooLarge() : refusal);
+    }
     const std::optional<Decimal> value = valueOf(asShown ? *asShown : *asTyped);
     if (!value)
         return refused(amountTooLarge());

@@ -501,6 +501,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"en_US", A, "-$1,000,000,000,000.01", nullptr, "The amount is too large"},
         TypedCase{"en_US", A, "123456789012345678901234567890123", nullptr, "The amount is too large"},
         TypedCase{"de_DE", A, "1.000.000.000.000,00 $", nullptr, "The amount is too large"},
+        // Written otherwise than the locale writes it: said to be too large, not shown in
+        // a form that would only be refused again.
+        TypedCase{"fa_IR", A, "5681000000071,", nullptr, "The amount is too large"},
         TypedCase{"en_US", N, "1,000,000,000,000", "1000000000000"}));
 
 // An amount is read in the form money is shown in and in the form plain numbers are
