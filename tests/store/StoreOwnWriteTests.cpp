@@ -35,6 +35,18 @@ class StoreOwnWrites : public StoreFolderTest {
 protected:
     QString scratch(const QString& name) const { return folder.filePath(name); }
 
+    // A new store (Ada and her orders, closed in order) in the test's folder, and last
+    // night's backup of it, taken with its times (cp -p); the backup's path.
+    QString freshStoreWithBackup()
+    {
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        const QString backup = scratch("backup.store");
+        QFile::remove(backup);
+        QProcess::execute("cp", {"-p", storePath(), backup});
+        return backup;
+    }
+
     // Copies `from` over `to` as cp does (the file at `to` written in place).
     static void copyInPlace(const QString& from, const QString& to, bool keepTimes = false)
     {
@@ -220,11 +232,7 @@ TEST_F(StoreOwnWrites, ABackupCopiedInPlaceAfterACrashOpensAsPlaced)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(folderPath()).removeRecursively();
-        makeStoreWithOrders(storePath());
-        const QString backup = scratch("backup.store");
-        QFile::remove(backup);
-        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        const QString backup = freshStoreWithBackup();
         if (!c.sameState)
             runOnFile(backup, "DELETE FROM CustomerOrder WHERE orderNumber > 'R-5'");
         const QString ordersInBackup = textOnFile(backup, "SELECT count(*) FROM CustomerOrder");
@@ -326,9 +334,7 @@ TEST_F(StoreOwnWrites, ALogDeletedWhileOpenLosesNothingToACrash)
 // but the note keeps the report, and the next start tells it, once.
 TEST_F(StoreOwnWrites, AReportNotReadBeforeASignalIsToldAtTheNextStart)
 {
-    makeStoreWithOrders(storePath());
-    const QString backup = scratch("backup.store");
-    ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+    const QString backup = freshStoreWithBackup();
     QProcess studio;
     QString failure;
     ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, HolderEnds::inOrderOnSignal))
@@ -365,11 +371,7 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(folderPath()).removeRecursively();
-        makeStoreWithOrders(storePath());
-        const QString backup = scratch("backup.store");
-        QFile::remove(backup);
-        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        const QString backup = freshStoreWithBackup();
         QProcess studio;
         QString failure;
         ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, c.ends)) << failure.toStdString();
