@@ -2,6 +2,7 @@
 
 #include "store/LastCloseRecord.h"
 #include "store/StoreFileLayer.h"
+#include "store/StoreFileStatus.h"
 #include "store/StoreFileSystems.h"
 #include "store/WriteAheadLogCheck.h"
 
@@ -21,18 +22,10 @@
 
 namespace {
 
-// The database header: page size, change counter, page count, schema cookie, versions.
-constexpr qsizetype storeHeaderBytes = 100;
-
 StoreFileGuard::TestHooks& testHooks()
 {
     static StoreFileGuard::TestHooks hooks;
     return hooks;
-}
-
-bool sameTime(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The file's status and birth time, the link itself where the path is one, in one call.
@@ -79,18 +72,6 @@ int openForReading(const QString& path)
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
-// Only for a file SQLite holds no lock on (the log): closing a descriptor lets go of every
-// lock the process holds on the file.
-QByteArray headerOf(const QString& path, qsizetype size)
-{
-    const int descriptor = openForReading(path);
-    if (descriptor < 0)
-        return QByteArray();
-    const QByteArray header = readAt(descriptor, size);
-    ::close(descriptor);
-    return header;
-}
-
 bool holdsNoSave(const QString& log)
 {
     struct stat file {};
@@ -108,8 +89,16 @@ bool moveFile(const QString& from, const QString& to, QString* failure)
 
 } // namespace
 
-// Moves the store's log and its index file to setAsideLogPath(base); see setAsideLog.
-// Shared with the note's part (StoreFileGuardNote.cpp).
+QByteArray headerOf(const QString& path, qsizetype size)
+{
+    const int descriptor = openForReading(path);
+    if (descriptor < 0)
+        return QByteArray();
+    const QByteArray header = readAt(descriptor, size);
+    ::close(descriptor);
+    return header;
+}
+
 QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure)
 {
     const QString log = storePath + QStringLiteral("-wal");
@@ -302,11 +291,7 @@ bool StoreFileGuard::guardConnection(sqlite3* db)
     m_connectionClosing = false;
     // The log SQLite has open is the one the studio writes from now on, also one a crash
     // left (its saves are the studio's, applied as it opened).
-    if (!m_ownLog || !identityOf(logPath()) || !identityOf(logPath())->sameFileAs(m_ownLog->identity)) {
-        m_ownLog = currentLog();
-        if (m_ownLog)
-            m_watch->watchLog(logPath());
-    }
+    adoptLogAtPath();
     return true;
 }
 
@@ -321,11 +306,7 @@ void StoreFileGuard::noteOpened()
     // A store just made: the file as its making left it, watched from now on.
     if (!m_fileIdentity)
         start();
-    const std::optional<LogState> now = currentLog();
-    if (now && (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity)))
-        m_watch->watchLog(logPath());
-    if (now)
-        m_ownLog = now;
+    adoptLogAtPath();
     m_writingStore = false;
     writeNote();
 }
@@ -333,10 +314,18 @@ void StoreFileGuard::noteOpened()
 void StoreFileGuard::logBegunAnew()
 {
     m_logGone = false;
-    m_ownLog = currentLog();
-    if (m_ownLog)
-        m_watch->watchLog(logPath());
+    adoptLogAtPath();
     writeNote();
+}
+
+void StoreFileGuard::adoptLogAtPath()
+{
+    const std::optional<LogState> now = currentLog();
+    if (!now)
+        return;
+    if (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity))
+        m_watch->watchLog(logPath());
+    m_ownLog = now;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -367,6 +356,16 @@ void StoreFileGuard::found(Found what)
             emit outsideChangeSeen();
         },
         Qt::QueuedConnection);
+}
+
+void StoreFileGuard::logWentAway()
+{
+    // Deleted or moved away: the saves in it are the studio's, in a file no name reaches
+    // now; the store writes them into its file at once and begins a new log.
+    if (!m_ownLog || m_logGone)
+        return;
+    m_logGone = true;
+    QMetaObject::invokeMethod(this, &StoreFileGuard::outsideChangeSeen, Qt::QueuedConnection);
 }
 
 void StoreFileGuard::readKernelEvents()
@@ -412,12 +411,7 @@ void StoreFileGuard::lookAtNamesAndSizes(bool reportsLost)
     if (m_ownLog && !m_connectionClosing) {
         const std::optional<Status> log = statusOf(logPath());
         if (!log) {
-            // Deleted or moved away: the saves in it are the studio's, in a file with no name
-            // now; the store writes them into its file at once and begins a new log.
-            if (!m_logGone) {
-                m_logGone = true;
-                QMetaObject::invokeMethod(this, &StoreFileGuard::outsideChangeSeen, Qt::QueuedConnection);
-            }
+            logWentAway();
         } else if (!log->identity().sameFileAs(m_ownLog->identity)) {
             found({.log = true});
             return;
@@ -453,6 +447,7 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     // told came from a write through a memory map, which the kernel does not report.
     const bool told = isWatching() && m_attributesTold;
     m_attributesTold = false;
+    const bool timesMoved = !sameTime(file.st_mtim, m_expected->modified) || !sameTime(file.st_ctim, m_expected->changed);
     if (!sameTime(file.st_mtim, m_expected->modified)) {
         // Without the kernel's word, a write moves the modification time: a copy that sets
         // it back (cp -p) to the very nanosecond of the studio's last write can only hold
@@ -467,11 +462,10 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     }
     // A change time moved otherwise than by the studio or a change told is taken in, but
     // the close does not vouch for the file then, nor does the note.
-    const bool timesTakenIn = told && !(*m_expected == stateOf(file));
     if (!sameTime(file.st_ctim, m_expected->changed) && !told)
         m_changedUnseen = true;
     m_expected->changed = file.st_ctim;
-    if (timesTakenIn && !m_changedUnseen && m_noteWritten && !m_writingStore)
+    if (told && timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
         writeNote();
     return Difference::none;
 }
@@ -577,10 +571,8 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
         // another program's doing.
         if (toFile)
             what.otherFile = true;
-        else if (m_ownLog && !m_logGone) {
-            m_logGone = true;
-            QMetaObject::invokeMethod(this, &StoreFileGuard::outsideChangeSeen, Qt::QueuedConnection);
-        }
+        else
+            logWentAway();
     } else if (own && !status->identity().sameFileAs(*own)) {
         // Another file moved over the name: the write went into the one it replaced.
         (toFile ? what.otherFile : what.log) = true;
@@ -592,19 +584,13 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
         const off_t size = status->file.st_size;
         bool sizeAsLeft = true;
         if (before) {
-            switch (change.kind) {
-            case OwnWrite::Kind::write:
-                // One that failed (a full disk) may have made any part of itself.
-                sizeAsLeft = made ? size == std::max<off_t>(*before, off_t(change.end))
-                                  : size >= *before && size <= std::max<off_t>(*before, off_t(change.end));
-                break;
-            case OwnWrite::Kind::truncate:
-                sizeAsLeft = size == off_t(change.end);
-                break;
-            case OwnWrite::Kind::sizeHint:
-                sizeAsLeft = size >= *before && size <= std::max<off_t>(*before, off_t(change.end));
-                break;
-            }
+            const off_t end = off_t(change.end);
+            if (change.kind == OwnWrite::Kind::truncate)
+                sizeAsLeft = size == end;
+            else if (change.kind == OwnWrite::Kind::write && made)
+                sizeAsLeft = size == std::max(*before, end);
+            else // a size hint, or a write that failed (a full disk) after making any part of itself
+                sizeAsLeft = size >= *before && size <= std::max(*before, end);
         }
         const QByteArray header = toFile ? storeHeader() : headerOf(logPath(), logHeaderBytes);
         const QByteArray& ownHeader = toFile ? m_expectedHeader : m_ownLog->header;

@@ -299,6 +299,10 @@ private:
     // Where names moved or reports were lost: the file and the log compared with what the
     // studio's last writes left.
     void lookAtNamesAndSizes(bool reportsLost);
+    // The log's name went while the store had it open: the store is told once.
+    void logWentAway();
+    // The log at the path as the one the studio writes (watched, with its header and size).
+    void adoptLogAtPath();
     void found(Found what);
     // The check after one of the studio's writes: see OwnWrite.
     // `made`: the system made the whole write (a failed one may have made part of it).

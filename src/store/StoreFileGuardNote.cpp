@@ -3,8 +3,10 @@
 // written for it, and what the last run left the owner to read or to finish), and the
 // note as this run keeps it.
 
+#include "core/FileSystemChecks.h"
 #include "store/StoreError.h"
 #include "store/StoreFileGuard.h"
+#include "store/StoreFileStatus.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,27 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure);
-
 namespace {
 
 bool exists(const QString& path)
 {
-    return !path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
-}
-
-bool sameTime(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// No connection has the file open yet: it may be opened and closed freely.
-QByteArray storeHeaderOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QByteArray();
-    return file.read(100);
+    return !path.isEmpty() && somethingExistsAt(path);
 }
 
 // Whether the file at `path` is still as the studio's last own write left it, as the note
@@ -48,7 +34,7 @@ SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileStat
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return SinceLastWrite::written;
     if (file.st_size != left.size || !sameTime(file.st_mtim, left.modified)
-        || StoreFileNote::headerDigest(storeHeaderOf(path)) != left.headerDigest)
+        || StoreFileNote::headerDigest(headerOf(path, storeHeaderBytes)) != left.headerDigest)
         return SinceLastWrite::written;
     return sameTime(file.st_ctim, left.changed) ? SinceLastWrite::asLeft : SinceLastWrite::changeTimeOnly;
 }
@@ -265,7 +251,7 @@ bool StoreFileGuard::noteStoreWriting()
     // No note (none made yet by this run, and none left by another): nothing at the next
     // start compares the file with an old description of it.
     const QString path = notePath(m_storePath);
-    if (!m_noteWritten && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    if (!m_noteWritten && !somethingExistsAt(path))
         return true;
     writeNote();
     if (m_noteFailure.isEmpty())
@@ -294,7 +280,7 @@ QString StoreFileGuard::setAsideBase(const QDateTime& at) const
 {
     return datedName(m_storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
         const QString log = setAsideLogPath(name);
-        return QFileInfo::exists(log) || QFileInfo(log).isSymLink();
+        return somethingExistsAt(log);
     });
 }
 

@@ -30,18 +30,6 @@ constexpr unsigned fileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DONT
 
 } // namespace
 
-StoreKernelWatch::Told& StoreKernelWatch::Told::operator|=(const Told& other)
-{
-    fileWritten |= other.fileWritten;
-    logWritten |= other.logWritten;
-    fileAttributes |= other.fileAttributes;
-    fileClosedAfterWriting |= other.fileClosedAfterWriting;
-    logClosedAfterWriting |= other.logClosedAfterWriting;
-    namesMoved |= other.namesMoved;
-    overflow |= other.overflow;
-    return *this;
-}
-
 StoreKernelWatch::StoreKernelWatch(QObject* owner, const QString& storePath, bool unavailable)
     : m_storeName(QFile::encodeName(QFileInfo(storePath).fileName()))
     , m_logName(m_storeName + "-wal")

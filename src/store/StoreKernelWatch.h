@@ -24,12 +24,6 @@ public:
         bool logClosedAfterWriting = false;
         bool namesMoved = false;     // the store's or its log's name made, moved or removed in the folder
         bool overflow = false;       // reports were lost: what is there must be looked at
-        bool any() const
-        {
-            return fileWritten || logWritten || fileAttributes || fileClosedAfterWriting || logClosedAfterWriting
-                || namesMoved || overflow;
-        }
-        Told& operator|=(const Told& other);
     };
 
     // `unavailable` makes it a watch the system refused (for the fault-injection tests).

@@ -36,20 +36,11 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
-QString partialKeptPath(const QString& keptPath)
-{
-    return StoreFileGuard::partialKeptPath(keptPath);
-}
-
-} // namespace
-
 QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 {
     return StoreFileGuard::datedName(path + QStringLiteral(".kept-"), at, [](const QString& name) {
         return QFileInfo::exists(name) || QFileInfo(name).isSymLink() || QFileInfo::exists(name + QStringLiteral("-wal"))
-            || QFileInfo::exists(StoreFileGuard::setAsideLogPath(name)) || QFileInfo::exists(partialKeptPath(name));
+            || QFileInfo::exists(StoreFileGuard::setAsideLogPath(name)) || QFileInfo::exists(StoreFileGuard::partialKeptPath(name));
     });
 }
 
@@ -129,6 +120,14 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     m_reader.reset();
     LastCloseRecord::remove(m_path);
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
+    // A write the kernel told that left the file's size and header as they were may have
+    // set its modification time alone (touch -m): that cannot be told from a copy of the
+    // same bytes, so it is taken for one. Whether the file holds the store's own bytes is
+    // read through its own log, while that is still beside it: only then does the owner
+    // hear that nothing is lost if the file was only touched.
+    const bool logIsOwn = m_guard.logIsOwn();
+    const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft()
+        && !m_guard.ownWriteMayHaveLanded() && logIsOwn && checkKeptCopy(m_path, false).isEmpty();
     // The store's own log and index file belong to the file it opened; beside another
     // file (or none) they would be applied to it at the next start. They go aside first,
     // before the keep, which may take long (a crash or a logout in it must not leave the
@@ -136,16 +135,9 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // there comes first, and the log still holds the day's saves. After another
     // program's transaction the log is that program's as much as the store's, and
     // belongs with the file.
-    // A write the kernel told that left the file's size and header as they were may have
-    // set its modification time alone (touch -m): that cannot be told from a copy of the
-    // same bytes, so it is taken for one. Whether the file holds the store's own bytes is
-    // read through its own log, while that is still beside it: only then does the owner
-    // hear that nothing is lost if the file was only touched.
-    const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft()
-        && !m_guard.ownWriteMayHaveLanded() && m_guard.logIsOwn() && checkKeptCopy(m_path, false).isEmpty();
     QString setAsideLog;
     QString setAsideFailure;
-    if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
+    if (change != OutsideChange::changedThroughSqlite && logIsOwn)
         setAsideLog = m_guard.setAsideLog(keptPath, &setAsideFailure);
     // Where the log could not be moved, the note stays past the quit: the next start sets
     // it aside before it opens the file.
@@ -198,7 +190,7 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     }
     // Written under a name of its own until it is whole, so that a crash or a logout in
     // the middle leaves nothing that looks like a kept store.
-    const QString partial = partialKeptPath(keptPath);
+    const QString partial = StoreFileGuard::partialKeptPath(keptPath);
     const auto removeKeptFiles = [&] {
         for (const QString& file : {partial, keptPath}) {
             for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
