@@ -18,6 +18,7 @@
 #include "models/Order.h"
 #include "services/orders/OrderListing.h"
 #include "services/shell/RecordListing.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
 #include "ui/screens/orders/OrderEditorView.h"
@@ -175,7 +176,16 @@ private:
     void reloadOrders();
     // The columns' widths, from the table's font and the texts they show.
     void sizeColumns();
+    // The amount columns', from the widest amounts of all orders.
+    void sizeAmountColumns();
+    int amountColumnWidth(const AmountRange& amounts) const;
+    int cellWidth(const QString& text) const;
     bool m_columnsSized = false;
+    AmountRange m_totalAmounts;
+    AmountRange m_balanceAmounts;
+    // The widths last given to the amount columns.
+    int m_totalColumnWidth = -1;
+    int m_balanceColumnWidth = -1;
     void updateSetupReminder();
     void refresh(bool recordsChanged);
     void showSelection();

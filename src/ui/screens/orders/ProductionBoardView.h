@@ -61,7 +61,8 @@ private:
 };
 
 // Paints one card: the number with the edit pencil, the customer, the products (at
-// most two lines), the due date and the total.
+// most two lines), the due date and the total, the total always whole: where it does
+// not fit beside the due date it takes a line of its own under it, and the card grows.
 class BoardCardDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -77,6 +78,13 @@ public:
     // Where a card of `rect` shows its edit pencil.
     static QRect editButtonRect(const QRect& cardRect);
 
+    // The total a card paints, and where.
+    struct PaintedTotal {
+        QString text;
+        QRect rect;
+    };
+    PaintedTotal paintedTotal(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     static constexpr int cardWidth = 230;
     static constexpr int padding = 12;
     static constexpr int lineSpacing = 8;
@@ -85,6 +93,15 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
+    // Whether the total goes on a line of its own, under the due date.
+    bool totalUnderDueDate(const CustomerOrder& order, int width) const;
+    int totalWidth(const CustomerOrder& order) const;
+    // The products' lines at the card's height.
+    int laidOutSummaryHeight(const QRect& card, bool totalUnder) const;
+
+    static constexpr int totalGap = 8;
+    static constexpr int totalUnderGap = 2;
+
     // Measured once: a long board asks every card for its size, and paints many.
     QFont m_headline;
     QFont m_body;
