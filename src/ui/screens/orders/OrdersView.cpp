@@ -406,7 +406,7 @@ int OrdersView::amountColumnWidth(const AmountRange& amounts) const
     return widest;
 }
 
-void OrdersView::sizeAmountColumns()
+void OrdersView::sizeAmountColumns(bool first)
 {
     QHeaderView* columns = m_table->horizontalHeader();
     for (auto& [column, amounts, setWidth] : {std::tuple{int(OrderTableModel::totalColumn), &m_totalAmounts,
@@ -417,7 +417,7 @@ void OrdersView::sizeAmountColumns()
         const int current = columns->sectionSize(column);
         // A column the owner has widened stays so; one narrowed shows the mark where an
         // amount does not fit, until a wider amount comes.
-        if (needed > current || (current == *setWidth && needed != current))
+        if (first || needed > current || (current == *setWidth && needed != current))
             columns->resizeSection(column, needed);
         *setWidth = columns->sectionSize(column);
     }
@@ -477,7 +477,7 @@ void OrdersView::sizeColumns()
     columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Interactive);
     for (const auto& [column, width] : widths)
         columns->resizeSection(column, std::max(width, columns->sectionSizeHint(column)));
-    sizeAmountColumns();
+    sizeAmountColumns(true);
     columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
 }
 
@@ -659,7 +659,7 @@ void OrdersView::reloadOrders()
         m_balanceAmounts.include(order->remainingBalance());
     }
     if (m_columnsSized)
-        sizeAmountColumns();
+        sizeAmountColumns(false);
     refresh(true);
 }
 

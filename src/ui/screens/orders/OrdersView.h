@@ -176,8 +176,9 @@ private:
     void reloadOrders();
     // The columns' widths, from the table's font and the texts they show.
     void sizeColumns();
-    // The amount columns', from the widest amounts of all orders.
-    void sizeAmountColumns();
+    // The amount columns', from the widest amounts of all orders; at first whatever
+    // their width, later keeping a width the owner chose while the amounts fit it.
+    void sizeAmountColumns(bool first);
     int amountColumnWidth(const AmountRange& amounts) const;
     int cellWidth(const QString& text) const;
     bool m_columnsSized = false;
