@@ -36,6 +36,7 @@
 #include "ui/components/LineLimitedLabel.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/reports/ReportsView.h"
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 
@@ -702,6 +703,14 @@ protected:
                 showCustomizedCopies(root.currentScreen());
             faults += layoutFaults(&root, title(section));
             faults += windowFaults(&window, title(section));
+            // Every report, each with texts of its own in the table.
+            if (auto* reports = qobject_cast<ReportsView*>(root.currentScreen())) {
+                for (ReportKind kind : allCases<ReportKind>()) {
+                    reports->setSelectedReport(kind);
+                    settle();
+                    faults += layoutFaults(&root, title(section) + QStringLiteral(" (") + rawValue(kind) + u')');
+                }
+            }
         }
 
         root.selectSection(AppSection::orders);
