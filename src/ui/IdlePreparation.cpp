@@ -119,6 +119,8 @@ void IdlePreparation::queueSteps()
         OrderListing::longestOrderNumber(m_store);
         return true;
     });
+    // The amount columns and the proofs queue make room for the widest amount.
+    m_steps.push_back([this] { return OrderListing::prepareWidestAmountDigits(m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();
         CalendarDates::abbreviatedDate(QDate::currentDate());

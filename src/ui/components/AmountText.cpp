@@ -45,26 +45,14 @@ qreal widestAdvance(const QString& amount, const QFontMetricsF& metrics)
     return advance;
 }
 
+QString sampleAmount(int wholeDigits, bool negative)
+{
+    const QString digits = wholeDigits > 0 ? QString(wholeDigits, u'9') : QStringLiteral("0");
+    const Decimal amount = *Decimal::fromCanonicalText(digits + QStringLiteral(".99"));
+    return (negative ? -amount : amount).currencyString();
+}
+
 } // namespace AmountText
-
-void AmountRange::include(const Decimal& amount)
-{
-    if (!m_any) {
-        m_least = m_greatest = amount;
-        m_any = true;
-    } else if (amount > m_greatest) {
-        m_greatest = amount;
-    } else if (amount < m_least) {
-        m_least = amount;
-    }
-}
-
-QStringList AmountRange::widestCandidates() const
-{
-    if (!m_any)
-        return {};
-    return {m_least.currencyString(), m_greatest.currencyString()};
-}
 
 void AmountCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

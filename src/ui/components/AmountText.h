@@ -28,24 +28,11 @@ QString wholeOrMark(const QString& amount, const QFontMetricsF& metrics, qreal w
 // the font's widest: amounts of as many digits, whatever they are, take no more.
 qreal widestAdvance(const QString& amount, const QFontMetricsF& metrics);
 
+// An amount with `wholeDigits` digits before the point (and cents), below zero or not,
+// as the studio shows it: as wide as any such amount once measured by widestAdvance.
+QString sampleAmount(int wholeDigits, bool negative);
+
 } // namespace AmountText
-
-// The amounts of a column kept to their least and greatest as they are added, so the
-// column can be made as wide as its widest amount without measuring every row: two
-// comparisons an amount.
-class AmountRange {
-public:
-    void clear() { m_any = false; }
-    void include(const Decimal& amount);
-    bool isEmpty() const { return !m_any; }
-    // The texts of the amounts that may be the widest shown: the least and the greatest.
-    QStringList widestCandidates() const;
-
-private:
-    bool m_any = false;
-    Decimal m_least;
-    Decimal m_greatest;
-};
 
 // A table cell showing an amount (its display text): drawn as the style draws any
 // cell, but whole or as the mark, never cut with an ellipsis.

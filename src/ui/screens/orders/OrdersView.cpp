@@ -391,12 +391,13 @@ int OrdersView::cellWidth(const QString& text) const
     return m_table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_table).width();
 }
 
-int OrdersView::amountColumnWidth(const AmountRange& amounts) const
+int OrdersView::amountColumnWidth(int wholeDigits, bool negative) const
 {
     // Never narrower than an amount in the tens of thousands, so the usual amounts do not
     // make the column jump as they change.
-    QStringList texts = amounts.widestCandidates();
-    texts.append(Decimal::fromScaled(9999999, 2).currencyString());
+    QStringList texts{AmountText::sampleAmount(std::max(wholeDigits, 5), false)};
+    if (negative)
+        texts.append(AmountText::sampleAmount(wholeDigits, true));
     const QFontMetricsF metrics(m_table->font());
     int widest = 0;
     for (const QString& text : std::as_const(texts)) {
@@ -408,12 +409,14 @@ int OrdersView::amountColumnWidth(const AmountRange& amounts) const
 
 void OrdersView::sizeAmountColumns(bool first)
 {
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
     QHeaderView* columns = m_table->horizontalHeader();
-    for (auto& [column, amounts, setWidth] : {std::tuple{int(OrderTableModel::totalColumn), &m_totalAmounts,
-                                                         &m_totalColumnWidth},
-                                              std::tuple{int(OrderTableModel::balanceColumn), &m_balanceAmounts,
-                                                         &m_balanceColumnWidth}}) {
-        const int needed = std::max(amountColumnWidth(*amounts), columns->sectionSizeHint(column));
+    const std::tuple<int, int, int*> amountColumns[] = {
+        {int(OrderTableModel::totalColumn), amountColumnWidth(digits.total, digits.negativeTotal), &m_totalColumnWidth},
+        {int(OrderTableModel::balanceColumn), amountColumnWidth(digits.balance, false), &m_balanceColumnWidth},
+    };
+    for (const auto& [column, width, setWidth] : amountColumns) {
+        const int needed = std::max(width, columns->sectionSizeHint(column));
         const int current = columns->sectionSize(column);
         // A column the owner has widened stays so; one narrowed shows the mark where an
         // amount does not fit, until a wider amount comes.
@@ -652,12 +655,6 @@ void OrdersView::reloadOrders()
     m_listing.setRecords(OrderListing::ordersByDueDate(m_store));
     // The amount columns are as wide as the widest amount of any order, shown or not, so
     // they keep their width while the owner types a search.
-    m_totalAmounts.clear();
-    m_balanceAmounts.clear();
-    for (const CustomerOrder* order : m_listing.records()) {
-        m_totalAmounts.include(order->totalSale());
-        m_balanceAmounts.include(order->remainingBalance());
-    }
     if (m_columnsSized)
         sizeAmountColumns(false);
     refresh(true);

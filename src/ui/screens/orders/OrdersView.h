@@ -18,7 +18,6 @@
 #include "models/Order.h"
 #include "services/orders/OrderListing.h"
 #include "services/shell/RecordListing.h"
-#include "ui/components/AmountText.h"
 #include "ui/components/RecordListModel.h"
 #include "ui/components/RecordRowDelegate.h"
 #include "ui/screens/orders/OrderEditorView.h"
@@ -179,11 +178,9 @@ private:
     // The amount columns', from the widest amounts of all orders; at first whatever
     // their width, later keeping a width the owner chose while the amounts fit it.
     void sizeAmountColumns(bool first);
-    int amountColumnWidth(const AmountRange& amounts) const;
+    int amountColumnWidth(int wholeDigits, bool negative) const;
     int cellWidth(const QString& text) const;
     bool m_columnsSized = false;
-    AmountRange m_totalAmounts;
-    AmountRange m_balanceAmounts;
     // The widths last given to the amount columns.
     int m_totalColumnWidth = -1;
     int m_balanceColumnWidth = -1;

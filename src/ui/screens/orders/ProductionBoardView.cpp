@@ -1,5 +1,6 @@
 #include "ui/screens/orders/ProductionBoardView.h"
 
+#include "core/CalendarDates.h"
 #include "core/UuidText.h"
 #include "models/Customer.h"
 #include "ui/DesktopBehaviour.h"
@@ -19,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,6 +187,19 @@ BoardCardDelegate::BoardCardDelegate(QObject* parent)
     , m_heightWithoutSummary(2 * padding + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
                              + lineSpacing + m_calloutLineHeight)
 {
+    // Measured once for the locale and the font: every column's delegate asks.
+    static QHash<QString, int> widestDates;
+    const QString key = QLocale().name() + u'|' + m_callout.key();
+    auto found = widestDates.constFind(key);
+    if (found == widestDates.cend()) {
+        const QFontMetricsF callout(m_callout);
+        qreal widestDate = 0;
+        for (int month = 1; month <= 12; ++month)
+            widestDate = std::max(widestDate, callout.horizontalAdvance(CalendarDates::abbreviatedDate(
+                                                  QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+        found = widestDates.insert(key, int(std::ceil(widestDate)));
+    }
+    m_widestDueDate = *found;
 }
 
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
@@ -252,6 +267,19 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 bool BoardCardDelegate::totalUnderDueDate(const CustomerOrder& order, int width) const
 {
+    // Most cards are told by the total's digits alone, without writing the total and the
+    // date: a total of as many digits, each as wide as the widest, fits beside the widest
+    // date. Only a card with a wider total looks at its own texts.
+    const Decimal& total = order.totalSale();
+    const int key = 2 * total.wholeDigits() + (total.isNegative() ? 1 : 0);
+    auto widest = m_widestTotalOfDigits.constFind(key);
+    if (widest == m_widestTotalOfDigits.cend()) {
+        const QString sample = AmountText::sampleAmount(total.wholeDigits(), total.isNegative());
+        widest = m_widestTotalOfDigits.insert(
+            key, int(std::ceil(AmountText::widestAdvance(sample, QFontMetricsF(m_calloutMedium)))) + 2);
+    }
+    if (m_widestDueDate + totalGap + *widest <= width)
+        return false;
     const int date = int(std::ceil(QFontMetricsF(m_callout).horizontalAdvance(OrderTexts::dueDate(order))));
     return date + totalGap + totalWidth(order) > width;
 }

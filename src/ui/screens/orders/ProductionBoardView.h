@@ -19,6 +19,7 @@
 #include "ui/components/RecordRowDelegate.h"
 #include "ui/screens/orders/ProductSummaryLines.h"
 
+#include <QHash>
 #include <QList>
 #include <QScrollArea>
 #include <QStringList>
@@ -112,6 +113,9 @@ private:
     int m_bodyLineHeight;
     int m_calloutLineHeight;
     int m_heightWithoutSummary;
+    int m_widestDueDate; // of any month
+    // The width of a total of so many digits (twice the digits, and one when below zero).
+    mutable QHash<int, int> m_widestTotalOfDigits;
 };
 
 class ProductionBoardColumn : public QWidget {

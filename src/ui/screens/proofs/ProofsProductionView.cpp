@@ -446,14 +446,14 @@ void ProofsProductionView::selectFirstWhenNoneSelected()
 
 void ProofsProductionView::reloadOrders()
 {
-    QList<CustomerOrder*> orders = OrderListing::ordersByDueDate(m_store);
     // The rows make room for the widest total of any order, shown or not, so they keep
     // their height while the owner types a search.
-    AmountRange totals;
-    for (const CustomerOrder* order : std::as_const(orders))
-        totals.include(order->totalSale());
-    m_rowDelegate->setWidestTotals(totals.widestCandidates());
-    m_presenter->setRecords(std::move(orders));
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
+    QStringList totals{AmountText::sampleAmount(digits.total, false)};
+    if (digits.negativeTotal)
+        totals.append(AmountText::sampleAmount(digits.total, true));
+    m_rowDelegate->setWidestTotals(totals);
+    m_presenter->setRecords(OrderListing::ordersByDueDate(m_store));
 }
 
 void ProofsProductionView::reloadProofs()

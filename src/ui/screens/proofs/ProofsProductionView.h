@@ -58,7 +58,7 @@ public:
 
     static constexpr int lineSpacing = 8;
 
-    // The totals that may be the widest of the rows (AmountRange::widestCandidates):
+    // The totals that may be the widest of the rows (AmountText::sampleAmount):
     // where the widest does not fit beside the widest due date, every row puts its total
     // on a line of its own, so the rows keep one height.
     void setWidestTotals(const QStringList& totals);

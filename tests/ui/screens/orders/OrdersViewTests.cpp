@@ -266,9 +266,10 @@ TEST_F(OrdersViewTest, TheLargestAmountsShowWholeInTheTableAndOnTheBoard)
                 EXPECT_LT(metrics.horizontalAdvance(text), table->columnWidth(column));
             }
         }
-        if (QString(locale) == "de_DE")
+        if (QString(locale) == "de_DE") {
             EXPECT_EQ(view->tableModel()->index(1, OrderTableModel::totalColumn).data().toString(),
                       "1.000.000.000.017,74\u00a0$");
+        }
 
         view->setPresentationMode(OrdersPresentationMode::board);
         const QFontMetrics totalMetrics(studioFont(TextStyle::callout, QFont::Medium));
