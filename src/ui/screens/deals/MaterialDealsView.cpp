@@ -377,10 +377,13 @@ void MaterialDealsView::emailShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
-    // The mail application shows the draft it took; without one nothing would show at all.
-    const bool handedOn =
-        m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
-    showShoppingListStatus(handedOn ? QString() : QStringLiteral("No email draft made: no mail application took it"));
+    m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this,
+                                    [this](bool handedOn) {
+                                        showShoppingListStatus(
+                                            handedOn ? QStringLiteral("Email draft handed to the mail application")
+                                                     : QStringLiteral("No email draft made: no mail application took it"),
+                                            !handedOn);
+                                    });
 }
 
 void MaterialDealsView::toggleArchive(RetailProduct& product)

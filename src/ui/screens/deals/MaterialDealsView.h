@@ -80,7 +80,7 @@ public:
     // written, or why none was.
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient; the line
-    // under the buttons says so when no mail application took it.
+    // under the buttons says it was handed on, or that no mail application took it.
     void emailShoppingList();
     // The three stop while a field of the page holds a text it refused (the list would
     // be made from the value the field kept): that field takes the focus and the line

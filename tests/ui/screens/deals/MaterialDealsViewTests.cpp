@@ -303,17 +303,21 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     const QUrlQuery query(SystemUrlOpener::mailDraftUrl("", "Thistlemarch Pro Shopping List", text));
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), text);
     EXPECT_EQ(query.queryItems().size(), 2);
-    EXPECT_FALSE(status->isVisibleTo(view.get())) << "the mail application shows the draft it took";
-    // No mail application takes it (none installed): the page says so, and says no more
-    // once one does.
+    EXPECT_TRUE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
+    // No mail application takes it (none installed): the page says so, and says it was
+    // handed on once one does.
     platform.urls().setMailDraftsTaken(false);
     view->shoppingListTab()->emailButton()->click();
     EXPECT_TRUE(status->isVisibleTo(view.get()));
     EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
     platform.urls().setMailDraftsTaken(true);
     view->shoppingListTab()->emailButton()->click();
-    EXPECT_FALSE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
     EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
+    // The opener answers later that no mail application took it after all.
+    platform.urls().openerFails();
+    EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
 
     // Print, to a PDF.
     const QString pdf = folder.filePath("list.pdf");
