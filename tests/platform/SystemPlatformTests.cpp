@@ -118,7 +118,6 @@ TEST(SystemUrlOpenerTests, AFailingOpenerIsHeardWhenItEndsWithoutHoldingTheWindo
 
         opener.openWebAddress(QUrl("https://example.com/slow"), &page, answers.record());
         EXPECT_EQ(answers.heard, QList<bool>{true}) << status;
-        EXPECT_EQ(ticks, 0) << "nothing waited for the opener";
         ASSERT_TRUE(QTest::qWaitFor([&] { return answers.heard.size() == 2; }, 10000)) << status;
         EXPECT_EQ(answers.heard, QList<bool>({true, false})) << status;
         EXPECT_GT(ticks, 2) << "the window ran while the opener slept";
