@@ -85,9 +85,13 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
         pair->addWidget(title);
         pair->addWidget(field);
         sizing->addWideRow(pair);
-        field->whenEdited(this, [this, member](const Decimal& value) {
-            if (m_inputs.*member == value)
+        // Said also when a refused text comes or goes without changing the value: the
+        // figures stop following the inputs, or follow them again.
+        field->whenEdited(this, [this, member, field, wasRefused = false](const Decimal& value) mutable {
+            const bool refused = field->holdsRefusedText();
+            if (m_inputs.*member == value && refused == wasRefused)
                 return;
+            wasRefused = refused;
             m_inputs.*member = value;
             emit inputsEdited();
         });

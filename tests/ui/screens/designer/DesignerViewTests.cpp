@@ -517,6 +517,26 @@ TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
     }
 }
 
+// A new layer is placed at the design's size: while the size holds a refused text no
+// layer is added (it would be placed at the size the field kept), and none is changed.
+TEST_F(DesignerScreenTest, NoLayerIsAddedAtASizeItsFieldRefused)
+{
+    typeInto(view->widthField(), "10");
+    typeInto(view->widthField(), "10,5");
+    ASSERT_EQ(view->widthField()->message(), "Use a point for decimals: 10.5");
+    view->addButton(DesignElementKind::rectangle)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->state().elements.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), view->widthField());
+    EXPECT_EQ(view->statusMessage(), "Not changed: Width");
+
+    typeInto(view->widthField(), "10.5");
+    view->addButton(DesignElementKind::rectangle)->click();
+    ASSERT_EQ(view->state().elements.size(), 1);
+    EXPECT_EQ(selected().width, view->state().designSize().viewBox().width * Decimal::fromScaled(60, 2));
+    EXPECT_EQ(selected().width, d("453.6")); // 60 % of 10.5 in at 72 points
+}
+
 TEST_F(DesignerScreenTest, NumbersTheDesignCannotKeepExactlyAreRefusedAndSayWhatIsTaken)
 {
     struct Case {
