@@ -267,6 +267,8 @@ void OrderLineItemEditorRow::showProduct()
 
 void OrderLineItemEditorRow::showFigures()
 {
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
     const OrderLineTotalInput figures = m_item.totalInput();
     m_lineTotal->setValue(figures.lineTotal().currencyString());
     m_lineCost->setValue(figures.lineCost().currencyString());
