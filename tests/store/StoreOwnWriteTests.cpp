@@ -452,43 +452,61 @@ TEST_F(StoreOwnWrites, AKeptCopyEndedBetweenItsNamingStepsIsNamedNeverRemoved)
     }
 }
 
-// A start after a crash that sets the log aside (a backup was moved over the store before
-// the crash) tells the owner so while it checks the file whole. Read then, the notice stays
-// read though the owner quits before the check ends; not read, it is told again at the
-// next start, with the log it names. Either way nothing is written to the store before
-// its check has passed.
+// A start that must check the file whole tells the owner what the last run left to tell
+// (a report its owner never read) or what it did itself (the log of a crash set aside,
+// since a backup was moved over the store before the crash). Read during the check, that
+// stays read though the owner quits before the check ends; not read, it is told again at
+// the next start. Either way nothing is written to the store before its check has passed.
 TEST_F(StoreOwnWrites, ANoticeReadDuringTheCheckStaysReadOneNotReadIsToldAgain)
 {
-    for (const bool read : {true, false}) {
-        SCOPED_TRACE(read ? "read during the check" : "not read");
+    const struct {
+        const char* name;
+        bool reportLeft; // else the log is set aside at the start
+        bool read;
+    } cases[] = {
+        {"a report the last run left, read during the check", true, true},
+        {"a report the last run left, not read", true, false},
+        {"a log set aside at the start, read during the check", false, true},
+        {"a log set aside at the start, not read", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString backup = freshStoreWithBackup();
-        QProcess crashed;
+        QProcess studio;
         QString failure;
-        ASSERT_TRUE(startStoreHolder(crashed, storePath(), &failure)) << failure.toStdString();
-        const QString placed = scratch("placed.store");
-        ASSERT_TRUE(QFile::copy(backup, placed));
-        ASSERT_EQ(::rename(QFile::encodeName(placed).constData(), QFile::encodeName(storePath()).constData()), 0);
-        kill(crashed);
+        if (c.reportLeft) {
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, HolderEnds::inOrderOnSignal))
+                << failure.toStdString();
+            copyInPlace(backup, storePath(), true);
+            ASSERT_TRUE(waitFor([&] { return fileBytes(StoreFileGuard::notePath(storePath())).contains("report="); }));
+            kill(studio, SIGTERM);
+        } else {
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+            const QString placed = scratch("placed.store");
+            QFile::remove(placed);
+            ASSERT_TRUE(QFile::copy(backup, placed));
+            ASSERT_EQ(::rename(QFile::encodeName(placed).constData(), QFile::encodeName(storePath()).constData()), 0);
+            kill(studio);
+        }
         const QString asPlaced = storeFileDigests(storePath()).front();
+        QString told;
         {
             auto checking = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
                                                StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
             ASSERT_TRUE(checking->isChecking());
-            const QStringList logs = setAsideLogs(storePath());
-            ASSERT_EQ(logs.size(), 1);
-            EXPECT_TRUE(checking->openingNotice().contains(logs.front())) << checking->openingNotice().toStdString();
-            if (read)
+            told = checking->openingNotice();
+            EXPECT_TRUE(told.contains(c.reportLeft ? keptCopies(storePath()).front() : setAsideLogs(storePath()).front()))
+                << told.toStdString();
+            if (c.read)
                 checking->openingNoticeSeen();
         } // quit before the check ends
         EXPECT_EQ(storeFileDigests(storePath()), (QStringList{asPlaced, "absent", "absent"}));
 
         auto next = openAt(storePath());
-        if (read) {
+        if (c.read)
             EXPECT_TRUE(next->openingNotice().isEmpty()) << "told again once read: " << next->openingNotice().toStdString();
-        } else {
-            EXPECT_TRUE(next->openingNotice().contains(setAsideLogs(storePath()).front()))
-                << "not told again: " << next->openingNotice().toStdString();
-        }
+        else
+            EXPECT_EQ(next->openingNotice(), told) << "not told again";
     }
 }
 
