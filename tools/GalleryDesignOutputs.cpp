@@ -34,8 +34,11 @@ public:
     void setText(const QString&) override { }
     std::optional<QString> plainText() const override { return std::nullopt; }
     bool printWithPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
-    bool openWebAddress(const QUrl&) override { return false; }
-    bool openMailDraft(const QString&, const QString&, const QString&) override { return false; }
+    void openWebAddress(const QUrl&, QObject*, Answer answer) override { answer(false); }
+    void openMailDraft(const QString&, const QString&, const QString&, QObject*, Answer answer) override
+    {
+        answer(false);
+    }
     void reveal(const QString&) override { }
     DesignSpaceOpening open() override { return DesignSpaceOpening::notFound; }
 

@@ -300,6 +300,19 @@ int main(int argc, char** argv)
     if (!saveSheet(products->editorSheet(), QStringLiteral("12-products-add-sheet-message")))
         return 1;
     products->editorSheet()->reject();
+    // A blank cost written with a comma, then Calculate Suggested Retail: the prices stay,
+    // the field has the focus and the line under the button names it.
+    products->openEditor(nullptr);
+    if (auto* adding = qobject_cast<ProductEditorView*>(products->editorSheet())) {
+        adding->blankCostField()->setFocus();
+        adding->blankCostField()->selectAll();
+        adding->blankCostField()->insert(QStringLiteral("4,50"));
+        adding->calculateButton()->click();
+        QApplication::processEvents();
+        if (!saveSheet(adding, QStringLiteral("12-products-add-sheet-not-calculated")))
+            return 1;
+    }
+    products->editorSheet()->reject();
 
     // The settings form refusing a negative sales tax rate: the message under the field,
     // the rows below moved down to make room for it.

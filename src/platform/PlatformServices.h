@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -66,10 +67,16 @@ public:
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
+    // What became of a hand-off: true once it is handed on, false when nothing took it.
+    // Told at once, and told again (false) should the desktop's opener answer later that
+    // it opened nothing; never once `receiver` is gone.
+    using Answer = std::function<void(bool taken)>;
+
     // Opens an http or https address in the browser; other schemes are refused (false).
-    virtual bool openWebAddress(const QUrl& url) = 0;
+    virtual void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) = 0;
     // Opens a mail draft; every value is percent-encoded into the mailto: address.
-    virtual bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) = 0;
+    virtual void openMailDraft(const QString& recipient, const QString& subject, const QString& body,
+                               QObject* receiver, Answer answer) = 0;
 };
 
 class FolderRevealer {

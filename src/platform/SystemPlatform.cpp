@@ -169,36 +169,59 @@ bool SystemPrintDialogs::printWithPreview(QWidget* parent, QPrinter& printer,
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<bool> SystemUrlOpener::desktopHasHandlerFor(const QString& scheme)
+QString SystemUrlOpener::desktopOpener()
 {
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"),
-                          QStringLiteral("x-scheme-handler/") + scheme});
-    if (!process.waitForFinished(3000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        return std::nullopt;
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& answer)
+{
+    const QString opener = m_lookup ? m_lookup() : QString();
+    if (opener.isEmpty()) {
+        // Without xdg-open, Qt's desktop services look for a browser themselves (the
+        // BROWSER variable, then the common ones) and say whether they started one.
+        answer(QDesktopServices::openUrl(url));
+        return;
     }
-    return !process.readAllStandardOutput().trimmed().isEmpty();
+    // The opener is asked nothing beforehand: it alone knows every way the desktop
+    // opens an address (its default applications, BROWSER, x-www-browser, the desktop's
+    // own associations). It may take its time, or in a plain X session run as long as
+    // the browser it started, so the window never waits for it: the address counts as
+    // handed on once the opener starts, until the opener answers that it failed.
+    // Without a parent, so that quitting the studio does not kill it; it goes when it ends.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject* context = receiver ? receiver : process;
+    QObject::connect(process, &QProcess::finished, context, [answer](int exitCode, QProcess::ExitStatus status) {
+        // A signal is not the opener's answer (the session may be ending): only its exit
+        // status says that nothing took the address.
+        if (status == QProcess::NormalExit && exitCode != 0)
+            answer(false);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, context, [answer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            answer(false);
+    });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    answer(true);
+    process->start();
 }
 
-bool SystemUrlOpener::open(const QUrl& url)
-{
-    // No application for the scheme: the desktop's opener would start, find none, and
-    // say nothing to the owner.
-    if (m_lookup && m_lookup(url.scheme().toLower()) == false)
-        return false;
-    return QDesktopServices::openUrl(url);
-}
-
-bool SystemUrlOpener::openWebAddress(const QUrl& url)
+void SystemUrlOpener::openWebAddress(const QUrl& url, QObject* receiver, Answer answer)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    return open(url);
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        answer(false);
+        return;
+    }
+    open(url, receiver, answer);
 }
 
 QUrl SystemUrlOpener::mailDraftUrl(const QString& recipient, const QString& subject, const QString& body)
@@ -209,12 +232,15 @@ QUrl SystemUrlOpener::mailDraftUrl(const QString& recipient, const QString& subj
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
-bool SystemUrlOpener::openMailDraft(const QString& recipient, const QString& subject, const QString& body)
+void SystemUrlOpener::openMailDraft(const QString& recipient, const QString& subject, const QString& body,
+                                    QObject* receiver, Answer answer)
 {
     const QUrl url = mailDraftUrl(recipient, subject, body);
-    if (!url.isValid())
-        return false;
-    return open(url);
+    if (!url.isValid()) {
+        answer(false);
+        return;
+    }
+    open(url, receiver, answer);
 }
 
 void SystemFolderRevealer::reveal(const QString& path)

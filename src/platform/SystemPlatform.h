@@ -55,28 +55,26 @@ public:
 
 class SystemUrlOpener : public UrlOpener {
 public:
-    // Which application the desktop opens an address of a scheme with ("mailto", "https"):
-    // whether there is one, or none when the desktop cannot say.
-    using SchemeHandlerLookup = std::function<std::optional<bool>(const QString& scheme)>;
-    // The desktop's own answer (xdg-mime): the system's opener reports success as soon as it
-    // has started, before it finds no application for the address.
-    static std::optional<bool> desktopHasHandlerFor(const QString& scheme);
+    // The desktop's opener, which every address is handed to: its path, or empty when
+    // there is none.
+    using OpenerLookup = std::function<QString()>;
+    // xdg-open, found on the PATH.
+    static QString desktopOpener();
 
-    explicit SystemUrlOpener(SchemeHandlerLookup lookup = desktopHasHandlerFor)
-        : m_lookup(std::move(lookup))
-    {
-    }
-    bool openWebAddress(const QUrl& url) override;
-    bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override;
+    explicit SystemUrlOpener(OpenerLookup lookup = desktopOpener) : m_lookup(std::move(lookup)) {}
+
+    void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) override;
+    void openMailDraft(const QString& recipient, const QString& subject, const QString& body, QObject* receiver,
+                       Answer answer) override;
 
     // "mailto:" + recipient, then "subject" and "body" query items, every value
     // percent-encoded (only the "@" of the address stays as it is).
     static QUrl mailDraftUrl(const QString& recipient, const QString& subject, const QString& body);
 
 private:
-    bool open(const QUrl& url);
+    void open(const QUrl& url, QObject* receiver, const Answer& answer);
 
-    SchemeHandlerLookup m_lookup;
+    OpenerLookup m_lookup;
 };
 
 class SystemFolderRevealer : public FolderRevealer {

@@ -101,8 +101,15 @@ public:
     // the owner is still to read is kept in the note until openingNoticeSeen(). Throws a
     // StoreError, with nothing changed, when the log should be set aside and cannot be.
     QString setAsideLogOfAnotherFile(const QDateTime& at);
-    // The owner has read what the start said: the note stops carrying it.
+    // The owner has read what the start said: the note stops carrying it, from now on, or
+    // where the store was not opened for writing yet (its full check still runs), once it
+    // closes.
     void openingNoticeSeen();
+    // The store closes without ever having been opened for writing (a quit during its full
+    // check, or a file the check refused): nothing of this run's is noted about the file or
+    // its log, and the note stays as the last run left it, but for what the owner is to
+    // read, which is now this start's notice (none once it has been read).
+    void closedUnopened();
 
     // Every write of `db` (the store's own connection) to the file and its log from now on
     // goes through OwnWrite; the log only once SQLite has it open (its first read of the
@@ -190,13 +197,15 @@ public:
     // empty text when there was none or it could not be moved (the reason in `failure`).
     QString setAsideLog(const QString& base, QString* failure = nullptr);
     // A kept copy is about to be written to partialKeptPath(keptPath); it holds a complete
-    // store from keepIsWhole() on, and has taken its name at noteKeptCopy().
+    // store from keepIsWhole() on, and has taken its name at noteKeptCopy() (none: no copy
+    // could be kept), before it is read back: a run ended while it reads the copy back
+    // leaves the next start naming it as a complete copy not read back.
     void noteKeeping(const QString& keptPath);
     void keepIsWhole();
     void noteKeptCopy(const QString& keptPath);
-    // The report the owner is told of what another program did: in the note until the owner
-    // has read it (replacementReportSeen), so that a run ended before then (a signal, a
-    // crash) leaves it for the next start.
+    // The report the owner is told of what another program did (which says what reading the
+    // kept copy back found): in the note until the owner has read it (replacementReportSeen),
+    // so that a run ended before then (a signal, a crash) leaves it for the next start.
     void noteReport(const QString& report);
     void replacementReportSeen();
 
@@ -341,6 +350,8 @@ private:
     QString m_keeping;      // a kept copy being written
     bool m_keepWhole = false;
     QString m_keptCopy;     // where what the store held went
+    bool m_keptNotReadBack = false;
     QString m_report;       // what the owner was told of another program's hand, not read yet
     QString m_openingNotice; // what this start told the owner, not read yet
+    bool m_openingNoticeMade = false; // this start has taken in what the last run's note left to tell
 };

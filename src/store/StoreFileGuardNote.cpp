@@ -39,9 +39,21 @@ SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileStat
     return sameTime(file.st_ctim, left.changed) ? SinceLastWrite::asLeft : SinceLastWrite::changeTimeOnly;
 }
 
+// What a log set aside holds, as far as that is known: the saves made since the studio
+// last wrote its log into the file it was written for (every so often while saving), not
+// a whole session's, and of use only with that file.
+QString setAsideLogHolds(const QString& log)
+{
+    return QStringLiteral(" Its write-ahead log of the file it had open is set aside as “%1”: it holds only the "
+                          "changes saved since Thistlemarch Pro last wrote that log into that file (not every change "
+                          "of the session), and it is never applied to another file.")
+        .arg(log);
+}
+
 // A kept copy the last run was writing when it ended: one that held a complete store takes
-// its name (never is work deleted), one that did not is cleared away. What the owner is
-// told of it; empty when there was nothing left of it.
+// its name (never is work deleted), one that did not is cleared away; one that had its name
+// already was being read back. What the owner is told of it; empty when there was nothing
+// left of it.
 QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& note)
 {
     const QString kept = note.keeping;
@@ -50,15 +62,27 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
     bool anyPart = exists(partial);
     for (const QString& suffix : companions)
         anyPart = anyPart || exists(partial + suffix);
-    if (!anyPart)
+    // Its name was free when it was chosen, and is taken only by a copy written whole.
+    const bool named = exists(kept) && !exists(partial);
+    if (!anyPart && !named)
         return QString();
     const QString ended = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced "
                                          "or changed it, and Thistlemarch Pro ended while it was writing what it held "
                                          "to a copy of its own.")
                               .arg(storePath);
+    const QString goOn = QStringLiteral(" To go on with it, quit Thistlemarch Pro and put that file in place as “%1”.")
+                             .arg(QFileInfo(storePath).fileName());
     QString what;
-    if (note.keepWhole && exists(partial) && !exists(kept) && !exists(kept + QStringLiteral("-wal"))) {
-        // Its log (the changes not yet written into it) goes with it.
+    if (named) {
+        QFile::remove(partial + QStringLiteral("-shm"));
+        QFile::remove(partial + QStringLiteral("-journal"));
+        what = QStringLiteral(" The copy was written whole and is kept as “%1”, but Thistlemarch Pro ended before it "
+                              "had read it back to compare it with what it held, so check it before you rely on it.")
+                   .arg(kept)
+            + goOn;
+    } else if (note.keepWhole && exists(partial) && !exists(kept)) {
+        // Its log (the changes not yet written into it) goes with it; it may have taken its
+        // name already.
         bool named = !exists(partial + QStringLiteral("-wal"))
             || QFile::rename(partial + QStringLiteral("-wal"), kept + QStringLiteral("-wal"));
         named = named && QFile::rename(partial, kept);
@@ -67,9 +91,9 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
             QFile::remove(partial + QStringLiteral("-journal"));
             StoreFileNote::syncFolderOf(kept);
             what = QStringLiteral(" The copy was complete and is kept as “%1”; it could not be read back, so check it "
-                                  "before you rely on it. To go on with it, quit Thistlemarch Pro and put that file "
-                                  "in place as “%2”.")
-                       .arg(kept, QFileInfo(storePath).fileName());
+                                  "before you rely on it.")
+                       .arg(kept)
+                + goOn;
         } else {
             what = QStringLiteral(" The copy was complete but could not be given its name; it is left as “%1”.")
                        .arg(partial);
@@ -81,9 +105,7 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
         StoreFileNote::syncFolderOf(partial);
         what = QStringLiteral(" That copy was not complete and has been removed.");
         if (exists(note.setAsideLog)) {
-            what += QStringLiteral(" The changes saved in that session are in its write-ahead log, set aside as “%1”; "
-                                   "it is never applied to another file.")
-                        .arg(note.setAsideLog);
+            what += setAsideLogHolds(note.setAsideLog);
         } else {
             what += QStringLiteral(" The changes of that session that the file now in place does not hold could not "
                                    "be kept.");
@@ -117,16 +139,20 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         QString notice = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced "
                                         "or changed the file, and Thistlemarch Pro ended before it quit in order.")
                              .arg(m_storePath);
-        if (logSetAside) {
-            notice += QStringLiteral(" Its write-ahead log of the file it had open, which holds the changes saved in "
-                                     "that session, is set aside as “%1”; it is never applied to another file.")
-                          .arg(note.setAsideLog);
-        }
-        if (workKept) {
+        if (workKept && note.keptNotReadBack) {
+            // Named the moment it was whole, then ended while it read it back.
+            notice += QStringLiteral(" What it held then was written whole to “%1”, a complete store of that "
+                                     "session's work, but Thistlemarch Pro ended before it had read that copy back to "
+                                     "compare it with what it held, so check it before you rely on it. To go on with "
+                                     "it, quit Thistlemarch Pro and put that file in place as “%2”.")
+                          .arg(note.keptCopy, QFileInfo(m_storePath).fileName());
+        } else if (workKept) {
             notice += QStringLiteral(" What it held then is kept as a complete store in “%1”; to go on with it, quit "
                                      "Thistlemarch Pro and put that file in place as “%2”.")
                           .arg(note.keptCopy, QFileInfo(m_storePath).fileName());
         }
+        if (logSetAside)
+            notice += setAsideLogHolds(note.setAsideLog);
         notices.append(notice);
     }
     if (!note.keeping.isEmpty()) {
@@ -204,6 +230,7 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         }
     }
     m_openingNotice = notices.join(QStringLiteral("\n\n"));
+    m_openingNoticeMade = true;
     return m_openingNotice;
 }
 
@@ -231,6 +258,7 @@ StoreFileNote::Note StoreFileGuard::note() const
     note.keeping = m_keeping;
     note.keepWhole = m_keepWhole;
     note.keptCopy = m_keptCopy;
+    note.keptNotReadBack = m_keptNotReadBack;
     note.report = m_report;
     note.notice = m_openingNotice;
     return note;
@@ -313,16 +341,20 @@ void StoreFileGuard::keepIsWhole()
 void StoreFileGuard::noteKeptCopy(const QString& keptPath)
 {
     // Its name on the disk before the note says it is there.
-    StoreFileNote::syncFolderOf(keptPath);
+    if (!keptPath.isEmpty())
+        StoreFileNote::syncFolderOf(keptPath);
     m_keeping.clear();
     m_keepWhole = false;
     m_keptCopy = keptPath;
+    // Reading it back may take long on a large store; the report says what it found.
+    m_keptNotReadBack = !keptPath.isEmpty();
     writeNote();
 }
 
 void StoreFileGuard::noteReport(const QString& report)
 {
     m_report = report;
+    m_keptNotReadBack = false;
     writeNote();
 }
 
@@ -333,6 +365,7 @@ void StoreFileGuard::replacementReportSeen()
     m_report.clear();
     m_setAsideLog.clear();
     m_keptCopy.clear();
+    m_keptNotReadBack = false;
     if (m_noteWritten)
         writeNote();
 }
@@ -344,6 +377,31 @@ void StoreFileGuard::openingNoticeSeen()
     m_openingNotice.clear();
     if (m_noteWritten)
         writeNote();
+}
+
+void StoreFileGuard::closedUnopened()
+{
+    // A note this run wrote (a log set aside during the check) already says it; a start
+    // that could not take in the last run's note leaves it as it is.
+    if (m_noteWritten || !m_openingNoticeMade)
+        return;
+    const StoreFileNote::ReadResult read = StoreFileNote::read(m_storePath);
+    if (read.kind != StoreFileNote::ReadResult::Kind::read)
+        return;
+    // The start told all the last run left to tell, and finished what it left half done;
+    // the description of the file and its log stays for the next start to judge.
+    StoreFileNote::Note note = read.note;
+    if (note.notice == m_openingNotice && note.report.isEmpty() && note.setAsideLog.isEmpty()
+        && note.keptCopy.isEmpty() && note.keeping.isEmpty())
+        return;
+    note.notice = m_openingNotice;
+    note.report.clear();
+    note.setAsideLog.clear();
+    note.keptCopy.clear();
+    note.keptNotReadBack = false;
+    note.keeping.clear();
+    note.keepWhole = false;
+    StoreFileNote::write(m_storePath, note);
 }
 
 void StoreFileGuard::closed(bool logLeftBesideFile)

@@ -125,6 +125,7 @@ ReadResult read(const QString& storePath)
     note.keeping = unescaped(fields.value("keeping"));
     note.keepWhole = fields.value("keep-whole") == "1";
     note.keptCopy = unescaped(fields.value("kept"));
+    note.keptNotReadBack = fields.value("kept-not-read-back") == "1";
     note.report = unescaped(fields.value("report"));
     note.notice = unescaped(fields.value("notice"));
     return result;
@@ -153,6 +154,8 @@ std::optional<QString> write(const QString& storePath, const Note& note)
         content += "keep-whole=1\n";
     if (!note.keptCopy.isEmpty())
         content += "kept=" + escaped(note.keptCopy) + '\n';
+    if (note.keptNotReadBack)
+        content += "kept-not-read-back=1\n";
     if (!note.report.isEmpty())
         content += "report=" + escaped(note.report) + '\n';
     if (!note.notice.isEmpty())

@@ -12,7 +12,8 @@
 //   a crash that finds it otherwise (and no such write under way) knows that another
 //   program wrote it since, and does not apply the log to it.
 // - What became of the work when another program's hand was found: where the log went,
-//   the kept copy (and one being written), and the report, until the owner has read it.
+//   the kept copy (and one being written, or named and not read back yet), and the report,
+//   until the owner has read it.
 
 #include <QByteArray>
 #include <QString>
@@ -47,6 +48,7 @@ struct Note {
     QString keeping;           // a kept copy being written (as "<kept>.part")
     bool keepWhole = false;    // that copy held a complete store before it took its name
     QString keptCopy;
+    bool keptNotReadBack = false; // that copy has its name, but was not read back yet
     QString report;            // what another program's hand made the studio tell the owner, not read yet
     QString notice;            // what a start told the owner, as it was shown, not read yet
 };

@@ -471,9 +471,13 @@ void StoreContext::close()
     // not read while the close may still keep what the store holds.)
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     // Closed in order: the note of which file the log belongs to goes, unless it still
-    // says what the owner has not read, or where a log is that could not be set aside.
+    // says what the owner has not read, or where a log is that could not be set aside. A
+    // store never opened for writing leaves the note as it found it, but for what the
+    // owner has read since.
     if (m_opened)
         m_guard.closed(m_logLeftBesideFile);
+    else
+        m_guard.closedUnopened();
     m_lock.reset();
 }
 

@@ -147,7 +147,9 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     const KeptCopy kept = writeKeptCopy(change, keptPath);
     m_keeping = false;
     m_keptPath = kept.written ? keptPath : QString();
-    m_guard.noteKeptCopy(m_keptPath);
+    // A copy written is in the note from the moment it has its name.
+    if (!kept.written)
+        m_guard.noteKeptCopy(QString());
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
@@ -245,7 +247,8 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
         const QSignalBlocker quiet(this);
         saved = save();
     }
-    if (saved && !copied)
+    // Every change is in it (a refused one undone, and named in the report).
+    if (!copied && (saved || !hasChanges()))
         m_guard.keepIsWhole();
     finalizeStatements();
     closeConnection(true);
@@ -266,8 +269,10 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     }
     if (!QFile::rename(partial, keptPath))
         return failed(QStringLiteral("it could not be given its name “%1”").arg(keptPath));
-    StoreFileNote::syncFolderOf(keptPath);
     kept.written = true;
+    // Named in the note (durably) before it is read back, which takes long on a large
+    // store: a run ended meanwhile leaves the next start naming the complete copy.
+    m_guard.noteKeptCopy(keptPath);
     kept.lacks = checkKeptCopy(keptPath, kept.unsavedNotKept.isEmpty());
     return kept;
 }
@@ -472,9 +477,10 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
                               "changes not saved yet are lost.")
                    .arg(kept.failure);
         if (!setAsideLog.isEmpty()) {
-            work += QStringLiteral(" The changes saved in this session are still in Thistlemarch Pro's write-ahead "
-                                   "log, set aside as “%1”; it belongs to the file that was replaced and is never "
-                                   "applied to another.")
+            work += QStringLiteral(" Thistlemarch Pro's write-ahead log of the file that was replaced is set aside as "
+                                   "“%1”: it holds only the changes saved since Thistlemarch Pro last wrote that log "
+                                   "into that file (not every change of this session), and it is never applied to "
+                                   "another file.")
                         .arg(setAsideLog);
         } else if (setAsideFailure.isEmpty()) {
             work += QStringLiteral(" The changes saved in this session that the file now in place does not hold are "
@@ -516,9 +522,10 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
         }
     }
     if (!setAsideFailure.isEmpty()) {
-        work += QStringLiteral(" Thistlemarch Pro's write-ahead log beside the store, which holds the changes saved in "
-                               "this session, could not be moved aside (%1); the next start sets it aside before it "
-                               "opens the file, and does not open the file until it can.")
+        work += QStringLiteral(" Thistlemarch Pro's write-ahead log beside the store, which holds the changes saved "
+                               "since it last wrote that log into the file it was written for, could not be moved "
+                               "aside (%1); the next start sets it aside before it opens the file, and does not open "
+                               "the file until it can.")
                     .arg(setAsideFailure);
     }
     return what + QStringLiteral("\n\n") + work;

@@ -11,12 +11,12 @@
 #include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
+#include "ui/components/DeliberateMessageBox.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QPointer>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -223,8 +223,9 @@ void StudioApplication::readRemainingRecords()
 namespace {
 
 // Tells the owner once why the program stops (through the handler a test sets, or in a
-// dialog), then ends the event loop. Whether the owner read it: the dialog closed by the
-// owner, not by an end the desktop asked for meanwhile.
+// dialog), then ends the event loop. Whether the owner read it: the dialog's button
+// pressed on purpose, not typing meant for a form, nor an end the desktop asked for
+// meanwhile (which closes the dialog).
 bool tellOnceAndStop(bool& told, const std::function<void(const QString&)>& handler, const QString& message,
                      QMessageBox::Icon icon, int status)
 {
@@ -235,11 +236,10 @@ bool tellOnceAndStop(bool& told, const std::function<void(const QString&)>& hand
         handler(message);
         return true;
     }
-    QMessageBox box(icon, QStringLiteral("Thistlemarch Pro"), message, QMessageBox::Ok);
+    DeliberateMessageBox box(icon, QStringLiteral("Thistlemarch Pro"), message);
     box.exec();
-    const bool read = box.clickedButton() != nullptr;
     QCoreApplication::exit(status);
-    return read;
+    return box.wasRead();
 }
 
 } // namespace
@@ -253,8 +253,10 @@ void StudioApplication::reportReplacement(const QString& report)
 {
     // Not a failure of the studio's: the owner's file is in place, the studio's work kept.
     // Until the owner has read it, the note beside the store keeps it for the next start.
-    if (tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0))
+    if (tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0)) {
+        m_replacementRead = true;
         m_store->replacementReportSeen();
+    }
 }
 
 void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
@@ -270,9 +272,8 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
     // What the last run left the owner to read, and a log of the last run set aside at this
     // start (it was not written for the file now in place): kept beside the store until read.
     if (!m_store->openingNotice().isEmpty()) {
-        if (QMessageBox* box = showNotice(window, {m_store->openingNotice()})) {
-            QObject::connect(box, &QDialog::finished, m_store.get(), [this] { m_store->openingNoticeSeen(); });
-        }
+        if (DeliberateMessageBox* box = showNotice(window, {m_store->openingNotice()}))
+            QObject::connect(box, &DeliberateMessageBox::read, m_store.get(), [this] { m_store->openingNoticeSeen(); });
     }
     // What the store cannot notice on this computer, and what the owner does about it:
     // known once the store is open for writing, after its full check where one runs.
@@ -285,14 +286,13 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
     }
 }
 
-QMessageBox* StudioApplication::showNotice(QWidget* window, QStringList notices)
+DeliberateMessageBox* StudioApplication::showNotice(QWidget* window, QStringList notices)
 {
     notices.removeAll(QString());
     if (notices.isEmpty())
         return nullptr;
     const QString notice = notices.join(QStringLiteral("\n\n"));
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok,
-                                window);
+    auto* box = new DeliberateMessageBox(QMessageBox::Information, QStringLiteral("Thistlemarch Pro"), notice, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->show();
@@ -317,15 +317,19 @@ void StudioApplication::finish(Ending ending)
     // The close looks at the file right before it writes the log into it: a file another
     // program put in place is found then at the latest, kept from and not written to.
     m_store->close();
-    if (m_store->replacementReport().isEmpty() || m_replacementReported)
+    if (m_store->replacementReport().isEmpty() || m_replacementRead)
         return;
-    if (ending == Ending::byOwner || m_replacement) {
+    if (!m_replacementReported && (ending == Ending::byOwner || m_replacement)) {
         reportReplacement(m_store->replacementReport());
         return;
     }
-    // The desktop is ending the session: no dialog may hold that back. The note beside the
-    // store keeps the report, and the next start tells it (and the terminal, when there is
-    // one, hears it now).
+    // Shown, and closed without its button: the note keeps it for the next start.
+    if (ending == Ending::byOwner)
+        return;
+    // The desktop is ending the session, before the owner read the report or while it was
+    // up: no dialog may hold that back. The note beside the store keeps the report, and the
+    // next start tells it (and the terminal, when there is one, hears it now).
     m_replacementReported = true;
-    std::fprintf(stderr, "%s\n", qPrintable(m_store->replacementReport()));
+    std::fprintf(stderr, "%s\n\n%s\n", qPrintable(m_store->replacementReport()),
+                 "Thistlemarch Pro was ended before this message had been read: it shows it again when it next starts.");
 }

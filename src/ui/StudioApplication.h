@@ -10,7 +10,7 @@
 
 class IdlePreparation;
 class MainWindow;
-class QMessageBox;
+class DeliberateMessageBox;
 class QWidget;
 class PlatformServices;
 class SaveFailureReporter;
@@ -92,7 +92,7 @@ private:
     void reportReplacement(const QString& report);
     void showReplacementNoticeFromLastRun(QWidget* window);
     // Shows the notices in one dialog over the window, without waiting; none when empty.
-    QMessageBox* showNotice(QWidget* window, QStringList notices);
+    DeliberateMessageBox* showNotice(QWidget* window, QStringList notices);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;
@@ -100,6 +100,7 @@ private:
     bool m_lateFailureReported = false;
     std::function<void(const QString&)> m_replacement;
     bool m_replacementReported = false;
+    bool m_replacementRead = false; // its dialog's button pressed on purpose
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;

@@ -1,5 +1,6 @@
 #include "platform/SystemPlatform.h"
 
+#include "platform/StandInOpener.h"
 #include "platform/UrlHandlerRecorder.h"
 
 #include <QCoreApplication>
@@ -9,35 +10,61 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// What an opener answered, in order.
+struct Answers {
+    QList<bool> heard;
+    UrlOpener::Answer record()
+    {
+        return [this](bool taken) { heard.append(taken); };
+    }
+};
+
+// No desktop opener here: Qt's desktop services take the addresses, and the recorder
+// stands for the application they would open them with.
+SystemUrlOpener withoutDesktopOpener()
+{
+    return SystemUrlOpener([] { return QString(); });
+}
+
 TEST(SystemUrlOpenerTests, OnlyWebAddressesAreOpened)
 {
     UrlHandlerRecorder recorder({"http", "https", "file", "ftp", "mailto", "javascript"});
-    // The recorder stands for the application the desktop opens them with.
-    SystemUrlOpener opener([](const QString&) { return true; });
-
-    EXPECT_TRUE(opener.openWebAddress(QUrl("https://example.com/vinyl?size=12")));
-    EXPECT_TRUE(opener.openWebAddress(QUrl("HTTP://example.com/")));
-    EXPECT_FALSE(opener.openWebAddress(QUrl("file:///etc/passwd")));
-    EXPECT_FALSE(opener.openWebAddress(QUrl("ftp://example.com/")));
-    EXPECT_FALSE(opener.openWebAddress(QUrl("javascript:alert(1)")));
-    EXPECT_FALSE(opener.openWebAddress(QUrl("example.com")));
-
+    SystemUrlOpener opener = withoutDesktopOpener();
+    QObject page;
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    for (const Case& c : {Case{"https://example.com/vinyl?size=12", true}, Case{"HTTP://example.com/", true},
+                          Case{"file:///etc/passwd", false}, Case{"ftp://example.com/", false},
+                          Case{"javascript:alert(1)", false}, Case{"example.com", false}}) {
+        Answers answers;
+        opener.openWebAddress(QUrl(c.address), &page, answers.record());
+        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.address;
+    }
     EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl("https://example.com/vinyl?size=12"), QUrl("HTTP://example.com/")}));
 }
 
 TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
 {
     UrlHandlerRecorder recorder({"mailto"});
-    SystemUrlOpener opener([](const QString&) { return true; });
+    SystemUrlOpener opener = withoutDesktopOpener();
+    QObject page;
+    Answers answers;
 
     // Characters that would otherwise end a value or start another: & = ? # % + and a line break.
-    ASSERT_TRUE(opener.openMailDraft("", "Thistlemarch Pro Shopping List",
-                                     QString::fromUtf8("Vinyl & glue = 2 \u00d7 $4?\n#1 50% off+tax")));
+    opener.openMailDraft("", "Thistlemarch Pro Shopping List",
+                         QString::fromUtf8("Vinyl & glue = 2 \u00d7 $4?\n#1 50% off+tax"), &page, answers.record());
+    EXPECT_EQ(answers.heard, QList<bool>{true});
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.first().toEncoded(),
               "mailto:?subject=Thistlemarch%20Pro%20Shopping%20List"
@@ -47,30 +74,71 @@ TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
               "mailto:ada%2Bshop@example.com?subject=Hi&body=");
 }
 
-// A desktop with no application for mail or web addresses: the desktop's opener would
-// start and find none without a word, so nothing is handed to it and the caller hears
-// that nothing was opened. The desktop's own answer is asked of xdg-mime.
-TEST(SystemUrlOpenerTests, NoApplicationForTheSchemeMeansNothingWasOpened)
+// The desktop's opener is handed every address, asked nothing first: it opens addresses
+// no default application is set for (through BROWSER, x-www-browser, the desktop's own
+// associations), which xdg-mime knows nothing of.
+TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
 {
-    UrlHandlerRecorder recorder({"mailto", "https"});
-    SystemUrlOpener opener([](const QString& scheme) { return scheme != QLatin1String("mailto"); });
-    EXPECT_FALSE(opener.openMailDraft("", "List", "Vinyl"));
-    EXPECT_TRUE(opener.openWebAddress(QUrl("https://example.com/")));
-    EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl("https://example.com/")});
+    StandInOpener standIn(0);
+    SystemUrlOpener opener;
+    QObject page;
+    Answers web;
+    Answers mail;
+    // A shell would split this address at the "&" and run the "$(...)".
+    opener.openWebAddress(QUrl("https://example.com/p?a=1&b=$(touch%20x);c"), &page, web.record());
+    opener.openMailDraft("", "List", "Vinyl & glue", &page, mail.record());
+    EXPECT_EQ(web.heard, QList<bool>{true}) << "handed on once the opener starts";
+    EXPECT_EQ(mail.heard, QList<bool>{true});
 
-    // xdg-mime's answer, from a stand-in on the path.
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    QFile script(bin.filePath("xdg-mime"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n[ \"$3\" = x-scheme-handler/https ] && echo firefox-esr.desktop\nexit 0\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    EXPECT_EQ(SystemUrlOpener::desktopHasHandlerFor("mailto"), std::optional<bool>(false));
-    EXPECT_EQ(SystemUrlOpener::desktopHasHandlerFor("https"), std::optional<bool>(true));
-    qputenv("PATH", path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 2; }, 10000));
+    QStringList calls = standIn.calls(); // the two openers run side by side
+    calls.sort();
+    EXPECT_EQ(calls.join('\n').toStdString(), "1 https://example.com/p?a=1&b=$(touch%20x);c\n"
+                                               "1 mailto:?subject=List&body=Vinyl%20%26%20glue");
+    EXPECT_FALSE(standIn.mimeAsked());
+    QTest::qWait(200); // the opener's exit status 0 changes nothing
+    EXPECT_EQ(web.heard, QList<bool>{true});
+    EXPECT_EQ(mail.heard, QList<bool>{true});
+}
+
+// xdg-open's own failures: 3 when it found nothing to open the address with, 4 when
+// what it started failed. The answer comes after the fact, and the window keeps
+// running meanwhile.
+TEST(SystemUrlOpenerTests, AFailingOpenerIsHeardWhenItEndsWithoutHoldingTheWindow)
+{
+    for (const int status : {3, 4}) {
+        StandInOpener standIn(status);
+        SystemUrlOpener opener;
+        QObject page;
+        Answers answers;
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+
+        opener.openWebAddress(QUrl("https://example.com/slow"), &page, answers.record());
+        EXPECT_EQ(answers.heard, QList<bool>{true}) << status;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.heard.size() == 2; }, 10000)) << status;
+        EXPECT_EQ(answers.heard, QList<bool>({true, false})) << status;
+        EXPECT_GT(ticks, 2) << "the window ran while the opener slept";
+    }
+}
+
+TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
+{
+    StandInOpener standIn(3);
+    SystemUrlOpener opener;
+    Answers gone;
+    Answers kept;
+    auto page = std::make_unique<QObject>();
+    opener.openMailDraft("", "List", "Vinyl", page.get(), gone.record());
+    page.reset();
+    QObject later;
+    // Ends after the first, whose answer has had its turn by then.
+    opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.heard.size() == 2; }, 10000));
+    EXPECT_EQ(gone.heard, QList<bool>{true});
+    EXPECT_EQ(standIn.calls().size(), 2);
 }
 
 } // namespace

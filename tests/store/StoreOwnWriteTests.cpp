@@ -14,6 +14,7 @@
 
 #include "store/LastCloseRecord.h"
 #include "store/StoreFileGuard.h"
+#include "store/StoreFileNote.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -357,17 +358,21 @@ TEST_F(StoreOwnWrites, AReportNotReadBeforeASignalIsToldAtTheNextStart)
 
 // Killed while it wrote the copy it keeps after a restore: before that copy's records were
 // committed, the next start clears the partial files away; after, it gives the copy its
-// name. Either way it says what became of the day's work, and opens the restored file as
-// it was placed.
+// name; killed once the copy had its name, while it was read back (which takes long on a
+// large store), the next start names it all the same, and says it was not read back.
+// Either way it says what became of the day's work, and opens the restored file as it was
+// placed.
 TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
 {
     const struct {
         const char* name;
         HolderEnds ends;
         bool whole;
+        bool named; // the copy had its name when the run ended
     } cases[] = {
-        {"killed before the kept copy's commit", HolderEnds::inKeepBeforeCommit, false},
-        {"killed after the kept copy's commit", HolderEnds::inKeepAfterCommit, true},
+        {"killed before the kept copy's commit", HolderEnds::inKeepBeforeCommit, false, false},
+        {"killed after the kept copy's commit", HolderEnds::inKeepAfterCommit, true, false},
+        {"killed as the kept copy is read back", HolderEnds::inKeepReadBack, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,25 +383,130 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
         copyInPlace(backup, storePath(), true);
         ASSERT_TRUE(studio.waitForFinished(10000));
         EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit);
-        ASSERT_FALSE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "the keep was not under way";
+        if (c.named)
+            ASSERT_EQ(keptCopies(storePath()).size(), 1) << "the kept copy had no name yet";
+        else
+            ASSERT_FALSE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "the keep was not under way";
 
         auto store = openAt(storePath());
         EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
         EXPECT_TRUE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "partial files were left";
         const QString notice = store->openingNotice();
-        EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
         const QStringList copies = keptCopies(storePath());
         if (c.whole) {
             ASSERT_EQ(copies.size(), 1);
             EXPECT_TRUE(notice.contains(copies.front())) << notice.toStdString();
+            EXPECT_TRUE(notice.contains("check it before you rely on it")) << "not said to be unchecked: "
+                                                                          << notice.toStdString();
             EXPECT_EQ(customerNames(*keptStore()), (QStringList{"Ada", "Saved before the end"}));
         } else {
+            EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
             EXPECT_TRUE(copies.isEmpty());
             EXPECT_TRUE(notice.contains("not complete and has been removed")) << notice.toStdString();
-            const QStringList logs = setAsideLogs(storePath());
-            ASSERT_EQ(logs.size(), 1);
-            EXPECT_TRUE(notice.contains(logs.front())) << "where the day's saves are: " << notice.toStdString();
         }
+        // The day's log went aside before the keep; what it holds is said as it is.
+        const QStringList logs = setAsideLogs(storePath());
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_TRUE(notice.contains(logs.front())) << notice.toStdString();
+        EXPECT_TRUE(notice.contains("only the changes saved since Thistlemarch Pro last wrote that log into that file"))
+            << notice.toStdString();
+        store->openingNoticeSeen();
+        store.reset();
+        EXPECT_TRUE(openAt(storePath())->openingNotice().isEmpty()) << "told again once read";
+    }
+}
+
+// A run ended between the steps that give a whole kept copy its name: the copy renamed
+// before the note said so, or its log renamed before the copy. The next start names the
+// copy with its log, and never takes it for a partial one to clear away.
+TEST_F(StoreOwnWrites, AKeptCopyEndedBetweenItsNamingStepsIsNamedNeverRemoved)
+{
+    const struct {
+        const char* name;
+        bool copyNamed; // else only its log has its name
+    } cases[] = {
+        {"the copy renamed, the note not written yet", true},
+        {"its log renamed, the copy not yet", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStoreWithBackup();
+        const QString kept = StoreContext::keptCopyPath(storePath(), QDateTime::currentDateTime());
+        const QByteArray copy = fileBytes(storePath());
+        writeFile(c.copyNamed ? kept : StoreFileGuard::partialKeptPath(kept), copy);
+        if (!c.copyNamed)
+            writeFile(kept + "-wal", "the copy's log");
+        StoreFileNote::Note note;
+        note.keeping = kept;
+        note.keepWhole = true;
+        ASSERT_FALSE(StoreFileNote::write(storePath(), note).has_value());
+
+        auto store = openAt(storePath());
+        EXPECT_EQ(fileBytes(kept), copy) << "the whole copy is not at its name";
+        EXPECT_EQ(fileBytes(kept + "-wal"), c.copyNamed ? QByteArray() : QByteArray("the copy's log"));
+        EXPECT_TRUE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "partial files were left";
+        const QString notice = store->openingNotice();
+        EXPECT_TRUE(notice.contains(kept)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains("check it before you rely on it")) << notice.toStdString();
+        EXPECT_FALSE(notice.contains("removed")) << notice.toStdString();
+    }
+}
+
+// A start that must check the file whole tells the owner what the last run left to tell
+// (a report its owner never read) or what it did itself (the log of a crash set aside,
+// since a backup was moved over the store before the crash). Read during the check, that
+// stays read though the owner quits before the check ends; not read, it is told again at
+// the next start. Either way nothing is written to the store before its check has passed.
+TEST_F(StoreOwnWrites, ANoticeReadDuringTheCheckStaysReadOneNotReadIsToldAgain)
+{
+    const struct {
+        const char* name;
+        bool reportLeft; // else the log is set aside at the start
+        bool read;
+    } cases[] = {
+        {"a report the last run left, read during the check", true, true},
+        {"a report the last run left, not read", true, false},
+        {"a log set aside at the start, read during the check", false, true},
+        {"a log set aside at the start, not read", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString backup = freshStoreWithBackup();
+        QProcess studio;
+        QString failure;
+        if (c.reportLeft) {
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, HolderEnds::inOrderOnSignal))
+                << failure.toStdString();
+            copyInPlace(backup, storePath(), true);
+            ASSERT_TRUE(waitFor([&] { return fileBytes(StoreFileGuard::notePath(storePath())).contains("report="); }));
+            kill(studio, SIGTERM);
+        } else {
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+            const QString placed = scratch("placed.store");
+            QFile::remove(placed);
+            ASSERT_TRUE(QFile::copy(backup, placed));
+            ASSERT_EQ(::rename(QFile::encodeName(placed).constData(), QFile::encodeName(storePath()).constData()), 0);
+            kill(studio);
+        }
+        const QString asPlaced = storeFileDigests(storePath()).front();
+        QString told;
+        {
+            auto checking = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
+                                               StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
+            ASSERT_TRUE(checking->isChecking());
+            told = checking->openingNotice();
+            EXPECT_TRUE(told.contains(c.reportLeft ? keptCopies(storePath()).front() : setAsideLogs(storePath()).front()))
+                << told.toStdString();
+            if (c.read)
+                checking->openingNoticeSeen();
+        } // quit before the check ends
+        EXPECT_EQ(storeFileDigests(storePath()), (QStringList{asPlaced, "absent", "absent"}));
+
+        auto next = openAt(storePath());
+        if (c.read)
+            EXPECT_TRUE(next->openingNotice().isEmpty()) << "told again once read: " << next->openingNotice().toStdString();
+        else
+            EXPECT_EQ(next->openingNotice(), told) << "not told again";
     }
 }
 

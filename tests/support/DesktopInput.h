@@ -49,6 +49,24 @@ inline void typeText(QWidget* widget, const QString& text)
     }
 }
 
+// Types `text` into the field after what it holds, each key as the owner types it; the
+// field keeps the focus.
+inline void typeAfterText(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->end(false);
+    typeText(field, text);
+}
+
+// Pastes `text` over what the field holds, in one edit, as the owner does with the
+// clipboard; the field keeps the focus.
+inline void pasteOver(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    field->insert(text);
+}
+
 // Types `text` into the field as the owner does, over what it held: the field takes the
 // focus, its text is selected and erased, then each key is typed; the field keeps the focus.
 inline void retypeField(QLineEdit* field, const QString& text)

@@ -22,7 +22,9 @@
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/FittingLabel.h"
 #include "ui/components/SegmentedPicker.h"
+#include "ui/components/StatusBadge.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/deals/MaterialDealsView.h"
 #include "ui/screens/deals/RetailerEditorView.h"
@@ -41,16 +43,24 @@
 #include "support/ShoppingFixtures.h"
 #include "support/TemplateLibraryFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -303,4 +313,121 @@ inline bool changeState(QWidget* form, const QString& name)
         }
     }
     return false;
+}
+
+// A press the owner can make on a form: a button, or an item of a button's menu.
+struct FormPress {
+    QString name;
+    std::function<void()> press;
+};
+
+// Every press the form offers as it stands: each button in view and enabled that is no
+// field or tab of its own (a check box, a tab of a picker, the arrows of a spin box or
+// the clear button of a text field), pressed as the owner presses it (the focus moves to
+// it first); a button with a menu offers each item of its menu instead (the menu itself
+// would wait for a choice). Each is named after the button's text (or object name); the
+// presses come in the same order on the same form opened afresh.
+inline std::vector<FormPress> everyPress(QWidget* form)
+{
+    std::vector<FormPress> presses;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(form) || !button->isEnabled() || button->isCheckable())
+            continue;
+        QWidget* holder = button->parentWidget();
+        if (qobject_cast<QLineEdit*>(holder) || qobject_cast<QComboBox*>(holder)
+            || qobject_cast<QAbstractSpinBox*>(holder))
+            continue;
+        const QString label =
+            (button->text().isEmpty() ? button->objectName() : button->text()).replace(QLatin1Char('&'), QString());
+        QMenu* menu = nullptr;
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            menu = push->menu();
+        else if (auto* tool = qobject_cast<QToolButton*>(button))
+            menu = tool->menu();
+        if (menu) {
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator() && item->isEnabled() && !item->menu())
+                    presses.push_back({label + QStringLiteral(" → ") + item->text(),
+                                       [item = QPointer<QAction>(item)] {
+                                           if (item)
+                                               item->trigger();
+                                       }});
+            continue;
+        }
+        presses.push_back({label, [shown = QPointer<QAbstractButton>(button)] {
+                               if (!shown || !shown->isVisible() || !shown->isEnabled())
+                                   return;
+                               shown->setFocus(Qt::MouseFocusReason);
+                               shown->click();
+                           }});
+    }
+    return presses;
+}
+
+// What a form shows, widget by widget: the text of each field, picker, figure, badge and
+// line in view, and whether each toggle is on. The tabs of a picker are the form's state,
+// not what it shows (the changes of state are walked on their own).
+struct ShownText {
+    QPointer<QWidget> widget;
+    QString text;
+};
+
+inline QString shownTextOf(QWidget* widget)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* picker = qobject_cast<QComboBox*>(widget))
+        return picker->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        return spin->text();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
+        return text->toPlainText();
+    if (auto* text = qobject_cast<QTextEdit*>(widget))
+        return text->toPlainText();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->isCheckable() ? button->text() + (button->isChecked() ? QStringLiteral(" [on]") : QString())
+                                     : button->text();
+    // Plain widget classes, found by their type.
+    if (auto* fitting = dynamic_cast<FittingLabel*>(widget))
+        return fitting->text();
+    if (auto* badge = dynamic_cast<StatusBadge*>(widget))
+        return badge->text();
+    return QString();
+}
+
+inline std::vector<ShownText> shownTexts(QWidget* form)
+{
+    std::vector<ShownText> shown;
+    QList<QWidget*> tabs;
+    for (SegmentedPicker* picker : form->findChildren<SegmentedPicker*>())
+        for (QPushButton* tab : picker->buttons())
+            tabs.append(tab);
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        if (widget->isVisibleTo(form) && !tabs.contains(widget))
+            shown.push_back({widget, shownTextOf(widget)});
+    return shown;
+}
+
+// The widget's name for a message: its object name, or its class and text.
+inline QString describedWidget(const QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// What changed of what the form showed (`before`) in the widgets still there and in
+// view: "name: 'before' → 'after'" for each.
+inline QStringList changedTexts(QWidget* form, const std::vector<ShownText>& before)
+{
+    QStringList changes;
+    for (const ShownText& was : before) {
+        if (!was.widget || !was.widget->isVisibleTo(form))
+            continue;
+        const QString now = shownTextOf(was.widget);
+        if (now != was.text)
+            changes << QStringLiteral("%1: '%2' → '%3'").arg(describedWidget(was.widget), was.text, now);
+    }
+    return changes;
 }

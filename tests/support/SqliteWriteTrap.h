@@ -2,9 +2,10 @@
 
 // A layer under SQLite, in the test process only: every file SQLite opens goes through
 // it to the system's own layer, and once armed, the first write to a main database file
-// calls the trap (before the write). Tests use it to act at a moment the code under test
-// does not announce: the close's last checkpoint, say. Installed as SQLite's default, so
-// Qt's connections go through it too.
+// (or, armed with armOpen, the opening of a file it picks) calls the trap, before the write
+// or the opening. Tests use it to act at a moment the code under test does not announce:
+// the close's last checkpoint, say. Installed as SQLite's default, so Qt's connections and
+// the store's own layer (installed later, over it) go through it too.
 
 #include "support/SqliteFileForwarding.h"
 
@@ -34,6 +35,17 @@ inline std::function<void()>& trap()
     return armed;
 }
 
+struct OpenTrap {
+    std::function<bool(const char* name, int flags)> matches;
+    std::function<void()> trap;
+};
+
+inline OpenTrap& openTrap()
+{
+    static OpenTrap armed;
+    return armed;
+}
+
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     if (reinterpret_cast<TrapFile*>(f)->mainDatabase && trap()) {
@@ -52,6 +64,11 @@ inline const sqlite3_io_methods* methods()
 
 inline int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
+    if (openTrap().trap && name && openTrap().matches(name, flags)) {
+        const std::function<void()> fire = std::move(openTrap().trap);
+        openTrap() = {};
+        fire();
+    }
     auto* trapFile = reinterpret_cast<TrapFile*>(file);
     trapFile->real = reinterpret_cast<sqlite3_file*>(trapFile + 1);
     trapFile->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
@@ -85,6 +102,14 @@ inline void arm(std::function<void()> trap)
 {
     install();
     detail::trap() = std::move(trap);
+}
+
+// Calls `trap` once, as the next file `matches` picks (by its name and SQLite's flags) is
+// opened.
+inline void armOpen(std::function<bool(const char* name, int flags)> matches, std::function<void()> trap)
+{
+    install();
+    detail::openTrap() = {std::move(matches), std::move(trap)};
 }
 
 } // namespace SqliteWriteTrap

@@ -1,5 +1,6 @@
 #include "support/StoreHolder.h"
 
+#include "support/SqliteWriteTrap.h"
 #include "support/StoreWriteTrap.h"
 
 #include "models/Customer.h"
@@ -24,7 +25,7 @@
 namespace {
 
 const char* const endings[] = {"", "end-on-signal", "kill-in-checkpoint", "kill-keep-before-commit",
-                               "kill-keep-after-commit"};
+                               "kill-keep-after-commit", "kill-keep-read-back"};
 
 bool endsWith(const char* name, const char* suffix)
 {
@@ -58,6 +59,14 @@ void armEnding(HolderEnds ends, const QString& path)
             },
             0, die);
         break;
+    case HolderEnds::inKeepReadBack:
+        // The copy opened under its own name: it is being read back.
+        SqliteWriteTrap::armOpen(
+            [](const char* name, int flags) {
+                return (flags & SQLITE_OPEN_MAIN_DB) && std::strstr(name, ".kept-") && !endsWith(name, ".part");
+            },
+            die);
+        break;
     case HolderEnds::whenKilled:
     case HolderEnds::inOrderOnSignal:
         break;
@@ -82,7 +91,9 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
     while (realTimeNanoseconds() < startAtNanoseconds) {
     }
     std::optional<StoreWriteTrap::Installed> trap;
-    if (ends != HolderEnds::whenKilled && ends != HolderEnds::inOrderOnSignal)
+    if (ends == HolderEnds::inKeepReadBack)
+        SqliteWriteTrap::install(); // beneath the store's layer, before it is put in place
+    else if (ends != HolderEnds::whenKilled && ends != HolderEnds::inOrderOnSignal)
         trap.emplace();
     std::unique_ptr<TerminationRequests> requests;
     if (ends == HolderEnds::inOrderOnSignal)

@@ -22,8 +22,16 @@ enum class HolderWaits { hung, idle, saving };
 // What the holder does besides waiting: end in order when the desktop asks (SIGTERM, as the
 // studio does), or die (SIGKILL) at a chosen write of its own: the first write of its log
 // into the store file, or of the copy it keeps after another program's hand, before or
-// after that copy's records are committed.
-enum class HolderEnds { whenKilled, inOrderOnSignal, inOwnCheckpoint, inKeepBeforeCommit, inKeepAfterCommit };
+// after that copy's records are committed; or as it opens that copy, under its name, to
+// read it back.
+enum class HolderEnds {
+    whenKilled,
+    inOrderOnSignal,
+    inOwnCheckpoint,
+    inKeepBeforeCommit,
+    inKeepAfterCommit,
+    inKeepReadBack
+};
 
 // Run from the test main when its arguments ask for it; returns the exit status.
 int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0, HolderWaits waits = HolderWaits::hung,

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <unicode/uloc.h>
 
@@ -49,7 +51,9 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
     bool signalWhileClosing = false;
     bool signalAfterClosing = false;
     bool printFormats = false;
+    bool sayWhenAMessageShows = false;
     for (int i = 3; i < argc; ++i) {
+        sayWhenAMessageShows = sayWhenAMessageShows || qstrcmp(argv[i], "--say-when-a-message-shows") == 0;
         signalWhileClosing = signalWhileClosing || qstrcmp(argv[i], "--signal-while-closing") == 0;
         signalAfterClosing = signalAfterClosing || qstrcmp(argv[i], "--signal-after-closing") == 0;
         printFormats = printFormats || qstrcmp(argv[i], "--print-formats") == 0;
@@ -74,6 +78,18 @@ int runStudioUntilAskedToEnd(int argc, char** argv)
                                                 CustomerType::individual, "", QDateTime::currentDateTimeUtc()));
         std::printf("ready\n");
         std::fflush(stdout);
+        if (sayWhenAMessageShows) {
+            auto* look = new QTimer(&store);
+            QObject::connect(look, &QTimer::timeout, &store, [look] {
+                auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!message || !message->isVisible())
+                    return;
+                look->stop();
+                std::printf("message shown\n");
+                std::fflush(stdout);
+            });
+            look->start(20);
+        }
     });
     // The desktop asking once more, after the orderly close has ended: the program ends
     // at once, as any program does.

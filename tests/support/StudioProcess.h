@@ -22,6 +22,8 @@ int runStudioUntilAskedToEnd(int argc, char** argv);
 // until its first window is open; false (with its output in `failure`) when it did not
 // get there. With the option "--signal-while-closing" the studio sends itself SIGTERM
 // as it closes, once its event loop has ended (at the close's last checkpoint); with
-// "--signal-after-closing" it sends itself SIGINT once its close has ended.
+// "--signal-after-closing" it sends itself SIGINT once its close has ended; with
+// "--say-when-a-message-shows" it says "message shown" on its output once a modal message
+// is up.
 bool startStudioProcess(QProcess& studio, const QString& home, QString* failure = nullptr,
                         const QStringList& options = {});

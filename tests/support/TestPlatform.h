@@ -11,6 +11,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 class TestFileDialogs : public FileDialogs {
 public:
@@ -154,25 +156,51 @@ public:
     void setMailDraftsTaken(bool taken) { m_mailTaken = taken; }
 
     // Records the address; like the real opener, only http and https are accepted.
-    bool openWebAddress(const QUrl& url) override
+    void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) override
     {
         webAddresses.append(url);
         const QString scheme = url.scheme().toLower();
-        return m_webTaken && url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        answerNow(m_webTaken && url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")),
+                  receiver, std::move(answer));
     }
 
-    bool openMailDraft(const QString& recipient, const QString& subject, const QString& body) override
+    void openMailDraft(const QString& recipient, const QString& subject, const QString& body, QObject* receiver,
+                       Answer answer) override
     {
         mailDrafts.append({recipient, subject, body});
-        return m_mailTaken;
+        answerNow(m_mailTaken, receiver, std::move(answer));
+    }
+
+    // The desktop's opener answers, after the fact, that it opened nothing: every
+    // hand-off taken so far hears it, unless its receiver is gone.
+    void openerFails()
+    {
+        const QList<Pending> pending = std::exchange(m_pending, {});
+        for (const Pending& handOff : pending) {
+            if (handOff.receiver)
+                handOff.answer(false);
+        }
     }
 
     QList<QUrl> webAddresses;
     QList<MailDraft> mailDrafts;
 
 private:
+    struct Pending {
+        QPointer<QObject> receiver;
+        Answer answer;
+    };
+
+    void answerNow(bool taken, QObject* receiver, Answer answer)
+    {
+        answer(taken);
+        if (taken)
+            m_pending.append({receiver, std::move(answer)});
+    }
+
     bool m_webTaken = true;
     bool m_mailTaken = true;
+    QList<Pending> m_pending;
 };
 
 class TestFolderRevealer : public FolderRevealer {

@@ -12,7 +12,10 @@
 #include "store/StoreFileGuard.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/components/DeliberateMessageBox.h"
 #include "ui/components/LoadingStateView.h"
+#include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/customers/CustomersView.h"
 #include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/settings/SettingsView.h"
 
@@ -26,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -572,6 +577,74 @@ TEST_F(StudioApplicationTest, AStoreReplacedWhileOpenIsToldAtOnceAndNeverWritten
     EXPECT_EQ(kept->count<Customer>(), 2);
 }
 
+// The owner is typing a new customer's name when a backup is put in place: the message
+// that comes up takes none of that typing as its answer (its spaces and Returns included).
+// It is still up after the typing, and the studio quits only once the owner has pressed its
+// button on purpose; the report then counts as read, and no later start tells it again.
+TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOutlastsTheTyping)
+{
+    makeStore();
+    const QByteArray backup = fileBytes(StudioPaths::storeFile());
+    const QString typing = QStringLiteral("Grace Hopper \r of Arlington \r and sons \r");
+    int typed = 0;
+    int typedWhileUp = 0;
+    bool upAfterTyping = false;
+    bool readBeforeItsButton = false;
+    QLineEdit* nameField = nullptr;
+    QObject script;
+    const int status = StudioApplication::run(std::make_unique<TestPlatform>(), [&](StudioApplication&) {
+        onlyWindow()->rootView()->selectSection(AppSection::customers, [&](QWidget* screen) {
+            auto* customers = qobject_cast<CustomersView*>(screen);
+            QTest::mouseClick(customers->addButton(), Qt::LeftButton);
+            nameField = customers->editorSheet()->nameField();
+            nameField->setFocus();
+        });
+        // A key every 40 ms, where the keyboard sends it: to the window that has the focus.
+        auto* keys = new QTimer(&script);
+        QObject::connect(keys, &QTimer::timeout, &script, [&, keys] {
+            if (!nameField)
+                return;
+            auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (up && up->isVisible())
+                ++typedWhileUp;
+            if (typedWhileUp * 40 > 3 * DeliberateMessageBox::answerDelay.count()) {
+                keys->stop();
+                auto* message = qobject_cast<DeliberateMessageBox*>(up);
+                upAfterTyping = message && message->isVisible();
+                if (!upAfterTyping)
+                    return;
+                readBeforeItsButton = message->wasRead();
+                // The owner reads it, and presses its button once it answers.
+                auto* reading = new QTimer(&script);
+                QObject::connect(reading, &QTimer::timeout, &script, [message, reading] {
+                    if (message->answers()) {
+                        reading->stop();
+                        QTest::mouseClick(message->button(), Qt::LeftButton);
+                    }
+                });
+                reading->start(50);
+                return;
+            }
+            const QChar c = typing.at(typed++ % typing.size());
+            QTest::keyClick(QGuiApplication::focusWindow(), c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode()),
+                            Qt::NoModifier);
+            // Last night's backup goes in place a few keys into the name.
+            if (typed == 5)
+                moveBackupOverTheStore(backup);
+        });
+        keys->start(40);
+        QTimer::singleShot(30000, &script, [] { QCoreApplication::exit(2); });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(typedWhileUp, 0) << "the message never came up";
+    EXPECT_TRUE(upAfterTyping) << "the typing answered the message";
+    EXPECT_FALSE(readBeforeItsButton);
+    EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup);
+    EXPECT_EQ(keptCopies().size(), 1);
+    EXPECT_FALSE(fileBytes(StoreFileGuard::notePath(StudioPaths::storeFile())).contains("report="))
+        << "read on purpose, yet kept for the next start";
+}
+
 // Ended by the desktop (SIGTERM at logout) no dialog may hold the end back: the owner
 // reads what happened when the studio next starts, once.
 TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldAtTheNextStart)
@@ -596,9 +669,12 @@ TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldA
     QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
     EXPECT_TRUE(notice->text().contains("ended before the message had been read")) << notice->text().toStdString();
     EXPECT_TRUE(notice->text().contains(keptCopies().front())) << notice->text().toStdString();
-    notice->close();
+    auto* message = qobject_cast<DeliberateMessageBox*>(notice);
+    ASSERT_NE(message, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(message->answers(), 5000);
+    QTest::mouseClick(message->button(), Qt::LeftButton);
     next.finish();
-    EXPECT_FALSE(QFileInfo::exists(StoreFileGuard::notePath(StudioPaths::storeFile()))) << "told again at every start";
+    EXPECT_FALSE(QFileInfo::exists(StoreFileGuard::notePath(StudioPaths::storeFile()))) << "told again once read";
 }
 
 // A backup moved in while the studio ran, then a crash before it looked again: the next

@@ -2,12 +2,14 @@
 // its session goes, SIGINT for Ctrl+C in a terminal): each is a quit in order, as File →
 // Quit is. Each runs the real start-up, event loop and end in a process of its own.
 
+#include "support/StoreFaults.h"
 #include "support/StudioProcess.h"
 
 #include "models/Customer.h"
 #include "models/WendlebrookSchema.h"
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
+#include "store/StoreFileGuard.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -68,5 +70,46 @@ TEST(TerminationRequests, ASignalWhileTheStoreClosesIsStillAnOrderlyQuit)
         const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
         EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(path))) << "the close was noted";
         EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    }
+}
+
+// A backup put in place while the studio runs, and the desktop ends the studio while the
+// message about it is up, before the owner pressed its button: the message goes without
+// holding the end back, and it was not read. The terminal says so, and the next start
+// tells it.
+TEST(TerminationRequests, ASignalWhileTheReplacementMessageIsUpLeavesItToBeToldAgain)
+{
+    const struct {
+        int number;
+        const char* name;
+    } requests[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& signal : requests) {
+        SCOPED_TRACE(signal.name);
+        QTemporaryDir home;
+        const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
+        StoreContext::open(path, WendlebrookSchema::models()).reset();
+        const QByteArray backup = fileBytes(path);
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure, {"--say-when-a-message-shows"}))
+            << failure.toStdString();
+        writeFile(path + ".restored", backup);
+        ASSERT_EQ(::rename(QFile::encodeName(path + ".restored").constData(), QFile::encodeName(path).constData()), 0);
+        QByteArray output;
+        while (!output.contains("message shown") && studio.waitForReadyRead(20000))
+            output += studio.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("message shown")) << studio.readAllStandardError().toStdString();
+        ::kill(pid_t(studio.processId()), signal.number);
+        ASSERT_TRUE(studio.waitForFinished(20000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0);
+        const QString terminal = QString::fromLocal8Bit(studio.readAllStandardError());
+        EXPECT_TRUE(terminal.contains("was replaced by another program")) << terminal.toStdString();
+        EXPECT_TRUE(terminal.contains("shows it again when it next starts")) << terminal.toStdString();
+
+        EXPECT_EQ(fileBytes(path), backup);
+        auto next = StoreContext::open(path, WendlebrookSchema::models());
+        EXPECT_TRUE(next->openingNotice().contains("ended before the message had been read"))
+            << "not told again: " << next->openingNotice().toStdString();
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
+#include "ui/components/StoppedLine.h"
 
 #include "ui/components/TextLabels.h"
 
@@ -103,13 +104,9 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
 
     // Right under Save, outside the scrolling form, so it is in view wherever the field
     // at fault is.
-    m_stoppedLine = new WrappedTextLabel;
-    m_stoppedLine->setObjectName(QStringLiteral("saveStoppedLine"));
-    m_stoppedLine->setTextFormat(Qt::PlainText);
+    m_stoppedLine = new StoppedLine(QStringLiteral("saveStoppedLine"));
     m_stoppedLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stoppedLine->setPalette(red);
     m_stoppedLine->setContentsMargins(20, 6, 12, 6);
-    m_stoppedLine->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -198,8 +195,7 @@ void EditorSheet::save()
 
 void EditorSheet::showStopped(const QString& text)
 {
-    m_stoppedLine->setText(text);
-    m_stoppedLine->setVisible(!text.isEmpty());
+    m_stoppedLine->say(text);
 }
 
 void EditorSheet::closeWhenDeleted(StoreContext& store, const StoreObject& record)

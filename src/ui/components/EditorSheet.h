@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QDialog>
 #include <QList>
@@ -83,7 +84,7 @@ private:
     QLabel* m_validationLabel = nullptr;
     QString m_validationMessage;
     QMetaObject::Connection m_faultChanged;
-    QLabel* m_stoppedLine = nullptr;
+    StoppedLine* m_stoppedLine = nullptr;
     FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { showStopped(text); }};
 
     void showStopped(const QString& text);

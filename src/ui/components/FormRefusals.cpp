@@ -14,13 +14,13 @@
 
 namespace FormRefusals {
 
-QList<QWidget*> refusedFields(QWidget* form)
+namespace {
+
+// The fields under `form` holding a refused text now, in the order Tab goes through them.
+QList<QWidget*> refusedAsTheyStand(QWidget* form)
 {
     if (!form)
         return {};
-    for (DateField* date : form->findChildren<DateField*>())
-        if (date->isVisibleTo(form))
-            date->finishTyping();
     QList<QWidget*> refused;
     for (QWidget* field : form->findChildren<QWidget*>())
         if (field->isVisibleTo(form) && !FieldMessage::text(field).isEmpty())
@@ -41,6 +41,18 @@ QList<QWidget*> refusedFields(QWidget* form)
         if (!ordered.contains(field))
             ordered.append(field);
     return ordered;
+}
+
+} // namespace
+
+QList<QWidget*> refusedFields(QWidget* form)
+{
+    if (!form)
+        return {};
+    for (DateField* date : form->findChildren<DateField*>())
+        if (date->isVisibleTo(form))
+            date->finishTyping();
+    return refusedAsTheyStand(form);
 }
 
 namespace {
@@ -78,6 +90,21 @@ bool Gate::mayGoOn(const QString& notDone, QWidget* part)
     m_stopped = true;
     if (auto* edit = qobject_cast<QLineEdit*>(refused.first()))
         m_fieldEdited = QObject::connect(edit, &QLineEdit::textEdited, m_form, [this] { takeBack(); });
+    return false;
+}
+
+bool Gate::mayFollow(const QString& notDone, QWidget* part)
+{
+    const QList<QWidget*> refused = refusedAsTheyStand(part ? part : m_form);
+    if (refused.isEmpty()) {
+        takeBack();
+        return true;
+    }
+    // The line is said again at each edit while a text is refused; an edit of the field
+    // an action stopped at does not take it back.
+    QObject::disconnect(m_fieldEdited);
+    m_stopped = true;
+    m_say(stoppedText(notDone, refused));
     return false;
 }
 

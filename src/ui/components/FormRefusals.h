@@ -6,6 +6,11 @@
 // that value as if it were the one typed. Every action that stores what fields hold, or
 // hands it on (a sheet's Save, a page's Save, an export, a print, a hand-off), asks
 // mayGoOn() first: editor sheets do so for every Save, and so does each page action.
+// So does every action that works something out from what the fields hold, or fills
+// fields from it (a calculation, a re-pricing, a preview): worked out from the value a
+// field kept, its answer would belong to a text the owner no longer sees. Figures a page
+// works out again at every edit ask mayFollow(): while a field holds a refused text they
+// stay as they were, and a line says why.
 
 #include <QList>
 #include <QMetaObject>
@@ -22,10 +27,11 @@ namespace FormRefusals {
 // and has not finished, as leaving it would.
 QList<QWidget*> refusedFields(QWidget* form);
 
-// The gate of an action that stores or hands on what the fields under `form` hold:
-// whether it may go on. While a field holds a refused text it may not: the first such
-// field takes the focus, in view with its message, and `say` (when given) is handed the
-// line the page shows for it: `notDone` and the fields' names ("Not saved: Width").
+// The gate of an action that stores, hands on or works out from what the fields under
+// `form` hold: whether it may go on. While a field holds a refused text it may not: the
+// first such field takes the focus, in view with its message, and `say` (when given) is
+// handed the line the page shows for it: `notDone` and the fields' names ("Not saved:
+// Width", "Not calculated: Blank-product cost").
 bool mayGoOn(QWidget* form, const QString& notDone, const std::function<void(const QString&)>& say = {});
 
 // A page's gate for its actions: mayGoOn() as above, saying why on the page's status
@@ -39,6 +45,15 @@ class Gate {
 public:
     Gate(QWidget* form, std::function<void(const QString&)> say);
     bool mayGoOn(const QString& notDone, QWidget* part = nullptr);
+
+    // The gate of figures worked out again at every edit of the form (a calculator's
+    // results, an order's totals): whether they may be worked out from what its fields
+    // hold now. While a field holds a refused text they may not: they stay as they were,
+    // and `say` is handed the line naming the field ("Not calculated: Packaging"), as for
+    // an action that stopped; but the owner stays where they are typing, and a date being
+    // typed is left to be finished. The line goes once the figures may follow again (or
+    // an action goes on).
+    bool mayFollow(const QString& notDone, QWidget* part = nullptr);
 
 private:
     void takeBack();

@@ -11,8 +11,11 @@
 #include "ui/components/EditorSheet.h"
 #include "ui/components/FieldMessage.h"
 #include "ui/components/FormRefusals.h"
+#include "ui/components/InfoRow.h"
+#include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/CommercialComponents.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
@@ -597,14 +600,17 @@ const PageRefusalCase pageRefusalCases[] = {
      project(&ProjectInputPanel::shippingField), "4,5", "4.5",
      [](QWidget& w) { page<MaterialDealsView>(w).emailShoppingList(); }, handedOn,
      "files 0, folders 0, prints 0, mails 1", shoppingListStatus, "No email draft made: Shipping"},
-    // The planning pages keep nothing and hand nothing on: what they show is worked out
-    // from the value the field kept until the text is mended.
+    // The planning pages keep nothing and hand nothing on, but work their figures out at
+    // every edit: while a field holds a refused text they stay as they were, never worked
+    // out from the value the field kept, and a line over them names the field. Typed
+    // over the field, the figures are those shown before.
     {"launch center, monthly revenue goal", "en_US",
      [](PageSelf&) { return std::make_unique<BusinessLaunchCenterView>(); },
      [](QWidget& w) { return page<BusinessLaunchCenterView>(w).field(QStringLiteral("Monthly revenue goal")); },
      "9.500,5", "$9,500", nullptr,
-     [](PageSelf&, QWidget& w) { return page<BusinessLaunchCenterView>(w).growthPlan().revenueGap.toString(); },
-     "9500", nullptr, nullptr},
+     [](PageSelf&, QWidget& w) { return page<BusinessLaunchCenterView>(w).metricGrid()->cards().first()->value(); },
+     "$9,500.00", [](QWidget& w) { return page<BusinessLaunchCenterView>(w).planStoppedLine()->text(); },
+     "Not calculated: Monthly revenue goal"},
     {"opportunity finder, desired retail price", "en_US",
      [](PageSelf&) { return std::make_unique<ProductOpportunityFinderView>(); },
      [](QWidget& w) { return static_cast<QLineEdit*>(w.findChild<DecimalField*>("desiredRetailPriceField")); },
@@ -613,17 +619,20 @@ const PageRefusalCase pageRefusalCases[] = {
      [](PageSelf&, QWidget& w) {
          return page<ProductOpportunityFinderView>(w).shownOpportunities().first().suggestedRetailPrice.toString();
      },
-     "174", nullptr, nullptr},
+     "174", [](QWidget& w) { return page<ProductOpportunityFinderView>(w).cardsStoppedLine()->text(); },
+     "Not calculated: Desired retail price"},
     {"bundles, packaging cost", "en_US", [](PageSelf&) { return std::make_unique<ProductBundleBuilderView>(); },
      [](QWidget& w) { return page<ProductBundleBuilderView>(w).field(QStringLiteral("Packaging cost")); }, "1,5",
      "1.5", nullptr,
-     [](PageSelf&, QWidget& w) { return page<ProductBundleBuilderView>(w).pricing().grossProfit.toString(); },
-     "383.5", nullptr, nullptr},
+     [](PageSelf&, QWidget& w) { return page<ProductBundleBuilderView>(w).row(QStringLiteral("Gross profit"))->value(); },
+     "$383.50", [](QWidget& w) { return page<ProductBundleBuilderView>(w).figuresStoppedLine()->text(); },
+     "Not calculated: Packaging cost"},
     {"pricing and profit, blank cost", "en_US", [](PageSelf&) { return std::make_unique<PricingProfitView>(); },
      [](QWidget& w) { return page<PricingProfitView>(w).field(QStringLiteral("Blank cost")); }, "$1,0", "$20",
      nullptr,
-     [](PageSelf&, QWidget& w) { return page<PricingProfitView>(w).result().suggestedRetailPrice.toString(); },
-     "155", nullptr, nullptr},
+     [](PageSelf&, QWidget& w) { return page<PricingProfitView>(w).row(QStringLiteral("Suggested retail"))->value(); },
+     "$155.00", [](QWidget& w) { return page<PricingProfitView>(w).figuresStoppedLine()->text(); },
+     "Not calculated: Blank cost"},
     {"orders' pricing calculator, packaging", "en_US",
      [](PageSelf& t) {
          auto orders = std::make_unique<OrdersView>(*t.environment);
@@ -632,8 +641,9 @@ const PageRefusalCase pageRefusalCases[] = {
      },
      [](QWidget& w) { return static_cast<QLineEdit*>(page<OrdersView>(w).pricingPanel()->packagingField()); },
      "2,5", "2.5", nullptr,
-     [](PageSelf&, QWidget& w) { return page<OrdersView>(w).pricingPanel()->result().totalCost.toString(); },
-     "39.22", nullptr, nullptr},
+     [](PageSelf&, QWidget& w) { return page<OrdersView>(w).pricingPanel()->totalCostRow()->value(); },
+     "$39.22", [](QWidget& w) { return page<OrdersView>(w).pricingPanel()->figuresStoppedLine()->text(); },
+     "Not calculated: Packaging"},
 };
 
 } // namespace
@@ -652,7 +662,8 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
             area->ensureWidgetVisible(field);
     const QString before = c.stored(*this, *shown);
 
-    retypeField(field, QString::fromUtf8(c.typed));
+    // Pasted over the field in one edit: nothing of the text is taken on the way.
+    pasteOver(field, QString::fromUtf8(c.typed));
     if (c.act)
         c.act(*shown);
     settle();
@@ -965,5 +976,110 @@ TEST_F(EveryPageRefusalTest, TheDesignerKeepsARefusedTextThroughEveryChangeOfSta
     for (const char* expected : {"Designer: X / another row in layerList / Save Template",
                                  "Designer: X / a layer added / Export → SVG",
                                  "Designer: X / no layer chosen / Cricut Handoff"})
+        EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// ---- Every button, after a refused text ----
+//
+// What an action works out, re-prices, previews or fills in comes from what the fields
+// show: while a field holds a refused text, each button of each form either stops at
+// that field (it takes the focus, and no more than a line naming the field changes) or
+// changes nothing the form shows, stores or hands on. The field first takes a value of
+// its own, so that the value it keeps is not the one the form opened with.
+
+namespace {
+
+// The actions that read none of the numbers, amounts and dates typed into their form,
+// each under its form's name: the template library's actions on the library, on its
+// pasted records and on a template as a record (a template's material cost is read by
+// Calculate Profit alone), and the AI settings' actions on the connection record (they
+// read its switches and address, never a figure).
+bool readsNothingTyped(const QString& formName, const QString& press)
+{
+    static const QStringList library{"Refresh Library",   "Favorite",          "Customize Template",
+                                     "Duplicate Template", "Export JSON",       "Print Instructions",
+                                     "Generate Batch",     "Validate",          "Find Duplicates",
+                                     "Export Master CSV",  "Validate JSON",     "Clear"};
+    static const QStringList aiConnection{"Reset Usage", "Test Configuration", "Disconnect", "Delete Credentials"};
+    return (formName == QStringLiteral("Template Library") && library.contains(press))
+        || (formName == QStringLiteral("Business Settings") && aiConnection.contains(press));
+}
+
+} // namespace
+
+TEST_F(EveryPageRefusalTest, EveryButtonStopsAtARefusedFieldOrChangesNothing)
+{
+    QStringList checked;
+    qsizetype nextField = 0;
+    qsizetype nextPress = 0;
+    forEveryFormAfresh(*environment, [&](const QString& formName, QWidget& form) {
+        QList<QPointer<QLineEdit>> fields;
+        for (const QPointer<QLineEdit>& field : refusingFields(form))
+            if (field && field->isVisibleTo(&form) && field->isEnabled() && !field->isReadOnly())
+                fields.append(field);
+        if (nextField >= fields.size()) {
+            nextField = 0;
+            nextPress = 0;
+            return false;
+        }
+        const QPointer<QLineEdit> field = fields.at(nextField);
+        const QString fieldName = FormRefusals::fieldName(field);
+        SCOPED_TRACE((formName + QStringLiteral(": ") + fieldName).toStdString());
+        if (!dynamic_cast<DateField*>(field.data())) {
+            retypeField(field, QStringLiteral("7"));
+            if (FieldMessage::text(field).isEmpty())
+                Q_EMIT field->editingFinished();
+        }
+        settleForms();
+        if (!refuseIn(field)) {
+            ++nextField;
+            nextPress = 0;
+            return true;
+        }
+        const QString typed = field->text();
+        settleForms();
+        const std::vector<FormPress> presses = everyPress(&form);
+        while (nextPress < qsizetype(presses.size())) {
+            const FormPress& press = presses.at(std::size_t(nextPress++));
+            SCOPED_TRACE(press.name.toStdString());
+            const QString before = effects();
+            const std::vector<ShownText> shown = shownTexts(&form);
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            press.press();
+            settleForms();
+            const bool stopped = field && form.window()->focusWidget() == field;
+            QStringList changes = changedTexts(&form, shown);
+            // A stop may say why, on a line of its own.
+            if (stopped)
+                changes.removeIf([&](const QString& change) {
+                    return change.contains(QStringLiteral(": ") + fieldName + QStringLiteral("'"));
+                });
+            if (!readsNothingTyped(formName, press.name)) {
+                EXPECT_EQ(effects().toStdString(), before.toStdString()) << "stored or handed on";
+                EXPECT_TRUE(changes.isEmpty()) << (stopped ? "stopped, but changed " : "changed ")
+                                               << changes.join(QStringLiteral("; ")).toStdString();
+            }
+            closeNewWindows(windows);
+            checked << formName + QStringLiteral(": ") + fieldName + QStringLiteral(" / ") + press.name
+                    + (stopped ? QStringLiteral(" (stopped)") : QString());
+            if (!field || !form.isVisible() || field->text() != typed || FieldMessage::text(field).isEmpty())
+                return true;
+        }
+        ++nextField;
+        nextPress = 0;
+        return true;
+    });
+    // The actions that work out or fill in from typed values were reached, and stopped.
+    for (const char* expected : {
+             "New product: Blank-product cost / Calculate Suggested Retail (stopped)",
+             "Product: Packaging cost / Calculate Suggested Retail (stopped)",
+             "Product: Wholesale price / Calculate Suggested Retail (stopped)",
+             "Order: Discount / Re-price at Today's Rate (7% instead of 0%) (stopped)",
+             "Order: Unit retail / Re-price at Today's Rate (7% instead of 0%) (stopped)",
+             "Order: Due date / Re-price at Today's Rate (7% instead of 0%) (stopped)",
+             "Designer: Width / Text (stopped)",
+             "Product Opportunity Finder: Desired retail price / Detect Category (stopped)",
+             "Template Library: Material cost override / Calculate Profit (stopped)",
+         })
         EXPECT_TRUE(checked.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -5,6 +5,7 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/screens/commercial/CommercialComponents.h"
 
 #include <QComboBox>
@@ -56,6 +57,8 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
 
     auto* results = new QVBoxLayout;
     results->setSpacing(14);
+    m_planStopped = new StoppedLine(QStringLiteral("growthPlanStoppedLine"));
+    results->addWidget(m_planStopped);
     results->addWidget(m_grid);
     results->addWidget(m_products);
     results->addWidget(m_questions);
@@ -74,11 +77,11 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
 QLineEdit* BusinessLaunchCenterView::workdaysField()
 {
     // A whole number in the locale's form: each readable edit counts at once, other
-    // text keeps the number and says why under the field, and leaving the field shows
-    // that number again.
+    // text keeps the number and says why under the field (and the plan stays), and
+    // leaving the field shows that number again.
     DecimalField* field = decimalField(Decimal(m_state.availableWorkdays), DecimalField::Format::whole,
                                        QStringLiteral("availableWorkdaysField"));
-    field->whenValueWritten(this, [this, field](const Decimal&) {
+    field->whenEdited(this, [this, field](const Decimal&) {
         m_state.availableWorkdays = field->wholeValue();
         refresh();
     });
@@ -108,9 +111,12 @@ QLineEdit* BusinessLaunchCenterView::field(const QString& label) const
 
 void BusinessLaunchCenterView::refresh()
 {
-    const BusinessGrowthPlan plan = growthPlan();
-    m_grid->setPlan(plan);
+    // The products and questions follow the category; the plan reads the figures typed.
     m_products->setItems(defaultProducts(m_state.selectedCategory));
     m_questions->setItems(clarifyingQuestions(m_state.selectedCategory));
+    if (!m_planTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
+    const BusinessGrowthPlan plan = growthPlan();
+    m_grid->setPlan(plan);
     m_actions->setItems(plan.actionPlan);
 }

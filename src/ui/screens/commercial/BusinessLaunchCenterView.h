@@ -9,6 +9,8 @@
 #include "core/Decimal.h"
 #include "services/commercial/CommercialCategories.h"
 #include "services/planning/BusinessGrowthPlannerService.h"
+#include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QList>
 #include <QWidget>
@@ -51,6 +53,9 @@ public:
     CommercialListPanel* productsPanel() const { return m_products; }
     CommercialListPanel* questionsPanel() const { return m_questions; }
     CommercialListPanel* actionsPanel() const { return m_actions; }
+    // Over the plan: why it is not that of the figures typed (it stays while one holds
+    // a text it refused); hidden while it has nothing to say.
+    QLabel* planStoppedLine() const { return m_planStopped; }
 
     static constexpr int formMinimumWidth = 340;
     static constexpr int formMaximumWidth = 420;
@@ -67,4 +72,6 @@ private:
     CommercialListPanel* m_products = nullptr;
     CommercialListPanel* m_questions = nullptr;
     CommercialListPanel* m_actions = nullptr;
+    StoppedLine* m_planStopped = nullptr;
+    FormRefusals::Gate m_planTaken{this, [this](const QString& text) { m_planStopped->say(text); }};
 };

@@ -7,6 +7,7 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/screens/commercial/CommercialComponents.h"
 
 #include <QVBoxLayout>
@@ -43,6 +44,8 @@ PricingProfitView::PricingProfitView(QWidget* parent)
     }
 
     auto* pricing = new FormSection(QStringLiteral("Recommended Pricing"));
+    m_figuresStopped = new StoppedLine(QStringLiteral("pricingStoppedLine"));
+    pricing->addWideRow(m_figuresStopped);
     for (const char* label : {"Total cost", "Suggested retail", "Suggested wholesale", "Gross profit", "Gross margin"}) {
         auto* row = new InfoRow(QString::fromLatin1(label), QString());
         pricing->addWideRow(row);
@@ -79,6 +82,8 @@ InfoRow* PricingProfitView::row(const QString& label) const
 
 void PricingProfitView::refresh()
 {
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
     const PricingResult priced = result();
     if (priced.isBelowTargetMargin)
         m_badge->setStatus(QStringLiteral("Review"), studioColor(StudioColor::orange, palette()));

@@ -3,11 +3,14 @@
 // The "Pricing and Profit" page: a quick quote check. The owner enters the blank and
 // material costs, the labour minutes and rate and a target margin; the pricing
 // calculator answers at once with the recommended prices, the cost and the profit,
-// and the header says whether the suggested price meets the target. Nothing is read
-// from the store or kept: each visit starts from the defaults.
+// and the header says whether the suggested price meets the target (not while an input
+// holds a text it refused: the answer stays, and a line over it names the field).
+// Nothing is read from the store or kept: each visit starts from the defaults.
 
 #include "core/Decimal.h"
 #include "services/orders/PricingCalculator.h"
+#include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,6 +44,8 @@ public:
     // The result row under that label ("Total cost", ...), or null.
     InfoRow* row(const QString& label) const;
     QList<FormSection*> sections() const { return m_sections; }
+    // Over the answer: why it is not that of the inputs; hidden while it has nothing to say.
+    QLabel* figuresStoppedLine() const { return m_figuresStopped; }
 
 private:
     void refresh();
@@ -50,4 +55,6 @@ private:
     QList<DecimalField*> m_fields;
     QList<InfoRow*> m_rows;
     QList<FormSection*> m_sections;
+    StoppedLine* m_figuresStopped = nullptr;
+    FormRefusals::Gate m_figuresTaken{this, [this](const QString& text) { m_figuresStopped->say(text); }};
 };

@@ -9,6 +9,7 @@
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/commercial/CommercialComponents.h"
 
@@ -78,6 +79,8 @@ ProductBundleBuilderView::ProductBundleBuilderView(QWidget* parent)
     pricingColumn->setContentsMargins(16, 16, 16, 16);
     pricingColumn->setSpacing(10);
     pricingColumn->addWidget(plainLabel(QStringLiteral("Bundle Pricing"), studioFont(TextStyle::headline)));
+    m_figuresStopped = new StoppedLine(QStringLiteral("bundleStoppedLine"));
+    pricingColumn->addWidget(m_figuresStopped);
     // The rows as wide as the panel, each as tall as its figure needs (a large amount
     // goes under its label).
     for (const char* label : pricingLabels) {
@@ -137,10 +140,13 @@ InfoRow* ProductBundleBuilderView::row(const QString& label) const
 void ProductBundleBuilderView::refresh()
 {
     const QList<BundleItemDraft> bundle = items();
-    const BundlePricingResult priced
-        = ProductBundlePricingService().calculate(bundle, m_state.packagingCost, m_state.discount, m_state.laborRate);
     m_badge->setStatus(QString::number(bundle.size()) + QStringLiteral(" items"), m_badge->color());
     m_itemsPanel->setItems(itemLines(bundle));
+    // The items follow the category; their pricing reads the amounts typed.
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
+    const BundlePricingResult priced
+        = ProductBundlePricingService().calculate(bundle, m_state.packagingCost, m_state.discount, m_state.laborRate);
     const QStringList values{
         priced.materialCost.currencyString(),
         QString::number(priced.laborMinutes) + QStringLiteral(" min / ") + priced.laborCost.currencyString(),

@@ -9,6 +9,8 @@
 #include "core/Decimal.h"
 #include "services/commercial/CommercialCategories.h"
 #include "services/commercial/ProductBundlePricingService.h"
+#include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QList>
 #include <QWidget>
@@ -43,6 +45,10 @@ public:
     void setSelectedCategory(CommercialBusinessCategory category);
 
     StatusBadge* badge() const { return m_badge; }
+    // Under the pricing panel's title: why its figures are not those of the amounts
+    // typed (they stay while one holds a text it refused); hidden while it has nothing
+    // to say.
+    QLabel* figuresStoppedLine() const { return m_figuresStopped; }
     QComboBox* categoryPicker() const { return m_categoryPicker; }
     // The decimal field under that label ("Packaging cost", ...), or null.
     DecimalField* field(const QString& label) const;
@@ -61,4 +67,6 @@ private:
     CommercialListPanel* m_itemsPanel = nullptr;
     QWidget* m_pricingPanel = nullptr;
     QList<InfoRow*> m_rows;
+    StoppedLine* m_figuresStopped = nullptr;
+    FormRefusals::Gate m_figuresTaken{this, [this](const QString& text) { m_figuresStopped->say(text); }};
 };

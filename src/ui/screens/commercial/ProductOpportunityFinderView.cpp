@@ -9,6 +9,7 @@
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/PageHeader.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
 #include "ui/screens/commercial/CommercialComponents.h"
@@ -126,6 +127,8 @@ ProductOpportunityFinderView::ProductOpportunityFinderView(QWidget* parent)
     form->addRow(QStringLiteral("Sort"), m_sortPicker);
     column->addWidget(form);
 
+    m_cardsStopped = new StoppedLine(QStringLiteral("opportunitiesStoppedLine"));
+    column->addWidget(m_cardsStopped);
     auto* cardArea = new QWidget;
     cardArea->setObjectName(QStringLiteral("opportunityCards"));
     m_grid = new AdaptiveGridLayout(minimumCardWidth, cardSpacing, cardArea);
@@ -205,6 +208,8 @@ QList<ProductOpportunity> ProductOpportunityFinderView::opportunities() const
 
 void ProductOpportunityFinderView::detectCategory()
 {
+    if (!m_cardsTaken.mayGoOn(QStringLiteral("Not detected")))
+        return;
     m_category = ProductOpportunityService().detectCategory(m_idea);
     showQuietly(m_categoryPicker, m_category);
     refresh();
@@ -212,6 +217,8 @@ void ProductOpportunityFinderView::detectCategory()
 
 void ProductOpportunityFinderView::refresh()
 {
+    if (!m_cardsTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
     m_shown = opportunities();
     while (m_cards.size() > m_shown.size())
         delete m_cards.takeLast();

@@ -7,7 +7,9 @@
 
 #include "core/Decimal.h"
 #include "services/commercial/ProductOpportunityService.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/Materials.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +57,10 @@ public:
     ProductOpportunityInput input() const;
     QList<ProductOpportunity> opportunities() const;
 
-    // Sets the category guessed from the idea text; nothing else changes.
+    // Sets the category guessed from the idea text; nothing else changes. Not while the
+    // price holds a text it refused (the offers for the category would be worked out
+    // from the price it kept): the field takes the focus and the line over the cards
+    // names it.
     void detectCategory();
 
     const QString& idea() const { return m_idea; }
@@ -68,6 +73,9 @@ public:
     const QList<ProductOpportunity>& shownOpportunities() const { return m_shown; }
     const QList<OpportunityCard*>& cards() const { return m_cards; }
     AdaptiveGridLayout* cardGrid() const { return m_grid; }
+    // Over the cards: why they are not the offers for the inputs (they stay while the
+    // price holds a text it refused); hidden while it has nothing to say.
+    QLabel* cardsStoppedLine() const { return m_cardsStopped; }
 
     static constexpr int minimumCardWidth = 280;
     static constexpr int cardSpacing = 12;
@@ -90,4 +98,6 @@ private:
     AdaptiveGridLayout* m_grid = nullptr;
     QList<OpportunityCard*> m_cards;
     QList<ProductOpportunity> m_shown;
+    StoppedLine* m_cardsStopped = nullptr;
+    FormRefusals::Gate m_cardsTaken{this, [this](const QString& text) { m_cardsStopped->say(text); }};
 };

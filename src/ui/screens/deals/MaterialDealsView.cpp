@@ -276,8 +276,13 @@ void MaterialDealsView::onObjectsChanged(const QString& entityName)
 void MaterialDealsView::refresh()
 {
     m_derivedAt = now();
+    // While a size or cost of the panel holds a text it refused, the figures stay those
+    // of the inputs they were last worked out from (worked out again only for a changed
+    // catalogue), never the value the field kept; the summary names the field to mend.
+    if (m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_panel))
+        m_derivedFrom = m_inputs;
     const ShoppingUserPreference* shoppingPreference = preference();
-    m_derived = KeptMaterialDeals::of(m_store).derivation(m_inputs, m_ideas, m_products, shoppingPreference,
+    m_derived = KeptMaterialDeals::of(m_store).derivation(m_derivedFrom, m_ideas, m_products, shoppingPreference,
                                                           m_derivedAt);
     m_affiliateDisclosure->setVisible(shoppingPreference && shoppingPreference->affiliateOptIn());
     m_panel->setCatalogCount(m_products.size());
@@ -355,6 +360,11 @@ void MaterialDealsView::showShoppingListStatus(const QString& text, bool failure
                                                      : ShoppingListTab::StatusKind::done);
 }
 
+void MaterialDealsView::sayNotCalculated(const QString& text)
+{
+    m_panel->sayNotCalculated(text);
+}
+
 void MaterialDealsView::printShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("Not printed")))
@@ -377,10 +387,13 @@ void MaterialDealsView::emailShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
-    // The mail application shows the draft it took; without one nothing would show at all.
-    const bool handedOn =
-        m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText);
-    showShoppingListStatus(handedOn ? QString() : QStringLiteral("No email draft made: no mail application took it"));
+    m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this,
+                                    [this](bool handedOn) {
+                                        showShoppingListStatus(
+                                            handedOn ? QStringLiteral("Email draft handed to the mail application")
+                                                     : QStringLiteral("No email draft made: no mail application took it"),
+                                            !handedOn);
+                                    });
 }
 
 void MaterialDealsView::toggleArchive(RetailProduct& product)

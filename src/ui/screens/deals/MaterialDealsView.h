@@ -57,7 +57,9 @@ public:
     void setSelectedTab(MaterialDealsTab tab);
 
     const MaterialDealsInputs& inputs() const { return m_inputs; }
-    // The figures as last worked out.
+    // The figures as last worked out: from the inputs, but not from one a field kept while
+    // it holds a text it refused (the figures then stay those of the inputs before, and
+    // the project panel's summary names the field).
     const MaterialDealsDerivation& derived() const { return m_derived; }
     AIProjectIdea* selectedIdea() const;
     ShoppingUserPreference* preference() const;
@@ -80,7 +82,7 @@ public:
     // written, or why none was.
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient; the line
-    // under the buttons says so when no mail application took it.
+    // under the buttons says it was handed on, or that no mail application took it.
     void emailShoppingList();
     // The three stop while a field of the page holds a text it refused (the list would
     // be made from the value the field kept): that field takes the focus and the line
@@ -121,6 +123,7 @@ private:
     void ensureTab(MaterialDealsTab tab);
     // The line under the shopping list's buttons; red for a failure.
     void showShoppingListStatus(const QString& text, bool failure = true);
+    void sayNotCalculated(const QString& text);
     int pageWidth() const;
     QWidget* buildCompliancePanel();
 
@@ -128,11 +131,15 @@ private:
     PlatformServices& m_platform;
 
     MaterialDealsInputs m_inputs;
+    // The inputs the figures were last worked out from.
+    MaterialDealsInputs m_derivedFrom;
     MaterialDealsTab m_selectedTab = MaterialDealsTab::materials;
     MaterialDealsDerivation m_derived;
     // Whether every field holds what was typed, so the list may be handed on; otherwise
     // the line under the list's buttons says what was not done and why.
     FormRefusals::Gate m_inputsTaken{this, [this](const QString& text) { showShoppingListStatus(text); }};
+    // Whether the figures may follow the inputs; the project panel's summary says why not.
+    FormRefusals::Gate m_figuresTaken{this, [this](const QString& text) { sayNotCalculated(text); }};
     QDateTime m_derivedAt;
     QList<RetailProduct*> m_products;
     QList<Retailer*> m_retailers;

@@ -98,11 +98,7 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
         m_viewProduct->setToolTip(product.productUrl());
         const QUrl address(product.productUrl());
         connect(m_viewProduct, &QPushButton::clicked, this, [this, &urls, address] {
-            // The browser shows the page it took; without one nothing would show at all.
-            const bool opened = urls.openWebAddress(address);
-            m_viewProductStatus->setText(opened ? QString()
-                                                : QStringLiteral("Product page not opened: no web browser took it"));
-            m_viewProductStatus->setVisible(!opened);
+            urls.openWebAddress(address, this, [this](bool opened) { showViewProductStatus(opened); });
         });
         actions->addWidget(m_viewProduct);
     }
@@ -117,11 +113,18 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
     column->addLayout(actions);
     m_viewProductStatus = wrappingLabel(QString(), studioFont(TextStyle::caption), false);
     m_viewProductStatus->setObjectName(QStringLiteral("viewProductStatus"));
-    m_viewProductStatus->setStyleSheet(
-        QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()));
     m_viewProductStatus->hide();
     column->addWidget(m_viewProductStatus);
     column->addStretch(1);
+}
+
+void MaterialRecommendationCard::showViewProductStatus(bool opened)
+{
+    m_viewProductStatus->setText(opened ? QStringLiteral("Opened in the browser")
+                                        : QStringLiteral("Product page not opened: no web browser took it"));
+    m_viewProductStatus->setStyleSheet(
+        opened ? QString() : QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()));
+    m_viewProductStatus->show();
 }
 
 InfoRow* MaterialRecommendationCard::info(const QString& label) const

@@ -9,6 +9,7 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -84,9 +85,13 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
         pair->addWidget(title);
         pair->addWidget(field);
         sizing->addWideRow(pair);
-        field->whenEdited(this, [this, member](const Decimal& value) {
-            if (m_inputs.*member == value)
+        // Said also when a refused text comes or goes without changing the value: the
+        // figures stop following the inputs, or follow them again.
+        field->whenEdited(this, [this, member, field, wasRefused = false](const Decimal& value) mutable {
+            const bool refused = field->holdsRefusedText();
+            if (m_inputs.*member == value && refused == wasRefused)
                 return;
+            wasRefused = refused;
             m_inputs.*member = value;
             emit inputsEdited();
         });
@@ -98,6 +103,8 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
     auto* summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 16, 16, 16);
     summaryColumn->setSpacing(10);
+    m_summaryStopped = new StoppedLine(QStringLiteral("projectSummaryStoppedLine"));
+    summaryColumn->addWidget(m_summaryStopped);
     for (const QString& label : {QStringLiteral("Recommended products"), QStringLiteral("Material subtotal"),
                                  QStringLiteral("Waste allowance"), QStringLiteral("Estimated cost")}) {
         auto* row = new InfoRow(label, QString());
@@ -191,6 +198,16 @@ void ProjectInputPanel::setSummary(qsizetype recommendations, const ProjectCostB
     m_summary.at(1)->setValue(cost.materialSubtotal.currencyString());
     m_summary.at(2)->setValue(cost.wasteAllowance.currencyString());
     m_summary.at(3)->setValue(cost.estimatedTotal.currencyString());
+}
+
+void ProjectInputPanel::sayNotCalculated(const QString& text)
+{
+    m_summaryStopped->say(text);
+}
+
+QLabel* ProjectInputPanel::summaryStoppedLine() const
+{
+    return m_summaryStopped;
 }
 
 InfoRow* ProjectInputPanel::summaryRow(const QString& label) const

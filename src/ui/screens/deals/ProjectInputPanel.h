@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class StatusBadge;
+class StoppedLine;
 
 class ProjectInputPanel : public ThinMaterialPanel {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     // The number of catalogue products, archived ones included.
     void setCatalogCount(qsizetype count);
     void setSummary(qsizetype recommendations, const ProjectCostBreakdown& cost);
+    // Says over the summary why its figures are not those of the inputs (an empty text
+    // hides the line).
+    void sayNotCalculated(const QString& text);
+    QLabel* summaryStoppedLine() const;
 
     QLabel* titleLabel() const { return m_title; }
     StatusBadge* catalogBadge() const { return m_catalogBadge; }
@@ -78,6 +83,7 @@ private:
     DecimalField* m_shipping = nullptr;
     DecimalField* m_tax = nullptr;
     QList<InfoRow*> m_summary;
+    StoppedLine* m_summaryStopped = nullptr;
     QBoxLayout* m_columns = nullptr;
     QBoxLayout* m_trailingColumns = nullptr;
 };

@@ -563,10 +563,14 @@ void DesignerView::change(const std::function<void(DesignerState&)>& edit)
 {
     DesignerState next = m_state;
     edit(next);
-    // The inspector would make way for another layer's, or for none, taking a refused
-    // text with it: the layer stays chosen and the owner at the field.
-    if (m_inspector && inspectedElement(next) != m_inspectorFor
-        && !m_fieldsTaken.mayGoOn(QStringLiteral("Not changed"), m_inspector)) {
+    // Changed layers are placed, checked and measured at the design's size and by each
+    // other's boxes: not from a value a field kept while it shows a refused text. And the
+    // inspector would make way for another layer's, or for none, taking a refused text
+    // with it. Either way the layers and the choice stay, with the owner at the field.
+    const bool layersChange = next.elements != m_state.elements;
+    const bool inspectorReplaced = m_inspector && inspectedElement(next) != m_inspectorFor;
+    if ((layersChange || inspectorReplaced)
+        && !m_fieldsTaken.mayGoOn(QStringLiteral("Not changed"), layersChange ? nullptr : m_inspector)) {
         showSelectionInList();
         return;
     }

@@ -72,7 +72,10 @@ public:
     // The layer list's actions and the selection above change nothing while the
     // inspector they would replace (with another layer's, or with none) holds a text
     // it refused: the layer stays chosen, the field keeps the text with its message and
-    // takes the focus, and the status line says "Not changed: X".
+    // takes the focus, and the status line says "Not changed: X". Those that change the
+    // layers (add, move, duplicate, delete) likewise while any field of the designer
+    // holds one: a new layer is placed at the design's size, and the layers are checked
+    // at it.
     //
     // The controls' actions. Saving, exporting and the hand-off stop, storing and
     // writing nothing, while a field holds a text it refused: that field takes the

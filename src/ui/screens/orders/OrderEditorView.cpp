@@ -12,6 +12,7 @@
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
 #include <QComboBox>
@@ -194,6 +195,9 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     });
     pricingSection->addRow(QStringLiteral("Discount"), m_discount);
     pricingSection->addRow(QStringLiteral("Deposit paid"), m_deposit);
+    // Above the totals: why they are not those of the form as it reads now.
+    m_totalsStopped = new StoppedLine(QStringLiteral("totalsStoppedLine"));
+    pricingSection->addWideRow(m_totalsStopped);
     for (const char* label : {"Subtotal", "Taxable subtotal", "Sales tax", "Customer total", "Total cost",
                               "Expected gross profit", "Remaining balance"}) {
         auto* row = new InfoRow(QString::fromLatin1(label), QString());
@@ -244,6 +248,10 @@ OrderTotalsResult OrderEditorView::totals() const
 
 void OrderEditorView::repriceAtTodaysRate()
 {
+    // Priced from an amount a field kept, the totals would not be those of the form the
+    // owner sees.
+    if (!m_totalsTaken.mayGoOn(QStringLiteral("Not re-priced")))
+        return;
     m_draft.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
     showTotals();
 }
@@ -285,14 +293,18 @@ void OrderEditorView::addProductLine()
 
 void OrderEditorView::showTotals()
 {
-    const OrderTotalsResult result = totals();
-    const Decimal* values[] = {&result.subtotal,   &result.taxableSubtotal,     &result.salesTax,
-                               &result.customerTotal, &result.totalCost, &result.expectedGrossProfit,
-                               &result.remainingBalance};
-    for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
-        m_totalsRows[i]->setValue(values[i]->currencyString());
-
-    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
+    // While a field holds a refused text the totals stay those of the last form that
+    // read whole, and the line above them says which field to mend.
+    if (m_totalsTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        const OrderTotalsResult result = totals();
+        const Decimal* values[] = {&result.subtotal,      &result.taxableSubtotal, &result.salesTax,
+                                   &result.customerTotal, &result.totalCost,       &result.expectedGrossProfit,
+                                   &result.remainingBalance};
+        for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
+            m_totalsRows[i]->setValue(values[i]->currencyString());
+        m_totalsRows[2]->setLabel(
+            QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
+    }
     const Decimal today = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
     m_reprice->setText(QStringLiteral("Re-price at Today's Rate (%1 instead of %2)")
                            .arg(localizedPercentText(today), localizedPercentText(m_draft.salesTaxRate)));

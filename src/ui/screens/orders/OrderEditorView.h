@@ -53,7 +53,11 @@ public:
     // "Add Product Line": a blank custom line at the end, its name field focused.
     void addProductLine();
     // Prices the form at the business's rate of today instead of the order's own; like
-    // every other entry it reaches the order only with Save.
+    // every other entry it reaches the order only with Save. While a field of the form
+    // holds a text it refused it changes nothing: that field takes the focus and the
+    // line above the totals names it ("Not re-priced: Discount"). The totals themselves
+    // follow every edit, but not while a field holds a refused text: they stay, and the
+    // same line says "Not calculated: " and the field.
     void repriceAtTodaysRate();
 
     QComboBox* customerPicker() const { return m_customer; }
@@ -76,6 +80,8 @@ public:
     const QList<InfoRow*>& totalsRows() const { return m_totalsRows; }
     // Shown while the business's rate differs from the one the form prices at.
     QPushButton* repriceButton() const { return m_reprice; }
+    // The line above the totals; hidden while it has nothing to say.
+    QLabel* totalsStoppedLine() const { return m_totalsStopped; }
 
 protected:
     bool commit() override;
@@ -109,4 +115,6 @@ private:
     DecimalField* m_deposit = nullptr;
     QList<InfoRow*> m_totalsRows;
     QPushButton* m_reprice = nullptr;
+    StoppedLine* m_totalsStopped = nullptr;
+    FormRefusals::Gate m_totalsTaken{this, [this](const QString& text) { m_totalsStopped->say(text); }};
 };

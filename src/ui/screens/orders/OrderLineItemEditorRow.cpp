@@ -272,6 +272,8 @@ void OrderLineItemEditorRow::showProduct()
 
 void OrderLineItemEditorRow::showFigures()
 {
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+        return;
     const Decimal dearer = std::max(m_item.unitRetailPrice.isNegative() ? -m_item.unitRetailPrice : m_item.unitRetailPrice,
                                     m_item.unitCost.isNegative() ? -m_item.unitCost : m_item.unitCost);
     m_quantity->setLargest(largestWholeQuantityAt(dearer, OrderLineItemDraft::maximumQuantity));

@@ -8,6 +8,7 @@
 // do (both go by the same label column).
 
 #include "services/orders/OrderLineItemDraft.h"
+#include "ui/components/FormRefusals.h"
 
 #include <QList>
 #include <QWidget>
@@ -43,6 +44,8 @@ public:
     QLineEdit* materialsField() const { return m_materials; }
     DecimalField* unitRetailField() const { return m_unitRetail; }
     DecimalField* unitCostField() const { return m_unitCost; }
+    // The line's figures; while a price of the row holds a text it refused they stay
+    // as they were (the sheet's line above the totals names the field).
     InfoRow* lineTotalRow() const { return m_lineTotal; }
     InfoRow* lineCostRow() const { return m_lineCost; }
 
@@ -77,6 +80,8 @@ private:
     DecimalField* m_unitRetail = nullptr;
     DecimalField* m_unitCost = nullptr;
     QWidget* m_figures = nullptr;
+    // Said by the sheet, for all its figures.
+    FormRefusals::Gate m_figuresTaken{this, [](const QString&) {}};
     int m_readableWidth = 0;
     InfoRow* m_lineTotal = nullptr;
     InfoRow* m_lineCost = nullptr;

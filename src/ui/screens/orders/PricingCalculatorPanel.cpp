@@ -11,6 +11,7 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/Materials.h"
 #include "ui/components/StatusBadge.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -103,17 +104,21 @@ void PricingCalculatorPanel::makeContent()
     m_paymentFee = addField(5, 1, QStringLiteral("Payment fee %"), &V::paymentProcessingFeePercentage, false,
                             QStringLiteral("paymentFeeField"));
 
-    m_totalCost = addFigure(6, 0, QStringLiteral("Total cost"), QStringLiteral("totalCostRow"));
-    m_breakEven = addFigure(6, 1, QStringLiteral("Break-even price"), QStringLiteral("breakEvenRow"));
-    m_suggestedRetail = addFigure(7, 0, QStringLiteral("Suggested retail"), QStringLiteral("suggestedRetailRow"));
+    // Between the fields and the figures: why the figures are not those of the fields.
+    m_figuresStopped = new StoppedLine(QStringLiteral("pricingFiguresStoppedLine"));
+    m_grid->addWidget(m_figuresStopped, 6, 0, 1, 2 * kColumnsPerCell);
+
+    m_totalCost = addFigure(7, 0, QStringLiteral("Total cost"), QStringLiteral("totalCostRow"));
+    m_breakEven = addFigure(7, 1, QStringLiteral("Break-even price"), QStringLiteral("breakEvenRow"));
+    m_suggestedRetail = addFigure(8, 0, QStringLiteral("Suggested retail"), QStringLiteral("suggestedRetailRow"));
     m_suggestedWholesale =
-        addFigure(7, 1, QStringLiteral("Suggested wholesale"), QStringLiteral("suggestedWholesaleRow"));
-    m_grossProfit = addFigure(8, 0, QStringLiteral("Gross profit"), QStringLiteral("grossProfitRow"));
-    m_grossMargin = addFigure(8, 1, QStringLiteral("Gross margin"), QStringLiteral("grossMarginRow"));
-    m_netAfterFees = addFigure(9, 0, QStringLiteral("Net after fees"), QStringLiteral("netAfterFeesRow"));
+        addFigure(8, 1, QStringLiteral("Suggested wholesale"), QStringLiteral("suggestedWholesaleRow"));
+    m_grossProfit = addFigure(9, 0, QStringLiteral("Gross profit"), QStringLiteral("grossProfitRow"));
+    m_grossMargin = addFigure(9, 1, QStringLiteral("Gross margin"), QStringLiteral("grossMarginRow"));
+    m_netAfterFees = addFigure(10, 0, QStringLiteral("Net after fees"), QStringLiteral("netAfterFeesRow"));
     m_badge = new StatusBadge(QString(), QColor());
     m_badge->setObjectName(QStringLiteral("targetMarginBadge"));
-    m_grid->addWidget(m_badge, 9, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->addWidget(m_badge, 10, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
 
     showQuietly(m_preset, m_values.preset);
     showResult();
@@ -204,6 +209,10 @@ void PricingCalculatorPanel::showValues()
 
 void PricingCalculatorPanel::showResult()
 {
+    // Worked out from the value a field kept, the figures would answer for a text the
+    // owner no longer sees: they stay, and the line above them names the field.
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_content))
+        return;
     const PricingResult result = m_values.result();
     m_totalCost->setValue(result.totalCost.currencyString());
     m_breakEven->setValue(result.breakEvenPrice.currencyString());
@@ -247,4 +256,10 @@ void PricingCalculatorPanel::changeEvent(QEvent* event)
         showDisclosure();
         showResult();
     }
+}
+
+void PricingCalculatorPanel::sayFigures(const QString& text)
+{
+    if (m_figuresStopped)
+        m_figuresStopped->say(text);
 }

@@ -7,6 +7,8 @@
 // four start values and writes nothing anywhere; its values last while it is shown.
 
 #include "services/orders/PricingPanelValues.h"
+#include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QWidget>
 
@@ -14,6 +16,7 @@ class BusinessSettings;
 class DecimalField;
 class InfoRow;
 class QComboBox;
+class QLabel;
 class QGridLayout;
 class QToolButton;
 class StatusBadge;
@@ -31,6 +34,10 @@ public:
 
     const PricingPanelValues& values() const { return m_values; }
     PricingResult result() const { return m_values.result(); }
+    // The figures follow every edit, but not while a field holds a text it refused:
+    // they stay as they were, and this line above them names the field ("Not
+    // calculated: Packaging"); hidden while it has nothing to say.
+    QLabel* figuresStoppedLine() const { return made(m_figuresStopped); }
 
     // As choosing the preset in the picker: the two fees and the desired margin.
     void apply(PricingPreset preset);
@@ -82,6 +89,7 @@ private:
     InfoRow* addFigure(int row, int column, const QString& label, const QString& objectName);
     void showValues();
     void showResult();
+    void sayFigures(const QString& text);
     void showDisclosure();
 
     const BusinessSettings* m_settings;
@@ -111,4 +119,6 @@ private:
     InfoRow* m_grossMargin = nullptr;
     InfoRow* m_netAfterFees = nullptr;
     StatusBadge* m_badge = nullptr;
+    StoppedLine* m_figuresStopped = nullptr;
+    FormRefusals::Gate m_figuresTaken{this, [this](const QString& text) { sayFigures(text); }};
 };

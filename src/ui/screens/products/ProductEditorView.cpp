@@ -7,6 +7,7 @@
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/QuantityStepper.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -107,7 +109,14 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     calculateRow->setContentsMargins(0, 0, 0, 0);
     calculateRow->addWidget(m_calculate);
     calculateRow->addStretch(1);
-    inputs->addWideRow(calculateRow);
+    // Right under the button: why it worked nothing out.
+    m_calculateStopped = new StoppedLine(QStringLiteral("calculateStoppedLine"));
+    auto* calculateColumn = new QVBoxLayout;
+    calculateColumn->setContentsMargins(0, 0, 0, 0);
+    calculateColumn->setSpacing(6);
+    calculateColumn->addLayout(calculateRow);
+    calculateColumn->addWidget(m_calculateStopped);
+    inputs->addWideRow(calculateColumn);
     addSection(inputs);
 
     // Prices
@@ -175,6 +184,10 @@ QSpinBox* ProductEditorView::quantityStepper(std::int64_t ProductEditorDraft::*f
 
 void ProductEditorView::applySuggestedPricing()
 {
+    // A cost whose field holds a refused text would be priced at the value it kept, which
+    // the owner no longer sees; and a price field holding one would lose it.
+    if (!m_calculationTaken.mayGoOn(QStringLiteral("Not calculated")))
+        return;
     PricingInput input;
     input.blankProductCost = m_draft.blankProductCost + m_draft.overheadAllowance;
     input.materialCost = m_draft.standardMaterialCost;

@@ -57,7 +57,10 @@ public:
     const ProductEditorDraft& draft() const { return m_draft; }
 
     // "Calculate Suggested Retail": prices the cost inputs at the fixed labour rate of
-    // 25 per hour and the draft's margin, and puts both prices into the form.
+    // 25 per hour and the draft's margin, and puts both prices into the form. While a
+    // field of the form holds a text it refused, it changes nothing: the first such field
+    // takes the focus and the line under the button names it ("Not calculated:
+    // Blank-product cost") until the owner edits that field.
     void applySuggestedPricing();
 
     // The steppers' range; a stored quantity outside it stays as it is until stepped or typed over.
@@ -75,6 +78,8 @@ public:
     QLineEdit* overheadField() const { return m_overhead; }
     QLineEdit* marginField() const { return m_margin; }
     QPushButton* calculateButton() const { return m_calculate; }
+    // The line under the button; hidden while it has nothing to say.
+    QLabel* calculateStoppedLine() const { return m_calculateStopped; }
     QLineEdit* retailPriceField() const { return m_retailPrice; }
     QLineEdit* wholesalePriceField() const { return m_wholesalePrice; }
     QLineEdit* supplierField() const { return m_supplier; }
@@ -109,6 +114,8 @@ private:
     QLineEdit* m_overhead = nullptr;
     QLineEdit* m_margin = nullptr;
     QPushButton* m_calculate = nullptr;
+    StoppedLine* m_calculateStopped = nullptr;
+    FormRefusals::Gate m_calculationTaken{this, [this](const QString& text) { m_calculateStopped->say(text); }};
     DecimalField* m_retailPrice = nullptr;
     DecimalField* m_wholesalePrice = nullptr;
     QLineEdit* m_supplier = nullptr;

@@ -362,6 +362,8 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     QVBoxLayout* column = pageColumn(content);
     column->addWidget(m_header);
     column->addLayout(controls);
+    m_reportStopped = new StoppedLine(QStringLiteral("reportStoppedLine"));
+    column->addWidget(m_reportStopped);
     column->addLayout(cards);
     column->addWidget(panel, 1);
     column->addWidget(m_statusLabel);
@@ -403,7 +405,8 @@ void ReportsView::setDate(QDateTime& stored, DateField* picker, const QDateTime&
         const QSignalBlocker blocker(picker);
         picker->setDate(day);
     }
-    if (date == stored)
+    // A date taken again after a refused text lets the held-back report follow.
+    if (date == stored && !m_reportHeldBack)
         return;
     stored = date;
     refresh();
@@ -494,13 +497,17 @@ void ReportsView::reloadInventory()
 
 void ReportsView::refresh()
 {
+    m_lowStockCard->setValue(QString::number(
+        std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
+    // The rest is of the range: not of a date a field kept while it shows a refused text.
+    m_reportHeldBack = !m_reportTaken.mayFollow(QStringLiteral("Not calculated"));
+    if (m_reportHeldBack)
+        return;
     // The range's orders are found in the index by two binary searches, not a pass over every order.
     const ReportOrderIndex::RangeFigures range = m_orderIndex.figures(normalizedStartDate(), normalizedEndDate());
     m_ordersCard->setValue(QString::number(range.count));
     m_revenueCard->setValue(range.revenue.currencyString());
     m_profitCard->setValue(range.profit.currencyString());
-    m_lowStockCard->setValue(QString::number(
-        std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
 
     const BusinessReport shown = report();
     m_reportTitle->setText(shown.title);

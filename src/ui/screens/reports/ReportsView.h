@@ -13,6 +13,7 @@
 #include "services/reports/BusinessReport.h"
 #include "services/reports/BusinessReportService.h"
 #include "ui/components/FormRefusals.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QSet>
 #include <QAbstractTableModel>
@@ -113,6 +114,9 @@ public:
     // "No rows for this report": shown in place of the table while the report has none.
     EmptyStateView* noRowsState() const { return m_noRows; }
     QLabel* statusLabel() const { return m_statusLabel; }
+    // Under the range: why the figures and the report are not those of the dates shown
+    // (they stay while a date holds a text it refused); hidden while it has nothing to say.
+    QLabel* reportStoppedLine() const { return m_reportStopped; }
 
 private:
     void onObjectTypesChanged(const QSet<QString>& entityNames);
@@ -139,6 +143,9 @@ private:
     // Whether both dates are the ones typed, so the report may be handed on; otherwise
     // the status line says what was not done and why.
     FormRefusals::Gate m_datesTaken{this, [this](const QString& text) { setExportMessage(text); }};
+    StoppedLine* m_reportStopped = nullptr;
+    bool m_reportHeldBack = false;
+    FormRefusals::Gate m_reportTaken{this, [this](const QString& text) { m_reportStopped->say(text); }};
 
     PageHeader* m_header = nullptr;
     QPushButton* m_exportButton = nullptr;

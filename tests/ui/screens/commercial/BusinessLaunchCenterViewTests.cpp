@@ -80,6 +80,7 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         const char* what;
         std::function<void(BusinessLaunchCenterView&)> edit;
         int changes;
+        const char* stopped = ""; // the line over the plan
     };
     const Case cases[] = {
         {"a category change alters only the two lists",
@@ -87,11 +88,14 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         {"the order value alters the grid and the actions",
          [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), "120"); }, figures | actions},
         {"a non-number goal keeps the plan",
-         [](BusinessLaunchCenterView& v) { retypeField(v.field("Monthly revenue goal"), "lots"); }, 0},
-        {"a lone comma keeps the plan",
-         [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), ","); }, 0},
+         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Monthly revenue goal"), "lots"); }, 0,
+         "Not calculated: Monthly revenue goal"},
+        {"a comma after the amount keeps the plan",
+         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Average order value"), ",5,"); }, 0,
+         "Not calculated: Average order value"},
         {"unreadable workdays keep the last number",
-         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); }, 0},
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); }, 0,
+         "Not calculated: Available workdays"},
         {"more production hours close the gap",
          [](BusinessLaunchCenterView& v) { retypeField(v.field("Production hours"), "150"); }, actions},
         {"the revenue goal alters the grid and the hours line",
@@ -110,6 +114,7 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         EXPECT_EQ(before.actions != after.actions, bool(c.changes & actions));
         EXPECT_EQ(after.figures, ::figures(view)) << "the grid shows the plan of the entries";
         EXPECT_EQ(after.actions, view.growthPlan().actionPlan);
+        EXPECT_EQ(view.planStoppedLine()->text(), c.stopped);
     }
     BusinessLaunchCenterView view;
     ASSERT_TRUE(showActive(&view));
@@ -152,11 +157,12 @@ TEST(BusinessLaunchCenterViewTest, TheLargestGoalShowsWholeCountsNeverWrappedOne
     const QStringList values = figures(view);
     EXPECT_EQ(values.at(1), "999999999999");
     EXPECT_FALSE(values.join(' ').contains('-'));
-    // A larger one is refused, and the figures stay those of the goal taken.
+    // A larger one pasted over it is refused, and the figures stay those of the goal taken.
     QLineEdit* goal = view.field("Monthly revenue goal");
-    retypeField(goal, "1" + QString(30, u'0'));
+    pasteOver(goal, "1" + QString(30, u'0'));
     EXPECT_EQ(FieldMessage::text(goal), "The amount is too large");
     EXPECT_EQ(figures(view), values);
+    EXPECT_EQ(view.planStoppedLine()->text(), "Not calculated: Monthly revenue goal");
 }
 
 TEST(BusinessLaunchCenterViewTest, TheFormIsWalkedWithTabInItsOrder)

@@ -33,6 +33,7 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         QList<std::pair<const char*, const char*>> typed; // field, text, in order
         QStringList rows;
         bool review;
+        const char* stopped = ""; // the line over the figures
     };
     const Case cases[] = {
         {"defaults", {}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
@@ -43,13 +44,17 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         {"target above the 95 % ceiling", {{"Target margin", "100"}},
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
         {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
-        {"letters keep the value", {{"Target margin", "abc"}}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
-        // Not even the 1 typed first is taken: the field says how to write 1.5 here.
+        {"letters keep the figures", {{"Target margin", "abc"}}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false,
+         "Not calculated: Target margin"},
+        // The figures stay those of the 1 typed first, the last text taken, and never
+        // become those of the value the field kept: the field says how to write 1.5 here.
         {"a comma is no decimal point here", {{"Target margin", "1,5"}},
-         {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
+         {"$52.00", "$52.53", "$52.53", "$0.53", "1%"}, false, "Not calculated: Target margin"},
         {"spaces are trimmed", {{"Target margin", " 40 "}}, {"$52.00", "$86.67", "$86.67", "$34.67", "40%"}, false},
         {"unreadable text keeps the review", {{"Target margin", "99"}, {"Target margin", "abc"}},
-         {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
+         {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true, "Not calculated: Target margin"},
+        {"mended, the figures follow again", {{"Target margin", "1,5"}, {"Target margin", "45"}},
+         {"$52.00", "$94.55", "$94.55", "$42.55", "45%"}, false},
         {"blank, material and rate", {{"Blank cost", "4.5"}, {"Material cost", "3"}, {"Labor rate", "15"}},
          {"$22.50", "$56.25", "$40.91", "$33.75", "60%"}, false},
     };
@@ -60,6 +65,8 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         for (const auto& [label, text] : c.typed)
             retypeField(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
         EXPECT_EQ(shownRows(view), c.rows);
+        EXPECT_EQ(view.figuresStoppedLine()->text(), c.stopped);
+        EXPECT_EQ(view.figuresStoppedLine()->isVisible(), *c.stopped != '\0');
         EXPECT_EQ(view.badge()->text(), c.review ? "Review" : "On Target");
         EXPECT_EQ(view.badge()->color(), studioColor(c.review ? StudioColor::orange : StudioColor::green, view.palette()));
     }

@@ -64,6 +64,7 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
         const char* what;
         QList<std::pair<const char*, const char*>> typed;
         QStringList rows;
+        const char* stopped = ""; // the line under the panel's title
     };
     const QStringList defaults{"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$367.00", "39.4%", "4"};
     const Case cases[] = {
@@ -76,8 +77,11 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
          {"$223.00", "646 min / $323.00", "$966.00", "$0.00", "-$564.00", "0%", "4"}},
         {"packaging enters the profit", {{"Packaging cost", "0.5"}},
          {"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$384.50", "41.3%", "4"}},
-        {"letters keep the values", {{"Packaging cost", "abc"}, {"Bundle discount", "x"}, {"Labor rate", ","}},
-         defaults},
+        // An emptied amount is none, so the pricing follows the packaging cleared first;
+        // the letters after it are worked out from nothing, and the line names each field.
+        {"letters keep the pricing", {{"Packaging cost", "abc"}, {"Bundle discount", "x"}, {"Labor rate", ","}},
+         {"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$385.00", "41.4%", "4"},
+         "Not calculated: Packaging cost, Bundle discount, Labor rate"},
         {"an emptied discount is none", {{"Bundle discount", ""}},
          {"$223.00", "646 min / $323.00", "$966.00", "$966.00", "$402.00", "41.6%", "4"}},
     };
@@ -88,6 +92,7 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
         for (const auto& [label, text] : c.typed)
             retypeField(view.field(QString::fromLatin1(label)), QString::fromUtf8(text));
         EXPECT_EQ(pricingRows(view), c.rows);
+        EXPECT_EQ(view.figuresStoppedLine()->text(), c.stopped);
         EXPECT_EQ(view.badge()->text(), "5 items");
         EXPECT_EQ(view.badge()->color(), studioColor(StudioColor::blue, view.palette()));
     }

@@ -15,6 +15,8 @@
 #include "ui/screens/deals/ProductComparisonRow.h"
 #include "ui/screens/deals/ShoppingPreferencesPanel.h"
 
+#include "platform/StandInOpener.h"
+#include "platform/SystemPlatform.h"
 #include "support/DesktopInput.h"
 
 #include <QAbstractItemModelTester>
@@ -25,6 +27,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace ShoppingFixtures;
 
@@ -83,19 +87,51 @@ TEST_F(DealsScreenTest, TheCardShowsTheProductsFactsBadgesAndOnlyAViewableLink)
     card.viewProductButton()->click();
     ASSERT_EQ(platform.urls().webAddresses.size(), 1);
     EXPECT_EQ(platform.urls().webAddresses[0], QUrl("https://example.com/p")) << "never the affiliate address";
-    EXPECT_FALSE(card.viewProductStatus()->isVisibleTo(&card)) << "the browser shows the page it took";
+    QLabel* status = card.viewProductStatus();
+    EXPECT_TRUE(status->isVisibleTo(&card));
+    EXPECT_EQ(status->text(), "Opened in the browser");
     // No browser takes it: the card says so, until one does.
     platform.urls().setWebAddressesTaken(false);
     card.viewProductButton()->click();
-    EXPECT_TRUE(card.viewProductStatus()->isVisibleTo(&card));
-    EXPECT_EQ(card.viewProductStatus()->text(), "Product page not opened: no web browser took it");
+    EXPECT_TRUE(status->isVisibleTo(&card));
+    EXPECT_EQ(status->text(), "Product page not opened: no web browser took it");
     platform.urls().setWebAddressesTaken(true);
     card.viewProductButton()->click();
-    EXPECT_FALSE(card.viewProductStatus()->isVisibleTo(&card));
+    EXPECT_EQ(status->text(), "Opened in the browser");
+    // The opener answers later that it opened nothing after all.
+    platform.urls().openerFails();
+    EXPECT_EQ(status->text(), "Product page not opened: no web browser took it");
     card.findLowerPriceButton()->click();
     card.showAlternativesButton()->click();
     EXPECT_EQ(lower, 1);
     EXPECT_EQ(alternatives, 1);
+}
+
+// With the desktop's opener itself (a stand-in): the card says the page was opened as
+// the opener starts, and that it was not once the opener ends saying it failed; a card
+// gone by then hears nothing.
+TEST_F(DealsScreenTest, TheCardHearsTheOpenersFailureAfterTheFact)
+{
+    ProductSpec spec;
+    spec.productUrl = "https://example.com/slow";
+    RetailProduct* product = addProduct(spec);
+    StandInOpener standIn(3);
+    SystemUrlOpener opener;
+
+    MaterialRecommendationCard card(recommendationOf(*product), fixedNow(), opener, [] {}, [] {});
+    card.viewProductButton()->click();
+    EXPECT_EQ(card.viewProductStatus()->text(), "Opened in the browser");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return card.viewProductStatus()->text() == "Product page not opened: no web browser took it"; },
+        10000));
+
+    auto gone = std::make_unique<MaterialRecommendationCard>(recommendationOf(*product), fixedNow(), opener,
+                                                             [] {}, [] {});
+    gone->viewProductButton()->click();
+    gone.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 2; }, 10000));
+    QTest::qWait(1500); // past the opener's end
+    EXPECT_EQ(standIn.calls().last(), "1 https://example.com/slow");
 }
 
 TEST_F(DealsScreenTest, TheComparisonRowShowsTheScoreAndTheStockInItsColour)

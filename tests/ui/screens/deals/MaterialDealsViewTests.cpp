@@ -132,10 +132,19 @@ TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmou
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12));
     EXPECT_EQ(panel->toolsCostField()->text(), "13,5") << "the typed text is not rewritten";
     EXPECT_EQ(panel->toolsCostField()->message(), "Use a point for decimals: 13.5");
+    // The figures stay those of the 13 typed before the comma, the last text taken, and
+    // are never worked out from the 12 the field kept; the summary names the field.
+    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
     retypeField(panel->toolsCostField(), "13 \u20AC");
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "another currency is never taken as dollars";
     EXPECT_EQ(panel->toolsCostField()->message(), "Amounts here are in US dollars, not \u20AC: enter one like $1,234.56");
+    // Pasted over a cost taken whole, a refused text leaves the figures as they were.
+    retypeField(panel->toolsCostField(), "12");
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "");
+    pasteOver(panel->toolsCostField(), "12,5");
     EXPECT_EQ(view->derived().cost.toolsCost, tools);
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
 
     // No amount is none, shown as 0 once the owner leaves the field.
     panel->toolsCostField()->selectAll();
@@ -152,6 +161,27 @@ TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmou
     retypeField(panel->taxRateField(), "-2");
     EXPECT_EQ(view->inputs().taxRate, Decimal(-2)) << "no range is checked";
     EXPECT_EQ(panel->widthField()->text(), " 30.5 in");
+}
+
+// A catalogue changed while a cost holds a refused text is read again, with the cost
+// the figures had, never the value the field kept.
+TEST_F(DealsScreenTest, ACatalogueChangedWhileACostIsRefusedIsReadWithTheCostTheFiguresHad)
+{
+    addProduct();
+    auto view = makeView();
+    ProjectInputPanel* panel = view->projectPanel();
+    retypeField(panel->toolsCostField(), "13,5");
+    EXPECT_EQ(view->inputs().toolsCost, Decimal(0));
+    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
+    addProduct();
+    settle();
+    EXPECT_EQ(panel->catalogBadge()->text(), "2 catalog items");
+    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
+
+    retypeField(panel->toolsCostField(), "13.5");
+    EXPECT_EQ(view->derived().cost.toolsCost, d("13.5"));
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "");
 }
 
 TEST_F(DealsScreenTest, TypingABriefRedrawsTheCardsAndTheCost)
@@ -303,17 +333,21 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     const QUrlQuery query(SystemUrlOpener::mailDraftUrl("", "Thistlemarch Pro Shopping List", text));
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), text);
     EXPECT_EQ(query.queryItems().size(), 2);
-    EXPECT_FALSE(status->isVisibleTo(view.get())) << "the mail application shows the draft it took";
-    // No mail application takes it (none installed): the page says so, and says no more
-    // once one does.
+    EXPECT_TRUE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
+    // No mail application takes it (none installed): the page says so, and says it was
+    // handed on once one does.
     platform.urls().setMailDraftsTaken(false);
     view->shoppingListTab()->emailButton()->click();
     EXPECT_TRUE(status->isVisibleTo(view.get()));
     EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
     platform.urls().setMailDraftsTaken(true);
     view->shoppingListTab()->emailButton()->click();
-    EXPECT_FALSE(status->isVisibleTo(view.get()));
+    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
     EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
+    // The opener answers later that no mail application took it after all.
+    platform.urls().openerFails();
+    EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
 
     // Print, to a PDF.
     const QString pdf = folder.filePath("list.pdf");

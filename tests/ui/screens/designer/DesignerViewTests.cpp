@@ -456,29 +456,29 @@ TEST_F(DesignerScreenTest, AnInspectorEditsOnlyTheElementHoldingTheSelectedId)
 
 TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
 {
+    // Each replaces the inspector, or changes the layers that are placed and checked by
+    // the values typed: none goes on while X holds a refused text.
     struct Case {
         const char* change;
         std::function<void(DesignerView&)> act;
-        bool replacesInspector; // otherwise the change goes on, the refused text with it
     };
     const auto clickRow = [](DesignerView& v, int row, Qt::KeyboardModifiers keys = {}) {
         QListView* list = v.layerList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(v.layerModel()->index(row)).center());
     };
     const Case cases[] = {
-        {"another layer clicked in the list", [&](DesignerView& v) { clickRow(v, 1); }, true},
+        {"another layer clicked in the list", [&](DesignerView& v) { clickRow(v, 1); }},
         {"the chosen layer ctrl-clicked, so none is chosen",
-         [&](DesignerView& v) { clickRow(v, 0, Qt::ControlModifier); }, true},
+         [&](DesignerView& v) { clickRow(v, 0, Qt::ControlModifier); }},
         {"another layer chosen with the keyboard",
          [](DesignerView& v) {
              v.layerList()->setFocus();
              QTest::keyClick(v.layerList(), Qt::Key_Down);
-         },
-         true},
-        {"Add Text pressed", [](DesignerView& v) { v.addButton(DesignElementKind::text)->click(); }, true},
-        {"Duplicate pressed", [](DesignerView& v) { v.duplicateButton()->click(); }, true},
-        {"Delete pressed", [](DesignerView& v) { v.deleteButton()->click(); }, true},
-        {"Down pressed", [](DesignerView& v) { v.downButton()->click(); }, false},
+         }},
+        {"Add Text pressed", [](DesignerView& v) { v.addButton(DesignElementKind::text)->click(); }},
+        {"Duplicate pressed", [](DesignerView& v) { v.duplicateButton()->click(); }},
+        {"Delete pressed", [](DesignerView& v) { v.deleteButton()->click(); }},
+        {"Down pressed", [](DesignerView& v) { v.downButton()->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -498,11 +498,6 @@ TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
         EXPECT_EQ(inspector->xField()->message(), "Use a point for decimals: 1.5");
         EXPECT_EQ(view->state().selectedElementID, before.selectedElementID);
         EXPECT_EQ(selected().x, d("172.8"));
-        if (!c.replacesInspector) {
-            EXPECT_NE(view->state().elements, before.elements);
-            EXPECT_EQ(view->statusMessage(), "");
-            continue;
-        }
         EXPECT_EQ(view->state().elements, before.elements);
         EXPECT_EQ(QApplication::focusWidget(), inspector->xField());
         EXPECT_EQ(view->statusMessage(), "Not changed: X");
@@ -515,10 +510,31 @@ TEST_F(DesignerScreenTest, ARefusedTextKeepsItsLayerChosenUntilItIsMended)
         typeInto(inspector->xField(), "1.5");
         EXPECT_EQ(selected().x, d("1.5"));
         EXPECT_EQ(view->statusMessage(), "");
+        const DesignerState mended = view->state();
         c.act(*view);
         QApplication::processEvents();
-        EXPECT_NE(view->inspector(), inspector);
+        EXPECT_TRUE(view->inspector() != inspector || view->state().elements != mended.elements);
     }
+}
+
+// A new layer is placed at the design's size: while the size holds a refused text no
+// layer is added (it would be placed at the size the field kept), and none is changed.
+TEST_F(DesignerScreenTest, NoLayerIsAddedAtASizeItsFieldRefused)
+{
+    typeInto(view->widthField(), "10");
+    typeInto(view->widthField(), "10,5");
+    ASSERT_EQ(view->widthField()->message(), "Use a point for decimals: 10.5");
+    view->addButton(DesignElementKind::rectangle)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->state().elements.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), view->widthField());
+    EXPECT_EQ(view->statusMessage(), "Not changed: Width");
+
+    typeInto(view->widthField(), "10.5");
+    view->addButton(DesignElementKind::rectangle)->click();
+    ASSERT_EQ(view->state().elements.size(), 1);
+    EXPECT_EQ(selected().width, view->state().designSize().viewBox().width * Decimal::fromScaled(60, 2));
+    EXPECT_EQ(selected().width, d("453.6")); // 60 % of 10.5 in at 72 points
 }
 
 TEST_F(DesignerScreenTest, NumbersTheDesignCannotKeepExactlyAreRefusedAndSayWhatIsTaken)

@@ -352,6 +352,47 @@ TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
     EXPECT_EQ(order->lineItems().first()->product(), mug);
 }
 
+// The totals and Re-price read the amounts as their fields show them: while one holds
+// a text it refused, the totals stay as they were (a line above them names the field),
+// Re-price changes nothing and takes the owner to the field; mended, both go on.
+TEST_F(OrderEditorViewTest, TheTotalsAndRepricingStopAtAnAmountItsFieldRefused)
+{
+    Customer* ava = addCustomer("Ava");
+    auto made = makeOrder("QDV-20250131-001", ava,
+                          {new OrderLineItem(QUuid::createUuid(), nullptr, "Tee", 1, "", "", Decimal(20), Decimal(4))});
+    CustomerOrder* order = store->insert(std::move(made));
+    addTaxSettings(); // 10 % today, the order at 0 %
+    ASSERT_TRUE(store->save());
+    OrderEditorView* sheet = open(order);
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+
+    // "5,5" typed key by key: the 5 counts, the comma is refused.
+    retype(sheet->discountField(), "5,5");
+    const QStringList atFive = shownTotals();
+    EXPECT_EQ(atFive.at(3), "Customer total $15.00");
+    EXPECT_EQ(sheet->totalsStoppedLine()->text(), "Not calculated: Discount");
+    // A quantity stepped meanwhile changes its line's figures, which do not read the
+    // discount, but not the order's totals.
+    row->quantityStepper()->stepUp();
+    EXPECT_EQ(row->lineTotalRow()->value(), "$40.00");
+    EXPECT_EQ(shownTotals(), atFive);
+
+    QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->draft().salesTaxRate.toString(), "0");
+    EXPECT_EQ(shownTotals(), atFive);
+    EXPECT_TRUE(sheet->repriceButton()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->discountField());
+    EXPECT_EQ(sheet->totalsStoppedLine()->text(), "Not re-priced: Discount");
+
+    // Mended: the figures are those of the form as it reads, and Re-price goes on.
+    retype(sheet->discountField(), "5.5");
+    EXPECT_FALSE(sheet->totalsStoppedLine()->isVisible());
+    EXPECT_EQ(shownTotals().at(3), "Customer total $34.50");
+    QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTotals().at(3), "Customer total $37.95");
+    EXPECT_FALSE(sheet->totalsStoppedLine()->isVisible());
+}
+
 TEST_F(OrderEditorViewTest, TheSheetShowsTheOrdersRateAndRepricesAtTodaysOnlyWhenAskedAndSaved)
 {
     Customer* ava = addCustomer("Ava");

@@ -9,6 +9,7 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,6 +77,39 @@ TEST(PricingCalculatorPanel, TheStartValuesAPresetAndATypedRetailPriceShowTheirF
     EXPECT_EQ(panel.targetBadge()->text(), "Meets Target Margin");
     retype(panel.enteredRetailField(), "109.99");
     EXPECT_EQ(panel.targetBadge()->text(), "Below Target Margin");
+}
+
+// The figures follow what the fields show: while one holds a refused text they stay
+// as they were, through the preset's fees too, and the line over them names the field;
+// mended, they are those of every field as it reads.
+TEST(PricingCalculatorPanel, AFieldHoldingARefusedTextHoldsTheFiguresBack)
+{
+    PricingCalculatorPanel panel(nullptr);
+    panel.show();
+    panel.setExpanded(true);
+    const QStringList start = figures(panel);
+    EXPECT_FALSE(panel.figuresStoppedLine()->isVisible());
+
+    // Pasted over the field in one edit: nothing of the text is taken.
+    panel.blankCostField()->selectAll();
+    panel.blankCostField()->insert(QStringLiteral("12,50"));
+    EXPECT_EQ(figures(panel), start);
+    EXPECT_TRUE(panel.figuresStoppedLine()->isVisible());
+    EXPECT_EQ(panel.figuresStoppedLine()->text(), "Not calculated: Blank cost");
+
+    // A preset fills its fields, but the figures stay until the cost reads.
+    panel.presetPicker()->setCurrentText("Etsy-Style Marketplace Sale");
+    EXPECT_EQ(panel.marketplaceFeeField()->text(), "6.5");
+    EXPECT_EQ(panel.blankCostField()->text(), "12,50");
+    EXPECT_EQ(figures(panel), start);
+    retype(panel.packagingField(), "3");
+    EXPECT_EQ(figures(panel), start);
+    EXPECT_EQ(panel.figuresStoppedLine()->text(), "Not calculated: Blank cost");
+
+    retype(panel.blankCostField(), "12.50");
+    EXPECT_FALSE(panel.figuresStoppedLine()->isVisible());
+    EXPECT_EQ(panel.totalCostRow()->value(), "$42.52"); // (12.50 + 4.40 + 3 + 18.75) plus 10 %
+    EXPECT_EQ(panel.netAfterFeesRow()->value(), "$40.72");
 }
 
 class PricingCalculatorPanelSettings : public StoreFixture {};

@@ -5,9 +5,11 @@
 #include "ui/screens/products/ProductEditorView.h"
 
 #include "core/LocalizedNumbers.h"
+#include "support/DesktopInput.h"
 #include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -120,6 +122,74 @@ TEST_F(ProductEditorViewTest, SuggestedPricingUsesTheCostInputsAtTwentyFivePerHo
         EXPECT_EQ(editor->draft().blankProductCost, d(c.blank));
     }
     EXPECT_EQ(store->count<Product>(), 0);
+}
+
+// The button prices the costs as their fields show them. While one holds a text it
+// refused (typed key by key, as the owner does), it changes neither price, the field
+// takes the focus and the line under the button names it; mended, the prices are those
+// of the costs shown.
+TEST_F(ProductEditorViewTest, SuggestedPricingStopsAtACostItsFieldRefused)
+{
+    struct Case {
+        const char* what;
+        const char* locale;
+        bool existing;
+        QLineEdit* (ProductEditorView::*field)() const;
+        const char* refused;
+        const char* mended;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a blank cost with a comma", "en_US", false, &ProductEditorView::blankCostField, "4,50", "4.50",
+         "Not calculated: Blank-product cost"},
+        {"a packaging cost with a comma", "en_US", false, &ProductEditorView::packagingCostField, "2,00", "2.00",
+         "Not calculated: Packaging cost"},
+        {"a blank cost with a point in German", "de_DE", false, &ProductEditorView::blankCostField, "4.50", "4,50",
+         "Not calculated: Blank-product cost"},
+        {"an edited product's blank cost", "en_US", true, &ProductEditorView::blankCostField, "4,50", "4.50",
+         "Not calculated: Blank-product cost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LocaleSwitch restore;
+        LocaleSwitch::set(c.locale);
+        Product* mug = nullptr;
+        if (c.existing) {
+            mug = addProduct("Mug");
+            mug->setStandardLaborMinutes(Decimal(0));
+            mug->setStandardMaterialCost(Decimal(0));
+        }
+        auto editor = makeEditor(mug);
+        ASSERT_TRUE(showActive(editor.get()));
+        const Decimal retail = editor->draft().suggestedRetailPrice;
+        const Decimal wholesale = editor->draft().wholesalePrice;
+        const QString retailShown = editor->retailPriceField()->text();
+        const QString wholesaleShown = editor->wholesalePriceField()->text();
+        typeInto(editor->blankCostField(), localizedShortNumberText(Decimal::fromScaled(450, 2)));
+        typeInto(editor->packagingCostField(), localizedShortNumberText(Decimal(2)));
+        QLineEdit* field = (editor.get()->*c.field)();
+        retypeField(field, QString::fromUtf8(c.refused));
+        ASSERT_FALSE(FieldMessage::text(field).isEmpty());
+
+        QTest::mouseClick(editor->calculateButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->draft().suggestedRetailPrice, retail);
+        EXPECT_EQ(editor->draft().wholesalePrice, wholesale);
+        EXPECT_EQ(editor->retailPriceField()->text(), retailShown);
+        EXPECT_EQ(editor->wholesalePriceField()->text(), wholesaleShown);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.refused));
+        EXPECT_TRUE(editor->calculateStoppedLine()->isVisible());
+        EXPECT_EQ(editor->calculateStoppedLine()->text(), c.line);
+
+        // Mended: the line goes, and the prices are those of 4.50 and 2.00 (at 60 %, or at
+        // the edited product's 45 %).
+        retypeField(field, QString::fromUtf8(c.mended));
+        EXPECT_FALSE(editor->calculateStoppedLine()->isVisible());
+        QTest::mouseClick(editor->calculateButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->draft().suggestedRetailPrice, d(c.existing ? "11.82" : "16.25"));
+        EXPECT_EQ(editor->draft().wholesalePrice, d("11.82"));
+        EXPECT_FALSE(editor->calculateStoppedLine()->isVisible());
+    }
 }
 
 TEST_F(ProductEditorViewTest, CancelAfterPricingLeavesTheRecordAsItWas)

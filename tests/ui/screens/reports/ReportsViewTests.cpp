@@ -216,6 +216,19 @@ TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheFie
         EXPECT_EQ(view->toPicker()->message(), c.message);
         EXPECT_EQ(view->endDate(), local(4, 15, 12, 30));
         EXPECT_EQ(view->rowsBadge()->text(), "3 rows");
+
+        // Another report is not made for the date the field kept: what is shown stays,
+        // and the line under the range names the field until the date reads.
+        const QString title = view->reportTitleLabel()->text();
+        view->setSelectedReport(ReportKind::dailySales);
+        EXPECT_EQ(view->reportTitleLabel()->text(), title);
+        EXPECT_EQ(view->reportStoppedLine()->text(), "Not calculated: To");
+        view->toPicker()->setFocus();
+        view->toPicker()->selectAll();
+        QTest::keyClicks(view->toPicker(), c.from);
+        QTest::keyClick(view->toPicker(), Qt::Key_Return);
+        EXPECT_FALSE(view->reportStoppedLine()->isVisible());
+        EXPECT_NE(view->reportTitleLabel()->text(), title);
     }
 }
 

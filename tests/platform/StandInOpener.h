@@ -1,0 +1,51 @@
+#pragma once
+
+// While it lives, a stand-in for the desktop's opener (xdg-open) comes first on the
+// PATH: it notes each call's argument count and first argument, sleeps a second when
+// the address holds "/slow", and ends with the exit status it was given. Beside it an
+// xdg-mime that knows no default application notes whether it was asked.
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class StandInOpener {
+public:
+    explicit StandInOpener(int exitStatus = 0) : m_path(qgetenv("PATH"))
+    {
+        write("xdg-open", "#!/bin/sh\n"
+                          "printf '%s %s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/handed-on\"\n"
+                          "case \"$1\" in */slow*) sleep 1 ;; esac\n"
+                          "exit " + QByteArray::number(exitStatus) + "\n");
+        write("xdg-mime", "#!/bin/sh\ntouch \"$(dirname \"$0\")/mime-asked\"\nexit 0\n");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+    }
+    ~StandInOpener() { qputenv("PATH", m_path); }
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+
+    // One line per call: the number of arguments, a space, the first argument.
+    QStringList calls() const
+    {
+        QFile file(m_bin.filePath("handed-on"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    bool mimeAsked() const { return QFile::exists(m_bin.filePath("mime-asked")); }
+
+private:
+    void write(const char* name, const QByteArray& script)
+    {
+        QFile file(m_bin.filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(script);
+            file.close();
+        }
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
