@@ -119,8 +119,6 @@ void IdlePreparation::queueSteps()
         OrderListing::longestOrderNumber(m_store);
         return true;
     });
-    // The amount columns and the proofs queue make room for the widest amount.
-    m_steps.push_back([this] { return OrderListing::prepareWidestAmountDigits(m_store); });
     m_steps.push_back([] {
         Decimal().currencyString();
         CalendarDates::abbreviatedDate(QDate::currentDate());

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace OrderListing {
@@ -153,84 +152,27 @@ LongestOrderNumber& longestOrderNumberOf(StoreContext& store)
     return store.companion<LongestOrderNumber>([&] { return new LongestOrderNumber(store); });
 }
 
-// The widest amounts of the orders, kept with the store. Counted again after the orders
-// changed: at once when asked, or a part at a time while the studio is idle.
-class WidestAmounts : public QObject {
-public:
-    explicit WidestAmounts(StoreContext& store)
-        : m_store(store)
-    {
-    }
-
-    const AmountDigits& digits()
-    {
-        while (!countStep(std::numeric_limits<std::size_t>::max())) {
-        }
-        return m_digits;
-    }
-
-    // Counts the next orders; true once the digits are current.
-    bool countStep(std::size_t orders)
-    {
-        const std::uint64_t changes = m_store.changeCount(CustomerOrder::staticEntityInfo());
-        if (m_countedAt == changes)
-            return true;
-        if (m_countingAt != changes) {
-            // A count begun before the latest change starts again.
-            m_counting = {};
-            m_next = 0;
-            m_countingAt = changes;
-        }
-        const std::vector<StoreObject*>& all = m_store.objects(CustomerOrder::staticEntityInfo());
-        const std::size_t end = std::min(all.size(), m_next + std::min(orders, all.size()));
-        for (; m_next < end; ++m_next) {
-            const auto* order = static_cast<const CustomerOrder*>(all[m_next]);
-            const Decimal& total = order->totalSale();
-            const int totalDigits = total.wholeDigits();
-            m_counting.total = std::max(m_counting.total, totalDigits);
-            // The balance is the total less the deposit, never below zero: no wider than a
-            // positive total unless the deposit is below zero, worked out only then.
-            if (total.isNegative())
-                m_counting.negativeTotal = true;
-            else
-                m_counting.balance = std::max(m_counting.balance, totalDigits);
-            if (order->depositAmount().isNegative())
-                m_counting.balance = std::max(m_counting.balance, order->remainingBalance().wholeDigits());
-        }
-        if (m_next < all.size())
-            return false;
-        m_digits = m_counting;
-        m_countedAt = changes;
-        m_countingAt.reset();
-        return true;
-    }
-
-private:
-    StoreContext& m_store;
-    AmountDigits m_digits;
-    std::optional<std::uint64_t> m_countedAt; // the orders' change count it is current for
-    // A count under way: from the orders' change count it began at, up to `m_next`.
-    AmountDigits m_counting;
-    std::size_t m_next = 0;
-    std::optional<std::uint64_t> m_countingAt;
-};
-
-WidestAmounts& widestAmountsOf(StoreContext& store)
-{
-    return store.companion<WidestAmounts>([&] { return new WidestAmounts(store); });
-}
-
 } // namespace
 
-AmountDigits widestAmountDigits(StoreContext& store)
+AmountDigits widestAmountDigits(const QList<CustomerOrder*>& orders)
 {
-    return widestAmountsOf(store).digits();
-}
-
-bool prepareWidestAmountDigits(StoreContext& store)
-{
-    // About fifty thousand orders a step: a few milliseconds.
-    return widestAmountsOf(store).countStep(50000);
+    // Counted by digits, without writing or adding up any amount: a pass over a large
+    // store's orders stays well within the time a reload of the list takes anyway.
+    AmountDigits widest;
+    for (const CustomerOrder* order : orders) {
+        const Decimal& total = order->totalSale();
+        const int totalDigits = total.wholeDigits();
+        widest.total = std::max(widest.total, totalDigits);
+        // The balance is the total less the deposit, never below zero: no wider than a
+        // positive total unless the deposit is below zero, worked out only then.
+        if (total.isNegative())
+            widest.negativeTotal = true;
+        else
+            widest.balance = std::max(widest.balance, totalDigits);
+        if (order->depositAmount().isNegative())
+            widest.balance = std::max(widest.balance, order->remainingBalance().wholeDigits());
+    }
+    return widest;
 }
 
 QString longestOrderNumber(StoreContext& store)

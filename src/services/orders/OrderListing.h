@@ -70,13 +70,10 @@ struct AmountDigits {
     bool negativeTotal = false;
     int balance = 0;
 };
-// Of every order of the store: what the amount columns and the rows showing totals make
-// room for. Kept with the store and counted again only after the orders changed, by
-// their digits, without arithmetic on every order.
-AmountDigits widestAmountDigits(StoreContext& store);
-// Counts them a part at a time, for the idle turns before a screen asks. True once
-// they are current.
-bool prepareWidestAmountDigits(StoreContext& store);
+// Of the given orders (every order of the store, for the amount columns and the rows
+// showing totals, so they keep their room while a search hides some): counted by their
+// digits, without arithmetic on every order.
+AmountDigits widestAmountDigits(const QList<CustomerOrder*>& orders);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its

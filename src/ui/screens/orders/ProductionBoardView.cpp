@@ -187,19 +187,13 @@ BoardCardDelegate::BoardCardDelegate(QObject* parent)
     , m_heightWithoutSummary(2 * padding + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
                              + lineSpacing + m_calloutLineHeight)
 {
-    // Measured once for the locale and the font: every column's delegate asks.
-    static QHash<QString, int> widestDates;
-    const QString key = QLocale().name() + u'|' + m_callout.key();
-    auto found = widestDates.constFind(key);
-    if (found == widestDates.cend()) {
-        const QFontMetricsF callout(m_callout);
-        qreal widestDate = 0;
-        for (int month = 1; month <= 12; ++month)
-            widestDate = std::max(widestDate, callout.horizontalAdvance(CalendarDates::abbreviatedDate(
-                                                  QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
-        found = widestDates.insert(key, int(std::ceil(widestDate)));
-    }
-    m_widestDueDate = *found;
+    // The widest due date a card writes: a total that fits beside it fits beside any.
+    const QFontMetricsF callout(m_callout);
+    qreal widestDate = 0;
+    for (int month = 1; month <= 12; ++month)
+        widestDate = std::max(widestDate, callout.horizontalAdvance(CalendarDates::abbreviatedDate(
+                                              QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    m_widestDueDate = int(std::ceil(widestDate));
 }
 
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)

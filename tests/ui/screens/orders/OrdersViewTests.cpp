@@ -313,6 +313,15 @@ TEST_F(OrdersViewTest, TheAmountColumnsFollowTheWidestAmountOfAnyOrder)
     EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), wide);
     view->setSearchText(QString());
 
+    // An edit that makes the total smaller narrows them; one that makes it larger again
+    // widens them.
+    large->setTotalSale(Decimal(12));
+    settle();
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), usual);
+    large->setTotalSale(*Decimal::fromCanonicalText("999999999999.99"));
+    settle();
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), wide);
+
     view->delete_(*large);
     settle();
     EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), usual);
