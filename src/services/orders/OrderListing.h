@@ -70,10 +70,10 @@ struct AmountDigits {
     bool negativeTotal = false;
     int balance = 0;
 };
-// Of the given orders (every order of the store, for the amount columns and the rows
-// showing totals, so they keep their room while a search hides some): counted by their
-// digits, without arithmetic on every order.
-AmountDigits widestAmountDigits(const QList<CustomerOrder*>& orders);
+// Of every order of the store, shown or not: what the amount columns and the rows
+// showing totals make room for, so they keep it while a search hides some. Kept with the
+// store and counted again, by the orders' digits, when asked after the orders changed.
+AmountDigits widestAmountDigits(StoreContext& store);
 
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its

@@ -409,7 +409,7 @@ int OrdersView::amountColumnWidth(int wholeDigits, bool negative) const
 
 void OrdersView::sizeAmountColumns(bool first)
 {
-    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_listing.records());
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
     QHeaderView* columns = m_table->horizontalHeader();
     const std::tuple<int, int, int*> amountColumns[] = {
         {int(OrderTableModel::totalColumn), amountColumnWidth(digits.total, digits.negativeTotal), &m_totalColumnWidth},

@@ -448,13 +448,12 @@ void ProofsProductionView::reloadOrders()
 {
     // The rows make room for the widest total of any order, shown or not, so they keep
     // their height while the owner types a search.
-    const QList<CustomerOrder*>& orders = OrderListing::ordersByDueDate(m_store);
-    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(orders);
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
     QStringList totals{AmountText::sampleAmount(digits.total, false)};
     if (digits.negativeTotal)
         totals.append(AmountText::sampleAmount(digits.total, true));
     m_rowDelegate->setWidestTotals(totals);
-    m_presenter->setRecords(orders);
+    m_presenter->setRecords(OrderListing::ordersByDueDate(m_store));
 }
 
 void ProofsProductionView::reloadProofs()
