@@ -187,13 +187,16 @@ BoardCardDelegate::BoardCardDelegate(QObject* parent)
     , m_heightWithoutSummary(2 * padding + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
                              + lineSpacing + m_calloutLineHeight)
 {
-    // The widest due date a card writes: a total that fits beside it fits beside any.
-    const QFontMetricsF callout(m_callout);
-    qreal widestDate = 0;
+}
+
+int BoardCardDelegate::widestDueDate()
+{
+    const QFontMetricsF callout(studioFont(TextStyle::callout));
+    qreal widest = 0;
     for (int month = 1; month <= 12; ++month)
-        widestDate = std::max(widestDate, callout.horizontalAdvance(CalendarDates::abbreviatedDate(
-                                              QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
-    m_widestDueDate = int(std::ceil(widestDate));
+        widest = std::max(widest, callout.horizontalAdvance(
+                                      CalendarDates::abbreviatedDate(QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    return int(std::ceil(widest));
 }
 
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
@@ -272,7 +275,7 @@ bool BoardCardDelegate::totalUnderDueDate(const CustomerOrder& order, int width)
         widest = m_widestTotalOfDigits.insert(
             key, int(std::ceil(AmountText::widestAdvance(sample, QFontMetricsF(m_calloutMedium)))) + 2);
     }
-    if (m_widestDueDate + totalGap + *widest <= width)
+    if (m_widestDueDate >= 0 && m_widestDueDate + totalGap + *widest <= width)
         return false;
     const int date = int(std::ceil(QFontMetricsF(m_callout).horizontalAdvance(OrderTexts::dueDate(order))));
     return date + totalGap + totalWidth(order) > width;
@@ -533,6 +536,10 @@ void ProductionBoardView::makeColumns(int count)
         const std::size_t i = std::size_t(m_made);
         const OrderStatus status = statuses[i];
         auto* column = new ProductionBoardColumn(status);
+        // Measured once for the whole board rather than by each column.
+        if (m_widestDueDate < 0)
+            m_widestDueDate = BoardCardDelegate::widestDueDate();
+        static_cast<BoardCardDelegate*>(column->cardList()->itemDelegate())->setWidestDueDate(m_widestDueDate);
         column->onEdit = [this](CustomerOrder& order) {
             if (onEdit)
                 onEdit(order);

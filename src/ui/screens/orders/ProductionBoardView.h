@@ -79,6 +79,11 @@ public:
     // Where a card of `rect` shows its edit pencil.
     static QRect editButtonRect(const QRect& cardRect);
 
+    // The widest due date a card writes (of any month): a total that fits beside it fits
+    // beside any. Until it is given, each card looks at its own date.
+    static int widestDueDate();
+    void setWidestDueDate(int width) { m_widestDueDate = width; }
+
     // The total a card paints, and where.
     struct PaintedTotal {
         QString text;
@@ -113,7 +118,7 @@ private:
     int m_bodyLineHeight;
     int m_calloutLineHeight;
     int m_heightWithoutSummary;
-    int m_widestDueDate; // of any month
+    int m_widestDueDate = -1; // of any month; unknown below zero
     // The width of a total of so many digits (twice the digits, and one when below zero).
     mutable QHash<int, int> m_widestTotalOfDigits;
 };
@@ -206,5 +211,6 @@ private:
     std::array<QWidget*, OrderListing::boardColumnCount> m_places{};
     std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount> m_waitingOrders;
     int m_made = 0;
+    int m_widestDueDate = -1; // of any month, for the cards; measured with the first column
     bool m_makingLater = false;
 };
