@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -362,7 +363,38 @@ bool Decimal::isZero() const
 
 bool Decimal::isNegative() const
 {
-    return (m_high & kSignBit) != 0 && !isZero();
+    // No zero leaves the type with its sign set (finish): the sign alone tells.
+    return (m_high & kSignBit) != 0;
+}
+
+int Decimal::wholeDigits() const
+{
+    constexpr std::array<std::uint64_t, 20> powers = [] {
+        std::array<std::uint64_t, 20> table{};
+        std::uint64_t power = 1;
+        for (std::uint64_t& entry : table) {
+            entry = power;
+            power *= 10;
+        }
+        return table;
+    }();
+    const Parts parts = decompose(bits(*this));
+    if (parts.coefficient == 0)
+        return 0;
+    // The coefficient's digits: nineteen for each step down to one word, then the powers
+    // of ten the word reaches.
+    int digits = 0;
+    u128 rest = parts.coefficient;
+    while (rest >> 64 != 0) {
+        rest /= u128(powers[19]);
+        digits += 19;
+    }
+    const auto word = std::uint64_t(rest);
+    int wordDigits = 1;
+    while (wordDigits < int(powers.size()) && word >= powers[std::size_t(wordDigits)])
+        ++wordDigits;
+    digits += wordDigits;
+    return std::max(0, digits + parts.exponent);
 }
 
 Decimal Decimal::rounded(int scale, RoundingMode mode) const

@@ -60,6 +60,9 @@ public:
 
     bool isZero() const;
     bool isNegative() const; // strictly below zero
+    // How many digits the magnitude has before the point (0 below one): how wide it is
+    // written, found without arithmetic.
+    int wholeDigits() const;
 
     // Rounds to `scale` digits after the point; the receiver is unchanged.
     Decimal rounded(int scale, RoundingMode mode) const;

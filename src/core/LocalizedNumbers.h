@@ -82,6 +82,29 @@ NumberReading readLeadingLocalizedNumber(const QString& text, const NumberBounds
 NumberReading readLocalizedCurrency(const QString& text);
 std::optional<Decimal> parseLocalizedCurrency(const QString& text);
 
+// Quantities the owner types (of a material, of a restock) are numbers in the locale's
+// plain form, as readLocalizedNumber reads them, with two bounds: at most the largest
+// quantity a quantity field of the studio takes (the stock steppers' 100,000), and, at
+// the unit cost they are counted at, worth less than an amount may be (a trillion), so
+// that no quantity times its cost makes a figure larger than any amount the studio
+// takes. Either way of zero.
+Decimal largestQuantity();
+// Why `quantity` at `unitCost` a unit is refused ("The quantity is too large: …");
+// empty when it is taken.
+QString quantityRefusal(const Decimal& quantity, const Decimal& unitCost);
+// The same seen from the cost: why an amount of `unitCost` a unit is refused for
+// `quantity` units ("The amount is too large: …"); empty when it is taken.
+QString unitCostRefusal(const Decimal& unitCost, const Decimal& quantity);
+// The largest whole number of units, at most `cap`, that at `unitCost` a unit come to
+// less than an amount may be: where a count of units is stepped rather than typed.
+std::int64_t largestWholeQuantityAt(const Decimal& unitCost, std::int64_t cap);
+// Why adding `added` units to `onHand` at `unitCost` a unit is refused: the added
+// quantity itself, or the stock it makes, beyond the bounds above; empty when taken.
+QString addedQuantityRefusal(const Decimal& onHand, const Decimal& added, const Decimal& unitCost);
+// A quantity typed in the locale's plain form, refused beyond the bounds above at
+// `unitCost` a unit, or as readLocalizedNumber refuses it.
+NumberReading readLocalizedQuantity(const QString& text, const Decimal& unitCost = Decimal());
+
 // A percentage (60 means 60 %) in the locale's percent form, through ICU as amounts of
 // money are: "70.7%" in United States English and where no locale is named, "70,7 %" in
 // German. The number keeps every digit it has and is not grouped.

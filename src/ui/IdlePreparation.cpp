@@ -110,13 +110,15 @@ void IdlePreparation::queueSteps()
     // with the store from then on, as what the reports and the proofs queue sort below),
     // a step per turn: on a large store the owner's first click on one of them would wait.
     m_steps.push_back([this] { return OrderListing::prepareOrdersByDueDate(m_store); });
-    // The orders table's number column is as wide as the longest number. The formatters
+    // The orders table's number column is as wide as the longest number, its amount
+    // columns (and the proofs queue's rows) as the widest amount. The formatters
     // the lists write amounts and dates with take a few milliseconds to open, which the
     // first screen to show one would otherwise add to the frame it opens in.
     m_steps.push_back([this] {
-        // Asked only so that it is counted now (a millisecond or two on the largest
+        // Asked only so that they are counted now (a few milliseconds on the largest
         // stores) and kept, not when the orders screen opens.
         OrderListing::longestOrderNumber(m_store);
+        OrderListing::widestAmountDigits(m_store);
         return true;
     });
     m_steps.push_back([] {

@@ -278,6 +278,29 @@ TEST(DecimalComparison, SignPredicates)
     EXPECT_FALSE(dec("0.0001").isZero());
 }
 
+// The digits before the point, whatever exponent the value is held with.
+TEST(DecimalComparison, WholeDigitsCountTheDigitsBeforeThePoint)
+{
+    const struct {
+        Decimal value;
+        int digits;
+    } cases[] = {
+        {Decimal(), 0},
+        {dec("0.99"), 0},
+        {dec("1"), 1},
+        {dec("12.50"), 2},
+        {dec("-1000"), 4},
+        {dec("999999999999.99"), 12},
+        {dec("999999999999.99") + dec("10") + dec("7.75"), 13},
+        {Decimal(1000) * Decimal(1000), 7},
+        {dec("1.000") * dec("100"), 3},
+        {dec("9999999999999999999999999999999999"), 34},
+        {dec("99999999999999999999999999999999990000"), 38},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.wholeDigits(), c.digits) << c.value.toStdString();
+}
+
 TEST(DecimalComparison, EqualValuesHashAlike)
 {
     EXPECT_EQ(qHash(dec("1.0")), qHash(Decimal(1)));

@@ -295,6 +295,67 @@ TEST(LocalizedNumbers, ABoundedNumberIsTakenExactlyOrRefusedWithTheLargestItTake
     }
 }
 
+// A quantity is taken up to the largest the stock steppers take, and only while it is
+// worth less than an amount may be at its unit cost; the cost is refused for a quantity
+// the same way. Either way of zero.
+TEST(LocalizedNumbers, AQuantityIsBoundedAndWorthLessThanTheLargestAmount)
+{
+    const LocaleSwitch restore;
+    const char* beyond = "The quantity is too large: enter at most 100,000";
+    const char* worth = "The quantity is too large: at $10,000,000.00 a unit it comes to $1,000,000,000,000.00 or more";
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* unitCost;
+        const char* value;   // canonical; none when refused
+        const char* refusal; // when refused
+    } cases[] = {
+        {"en_US", "100,000", "0", "100000", nullptr},
+        {"en_US", "-100,000", "0", "-100000", nullptr},
+        {"en_US", "100000.0001", "0", nullptr, beyond},
+        {"en_US", "-100001", "0", nullptr, beyond},
+        {"en_US", "123456789012345678901234567890123", "0", nullptr, beyond},
+        {"en_US", "99999.9999", "10000000", "99999.9999", nullptr},
+        {"en_US", "100000", "10000000", nullptr, worth},
+        {"en_US", "-100000", "-10000000", nullptr, worth},
+        {"en_US", "1", "999999999999.99", "1", nullptr},
+        {"en_US", "1.5", "999999999999.99", nullptr,
+         "The quantity is too large: at $999,999,999,999.99 a unit it comes to $1,000,000,000,000.00 or more"},
+        {"en_US", "1,5", "0", nullptr, "Use a point for decimals: 1.5"},
+        {"de_DE", "100.000,5", "0", nullptr, "The quantity is too large: enter at most 100.000"},
+        {"de_DE", "2,5", "1", "2.5", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed + " at " + c.unitCost);
+        LocaleSwitch::set(c.locale);
+        const NumberReading reading =
+            readLocalizedQuantity(QString::fromUtf8(c.typed), *Decimal::fromCanonicalText(c.unitCost));
+        EXPECT_EQ(reading.value, c.value ? Decimal::fromCanonicalText(c.value) : std::nullopt);
+        EXPECT_EQ(reading.refusal, c.value ? QString() : QString::fromUtf8(c.refusal));
+    }
+
+    LocaleSwitch::set("en_US");
+    const Decimal largest = *Decimal::fromCanonicalText("999999999999.99");
+    EXPECT_EQ(unitCostRefusal(largest, Decimal(1)), QString());
+    EXPECT_EQ(unitCostRefusal(largest, Decimal(-2)),
+              "The amount is too large: for 2 units it comes to $1,000,000,000,000.00 or more");
+    EXPECT_EQ(unitCostRefusal(largest, Decimal(0)), QString());
+    // Stepped counts stop where the next would be worth the bound.
+    EXPECT_EQ(largestWholeQuantityAt(Decimal(0), 10000), 10000);
+    EXPECT_EQ(largestWholeQuantityAt(largest, 10000), 1);
+    EXPECT_EQ(largestWholeQuantityAt(Decimal(100000000), 10000), 9999);
+    EXPECT_EQ(largestWholeQuantityAt(*Decimal::fromCanonicalText("0.03"), 10000), 10000);
+    EXPECT_EQ(largestWholeQuantityAt(*Decimal::fromCanonicalText("-250000000"), 10000), 3999);
+    // Added to a stock: the quantity itself, then the stock it makes.
+    EXPECT_EQ(addedQuantityRefusal(Decimal(99995), Decimal(5), Decimal(1)), QString());
+    EXPECT_EQ(addedQuantityRefusal(Decimal(99995), Decimal(10), Decimal(1)),
+              "The quantity is too large: with 99,995 on hand it makes 100,005, and a stock stays within 100,000");
+    EXPECT_EQ(addedQuantityRefusal(Decimal(60000), Decimal(40000), Decimal(10000000)),
+              "The quantity is too large: with 60,000 on hand, at $10,000,000.00 a unit, the stock comes to "
+              "$1,000,000,000,000.00 or more");
+    EXPECT_EQ(addedQuantityRefusal(Decimal(0), Decimal(100001), Decimal(0)), beyond);
+}
+
 // ---- What the owner types, locale by locale ----
 
 namespace {

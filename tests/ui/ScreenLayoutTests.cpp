@@ -10,8 +10,11 @@
 // - no two visible siblings overlap, and none reaches outside its parent;
 // - a row of a list is as tall as its content, and an identifying column of a table (the
 //   order number, a name) shows its text whole;
-// - the texts a list's rows paint are whole: none shortened with an ellipsis (money
-//   aside), none reaching out of its row or clipped;
+// - the texts a list's rows paint are whole: none shortened with an ellipsis, none
+//   reaching out of its row or clipped;
+// - an amount of money is shown whole wherever it is (a label, a table's cell, a painted
+//   row): never cut to a shorter number, and given room enough that the mark of an
+//   amount that does not fit is not needed;
 // - no two vertical scroll bars stand side by side;
 // - a framed box is drawn whole, its frame not cut off by what holds it;
 // - the window opens inside the screen's available area.
@@ -19,6 +22,8 @@
 #include "GalleryFixture.h"
 
 #include "models/DesignTemplate.h"
+#include "models/InventoryMaterial.h"
+#include "models/Product.h"
 #include "models/Order.h"
 #include "models/templatelibrary/CraftTemplate.h"
 #include "models/templatelibrary/TemplateLibraryRecords.h"
@@ -26,13 +31,16 @@
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/FittingLabel.h"
 #include "ui/components/LineLimitedLabel.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrdersView.h"
+#include "ui/screens/reports/ReportsView.h"
 #include "ui/screens/templatelibrary/TemplateDetailView.h"
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/TemplateLibraryFixture.h"
 #include "support/TestPlatform.h"
@@ -191,6 +199,16 @@ void checkOverlaps(const QWidget* root, QStringList& faults)
     }
 }
 
+// A text that shows an amount of money: one with a currency sign in it.
+bool showsMoney(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Symbol_Currency)
+            return true;
+    }
+    return false;
+}
+
 // The columns whose text tells one row from another.
 bool identifies(const QString& header)
 {
@@ -220,7 +238,9 @@ void checkRows(const QWidget* root, QStringList& faults)
                 const QString where = pathOf(view, root) + QStringLiteral(" row %1").arg(row);
                 if (rect.height() < needed.height())
                     faults.append(where + sizeText(rect.height(), needed.height()));
-                if (table && identifies(model.headerData(column, Qt::Horizontal).toString())
+                if (table
+                    && (identifies(model.headerData(column, Qt::Horizontal).toString())
+                        || showsMoney(index.data().toString()))
                     && table->columnWidth(column) < needed.width())
                     faults.append(where + QStringLiteral(" column \"%1\" is %2 wide and cuts \"%3\", which needs %4")
                                               .arg(model.headerData(column, Qt::Horizontal).toString())
@@ -320,16 +340,6 @@ struct ViewItemOptions : QAbstractItemView {
     using QAbstractItemView::initViewItemOption;
 };
 
-// Money may give way with an ellipsis; no other text may.
-bool elidedMoney(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.category() == QChar::Symbol_Currency)
-            return true;
-    }
-    return false;
-}
-
 // Paints the first rows of every list (and every column a screen paints itself in a
 // table) as the view would, and looks at each text drawn. A table may scroll sideways;
 // a list may not.
@@ -367,8 +377,10 @@ void checkPaintedRows(const QWidget* root, QStringList& faults)
                     const QString where = pathOf(view, root) + QStringLiteral(" row %1 paints \"%2\"")
                                                                    .arg(row)
                                                                    .arg(painted.text);
-                    if (painted.text.contains(QChar(0x2026)) && !elidedMoney(painted.text))
+                    if (painted.text.contains(QChar(0x2026)))
                         faults.append(where + QStringLiteral(", cut short"));
+                    else if (painted.text == AmountText::mark())
+                        faults.append(where + QStringLiteral(", an amount with no room"));
                     else if (!cell.contains(painted.box))
                         faults.append(where + QStringLiteral(" outside its row"));
                     else if (painted.clip
@@ -422,10 +434,32 @@ void checkScrollBars(const QWidget* window, QStringList& faults)
     }
 }
 
+// Labels showing an amount of money show it whole: a line of text as wide as it is, a
+// fitting label's text not shortened (shrunk, or the mark that it does not fit).
+void checkAmounts(const QWidget* root, QStringList& faults)
+{
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!shown(widget, root))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (showsMoney(label->text()) && label->width() < label->minimumSizeHint().width())
+                faults.append(pathOf(widget, root)
+                              + QStringLiteral(" is %1 wide and cuts the amount, which needs %2")
+                                    .arg(label->width())
+                                    .arg(label->minimumSizeHint().width()));
+        } else if (const auto* fitting = dynamic_cast<const FittingLabel*>(widget)) {
+            if (showsMoney(fitting->text()) && fitting->displayedText() != fitting->text())
+                faults.append(pathOf(widget, root) + QStringLiteral(" cuts \"%1\" to \"%2\"")
+                                                         .arg(fitting->text(), fitting->displayedText()));
+        }
+    }
+}
+
 QStringList layoutFaults(const QWidget* root, const QString& where)
 {
     QStringList faults;
     checkTextHeights(root, faults);
+    checkAmounts(root, faults);
     checkOverlaps(root, faults);
     checkRows(root, faults);
     checkPaintedRows(root, faults);
@@ -531,6 +565,35 @@ public:
 private:
     QFont m_saved;
 };
+
+// Every amount of the store made the largest a money field takes, and the orders'
+// totals the sums of their lines at that price: sums of such amounts.
+void makeEveryAmountTheLargest(StoreContext& store)
+{
+    const Decimal largest = *Decimal::fromCanonicalText("999999999999.99");
+    for (Product* product : store.fetch<Product>()) {
+        product->setBlankProductCost(largest);
+        product->setStandardMaterialCost(largest);
+        product->setPackagingCost(largest);
+        product->setOverheadAllowance(largest);
+        product->setSuggestedRetailPrice(largest);
+        product->setWholesalePrice(largest);
+    }
+    for (InventoryMaterial* material : store.fetch<InventoryMaterial>())
+        material->setAverageUnitCost(largest);
+    for (CustomerOrder* order : store.fetch<CustomerOrder>()) {
+        Decimal total;
+        for (OrderLineItem* line : order->lineItems()) {
+            line->setUnitRetailPrice(largest);
+            line->setUnitCost(largest);
+            total += line->lineTotal();
+        }
+        order->setTotalSale(total);
+        order->setTotalCost(total);
+        order->setDepositAmount(Decimal(0));
+        order->setExpectedGrossProfit(-total);
+    }
+}
 
 class ScreenLayoutTest : public StoreFixture {
 protected:
@@ -640,6 +703,14 @@ protected:
                 showCustomizedCopies(root.currentScreen());
             faults += layoutFaults(&root, title(section));
             faults += windowFaults(&window, title(section));
+            // Every report, each with texts of its own in the table.
+            if (auto* reports = qobject_cast<ReportsView*>(root.currentScreen())) {
+                for (ReportKind kind : allCases<ReportKind>()) {
+                    reports->setSelectedReport(kind);
+                    settle();
+                    faults += layoutFaults(&root, title(section) + QStringLiteral(" (") + rawValue(kind) + u')');
+                }
+            }
         }
 
         root.selectSection(AppSection::orders);
@@ -676,6 +747,21 @@ TEST_F(ScreenLayoutTest, EveryScreenHoldsAtTheWindowsMinimumSize)
 {
     const QStringList faults = walk();
     EXPECT_TRUE(faults.isEmpty()) << condition().toStdString() << "\n" << faults.join(u'\n').toStdString();
+}
+
+// The largest amount a field takes, and sums of such amounts, shown on every screen in
+// two locales: each whole, or the mark that it does not fit, never a shorter number.
+TEST_F(ScreenLayoutTest, EveryScreenShowsTheLargestAmountsWhole)
+{
+    makeEveryAmountTheLargest(*store);
+    ASSERT_TRUE(store->save());
+    const LocaleSwitch restore;
+    for (const char* locale : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        LocaleSwitch::set(locale);
+        const QStringList faults = walk();
+        EXPECT_TRUE(faults.isEmpty()) << condition().toStdString() << "\n" << faults.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(ScreenLayoutTest, EveryScreenHoldsWithALargerApplicationFont)

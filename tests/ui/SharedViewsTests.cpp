@@ -52,19 +52,23 @@ TEST(SharedViewsTests, PageHeaderKeepsTheTitleLeftAndTheTrailingViewAtTheRightEd
     EXPECT_EQ(labelWithText(withButton, "Settings")->geometry().left(), 0);
 }
 
-TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenTruncatesOnOneLine)
+// A figure shrinks to three quarters of its size where it does not fit; a text then
+// gives way with an ellipsis, but an amount is never cut: the card asks for room for all
+// of it, and where it is given less it shows the mark that the amount does not fit.
+TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenShowsAnAmountWholeOrItsMark)
 {
     const qreal base = QFontInfo(studioFont(TextStyle::title2)).pointSizeF();
+    enum class Shown { whole, ellipsis };
     struct Case {
         const char* value;
         int width;
         bool smaller;
-        bool truncated;
+        Shown shown;
     };
     const Case cases[] = {
-        {"$1,250.00", 400, false, false},
-        {"$1,234,567,890.12", 180, true, false},
-        {"$123,456,789,012,345,678.90 in open orders", 200, true, true},
+        {"$1,250.00", 400, false, Shown::whole},
+        {"$1,234,567,890.12", 180, true, Shown::whole},
+        {"123,456,789,012 open orders and more", 200, true, Shown::ellipsis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -74,10 +78,29 @@ TEST(SharedViewsTests, MetricValueShrinksToThreeQuartersThenTruncatesOnOneLine)
         const qreal shown = QFontInfo(value.fittedFont()).pointSizeF();
         EXPECT_GE(shown, base * 0.75 - 0.01);
         EXPECT_EQ(shown < base, c.smaller);
-        EXPECT_EQ(value.displayedText().endsWith(QChar(0x2026)), c.truncated);
+        switch (c.shown) {
+        case Shown::whole:
+            EXPECT_EQ(value.displayedText(), c.value);
+            break;
+        case Shown::ellipsis:
+            EXPECT_TRUE(value.displayedText().endsWith(QChar(0x2026)));
+            break;
+        }
         EXPECT_EQ(value.height(), value.sizeHint().height());
         EXPECT_EQ(card.accessibleName(), QString::fromUtf8(c.value) + ", Revenue this month");
     }
+
+    // A card asks for room for the whole amount at three quarters of its size, and shows
+    // it whole there; a label given less shows the mark, never a shorter number.
+    const QString amount = "$123,456,789,012,345,678.90";
+    MetricCard card("Revenue this month", amount, "dollarsign.circle", studioColor(StudioColor::green));
+    FittingLabel& value = *card.valueLabel();
+    EXPECT_GE(card.minimumSizeHint().width(),
+              QFontMetrics(value.font()).horizontalAdvance(amount) * 3 / 4 + 32);
+    layOut(card, card.minimumSizeHint().width());
+    EXPECT_EQ(value.displayedText(), amount);
+    value.resize(value.minimumSizeHint().width() - 8, value.height());
+    EXPECT_EQ(value.displayedText(), "###");
 }
 
 TEST(SharedViewsTests, StatusBadgeGrowsWithItsTextAndTruncatesOnOneLine)
@@ -125,13 +148,26 @@ TEST(SharedViewsTests, InfoRowPutsTheLabelLeftAndTheValueRight)
     row.setValue("$6,000.00");
     EXPECT_EQ(row.value(), "$6,000.00");
 
-    // Narrower than both: the label stays whole, the amount gives way with an ellipsis
-    // (never "$6,0" cut off), and its tooltip shows it whole.
+    // Narrower than both: the label stays whole and the amount goes whole under it, at
+    // the right; the row is a line taller.
     row.setValue("$1,234,567.89");
-    layOut(row, row.minimumSizeHint().width());
+    const int oneLine = row.heightForWidth(row.sizeHint().width());
+    layOut(row, row.minimumSizeHint().width(), row.heightForWidth(row.minimumSizeHint().width()));
+    EXPECT_TRUE(row.valueUnderLabel());
+    EXPECT_GT(row.height(), oneLine);
     EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GT(value->geometry().top(), label->geometry().bottom());
+    EXPECT_EQ(value->geometry().right(), row.width() - 1);
+    EXPECT_LE(value->geometry().bottom(), row.height() - 1);
+    EXPECT_EQ(value->displayedText(), "$1,234,567.89");
+    EXPECT_GE(value->width(), QFontMetrics(value->font()).horizontalAdvance(value->displayedText()));
+    EXPECT_TRUE(value->toolTip().isEmpty());
+
+    // A text gives way with an ellipsis beside the label, and its tooltip shows it whole.
+    row.setValue("Craft Supply Company of Wendlebrook");
+    layOut(row, row.minimumSizeHint().width());
+    EXPECT_FALSE(row.valueUnderLabel());
     EXPECT_LE(label->geometry().right(), value->geometry().left());
     EXPECT_TRUE(value->displayedText().endsWith(u'…')) << value->displayedText().toStdString();
-    EXPECT_GE(value->width(), QFontMetrics(value->font()).horizontalAdvance(value->displayedText()));
-    EXPECT_EQ(value->toolTip(), "$1,234,567.89");
+    EXPECT_EQ(value->toolTip(), "Craft Supply Company of Wendlebrook");
 }

@@ -152,7 +152,62 @@ LongestOrderNumber& longestOrderNumberOf(StoreContext& store)
     return store.companion<LongestOrderNumber>([&] { return new LongestOrderNumber(store); });
 }
 
+// The widest amounts of the orders, kept with the store and counted again when asked
+// after the orders changed: an edit can narrow them as well as widen them. A count looks
+// at each order's digits only, without writing or adding up any amount.
+class WidestAmounts : public QObject {
+public:
+    explicit WidestAmounts(StoreContext& store)
+        : m_store(store)
+    {
+    }
+
+    const AmountDigits& digits()
+    {
+        const std::uint64_t changes = m_store.changeCount(CustomerOrder::staticEntityInfo());
+        if (m_countedAt != changes) {
+            m_digits = count();
+            m_countedAt = changes;
+        }
+        return m_digits;
+    }
+
+private:
+    AmountDigits count() const
+    {
+        AmountDigits widest;
+        for (const CustomerOrder* order : m_store.fetch<CustomerOrder>()) {
+            const Decimal& total = order->totalSale();
+            const int totalDigits = total.wholeDigits();
+            widest.total = std::max(widest.total, totalDigits);
+            // The balance is the total less the deposit, never below zero: no wider than
+            // a positive total unless the deposit is below zero, worked out only then.
+            if (total.isNegative())
+                widest.negativeTotal = true;
+            else
+                widest.balance = std::max(widest.balance, totalDigits);
+            if (order->depositAmount().isNegative())
+                widest.balance = std::max(widest.balance, order->remainingBalance().wholeDigits());
+        }
+        return widest;
+    }
+
+    StoreContext& m_store;
+    AmountDigits m_digits;
+    std::optional<std::uint64_t> m_countedAt; // the orders' change count it is current for
+};
+
+WidestAmounts& widestAmountsOf(StoreContext& store)
+{
+    return store.companion<WidestAmounts>([&] { return new WidestAmounts(store); });
+}
+
 } // namespace
+
+AmountDigits widestAmountDigits(StoreContext& store)
+{
+    return widestAmountsOf(store).digits();
+}
 
 QString longestOrderNumber(StoreContext& store)
 {

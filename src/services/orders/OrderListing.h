@@ -62,6 +62,19 @@ bool prepareOrdersByDueDate(StoreContext& store);
 // orders screen on a large store does not visit every order.
 QString longestOrderNumber(StoreContext& store);
 
+// How wide the orders' amounts are written: the most digits before the point of any
+// total and of any balance (at most those of the total, unless the deposit is below
+// zero), and whether a total is below zero (balances never are).
+struct AmountDigits {
+    int total = 0;
+    bool negativeTotal = false;
+    int balance = 0;
+};
+// Of every order of the store, shown or not: what the amount columns and the rows
+// showing totals make room for, so they keep it while a search hides some. Kept with the
+// store and counted again, by the orders' digits, when asked after the orders changed.
+AmountDigits widestAmountDigits(StoreContext& store);
+
 // Whether the search text (as typed, not trimmed) is inside the order's number, its
 // customer's name, its product summary ("No products" included), or the title of its
 // status or payment status, ignoring letter case. "No customer" is only shown, never

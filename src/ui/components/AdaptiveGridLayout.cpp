@@ -38,9 +38,21 @@ QLayoutItem* AdaptiveGridLayout::takeAt(int index)
     return item;
 }
 
+int AdaptiveGridLayout::leastColumnWidth() const
+{
+    // An item that needs more room than the columns were made for (a card showing a
+    // large amount whole) widens every column, and fewer fit a row.
+    int least = m_minimumColumnWidth;
+    for (const QLayoutItem* item : m_items) {
+        if (!item->isEmpty())
+            least = std::max(least, item->minimumSize().width());
+    }
+    return least;
+}
+
 int AdaptiveGridLayout::columnCount(int width) const
 {
-    const int fitting = std::max(1, (width + m_gap) / (m_minimumColumnWidth + m_gap));
+    const int fitting = std::max(1, (width + m_gap) / (leastColumnWidth() + m_gap));
     return m_maximumColumns > 0 ? std::min(fitting, m_maximumColumns) : fitting;
 }
 
@@ -55,7 +67,7 @@ void AdaptiveGridLayout::setMaximumColumnCount(int count)
 QSize AdaptiveGridLayout::minimumSize() const
 {
     const QMargins margins = contentsMargins();
-    return {m_minimumColumnWidth + margins.left() + margins.right(), margins.top() + margins.bottom()};
+    return {leastColumnWidth() + margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
 QSize AdaptiveGridLayout::sizeHint() const

@@ -4,7 +4,7 @@
 #include <QList>
 
 // A grid of as many equal columns as fit the width, each at least `minimumColumnWidth`
-// wide and sharing what is left over, `spacing` between columns and between rows.
+// wide (and as wide as the widest item's minimum) and sharing what is left over, `spacing` between columns and between rows.
 // Items fill the grid row by row in their order; each row is as tall as its tallest
 // item (at the column's width) and every item sits centred in its cell. Hidden
 // widgets take no cell.
@@ -40,6 +40,7 @@ public:
 
 private:
     int arrange(const QRect& rect, bool apply) const;
+    int leastColumnWidth() const;
 
     QList<QLayoutItem*> m_items;
     int m_minimumColumnWidth;

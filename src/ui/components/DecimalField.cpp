@@ -48,6 +48,7 @@ void DecimalField::readEdit(const QString& text)
         m_taken.clear();
     }
     const NumberReading reading = m_bounds && m_format == Format::point ? readLeadingLocalizedNumber(text, *m_bounds)
+        : m_format == Format::quantity && m_unitCost                    ? readLocalizedQuantity(text, m_unitCost())
                                                                         : read(text, m_format);
     QString refusal = reading.refusal;
     if (reading.value && m_check)
@@ -115,6 +116,7 @@ QString DecimalField::formatted(const Decimal& value, Format format)
     case Format::whole:
         return localizedShortNumberText(value);
     case Format::plain:
+    case Format::quantity:
         break;
     }
     return localizedNumberText(value);
@@ -135,6 +137,8 @@ NumberReading DecimalField::read(const QString& text, Format format)
         const WholeNumberReading whole = readLocalizedInteger(text);
         return {whole.value ? std::optional<Decimal>(Decimal(*whole.value)) : std::nullopt, whole.refusal};
     }
+    case Format::quantity:
+        return readLocalizedQuantity(text);
     case Format::plain:
         break;
     }

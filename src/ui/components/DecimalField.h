@@ -20,7 +20,9 @@
 // - shortAmount: an amount of money shown in the short form ("12,5"), read as the
 //   currency form reads amounts;
 // - whole: a whole number in the locale's digits without grouping; the whole text
-//   must be one (grouping as the locale groups is read, a fraction is refused).
+//   must be one (grouping as the locale groups is read, a fraction is refused);
+// - quantity: a quantity in the plain form, within the largest quantity and, at the
+//   unit cost it is counted at (setUnitCost), worth less than the largest amount.
 // The two forms of money take an amount with or without the studio's dollar sign
 // ("$9.99", "9.99") and refuse another currency's ("12.50 €") with a message; an
 // emptied money field holds 0, the amount for none, and shows it once the owner leaves
@@ -37,7 +39,7 @@
 // (FormRefusals). A text taken shows in the field's form once the owner leaves it.
 class DecimalField : public QLineEdit {
 public:
-    enum class Format { plain, currency, point, shortAmount, whole };
+    enum class Format { plain, currency, point, shortAmount, whole, quantity };
 
     DecimalField(const Decimal& value, Format format, QWidget* parent = nullptr);
 
@@ -79,6 +81,8 @@ public:
     // For a field in the point form: refuses a number beyond `bounds` (too large, or
     // with more digits than its use keeps exactly) with a message saying what it takes.
     void setBounds(const NumberBounds& bounds) { m_bounds = bounds; }
+    // For a quantity field: the cost of one unit, asked for as the owner types.
+    void setUnitCost(std::function<Decimal()> unitCost) { m_unitCost = std::move(unitCost); }
 
     // The message under the field, empty when none.
     QString message() const;
@@ -102,6 +106,7 @@ private:
     Format m_format;
     std::function<QString(const Decimal&)> m_check;
     std::optional<NumberBounds> m_bounds;
+    std::function<Decimal()> m_unitCost;
     bool m_editing = false;
     bool m_lastEditWroteValue = false;
     bool m_refused = false;

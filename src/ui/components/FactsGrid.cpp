@@ -37,13 +37,33 @@ int FactsGrid::columnsFor(int width) const
     return width >= 2 * m_widestRow + columnSpacing ? 2 : 1;
 }
 
+int FactsGrid::lineHeight(qsizetype first, int columns, int columnWidth) const
+{
+    // A row whose amount goes under its label at this width is a line taller.
+    int height = m_rowHeight;
+    for (qsizetype i = first; i < std::min(m_rows.size(), first + columns); ++i) {
+        const InfoRow* row = m_rows.at(i);
+        if (row->hasHeightForWidth())
+            height = std::max(height, row->heightForWidth(columnWidth));
+    }
+    return height;
+}
+
+int FactsGrid::columnWidthFor(int width, int columns)
+{
+    return columns == 2 ? (width - columnSpacing) / 2 : width;
+}
+
 int FactsGrid::heightForWidth(int width) const
 {
     if (m_rows.isEmpty())
         return 0;
     const int columns = columnsFor(width);
-    const int lines = int((m_rows.size() + columns - 1) / columns);
-    return lines * m_rowHeight + (lines - 1) * rowSpacing;
+    const int columnWidth = columnWidthFor(width, columns);
+    int height = 0;
+    for (qsizetype first = 0; first < m_rows.size(); first += columns)
+        height += lineHeight(first, columns, columnWidth) + (first > 0 ? rowSpacing : 0);
+    return height;
 }
 
 QSize FactsGrid::sizeHint() const
@@ -62,21 +82,25 @@ QSize FactsGrid::minimumSizeHint() const
 void FactsGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (columnsFor(event->size().width()) != columnsFor(event->oldSize().width()))
-        updateGeometry(); // one column is taller: the pane lays out again
+    if (columnsFor(event->size().width()) != columnsFor(event->oldSize().width())
+        || heightForWidth(event->size().width()) != heightForWidth(event->oldSize().width()))
+        updateGeometry(); // one column, or an amount under its label, is taller: the pane lays out again
     arrange();
 }
 
 void FactsGrid::arrange()
 {
     const int columns = columnsFor(width());
-    const int columnWidth = columns == 2 ? (width() - columnSpacing) / 2 : width();
-    const int height = m_rowHeight;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const int line = int(i) / columns;
-        const int column = int(i) % columns;
-        const QRect cell(column * (columnWidth + columnSpacing), line * (height + rowSpacing), columnWidth, height);
-        // Mirrored for a right-to-left interface, like a layout would.
-        m_rows.at(i)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), cell));
+    const int columnWidth = columnWidthFor(width(), columns);
+    int top = 0;
+    for (qsizetype first = 0; first < m_rows.size(); first += columns) {
+        const int height = lineHeight(first, columns, columnWidth);
+        for (qsizetype i = first; i < std::min(m_rows.size(), first + columns); ++i) {
+            const int column = int(i - first);
+            const QRect cell(column * (columnWidth + columnSpacing), top, columnWidth, height);
+            // Mirrored for a right-to-left interface, like a layout would.
+            m_rows.at(i)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), cell));
+        }
+        top += height + rowSpacing;
     }
 }

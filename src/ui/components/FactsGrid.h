@@ -8,7 +8,8 @@ class InfoRow;
 // A detail pane's label–value rows in two columns, row by row and left before right,
 // with 18 points between the columns and 12 between the rows. When the pane is too
 // narrow for two columns to show every label and value whole, the rows stack in one
-// column instead, in the same order.
+// column instead, in the same order; a row whose amount does not fit beside its label
+// takes the line under it, and its line of the grid is as much taller.
 class FactsGrid : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ protected:
 
 private:
     int columnsFor(int width) const;
+    static int columnWidthFor(int width, int columns);
+    // The height of the line of rows from `first`.
+    int lineHeight(qsizetype first, int columns, int columnWidth) const;
     void arrange();
 
     QList<InfoRow*> m_rows;

@@ -1,7 +1,11 @@
 #include "ui/components/FittingLabel.h"
 
+#include "ui/components/AmountText.h"
+
 #include <QFontMetricsF>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include <cmath>
@@ -9,6 +13,7 @@
 FittingLabel::FittingLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
+    , m_amount(AmountText::showsAmount(text))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -19,6 +24,7 @@ void FittingLabel::setText(const QString& text)
         return;
     m_text = text;
     m_sizeHint = QSize();
+    m_amount = AmountText::showsAmount(text);
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -43,15 +49,25 @@ QFont FittingLabel::fittedFont() const
         const int base = font().pixelSize();
         const int smallest = int(std::ceil(base * m_minimumScale));
         fitted.setPixelSize(std::max(smallest, int(std::floor(base * scale))));
+        while (fitted.pixelSize() > smallest && QFontMetricsF(fitted).horizontalAdvance(m_text) > available)
+            fitted.setPixelSize(fitted.pixelSize() - 1);
     } else {
+        // Text does not shrink quite in proportion to its size (hinting): a little
+        // smaller where the proportional size still does not fit.
+        const qreal smallest = font().pointSizeF() * m_minimumScale;
         fitted.setPointSizeF(font().pointSizeF() * scale);
+        while (fitted.pointSizeF() > smallest && QFontMetricsF(fitted).horizontalAdvance(m_text) > available)
+            fitted.setPointSizeF(std::max(smallest, fitted.pointSizeF() - 0.25));
     }
     return fitted;
 }
 
 QString FittingLabel::displayedText() const
 {
-    return QFontMetricsF(fittedFont()).elidedText(m_text, Qt::ElideRight, contentsRect().width());
+    const QFontMetricsF metrics(fittedFont());
+    if (m_amount)
+        return AmountText::wholeOrMark(m_text, metrics, contentsRect().width());
+    return metrics.elidedText(m_text, Qt::ElideRight, contentsRect().width());
 }
 
 QSize FittingLabel::sizeHint() const
@@ -59,6 +75,9 @@ QSize FittingLabel::sizeHint() const
     if (!m_sizeHint.isValid()) {
         const QFontMetrics metrics(font());
         m_sizeHint = QSize(metrics.horizontalAdvance(m_text) + 1, metrics.height());
+        // Room for the whole amount, however its advance rounds.
+        if (m_amount)
+            m_sizeHint.setWidth(std::max(m_sizeHint.width(), minimumSizeHint().width()));
     }
     return m_sizeHint;
 }
@@ -74,7 +93,19 @@ void FittingLabel::changeEvent(QEvent* event)
 
 QSize FittingLabel::minimumSizeHint() const
 {
-    return QSize(0, QFontMetrics(font()).height());
+    const int height = QFontMetrics(font()).height();
+    if (!m_amount)
+        return QSize(0, height);
+    // The whole amount at the smallest the font may shrink to.
+    QFont smallest = font();
+    if (font().pixelSize() > 0)
+        smallest.setPixelSize(int(std::ceil(font().pixelSize() * m_minimumScale)));
+    else
+        smallest.setPointSizeF(font().pointSizeF() * m_minimumScale);
+    const QMargins margins = contentsMargins();
+    return QSize(int(std::ceil(QFontMetricsF(smallest).horizontalAdvance(m_text))) + 1 + margins.left()
+                     + margins.right(),
+                 height);
 }
 
 void FittingLabel::paintEvent(QPaintEvent*)
@@ -83,5 +114,17 @@ void FittingLabel::paintEvent(QPaintEvent*)
     painter.setFont(fittedFont());
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     // The painter takes the widget's direction, so leading and trailing are the interface's.
-    painter.drawText(contentsRect(), int(m_alignment | Qt::AlignVCenter), displayedText());
+    const QString shown = displayedText();
+    painter.drawText(contentsRect(), int(m_alignment | Qt::AlignVCenter), shown);
+}
+
+bool FittingLabel::event(QEvent* event)
+{
+    // The whole amount where the mark stands in for it.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && m_amount && displayedText() != m_text) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), m_text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -30,6 +30,16 @@ QuantityStepper::QuantityStepper(std::int64_t value, std::int64_t minimum, std::
     });
 }
 
+void QuantityStepper::setLargest(std::int64_t maximum)
+{
+    maximum = std::max(maximum, m_minimum);
+    if (maximum == m_maximum)
+        return;
+    m_maximum = maximum;
+    setMaximum(int(maximum));
+    lineEdit()->setText(textFromValue(value()));
+}
+
 void QuantityStepper::stepBy(int steps)
 {
     if (steps == 0)

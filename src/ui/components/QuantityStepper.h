@@ -19,6 +19,9 @@ public:
                     std::function<void(std::int64_t)> changed, QWidget* parent = nullptr);
 
     std::int64_t quantity() const { return m_quantity; }
+    std::int64_t largest() const { return m_maximum; }
+    // A new end of the range (at least its start); the quantity is kept as it is.
+    void setLargest(std::int64_t maximum);
 
     void stepBy(int steps) override;
 

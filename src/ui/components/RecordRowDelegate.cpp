@@ -1,6 +1,7 @@
 #include "ui/components/RecordRowDelegate.h"
 
 #include "ui/StudioStyle.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/StatusBadge.h"
 
 #include <QAbstractItemView>
@@ -61,7 +62,9 @@ void RecordRowDelegate::drawLine(QPainter* painter, const QStyleOptionViewItem& 
     painter->setLayoutDirection(option.direction);
     painter->setFont(font);
     painter->setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
+    const QFontMetricsF metrics(font);
+    const QString shown = AmountText::showsAmount(text) ? AmountText::wholeOrMark(text, metrics, rect.width())
+                                                        : metrics.elidedText(text, Qt::ElideRight, rect.width());
     painter->drawText(rect, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     painter->restore();
 }

@@ -13,7 +13,8 @@ class QListView;
 // interface's direction, and badges are painted as StatusBadge paints them, at a
 // line's trailing end. A row whose texts may not fit its width wraps them and grows
 // (the flowing helpers below measure with the same code that paints); the one-line
-// helper truncates with an ellipsis, for texts that may give way so (money).
+// helper truncates with an ellipsis, for texts that may give way so, but shows an
+// amount of money whole or as the mark that it does not fit.
 class RecordRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -36,7 +37,8 @@ protected:
     RowColors paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The row's content area, inside its padding.
     static QRect contentRect(const QStyleOptionViewItem& option);
-    // One line of text, truncated with an ellipsis to the rectangle's width.
+    // One line of text, truncated with an ellipsis to the rectangle's width (an amount:
+    // whole, or the mark).
     static void drawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                          const QString& text, const QFont& font, const QColor& color,
                          Qt::Alignment horizontal = Qt::AlignLeading);

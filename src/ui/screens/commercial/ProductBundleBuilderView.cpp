@@ -78,15 +78,17 @@ ProductBundleBuilderView::ProductBundleBuilderView(QWidget* parent)
     auto* pricingColumn = new QVBoxLayout(pricing);
     pricingColumn->setContentsMargins(16, 16, 16, 16);
     pricingColumn->setSpacing(10);
-    pricingColumn->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     pricingColumn->addWidget(plainLabel(QStringLiteral("Bundle Pricing"), studioFont(TextStyle::headline)));
     m_figuresStopped = new StoppedLine(QStringLiteral("bundleStoppedLine"));
     pricingColumn->addWidget(m_figuresStopped);
+    // The rows as wide as the panel, each as tall as its figure needs (a large amount
+    // goes under its label).
     for (const char* label : pricingLabels) {
         auto* row = new InfoRow(QString::fromLatin1(label), QString());
         pricingColumn->addWidget(row);
         m_rows.append(row);
     }
+    pricingColumn->addStretch(1);
     m_pricingPanel = pricing;
 
     auto* row = new QHBoxLayout;

@@ -36,7 +36,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QLocale>
 #include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -90,6 +92,26 @@ QString axisLabel(const QString& text)
         + QStringLiteral("</p>");
 }
 
+// The value axis over `low` to `high`: the round range and steps the chart framework
+// chooses, each step labelled as the studio writes whole numbers in the locale
+// ("1.500.000.000.000" in German), where the framework would print the bare digits.
+QCategoryAxis* valueAxis(double low, double high)
+{
+    QValueAxis nice;
+    nice.setRange(low, high);
+    nice.applyNiceNumbers();
+    auto* axis = new QCategoryAxis;
+    axis->setRange(nice.min(), nice.max());
+    axis->setStartValue(nice.min());
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int steps = std::max(1, nice.tickCount() - 1);
+    for (int step = 0; step <= steps; ++step) {
+        const double value = nice.min() + (nice.max() - nice.min()) * step / steps;
+        axis->append(localizedNumberText(Decimal::fromDouble(value).rounded(0, Decimal::RoundingMode::plain)), value);
+    }
+    return axis;
+}
+
 QWidget* barChart(const QString& title, const QList<DashboardChartValue>& values, const QColor& color,
                   const QPalette& palette)
 {
@@ -135,10 +157,7 @@ QWidget* barChart(const QString& title, const QList<DashboardChartValue>& values
     chart->addAxis(xAxis, Qt::AlignBottom);
     series->attachAxis(xAxis);
 
-    auto* yAxis = new QValueAxis;
-    yAxis->setRange(low, high > low ? high : low + 1);
-    yAxis->applyNiceNumbers();
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    auto* yAxis = valueAxis(low, high > low ? high : low + 1);
     yAxis->setLabelsColor(labelColor);
     yAxis->setLabelsFont(labelFont);
     yAxis->setGridLineColor(gridColor);
@@ -312,8 +331,9 @@ namespace {
 // What a chart shows: its bars, their colour and the colours of its axes.
 QString chartKey(const QList<DashboardChartValue>& values, const QColor& bars, const QPalette& palette)
 {
+    // The axis writes its figures in the locale's form.
     QStringList parts{bars.name(QColor::HexArgb), secondaryTextColor(palette).name(QColor::HexArgb),
-                      palette.color(QPalette::WindowText).name(QColor::HexArgb)};
+                      palette.color(QPalette::WindowText).name(QColor::HexArgb), QLocale().name()};
     for (const DashboardChartValue& value : values)
         parts.append(value.label + QLatin1Char('=') + value.amount.svgNumber());
     return parts.join(QLatin1Char('\n'));

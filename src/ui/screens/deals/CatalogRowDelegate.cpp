@@ -13,6 +13,8 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maximumVisibleRows = 9;
@@ -67,9 +69,14 @@ int CatalogRowDelegate::buttonsWidth(const QStringList& buttons) const
 
 bool CatalogRowDelegate::stacked(int width, const Row& row) const
 {
-    // Room for a price of five digits, so rows with other prices are laid out alike.
-    const int amount =
-        row.amount.isEmpty() ? 0 : QFontMetrics(m_amountFont).horizontalAdvance(QStringLiteral("$00,000.00")) + 12;
+    // Room for a price of five digits, so rows with other prices are laid out alike; a
+    // larger price, shown whole, takes its own room.
+    const QFontMetrics amountMetrics(m_amountFont);
+    const int amount = row.amount.isEmpty()
+        ? 0
+        : std::max(amountMetrics.horizontalAdvance(QStringLiteral("$00,000.00")),
+                   amountMetrics.horizontalAdvance(row.amount) + 2)
+            + 12;
     const QStringList& buttons = row.widestButtons.isEmpty() ? row.buttons : row.widestButtons;
     return width - 2 * horizontalPadding - buttonsWidth(buttons) - amount < minimumTextWidth;
 }

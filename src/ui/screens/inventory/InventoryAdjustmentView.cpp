@@ -1,5 +1,6 @@
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/InventoryMaterial.h"
 #include "services/inventory/InventoryMaterialDraft.h"
 #include "services/inventory/InventoryService.h"
@@ -31,7 +32,7 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
         section->addWideRow(row);
     showFigures();
 
-    m_quantity = new DecimalField(Decimal(1), DecimalField::Format::plain);
+    m_quantity = new DecimalField(Decimal(1), DecimalField::Format::quantity);
     m_quantity->setObjectName(QStringLiteral("adjustmentQuantityField"));
     section->addRow(QStringLiteral("Quantity"), m_quantity);
     // The cost field starts at the present cost.
@@ -39,7 +40,16 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
         m_unitCost = new DecimalField(material.averageUnitCost(), DecimalField::Format::currency);
         m_unitCost->setObjectName(QStringLiteral("replacementUnitCostField"));
         section->addRow(QStringLiteral("New average unit cost"), m_unitCost);
+        // A restock makes the stock on hand larger, at the new cost: neither the quantity
+        // nor the stock it makes may come to more than an amount may be.
+        m_quantity->setCheck([this](const Decimal& added) {
+            return addedQuantityRefusal(m_material.quantityOnHand(), added, m_unitCost->value());
+        });
+        m_unitCost->setCheck([this](const Decimal& cost) {
+            return unitCostRefusal(cost, m_material.quantityOnHand() + m_quantity->value());
+        });
     }
+    m_quantity->setUnitCost([this] { return m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(); });
     addSection(section);
 
     // The figures follow the record while the sheet is open; a material deleted

@@ -1,5 +1,6 @@
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/InventoryMaterial.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
@@ -46,11 +47,23 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
     auto* stock = new FormSection(QStringLiteral("Stock"));
     m_unit = rawValuePicker<UnitOfMeasure>(QStringLiteral("materialUnitPicker"));
     pickCase(m_unit, start.unitOfMeasure);
-    m_onHand = decimalField(start.quantityOnHand, Format::plain, QStringLiteral("quantityOnHandField"));
-    m_reserved = decimalField(start.quantityReserved, Format::plain, QStringLiteral("quantityReservedField"));
+    m_onHand = decimalField(start.quantityOnHand, Format::quantity, QStringLiteral("quantityOnHandField"));
+    m_reserved = decimalField(start.quantityReserved, Format::quantity, QStringLiteral("quantityReservedField"));
     m_unitCost = decimalField(start.averageUnitCost, Format::currency, QStringLiteral("averageUnitCostField"));
-    m_reorderPoint = decimalField(start.reorderPoint, Format::plain, QStringLiteral("reorderPointField"));
-    m_reorderQuantity = decimalField(start.reorderQuantity, Format::plain, QStringLiteral("reorderQuantityField"));
+    m_reorderPoint = decimalField(start.reorderPoint, Format::quantity, QStringLiteral("reorderPointField"));
+    m_reorderQuantity = decimalField(start.reorderQuantity, Format::quantity, QStringLiteral("reorderQuantityField"));
+    // Every quantity of the material is counted at its average unit cost: neither may
+    // make a figure larger than an amount may be.
+    const QList<DecimalField*> quantities{m_onHand, m_reserved, m_reorderPoint, m_reorderQuantity};
+    for (DecimalField* quantity : quantities)
+        quantity->setUnitCost([this] { return m_unitCost->value(); });
+    m_unitCost->setCheck([quantities](const Decimal& cost) {
+        for (const DecimalField* quantity : quantities) {
+            if (QString refusal = unitCostRefusal(cost, quantity->value()); !refusal.isEmpty())
+                return refusal;
+        }
+        return QString();
+    });
     stock->addRow(QStringLiteral("Unit"), m_unit);
     stock->addRow(QStringLiteral("Quantity on hand"), m_onHand);
     stock->addRow(QStringLiteral("Quantity reserved"), m_reserved);

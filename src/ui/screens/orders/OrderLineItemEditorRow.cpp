@@ -1,5 +1,6 @@
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/Product.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
@@ -191,6 +192,10 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     // Room for a price in the thousands before the pair goes one under the other.
     for (DecimalField* price : {m_unitRetail, m_unitCost})
         price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 14);
+    // A price whose line total would come to more than an amount may be is refused, as
+    // the stepper stops at the quantity whose total stays below it.
+    for (DecimalField* price : {m_unitRetail, m_unitCost})
+        price->setCheck([this](const Decimal& value) { return unitCostRefusal(value, Decimal(m_item.quantity)); });
     m_unitRetail->whenEdited(this, [this](const Decimal& value) {
         m_item.unitRetailPrice = value;
         changed();
@@ -269,6 +274,9 @@ void OrderLineItemEditorRow::showFigures()
 {
     if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
         return;
+    const Decimal dearer = std::max(m_item.unitRetailPrice.isNegative() ? -m_item.unitRetailPrice : m_item.unitRetailPrice,
+                                    m_item.unitCost.isNegative() ? -m_item.unitCost : m_item.unitCost);
+    m_quantity->setLargest(largestWholeQuantityAt(dearer, OrderLineItemDraft::maximumQuantity));
     const OrderLineTotalInput figures = m_item.totalInput();
     m_lineTotal->setValue(figures.lineTotal().currencyString());
     m_lineCost->setValue(figures.lineCost().currencyString());

@@ -14,6 +14,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/ListDetailScaffold.h"
@@ -41,6 +42,9 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -314,6 +318,9 @@ OrdersView::OrdersView(StudioEnvironment& environment, OrdersPresentationMode op
     auto* badges = new OrderBadgeDelegate(m_table);
     m_table->setItemDelegateForColumn(OrderTableModel::statusColumn, badges);
     m_table->setItemDelegateForColumn(OrderTableModel::paymentColumn, badges);
+    auto* amounts = new AmountCellDelegate(m_table);
+    m_table->setItemDelegateForColumn(OrderTableModel::totalColumn, amounts);
+    m_table->setItemDelegateForColumn(OrderTableModel::balanceColumn, amounts);
     m_table->setMinimumHeight(minimumTableHeight);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OrdersView::ownerSelectionChanged);
@@ -373,22 +380,61 @@ OrdersView::OrdersView(StudioEnvironment& environment, OrdersPresentationMode op
 
 OrdersView::~OrdersView() = default;
 
+int OrdersView::cellWidth(const QString& text) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    option.font = m_table->font();
+    option.fontMetrics = m_table->fontMetrics();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return m_table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_table).width();
+}
+
+int OrdersView::amountColumnWidth(int wholeDigits, bool negative) const
+{
+    // Never narrower than an amount in the tens of thousands, so the usual amounts do not
+    // make the column jump as they change.
+    QStringList texts{AmountText::sampleAmount(std::max(wholeDigits, 5), false)};
+    if (negative)
+        texts.append(AmountText::sampleAmount(wholeDigits, true));
+    const QFontMetricsF metrics(m_table->font());
+    int widest = 0;
+    for (const QString& text : std::as_const(texts)) {
+        const qreal digitsSpare = AmountText::widestAdvance(text, metrics) - metrics.horizontalAdvance(text);
+        widest = std::max(widest, cellWidth(text) + int(std::ceil(digitsSpare)));
+    }
+    return widest;
+}
+
+void OrdersView::sizeAmountColumns(bool first)
+{
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
+    QHeaderView* columns = m_table->horizontalHeader();
+    const std::tuple<int, int, int*> amountColumns[] = {
+        {int(OrderTableModel::totalColumn), amountColumnWidth(digits.total, digits.negativeTotal), &m_totalColumnWidth},
+        {int(OrderTableModel::balanceColumn), amountColumnWidth(digits.balance, false), &m_balanceColumnWidth},
+    };
+    for (const auto& [column, width, setWidth] : amountColumns) {
+        const int needed = std::max(width, columns->sectionSizeHint(column));
+        const int current = columns->sectionSize(column);
+        // A column the owner has widened stays so; one narrowed shows the mark where an
+        // amount does not fit, until a wider amount comes.
+        if (first || needed > current || (current == *setWidth && needed != current))
+            columns->resizeSection(column, needed);
+        *setWidth = columns->sectionSize(column);
+    }
+}
+
 void OrdersView::sizeColumns()
 {
     m_columnsSized = true;
     // Widths from the table's font, so a larger desktop font widens the columns with
     // their texts. The order number and the customer tell the rows apart: they show
-    // whole (a customer's name up to about 28 characters); the others have room for
-    // their usual texts and the titles over them.
-    const auto cell = [this](const QString& text) {
-        QStyleOptionViewItem option;
-        option.initFrom(m_table);
-        option.font = m_table->font();
-        option.fontMetrics = m_table->fontMetrics();
-        option.text = text;
-        option.features = QStyleOptionViewItem::HasDisplay;
-        return m_table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_table).width();
-    };
+    // whole (a customer's name up to about 28 characters); the amounts show whole,
+    // as wide as the widest the table holds; the others have room for their usual texts
+    // and the titles over them.
+    const auto cell = [this](const QString& text) { return cellWidth(text); };
 
     // Numbers of the settings' prefix, and the longest number there is: the digits of
     // all of them take the same room.
@@ -420,7 +466,6 @@ void OrdersView::sizeColumns()
     int dateWidth = 0;
     for (int month = 1; month <= 12; ++month)
         dateWidth = std::max(dateWidth, cell(CalendarDates::abbreviatedDate(QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
-    const int amountWidth = cell(Decimal::fromScaled(9999999, 2).currencyString());
 
     const std::pair<int, int> widths[] = {
         {OrderTableModel::orderColumn, numberWidth},
@@ -429,14 +474,13 @@ void OrdersView::sizeColumns()
         {OrderTableModel::dueColumn, dateWidth},
         {OrderTableModel::statusColumn, widestBadgeCell<OrderStatus>()},
         {OrderTableModel::paymentColumn, widestBadgeCell<PaymentStatus>()},
-        {OrderTableModel::totalColumn, amountWidth},
-        {OrderTableModel::balanceColumn, amountWidth},
     };
     QHeaderView* columns = m_table->horizontalHeader();
     // The products column starts at its width and then takes what the others leave.
     columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Interactive);
     for (const auto& [column, width] : widths)
         columns->resizeSection(column, std::max(width, columns->sectionSizeHint(column)));
+    sizeAmountColumns(true);
     columns->setSectionResizeMode(OrderTableModel::productsColumn, QHeaderView::Stretch);
 }
 
@@ -609,6 +653,10 @@ void OrdersView::onObjectsChanged(const QString& entityName)
 void OrdersView::reloadOrders()
 {
     m_listing.setRecords(OrderListing::ordersByDueDate(m_store));
+    // The amount columns are as wide as the widest amount of any order, shown or not, so
+    // they keep their width while the owner types a search.
+    if (m_columnsSized)
+        sizeAmountColumns(false);
     refresh(true);
 }
 

@@ -175,7 +175,15 @@ private:
     void reloadOrders();
     // The columns' widths, from the table's font and the texts they show.
     void sizeColumns();
+    // The amount columns', from the widest amounts of all orders; at first whatever
+    // their width, later keeping a width the owner chose while the amounts fit it.
+    void sizeAmountColumns(bool first);
+    int amountColumnWidth(int wholeDigits, bool negative) const;
+    int cellWidth(const QString& text) const;
     bool m_columnsSized = false;
+    // The widths last given to the amount columns.
+    int m_totalColumnWidth = -1;
+    int m_balanceColumnWidth = -1;
     void updateSetupReminder();
     void refresh(bool recordsChanged);
     void showSelection();

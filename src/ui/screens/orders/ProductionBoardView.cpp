@@ -1,10 +1,12 @@
 #include "ui/screens/orders/ProductionBoardView.h"
 
+#include "core/CalendarDates.h"
 #include "core/UuidText.h"
 #include "models/Customer.h"
 #include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/FittingLabel.h"
 #include "ui/components/Materials.h"
 #include "ui/components/RowOpening.h"
@@ -18,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -186,6 +189,16 @@ BoardCardDelegate::BoardCardDelegate(QObject* parent)
 {
 }
 
+int BoardCardDelegate::widestDueDate()
+{
+    const QFontMetricsF callout(studioFont(TextStyle::callout));
+    qreal widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, callout.horizontalAdvance(
+                                      CalendarDates::abbreviatedDate(QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    return int(std::ceil(widest));
+}
+
 QRect BoardCardDelegate::editButtonRect(const QRect& cardRect)
 {
     const QRect content = cardRect.adjusted(padding, padding, -padding, -padding);
@@ -235,22 +248,71 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     // Line 3: the products, on up to two lines.
     const QString summary = order->productSummary();
-    // As many lines as the card was laid out for, so the texts never leave it.
-    const int laidOutLines = (card.height() - m_heightWithoutSummary) / m_bodyLineHeight;
-    const int summaryHeight = std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * m_bodyLineHeight;
+    const bool totalUnder = totalUnderDueDate(*order, content.width());
+    const int summaryHeight = laidOutSummaryHeight(card, totalUnder);
     drawSummary(painter, QRect(content.left(), top, content.width(), summaryHeight), summary, m_body,
                 m_bodyLineHeight, primary, option.direction);
     top += summaryHeight + lineSpacing;
 
-    // Line 4: due date, and the total at the end.
-    const QRect last(content.left(), top, content.width(), m_calloutLineHeight);
-    const QString total = order->totalSale().currencyString();
-    const int totalWidth =
-        std::min(QFontMetrics(m_calloutMedium).horizontalAdvance(total) + 2, content.width() / 2);
-    const QRect totalRect(last.right() - totalWidth + 1, last.top(), totalWidth, last.height());
-    drawLine(painter, option, totalRect, total, m_calloutMedium, primary, Qt::AlignTrailing);
-    drawLine(painter, option, QRect(last.left(), last.top(), totalRect.left() - gap - last.left(), last.height()),
+    // Line 4: due date, and the total at the end (or under it).
+    const PaintedTotal total = paintedTotal(option, index);
+    drawLine(painter, option, total.rect, total.text, m_calloutMedium, primary, Qt::AlignTrailing);
+    const int dateRight = totalUnder ? content.right() : total.rect.left() - totalGap - 1;
+    drawLine(painter, option, QRect(content.left(), top, dateRight - content.left() + 1, m_calloutLineHeight),
              OrderTexts::dueDate(*order), m_callout, primary);
+}
+
+bool BoardCardDelegate::totalUnderDueDate(const CustomerOrder& order, int width) const
+{
+    // Most cards are told by the total's digits alone, without writing the total and the
+    // date: a total of as many digits, each as wide as the widest, fits beside the widest
+    // date. Only a card with a wider total looks at its own texts.
+    const Decimal& total = order.totalSale();
+    const int key = 2 * total.wholeDigits() + (total.isNegative() ? 1 : 0);
+    auto widest = m_widestTotalOfDigits.constFind(key);
+    if (widest == m_widestTotalOfDigits.cend()) {
+        const QString sample = AmountText::sampleAmount(total.wholeDigits(), total.isNegative());
+        widest = m_widestTotalOfDigits.insert(
+            key, int(std::ceil(AmountText::widestAdvance(sample, QFontMetricsF(m_calloutMedium)))) + 2);
+    }
+    if (m_widestDueDate >= 0 && m_widestDueDate + totalGap + *widest <= width)
+        return false;
+    const int date = int(std::ceil(QFontMetricsF(m_callout).horizontalAdvance(OrderTexts::dueDate(order))));
+    return date + totalGap + totalWidth(order) > width;
+}
+
+int BoardCardDelegate::totalWidth(const CustomerOrder& order) const
+{
+    return int(std::ceil(QFontMetricsF(m_calloutMedium).horizontalAdvance(order.totalSale().currencyString()))) + 2;
+}
+
+int BoardCardDelegate::laidOutSummaryHeight(const QRect& card, bool totalUnder) const
+{
+    // As many lines as the card was laid out for, so the texts never leave it.
+    const int rest = m_heightWithoutSummary + (totalUnder ? totalUnderGap + m_calloutLineHeight : 0);
+    const int laidOutLines = (card.height() - rest) / m_bodyLineHeight;
+    return std::clamp(laidOutLines, 1, ProductSummaryLines::maximum) * m_bodyLineHeight;
+}
+
+BoardCardDelegate::PaintedTotal BoardCardDelegate::paintedTotal(const QStyleOptionViewItem& option,
+                                                                const QModelIndex& index) const
+{
+    const auto* model = static_cast<const BoardCardModel*>(index.model());
+    const CustomerOrder* order = model->recordAt(index.row());
+    if (!order)
+        return {};
+    const QRect content = option.rect.adjusted(padding, padding, -padding, -padding);
+    const bool under = totalUnderDueDate(*order, content.width());
+    // The due date's line, after the number, the customer and the products.
+    int top = content.top() + m_firstLineHeight + lineSpacing + m_bodyLineHeight + lineSpacing
+        + laidOutSummaryHeight(option.rect, under) + lineSpacing;
+    if (under)
+        top += m_calloutLineHeight + totalUnderGap;
+    const int width = std::min(totalWidth(*order), content.width());
+    const QRect rect(content.right() - width + 1, top, width, m_calloutLineHeight);
+    const QString total = order->totalSale().currencyString();
+    // A total wider than the whole card shows the mark, never a shorter number.
+    return {AmountText::wholeOrMark(total, QFontMetricsF(m_calloutMedium), rect.width()), rect};
 }
 
 QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -259,7 +321,8 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const CustomerOrder* order = model->recordAt(index.row());
     const int width = textWidth(option);
     const int lines = order ? m_summaryLines.count(order->productSummary(), width) : 1;
-    return {width + 2 * padding, m_heightWithoutSummary + lines * m_bodyLineHeight};
+    const int totalLine = order && totalUnderDueDate(*order, width) ? totalUnderGap + m_calloutLineHeight : 0;
+    return {width + 2 * padding, m_heightWithoutSummary + lines * m_bodyLineHeight + totalLine};
 }
 
 bool BoardCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -473,6 +536,10 @@ void ProductionBoardView::makeColumns(int count)
         const std::size_t i = std::size_t(m_made);
         const OrderStatus status = statuses[i];
         auto* column = new ProductionBoardColumn(status);
+        // Measured once for the whole board rather than by each column.
+        if (m_widestDueDate < 0)
+            m_widestDueDate = BoardCardDelegate::widestDueDate();
+        static_cast<BoardCardDelegate*>(column->cardList()->itemDelegate())->setWidestDueDate(m_widestDueDate);
         column->onEdit = [this](CustomerOrder& order) {
             if (onEdit)
                 onEdit(order);

@@ -19,6 +19,7 @@
 #include "ui/components/RecordRowDelegate.h"
 #include "ui/screens/orders/ProductSummaryLines.h"
 
+#include <QHash>
 #include <QList>
 #include <QScrollArea>
 #include <QStringList>
@@ -61,7 +62,8 @@ private:
 };
 
 // Paints one card: the number with the edit pencil, the customer, the products (at
-// most two lines), the due date and the total.
+// most two lines), the due date and the total, the total always whole: where it does
+// not fit beside the due date it takes a line of its own under it, and the card grows.
 class BoardCardDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -77,6 +79,18 @@ public:
     // Where a card of `rect` shows its edit pencil.
     static QRect editButtonRect(const QRect& cardRect);
 
+    // The widest due date a card writes (of any month): a total that fits beside it fits
+    // beside any. Until it is given, each card looks at its own date.
+    static int widestDueDate();
+    void setWidestDueDate(int width) { m_widestDueDate = width; }
+
+    // The total a card paints, and where.
+    struct PaintedTotal {
+        QString text;
+        QRect rect;
+    };
+    PaintedTotal paintedTotal(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     static constexpr int cardWidth = 230;
     static constexpr int padding = 12;
     static constexpr int lineSpacing = 8;
@@ -85,6 +99,15 @@ signals:
     void editRequested(const QModelIndex& index);
 
 private:
+    // Whether the total goes on a line of its own, under the due date.
+    bool totalUnderDueDate(const CustomerOrder& order, int width) const;
+    int totalWidth(const CustomerOrder& order) const;
+    // The products' lines at the card's height.
+    int laidOutSummaryHeight(const QRect& card, bool totalUnder) const;
+
+    static constexpr int totalGap = 8;
+    static constexpr int totalUnderGap = 2;
+
     // Measured once: a long board asks every card for its size, and paints many.
     QFont m_headline;
     QFont m_body;
@@ -95,6 +118,9 @@ private:
     int m_bodyLineHeight;
     int m_calloutLineHeight;
     int m_heightWithoutSummary;
+    int m_widestDueDate = -1; // of any month; unknown below zero
+    // The width of a total of so many digits (twice the digits, and one when below zero).
+    mutable QHash<int, int> m_widestTotalOfDigits;
 };
 
 class ProductionBoardColumn : public QWidget {
@@ -185,5 +211,6 @@ private:
     std::array<QWidget*, OrderListing::boardColumnCount> m_places{};
     std::array<QList<CustomerOrder*>, OrderListing::boardColumnCount> m_waitingOrders;
     int m_made = 0;
+    int m_widestDueDate = -1; // of any month, for the cards; measured with the first column
     bool m_makingLater = false;
 };

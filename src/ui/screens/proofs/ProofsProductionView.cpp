@@ -11,6 +11,7 @@
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/ListDetailScaffold.h"
@@ -72,6 +73,32 @@ ProofQueueRowDelegate::ProofQueueRowDelegate(ProofQueueModel& model, QObject* pa
     for (OrderStatus status : allCases<OrderStatus>())
         m_widestStatusBadge = std::max(m_widestStatusBadge,
                                        StatusBadge::sizeFor(rawValue(status), StatusBadge::badgeFont()).width());
+    // The widest due date: the calendar symbol, and the longest month's name.
+    const QFontMetricsF caption(m_captionFont);
+    qreal widestDate = 0;
+    for (int month = 1; month <= 12; ++month)
+        widestDate = std::max(widestDate, caption.horizontalAdvance(CalendarDates::abbreviatedDate(
+                                              QDateTime(QDate(2026, month, 28), QTime(12, 0)))));
+    m_widestDueDate = QFontMetrics(m_captionFont).ascent() + dateSymbolGap + int(std::ceil(widestDate));
+}
+
+void ProofQueueRowDelegate::setWidestTotals(const QStringList& totals)
+{
+    const QFontMetricsF metrics(m_totalFont);
+    int widest = 0;
+    for (const QString& total : totals)
+        widest = std::max(widest, int(std::ceil(AmountText::widestAdvance(total, metrics))) + 2);
+    if (widest == m_widestTotal)
+        return;
+    m_widestTotal = widest;
+    // The rows may take a line more, or one less.
+    emit sizeHintChanged(QModelIndex());
+}
+
+bool ProofQueueRowDelegate::totalBelow(int width) const
+{
+    constexpr int gap = 8;
+    return m_widestDueDate + gap + m_widestTotal > width;
 }
 
 QStringList ProofQueueRowDelegate::summaryLines(const QString& text, int width) const
@@ -111,8 +138,11 @@ QSize ProofQueueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     // Every row has room for two lines of products, whether its products take one or
     // two: rows of one height are laid out without asking each of tens of thousands of
     // orders how its products wrap, so the queue shows its first rows at once.
-    const int badgeLine = badgeBelow(contentWidth(option)) ? badgeLineHeight(m_numberFont) : 0;
-    return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight + badgeLine};
+    const int width = contentWidth(option);
+    const int badgeLine = badgeBelow(width) ? badgeLineHeight(m_numberFont) : 0;
+    // Rows whose totals may not fit beside their due dates put them on a line under them.
+    const int totalLine = totalBelow(width) ? textLineHeight(m_captionFont) : 0;
+    return {1, m_heightWithoutSummary + 2 * m_summaryLineHeight + badgeLine + totalLine};
 }
 
 void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -154,20 +184,24 @@ void ProofQueueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         line.translate(0, bodyLine);
     }
 
-    // The due date with its symbol, and the total at the right.
+    // The due date with its symbol, and the total at the right (or on the line under it).
     const int captionLine = textLineHeight(m_captionFont);
     const QRect last(content.left(), line.top() + lineSpacing, content.width(), captionLine);
+    const bool below = totalBelow(content.width());
     const QString total = order->totalSale().currencyString();
-    const int totalWidth = std::min(QFontMetrics(m_totalFont).horizontalAdvance(total) + 2, content.width() / 2);
-    const QRect totalRect(last.right() - totalWidth + 1, last.top(), totalWidth, last.height());
+    const int totalWidth =
+        std::min(int(std::ceil(QFontMetricsF(m_totalFont).horizontalAdvance(total))) + 2, content.width());
+    const QRect totalRect(last.right() - totalWidth + 1, below ? last.bottom() + 1 : last.top(), totalWidth,
+                          last.height());
     drawLine(painter, option, totalRect, total, m_totalFont, colors.primary, Qt::AlignTrailing);
     const int side = QFontMetrics(m_captionFont).ascent();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QRect symbol = QStyle::visualRect(option.direction, option.rect,
                                             QRect(last.left(), last.center().y() - side / 2, side, side));
     painter->drawPixmap(symbol, symbolPixmap(QStringLiteral("calendar"), side, colors.secondary, ratio));
-    const int dateLeft = last.left() + side + 4;
-    drawLine(painter, option, QRect(dateLeft, last.top(), totalRect.left() - gap - dateLeft, last.height()),
+    const int dateLeft = last.left() + side + dateSymbolGap;
+    const int dateRight = below ? last.right() + 1 : totalRect.left() - gap;
+    drawLine(painter, option, QRect(dateLeft, last.top(), dateRight - dateLeft, last.height()),
              OrderTexts::dueDate(*order), m_captionFont, colors.secondary);
 }
 
@@ -235,7 +269,8 @@ ProofsProductionView::ProofsProductionView(StudioEnvironment& environment, QWidg
 
     m_model = new ProofQueueModel(this);
     QListView* list = m_scaffold->listView();
-    list->setItemDelegate(new ProofQueueRowDelegate(*m_model, list));
+    m_rowDelegate = new ProofQueueRowDelegate(*m_model, list);
+    list->setItemDelegate(m_rowDelegate);
     // Rows of one height: the whole queue is laid out in one go (a queue laid out in
     // batches shows no row at all until its last batch).
     list->setUniformItemSizes(true);
@@ -411,6 +446,13 @@ void ProofsProductionView::selectFirstWhenNoneSelected()
 
 void ProofsProductionView::reloadOrders()
 {
+    // The rows make room for the widest total of any order, shown or not, so they keep
+    // their height while the owner types a search.
+    const OrderListing::AmountDigits digits = OrderListing::widestAmountDigits(m_store);
+    QStringList totals{AmountText::sampleAmount(digits.total, false)};
+    if (digits.negativeTotal)
+        totals.append(AmountText::sampleAmount(digits.total, true));
+    m_rowDelegate->setWidestTotals(totals);
     m_presenter->setRecords(OrderListing::ordersByDueDate(m_store));
 }
 

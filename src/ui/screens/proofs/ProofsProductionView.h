@@ -58,7 +58,15 @@ public:
 
     static constexpr int lineSpacing = 8;
 
+    // The totals that may be the widest of the rows (AmountText::sampleAmount):
+    // where the widest does not fit beside the widest due date, every row puts its total
+    // on a line of its own, so the rows keep one height.
+    void setWidestTotals(const QStringList& totals);
+    bool totalBelow(int width) const;
+
 private:
+    static constexpr int dateSymbolGap = 4;
+
     // The product summary broken into at most two lines at `width`, the second elided.
     QStringList summaryLines(const QString& text, int width) const;
     // Whether rows of this text width put the status badge on a line of its own under
@@ -74,6 +82,8 @@ private:
     int m_heightWithoutSummary;
     int m_summaryLineHeight;
     int m_widestStatusBadge; // the widest badge of any order status
+    int m_widestDueDate;     // with its symbol
+    int m_widestTotal = 0;
 };
 
 class ProofsProductionView : public QWidget {
@@ -177,5 +187,6 @@ private:
     QLabel* m_countLabel = nullptr;
     QLabel* m_statusLine = nullptr;
     ProofQueueModel* m_model = nullptr;
+    ProofQueueRowDelegate* m_rowDelegate = nullptr;
     std::unique_ptr<ListDetailPresenter<CustomerOrder, ProofQueueOrder>> m_presenter;
 };

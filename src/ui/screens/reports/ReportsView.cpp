@@ -26,10 +26,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -130,6 +133,99 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 // ---------------------------------------------------------------------------
+// ReportTable
+
+namespace {
+
+// The table of a report's rows: its three columns share the width as equally as their
+// texts let them, each at least as wide as its widest text, so no text (an amount least
+// of all) is cut; where the texts need more than the width, the table scrolls sideways.
+class ReportTable : public QTableView {
+public:
+    // Measures the texts the rows show: the longest of each column, by their letters, laid
+    // out as the cells lay them out (a long report is not measured row by row).
+    void measure(const QList<BusinessReportRow>& rows)
+    {
+        constexpr qsizetype looked = 64;
+        for (int column = 0; column < int(m_needs.size()); ++column) {
+            QStringList texts{model()->headerData(column, Qt::Horizontal).toString()};
+            texts.reserve(rows.size() + 1);
+            for (const BusinessReportRow& row : rows)
+                texts.append(column == 0 ? row.label : column == 1 ? row.value : row.detail);
+            if (texts.size() > looked) {
+                std::nth_element(texts.begin(), texts.begin() + looked, texts.end(),
+                                 [](const QString& a, const QString& b) { return a.size() > b.size(); });
+                texts.resize(looked);
+            }
+            int need = 0;
+            for (const QString& text : std::as_const(texts))
+                need = std::max(need, cellWidth(text));
+            m_needs[std::size_t(column)] = need;
+        }
+        fitColumns();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        fitColumns();
+    }
+
+private:
+    int cellWidth(const QString& text) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(this);
+        option.font = font();
+        option.fontMetrics = fontMetrics();
+        option.text = text;
+        option.features = QStyleOptionViewItem::HasDisplay;
+        return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    }
+
+    void fitColumns()
+    {
+        // Equal shares, and what a column needs beyond its share taken from the others'.
+        std::array<int, 3> widths = m_needs;
+        int left = viewport()->width();
+        std::array<bool, 3> settled{};
+        for (int pass = 0; pass < 3; ++pass) {
+            int open = 0;
+            for (bool done : settled)
+                open += done ? 0 : 1;
+            if (open == 0)
+                break;
+            const int share = std::max(0, left / open);
+            bool changed = false;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                if (!settled[i] && m_needs[i] >= share) {
+                    settled[i] = true;
+                    left -= m_needs[i];
+                    changed = true;
+                }
+            }
+            if (!changed) {
+                for (std::size_t i = 0; i < widths.size(); ++i) {
+                    if (!settled[i])
+                        widths[i] = share;
+                }
+                break;
+            }
+        }
+        QHeaderView* columns = horizontalHeader();
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (columns->sectionSize(int(i)) != widths[i])
+                columns->resizeSection(int(i), widths[i]);
+        }
+    }
+
+    std::array<int, 3> m_needs{};
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // ReportsView
 
 ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now, QWidget* parent)
@@ -213,7 +309,7 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     makeSecondary(m_summary);
 
     m_rowsModel = new ReportRowsModel(this);
-    m_table = new QTableView;
+    m_table = new ReportTable;
     m_table->setObjectName(QStringLiteral("reportTable"));
     m_table->setModel(m_rowsModel);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -229,7 +325,8 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 14);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setSectionsClickable(false);
     m_table->setAccessibleName(QStringLiteral("Report rows"));
@@ -418,6 +515,7 @@ void ReportsView::refresh()
     m_rowsBadge->setStatus(QString::number(shown.rows.size()) + QStringLiteral(" rows"),
                            shown.rows.isEmpty() ? secondaryTextColor(palette()) : studioColor(StudioColor::blue));
     m_rowsModel->setRows(shown.rows);
+    static_cast<ReportTable*>(m_table)->measure(shown.rows);
     m_noRows->setVisible(shown.rows.isEmpty());
     m_table->setVisible(!shown.rows.isEmpty());
 }

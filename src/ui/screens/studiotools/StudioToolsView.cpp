@@ -60,10 +60,14 @@ ThinMaterialPanel* panelFrame(const QString& title, const QString& objectName, i
     panel->setObjectName(objectName);
     panel->setMinimumHeight(minimumHeight);
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 16, 16, 16);
+    // The parts at the top, each as wide as the panel: rows whose amounts go under their
+    // labels at a narrow width are given the height that takes.
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(16, 16, 16, 16);
+    column = new QVBoxLayout;
     column->setSpacing(12);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    outer->addLayout(column);
+    outer->addStretch(1);
     QLabel* heading = plainLabel(title, studioFont(TextStyle::title2, QFont::Bold));
     heading->setObjectName(QStringLiteral("panelTitle"));
     column->addWidget(heading);

@@ -1,6 +1,7 @@
 #include "ui/screens/templatelibrary/TemplateMasterList.h"
 
 #include "ui/SymbolIcons.h"
+#include "ui/components/AmountText.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
@@ -85,7 +86,9 @@ void drawInfoRow(QPainter* painter, const QStyleOptionViewItem& option, const QR
     painter->setPen(primary);
     painter->drawText(QRect(rect.right() - valueWidth + 1, rect.top(), valueWidth, rect.height()),
                       int(Qt::AlignTrailing | Qt::AlignVCenter | Qt::TextSingleLine),
-                      QFontMetricsF(valueFont).elidedText(value, Qt::ElideRight, valueWidth));
+                      AmountText::showsAmount(value)
+                          ? AmountText::wholeOrMark(value, QFontMetricsF(valueFont), valueWidth)
+                          : QFontMetricsF(valueFont).elidedText(value, Qt::ElideRight, valueWidth));
     painter->restore();
 }
 

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimeZone>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 
 namespace {
@@ -183,6 +184,37 @@ TEST_F(DashboardViewTest, InGermanPercentagesTakeTheGermanForm)
     ASSERT_GE(cards.size(), 5);
     EXPECT_EQ(cards.mid(3, 2), QStringList({"40,00\u00a0$", "66,7\u00a0%"}));
     EXPECT_EQ(rowTexts(view->goalPanel()).first(), QStringLiteral("Revenue Goal=0\u00a0%"));
+}
+
+// The charts' value axes write their figures as the studio writes numbers in the
+// locale: grouped ("1.500.000.000.000" in German), never the bare digits.
+TEST_F(DashboardViewTest, ChartAxesGroupTheirFiguresAsTheLocaleDoes)
+{
+    const LocaleSwitch restore;
+    for (const auto& [locale, expected] : {std::pair{"en_US", "1,500,000,000,000"},
+                                           std::pair{"de_DE", "1.500.000.000.000"}}) {
+        SCOPED_TRACE(locale);
+        LocaleSwitch::set(locale);
+        for (CustomerOrder* order : store->fetch<CustomerOrder>())
+            store->remove(order);
+        addOrder(kNow, 2, *Decimal::fromCanonicalText("750000000000"), Decimal(10), OrderStatus::completed);
+        auto view = makeView();
+        view->resize(1000, 800);
+        view->show();
+        for (int turn = 0; turn < 10; ++turn)
+            settle();
+        for (DashboardPanel* panel : {view->revenueByMonthPanel(), view->revenueByCategoryPanel()}) {
+            auto* chart = qobject_cast<QChartView*>(panel->body());
+            ASSERT_TRUE(chart) << panel->title().toStdString();
+            const QList<QAbstractAxis*> axes = chart->chart()->axes(Qt::Vertical);
+            ASSERT_EQ(axes.size(), 1);
+            auto* axis = qobject_cast<QCategoryAxis*>(axes.front());
+            ASSERT_TRUE(axis);
+            const QStringList labels = axis->categoriesLabels();
+            EXPECT_TRUE(labels.contains(QString::fromLatin1(expected))) << labels.join(" | ").toStdString();
+            EXPECT_EQ(labels.front(), "0");
+        }
+    }
 }
 
 TEST_F(DashboardViewTest, LayoutGivesEveryPanelItsHeightFromWideToNarrow)

@@ -228,6 +228,63 @@ TEST_F(InventorySheetsTest, ApplyingChangesTheRecordSavesAndReportsOnce)
     sheet->reject();
 }
 
+// A quantity is refused past the largest a quantity takes, or where at the material's
+// cost it would come to more than an amount may be, and the cost where it would make a
+// quantity of the form so: under the field, as an amount too large is, the value before
+// it kept; Save then stops at the field and the store keeps the material as it was.
+TEST_F(InventorySheetsTest, AQuantityOrCostWhoseValuePassesTheLargestAmountIsRefusedUnderItsField)
+{
+    InventoryMaterial* gold = addMaterial("Gold Vinyl", "5", "0", "2");
+    ASSERT_TRUE(store->save());
+    InventoryMaterialEditorView* sheet = openEditor(gold);
+    DecimalField* onHand = sheet->quantityOnHandField();
+    retype(onHand, "100001");
+    EXPECT_EQ(onHand->message(), "The quantity is too large: enter at most 100,000");
+    EXPECT_EQ(onHand->value(), d("5"));
+    retype(onHand, "100000");
+    EXPECT_EQ(onHand->message(), QString());
+    EXPECT_EQ(onHand->value(), d("100000"));
+
+    // At 100,000 on hand a cost of ten million a unit comes to a trillion.
+    DecimalField* cost = sheet->averageUnitCostField();
+    retype(cost, "10000000");
+    EXPECT_EQ(cost->message(), "The amount is too large: for 100,000 units it comes to $1,000,000,000,000.00 or more");
+    EXPECT_EQ(cost->value(), d("2.5"));
+    retype(cost, "9999999");
+    EXPECT_EQ(cost->message(), QString());
+    retype(sheet->reorderQuantityField(), "100000.01");
+    EXPECT_FALSE(sheet->reorderQuantityField()->message().isEmpty());
+    retype(sheet->reorderQuantityField(), "100001");
+    EXPECT_EQ(sheet->reorderQuantityField()->message(), "The quantity is too large: enter at most 100,000");
+    sheet->save();
+    EXPECT_FALSE(editor.isNull());
+    EXPECT_EQ(gold->quantityOnHand(), d("5"));
+    EXPECT_EQ(gold->reorderQuantity(), d("12"));
+    sheet->reject();
+    settle();
+
+    // A restock: the quantity, and the stock it makes, at the new cost.
+    InventoryAdjustmentView* restock = openAdjustment(*gold, InventoryAdjustmentMode::restock);
+    retype(restock->quantityField(), "99996");
+    EXPECT_EQ(restock->quantityField()->message(),
+              "The quantity is too large: with 5 on hand it makes 100,001, and a stock stays within 100,000");
+    retype(restock->quantityField(), "99995");
+    EXPECT_EQ(restock->quantityField()->message(), QString());
+    retype(restock->replacementUnitCostField(), "10000000");
+    EXPECT_EQ(restock->replacementUnitCostField()->message(),
+              "The amount is too large: for 100,000 units it comes to $1,000,000,000,000.00 or more");
+    restock->reject();
+    settle();
+    // A deduction is counted at the material's cost.
+    gold->setAverageUnitCost(*Decimal::fromCanonicalText("999999999999.99"));
+    InventoryAdjustmentView* deduct = openAdjustment(*gold, InventoryAdjustmentMode::deduct);
+    retype(deduct->quantityField(), "2");
+    EXPECT_EQ(deduct->quantityField()->message(),
+              "The quantity is too large: at $999,999,999,999.99 a unit it comes to $1,000,000,000,000.00 or more");
+    EXPECT_EQ(deduct->quantityField()->value(), Decimal(1));
+    deduct->reject();
+}
+
 TEST_F(InventorySheetsTest, AnAdjustmentTheStoreRefusesIsNotReported)
 {
     InventoryMaterial* gold = addMaterial("Gold Vinyl", "5", "0", "2");

@@ -131,6 +131,34 @@ TEST_F(OrderEditorViewTest, TheTotalsFollowEveryEditOfALineTheDiscountAndTheDepo
     EXPECT_EQ(order->productSummary(), "Mug, Custom Product");
 }
 
+// A line's total stays below the largest amount: the stepper stops at the quantity
+// whose total would reach it, and a price that would make the total reach it at the
+// line's quantity is refused under its field, as an amount too large is.
+TEST_F(OrderEditorViewTest, ALineTotalStaysBelowTheLargestAmount)
+{
+    addCustomer("Ava");
+    addProduct("Mug");
+    OrderEditorView* sheet = open();
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+    retype(row->unitRetailField(), "999999999999.99");
+    EXPECT_EQ(row->unitRetailField()->message(), QString());
+    EXPECT_EQ(row->quantityStepper()->largest(), 1);
+    row->quantityStepper()->stepUp();
+    EXPECT_EQ(row->quantityLabel()->text(), "Quantity: 1");
+    EXPECT_EQ(row->lineTotalRow()->value(), "$999,999,999,999.99");
+
+    retype(row->unitRetailField(), "400000000000");
+    EXPECT_EQ(row->quantityStepper()->largest(), 2);
+    row->quantityStepper()->stepUp();
+    EXPECT_EQ(row->quantityLabel()->text(), "Quantity: 2");
+    retype(row->unitCostField(), "500000000000");
+    EXPECT_EQ(row->unitCostField()->message(),
+              "The amount is too large: for 2 units it comes to $1,000,000,000,000.00 or more");
+    EXPECT_EQ(sheet->draft().lineItems[0].unitCost, Decimal(5));
+    EXPECT_EQ(row->lineTotalRow()->value(), "$800,000,000,000.00");
+    sheet->reject();
+}
+
 TEST_F(OrderEditorViewTest, AFailedSaveShowsWhyKeepsTheEntriesAndFocusesTheFieldAtFault)
 {
     // No customer: the picker gives way to a hint, and Save says what is missing.

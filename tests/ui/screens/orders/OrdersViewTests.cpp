@@ -234,6 +234,99 @@ TEST_F(OrdersViewTest, TheNumberAndCustomerColumnsShowTheirTextsWhole)
     }
 }
 
+// The largest amount a field takes, and a three-line order whose total passes it, show
+// whole in the table's Total and Balance cells and on their board cards, in two locales.
+TEST_F(OrdersViewTest, TheLargestAmountsShowWholeInTheTableAndOnTheBoard)
+{
+    const auto money = [](const char* text) { return *Decimal::fromCanonicalText(text); };
+    const Decimal largest = money("999999999999.99");
+    CustomerOrder* single =
+        addOrder("QDV-1", addCustomer("Ava"), OrderStatus::new_, "2026-12-20T09:00:00Z", {makeLine("Sign")});
+    single->setTotalSale(largest);
+    CustomerOrder* threeLines = addOrder("QDV-2", addCustomer("Wil"), OrderStatus::inProduction,
+                                         "2026-12-22T09:00:00Z",
+                                         {makeLine("Sign"), makeLine("Mug"), makeLine("Box")});
+    threeLines->setTotalSale(largest + money("10") + money("7.75"));
+    ASSERT_TRUE(store->save());
+
+    const LocaleSwitch restore;
+    for (const char* locale : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        LocaleSwitch::set(locale);
+        auto view = makeView();
+        QTableView* table = view->tableView();
+        const QFontMetrics metrics(table->font());
+        for (int row = 0; row < view->tableModel()->rowCount(); ++row) {
+            for (int column : {int(OrderTableModel::totalColumn), int(OrderTableModel::balanceColumn)}) {
+                const QModelIndex index = view->tableModel()->index(row, column);
+                const QString text = index.data().toString();
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_LE(static_cast<QAbstractItemView*>(table)->sizeHintForIndex(index).width(),
+                          table->columnWidth(column));
+                EXPECT_LT(metrics.horizontalAdvance(text), table->columnWidth(column));
+            }
+        }
+        if (QString(locale) == "de_DE") {
+            EXPECT_EQ(view->tableModel()->index(1, OrderTableModel::totalColumn).data().toString(),
+                      "1.000.000.000.017,74\u00a0$");
+        }
+
+        view->setPresentationMode(OrdersPresentationMode::board);
+        const QFontMetrics totalMetrics(studioFont(TextStyle::callout, QFont::Medium));
+        for (OrderStatus status : {OrderStatus::new_, OrderStatus::inProduction}) {
+            ProductionBoardColumn* column = view->board()->column(status);
+            QListView* cards = column->cardList();
+            const QModelIndex index = column->cardModel()->index(0);
+            QStyleOptionViewItem option;
+            option.rect = cards->visualRect(index);
+            option.widget = cards;
+            const auto* delegate = static_cast<BoardCardDelegate*>(cards->itemDelegate());
+            const BoardCardDelegate::PaintedTotal total = delegate->paintedTotal(option, index);
+            const QString whole = column->orders().front()->totalSale().currencyString();
+            EXPECT_EQ(total.text, whole);
+            EXPECT_GE(total.rect.width(), totalMetrics.horizontalAdvance(whole));
+            EXPECT_TRUE(option.rect.contains(total.rect)) << total.rect.top() << " " << option.rect.bottom();
+        }
+    }
+}
+
+// The amount columns follow the orders: a larger total widens them, and they narrow
+// again once it is gone; a search does not move them.
+TEST_F(OrdersViewTest, TheAmountColumnsFollowTheWidestAmountOfAnyOrder)
+{
+    addOrder("QDV-1", addCustomer("Ava"), OrderStatus::new_, "2026-12-20T09:00:00Z", {makeLine("Mug")});
+    ASSERT_TRUE(store->save());
+    auto view = makeView();
+    QTableView* table = view->tableView();
+    const int usual = table->columnWidth(OrderTableModel::totalColumn);
+
+    CustomerOrder* large =
+        addOrder("QDV-2", nullptr, OrderStatus::new_, "2026-12-21T09:00:00Z", {makeLine("Sign")});
+    large->setTotalSale(*Decimal::fromCanonicalText("999999999999.99"));
+    settle();
+    const int wide = table->columnWidth(OrderTableModel::totalColumn);
+    EXPECT_GT(wide, usual);
+    EXPECT_GE(wide, QFontMetrics(table->font()).horizontalAdvance(large->totalSale().currencyString()));
+    EXPECT_EQ(table->columnWidth(OrderTableModel::balanceColumn), wide);
+
+    view->setSearchText("QDV-1");
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), wide);
+    view->setSearchText(QString());
+
+    // An edit that makes the total smaller narrows them; one that makes it larger again
+    // widens them.
+    large->setTotalSale(Decimal(12));
+    settle();
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), usual);
+    large->setTotalSale(*Decimal::fromCanonicalText("999999999999.99"));
+    settle();
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), wide);
+
+    view->delete_(*large);
+    settle();
+    EXPECT_EQ(table->columnWidth(OrderTableModel::totalColumn), usual);
+}
+
 TEST_F(OrdersViewTest, BadgeColoursFollowTheStatusGroups)
 {
     const QColor blue = studioColor(StudioColor::blue);
