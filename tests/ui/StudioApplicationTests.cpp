@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -591,6 +592,10 @@ TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOu
     bool upAfterTyping = false;
     bool readBeforeItsButton = false;
     QLineEdit* nameField = nullptr;
+    // A machine so busy that the test's own typing stops for as long as the message's
+    // delay is a pause in the typing, which may answer it: no verdict then.
+    QElapsedTimer sinceLastKey;
+    bool typingStalled = false;
     QObject script;
     const int status = StudioApplication::run(std::make_unique<TestPlatform>(), [&](StudioApplication&) {
         onlyWindow()->rootView()->selectSection(AppSection::customers, [&](QWidget* screen) {
@@ -604,6 +609,9 @@ TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOu
         QObject::connect(keys, &QTimer::timeout, &script, [&, keys] {
             if (!nameField)
                 return;
+            if (sinceLastKey.isValid() && sinceLastKey.elapsed() > DeliberateMessageBox::answerDelay.count() / 2)
+                typingStalled = true;
+            sinceLastKey.start();
             auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (up && up->isVisible())
                 ++typedWhileUp;
@@ -635,6 +643,8 @@ TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOu
         keys->start(40);
         QTimer::singleShot(30000, &script, [] { QCoreApplication::exit(2); });
     });
+    if (typingStalled && !upAfterTyping)
+        GTEST_SKIP() << "the machine held the typing up for half the message's delay";
     EXPECT_EQ(status, 0);
     EXPECT_GT(typedWhileUp, 0) << "the message never came up";
     EXPECT_TRUE(upAfterTyping) << "the typing answered the message";

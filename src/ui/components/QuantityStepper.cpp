@@ -1,5 +1,10 @@
 #include "ui/components/QuantityStepper.h"
 
+#include "core/Decimal.h"
+#include "core/LocalizedNumbers.h"
+#include "ui/components/FieldMessage.h"
+
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -20,6 +25,7 @@ QuantityStepper::QuantityStepper(std::int64_t value, std::int64_t minimum, std::
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         QString candidate = text;
         int position = 0;
+        FieldMessage::clear(this);
         if (validate(candidate, position) != QValidator::Acceptable)
             return;
         const std::int64_t typed = valueFromText(candidate);
@@ -28,6 +34,41 @@ QuantityStepper::QuantityStepper(std::int64_t value, std::int64_t minimum, std::
             m_changed(m_quantity);
         }
     });
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [this] { tellRefused(m_keyedText); });
+}
+
+void QuantityStepper::setRefusal(std::function<QString(std::int64_t)> refusal)
+{
+    m_refusal = std::move(refusal);
+}
+
+void QuantityStepper::keyPressEvent(QKeyEvent* event)
+{
+    // What the key would make of the text: the line edit only says that it refused it.
+    const QLineEdit* edit = lineEdit();
+    QString text = edit->text();
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
+    m_keyedText = event->text().isEmpty() ? QString() : text.replace(start, length, event->text());
+    QSpinBox::keyPressEvent(event);
+    m_keyedText.clear();
+}
+
+void QuantityStepper::focusOutEvent(QFocusEvent* event)
+{
+    FieldMessage::clear(this);
+    QSpinBox::focusOutEvent(event);
+}
+
+void QuantityStepper::tellRefused(const QString& refusedText)
+{
+    bool whole = false;
+    const qlonglong typed = refusedText.trimmed().toLongLong(&whole);
+    if (!whole || typed <= m_maximum)
+        return; // a letter or a sign: the key simply does nothing, as in any number field
+    FieldMessage::show(this, m_refusal ? m_refusal(typed)
+                                       : QStringLiteral("The quantity is too large: enter at most %1")
+                                             .arg(localizedNumberText(Decimal(m_maximum))));
 }
 
 void QuantityStepper::setLargest(std::int64_t maximum)

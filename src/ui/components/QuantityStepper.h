@@ -13,6 +13,10 @@
 // lie outside the range (negative stock, for one). Such a value is kept, and shown,
 // exactly as loaded until the owner steps or types: a step then moves one unit
 // towards the range and lands inside it.
+//
+// A digit the validator refuses because the number would pass the end of the range is
+// not dropped without a word: the field's message says why ("The quantity is too
+// large: …") until the next edit the stepper takes, or until the owner leaves it.
 class QuantityStepper : public QSpinBox {
 public:
     QuantityStepper(std::int64_t value, std::int64_t minimum, std::int64_t maximum,
@@ -22,16 +26,26 @@ public:
     std::int64_t largest() const { return m_maximum; }
     // A new end of the range (at least its start); the quantity is kept as it is.
     void setLargest(std::int64_t maximum);
+    // Why a number past the end of the range is refused; by default "The quantity is
+    // too large: enter at most <end>". Given the refused number.
+    void setRefusal(std::function<QString(std::int64_t)> refusal);
 
     void stepBy(int steps) override;
 
 protected:
     StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The shown number is the quantity itself, even one outside the range.
     QString textFromValue(int value) const override;
 
 private:
     std::int64_t clamped(std::int64_t value) const;
+    void tellRefused(const QString& refusedText);
+
+    // The text the last key press would have made, had the validator taken it.
+    QString m_keyedText;
+    std::function<QString(std::int64_t)> m_refusal;
 
     std::int64_t m_quantity;
     std::int64_t m_minimum;

@@ -160,6 +160,15 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
                                          changed();
                                      });
     m_quantity->setObjectName(QStringLiteral("lineQuantityStepper"));
+    // Within the line's own bound, a number is refused only for what it comes to at the
+    // line's price: the message says so.
+    m_quantity->setRefusal([this](std::int64_t typed) {
+        const QString refusal = typed <= OrderLineItemDraft::maximumQuantity
+            ? quantityRefusal(Decimal(typed), dearerUnitAmount()) : QString();
+        return !refusal.isEmpty() ? refusal
+                                  : QStringLiteral("The quantity is too large: enter at most %1")
+                                        .arg(localizedNumberText(Decimal(m_quantity->largest())));
+    });
     m_quantity->setMaximumWidth(m_quantity->sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     addRow(m_quantityLabel, m_quantity);
     m_quantity->setAccessibleName(QStringLiteral("Quantity"));
@@ -270,13 +279,17 @@ void OrderLineItemEditorRow::showProduct()
     showFigures();
 }
 
+Decimal OrderLineItemEditorRow::dearerUnitAmount() const
+{
+    return std::max(m_item.unitRetailPrice.isNegative() ? -m_item.unitRetailPrice : m_item.unitRetailPrice,
+                    m_item.unitCost.isNegative() ? -m_item.unitCost : m_item.unitCost);
+}
+
 void OrderLineItemEditorRow::showFigures()
 {
     if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
         return;
-    const Decimal dearer = std::max(m_item.unitRetailPrice.isNegative() ? -m_item.unitRetailPrice : m_item.unitRetailPrice,
-                                    m_item.unitCost.isNegative() ? -m_item.unitCost : m_item.unitCost);
-    m_quantity->setLargest(largestWholeQuantityAt(dearer, OrderLineItemDraft::maximumQuantity));
+    m_quantity->setLargest(largestWholeQuantityAt(dearerUnitAmount(), OrderLineItemDraft::maximumQuantity));
     const OrderLineTotalInput figures = m_item.totalInput();
     m_lineTotal->setValue(figures.lineTotal().currencyString());
     m_lineCost->setValue(figures.lineCost().currencyString());

@@ -64,6 +64,9 @@ private:
     void changed();
     void showProduct();
     void showFigures();
+    // The larger of the line's unit price and unit cost, signs aside: what bounds its
+    // quantity.
+    Decimal dearerUnitAmount() const;
 
     OrderLineItemDraft m_item;
     QList<Product*> m_products;

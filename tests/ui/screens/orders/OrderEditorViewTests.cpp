@@ -12,6 +12,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/QuantityStepper.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
@@ -151,6 +152,20 @@ TEST_F(OrderEditorViewTest, ALineTotalStaysBelowTheLargestAmount)
     EXPECT_EQ(row->quantityStepper()->largest(), 2);
     row->quantityStepper()->stepUp();
     EXPECT_EQ(row->quantityLabel()->text(), "Quantity: 2");
+    // A quantity typed past it is refused with the reason, not dropped without a word.
+    QuantityStepper* stepper = row->quantityStepper();
+    stepper->setFocus();
+    stepper->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClick(stepper, Qt::Key_3);
+    EXPECT_EQ(stepper->text(), "2");
+    EXPECT_EQ(FieldMessage::text(stepper),
+              "The quantity is too large: at $400,000,000,000.00 a unit it comes to $1,000,000,000,000.00 or more");
+    stepper->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClick(stepper, Qt::Key_1);
+    EXPECT_EQ(FieldMessage::text(stepper), QString());
+    EXPECT_EQ(row->quantityLabel()->text(), "Quantity: 1");
+    row->quantityStepper()->stepUp();
+
     retype(row->unitCostField(), "500000000000");
     EXPECT_EQ(row->unitCostField()->message(),
               "The amount is too large: for 2 units it comes to $1,000,000,000,000.00 or more");

@@ -471,6 +471,7 @@ TEST_F(ProductEditorViewTest, SteppersTakeTypedDigitsWithinTheirRange)
     stepper->selectAll();
     QTest::keyClicks(stepper, "-4200000");
     EXPECT_EQ(editor->draft().currentQuantity, 42000);
+    EXPECT_EQ(FieldMessage::text(stepper), "The quantity is too large: enter at most 100,000");
     QTest::keyClick(stepper, Qt::Key_Tab);
     EXPECT_EQ(stepper->text(), "42000");
 
