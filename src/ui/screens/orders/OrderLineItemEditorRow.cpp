@@ -170,7 +170,14 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
                                         .arg(localizedNumberText(Decimal(m_quantity->largest())));
     });
     m_quantity->setMaximumWidth(m_quantity->sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    addRow(m_quantityLabel, m_quantity);
+    // In a cell of its own, as wide as the fields, so that a refusal shown under the
+    // stepper has the row's width and pushes what follows down.
+    auto* quantityCell = new QWidget;
+    auto* quantityCellLayout = new QHBoxLayout(quantityCell);
+    quantityCellLayout->setContentsMargins(0, 0, 0, 0);
+    quantityCellLayout->addWidget(m_quantity);
+    quantityCellLayout->addStretch(1);
+    addRow(m_quantityLabel, quantityCell);
     m_quantity->setAccessibleName(QStringLiteral("Quantity"));
 
     m_personalization = new GrowingTextEdit(1, 3);

@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -145,12 +146,21 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     m_reorderPointLabel = new QLabel;
     m_reorderPoint = quantityStepper(&ProductEditorDraft::reorderPoint, m_reorderPointLabel,
                                      QStringLiteral("Reorder point: "), QStringLiteral("reorderPointStepper"));
+    // Each stepper right after its caption, the captions as wide as the longest either
+    // shows, so that the steppers line up whatever their numbers, and a refusal shown
+    // under a stepper has the rest of the row to itself.
+    int captionWidth = 0;
+    for (QLabel* label : {m_currentQuantityLabel, m_reorderPointLabel})
+        captionWidth = std::max(captionWidth, label->fontMetrics().horizontalAdvance(
+                                                  label->text().section(u':', 0, 0) + QStringLiteral(": -100000")));
     for (auto [label, stepper] : {std::pair{m_currentQuantityLabel, m_currentQuantity},
                                   std::pair{m_reorderPointLabel, m_reorderPoint}}) {
+        label->setMinimumWidth(captionWidth + FormSection::fieldSpacing);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(label, 1);
+        row->addWidget(label);
         row->addWidget(stepper);
+        row->addStretch(1);
         stock->addWideRow(row);
     }
     addSection(stock);
