@@ -90,11 +90,8 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
     QCoreApplication application(argc, argv);
     while (realTimeNanoseconds() < startAtNanoseconds) {
     }
-    std::optional<StoreWriteTrap::Installed> trap;
     if (ends == HolderEnds::inKeepReadBack)
         SqliteWriteTrap::install(); // beneath the store's layer, before it is put in place
-    else if (ends != HolderEnds::whenKilled && ends != HolderEnds::inOrderOnSignal)
-        trap.emplace();
     std::unique_ptr<TerminationRequests> requests;
     if (ends == HolderEnds::inOrderOnSignal)
         requests = std::make_unique<TerminationRequests>([](int) { QCoreApplication::quit(); });
