@@ -451,6 +451,8 @@ void runReaderTrials(int trials, int seconds, const QString& scratch)
             int acknowledged = 0;
             int runs = 0;
             int failed = 0;
+            QString firstRefusal;
+            QString firstFailure;
             for (int trial = 0; trial < trials; ++trial) {
                 const ReaderOutcome outcome = readerTrial(reader, scratch + QStringLiteral("/readers"), scratch,
                                                           saving.batch, saving.noteLength, seconds, saving.reopen);
@@ -460,16 +462,20 @@ void runReaderTrials(int trials, int seconds, const QString& scratch)
                 refused += outcome.refused ? 1 : 0;
                 acknowledged += outcome.acknowledged;
                 runs += outcome.runs;
-                if (outcome.refused && refused == 1)
-                    std::printf("  the next start refused the store: %s\n", qPrintable(outcome.refusal));
-                if (!outcome.failure.isNull() && ++failed == 1)
-                    std::printf("  the studio stopped: %s\n", qPrintable(outcome.failure));
+                if (outcome.refused && firstRefusal.isEmpty())
+                    firstRefusal = outcome.refusal.section(QLatin1Char('\n'), 0, 0);
+                if (!outcome.failure.isNull() && failed++ == 0)
+                    firstFailure = outcome.failure;
             }
             std::printf("%s beside %s: %d trials of %d s, %d runs of it, %d saves acknowledged\n", readerName(reader),
                         saving.title, trials, seconds, runs, acknowledged);
             std::printf("  reports: %d   set aside or kept: %d   acknowledged saves lost: %d   refused: %d   "
                         "stopped otherwise: %d   target: 0, 0, 0, 0, 0\n",
                         told, setAside, lost, refused, failed);
+            if (!firstRefusal.isEmpty())
+                std::printf("  the next start refused the store: %s\n", qPrintable(firstRefusal));
+            if (!firstFailure.isEmpty())
+                std::printf("  the studio stopped: %s\n", qPrintable(firstFailure));
             std::fflush(stdout);
         }
     }
