@@ -7,11 +7,18 @@
 //   store or in a kept copy, the studio must tell the owner every time, and a restored
 //   file left damaged must be refused by the next start, never opened unchecked;
 // - the studio killed at a random moment while it saves (its log written into the file
-//   now and then): nothing may be set aside, refused or lost.
+//   now and then): nothing may be set aside, refused or lost;
+// - programs that only read the store, run one after another beside the studio for a few
+//   seconds while it saves batches of 2,000 records, and while it saves small changes each
+//   written into the file at once (a start, a save and a quit, back to back, so that every
+//   save's log is written into the file by the close): the sqlite3 shell's `.backup` (its
+//   live backup) and `.tables`, and `touch -a`. The studio must not report another
+//   program, set anything aside, or lose an acknowledged save from the store in place.
 //
 // Not a CI test (it takes minutes): run by hand.
 //
-// restore_trials [--batches=N] [--small=N] [--kills=N]   (defaults 100, 300, 100)
+// restore_trials [--batches=N] [--small=N] [--kills=N] [--readers=N] [--reader-seconds=S]
+//   (defaults 100, 300, 100; 5 trials of each reader beside each kind of saves, 4 s each)
 
 #include "BenchText.h"
 
@@ -47,27 +54,52 @@ void addCustomers(StoreContext& store, const QString& name, int count, int noteL
     }
 }
 
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
 // The holder: saves batches of `batch` customers ("Save 1", "Save 2", …), says each once it
 // is acknowledged, and on another program's hand says "Told" and ends, as the studio quits.
-int hold(const QString& path, int batch, int noteLength)
+// Given `seconds`, it closes the store in order once they have passed and says "Closed";
+// with `reopen`, it closes and opens the store again after every save, so the close writes
+// each save's log into the file.
+int hold(const QString& path, int batch, int noteLength, int seconds, bool reopen)
 {
     try {
+        QElapsedTimer running;
+        running.start();
         auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
         bool told = false;
-        QObject::connect(store.get(), &StoreContext::fileReplaced, [&told] { told = true; });
-        std::printf("ready\n");
-        std::fflush(stdout);
+        const auto listen = [&told](StoreContext& context) {
+            QObject::connect(&context, &StoreContext::fileReplaced, [&told] { told = true; });
+        };
+        listen(*store);
+        say("ready");
         for (int save = 1;; ++save) {
             addCustomers(*store, QStringLiteral("Save %1").arg(save), batch, noteLength);
-            if (store->save()) {
+            if (store->save())
                 std::printf("Saved %d\n", save);
-                std::fflush(stdout);
-            }
+            std::fflush(stdout);
             QCoreApplication::processEvents();
+            const bool over = seconds > 0 && running.elapsed() >= qint64(seconds) * 1000;
+            if (!told && store->replacementReport().isEmpty() && (reopen || over)) {
+                store->close();
+                if (store->replacementReport().isEmpty() && over) {
+                    store.reset();
+                    say("Closed");
+                    return 0;
+                }
+                if (store->replacementReport().isEmpty()) {
+                    store = StoreContext::open(path, WendlebrookSchema::models());
+                    store->setAutosaveEnabled(false);
+                    listen(*store);
+                }
+            }
             if (told || !store->replacementReport().isEmpty()) {
-                std::printf("Told\n");
-                std::fflush(stdout);
+                say("Told");
                 store.reset();
                 return 0;
             }
@@ -118,7 +150,7 @@ bool integral(const QString& path)
 }
 
 // How many of each save's customers the store at `path` holds.
-std::map<int, int> savesIn(const QString& path, bool* refused)
+std::map<int, int> savesIn(const QString& path, bool* refused, QString* why = nullptr)
 {
     std::map<int, int> counts;
     try {
@@ -127,9 +159,11 @@ std::map<int, int> savesIn(const QString& path, bool* refused)
             if (customer->name().startsWith(QStringLiteral("Save ")))
                 ++counts[customer->name().mid(5).toInt()];
         }
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
         if (refused)
             *refused = true;
+        if (why)
+            *why = error.message();
     }
     return counts;
 }
@@ -148,10 +182,21 @@ void prepare(const QString& folder, const QString& backup)
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), folder + QStringLiteral("/default.store"), backup});
 }
 
-bool startHolder(QProcess& holder, const QString& path, int batch, int noteLength)
+// Kills the holder, if it still runs (a process id of 0 would be this program's group).
+void killHolder(QProcess& holder)
+{
+    const qint64 id = holder.processId();
+    if (holder.state() != QProcess::NotRunning && id > 0)
+        ::kill(pid_t(id), SIGKILL);
+    holder.waitForFinished(10000);
+}
+
+bool startHolder(QProcess& holder, const QString& path, int batch, int noteLength, int seconds = 0,
+                 bool reopen = false)
 {
     holder.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--hold"), path, QString::number(batch), QString::number(noteLength)});
+                 {QStringLiteral("--hold"), path, QString::number(batch), QString::number(noteLength),
+                  QString::number(seconds), reopen ? QStringLiteral("reopen") : QStringLiteral("keep-open")});
     while (holder.waitForReadyRead(10000)) {
         if (holder.peek(1 << 20).contains("ready"))
             return true;
@@ -176,8 +221,7 @@ Outcome restoreTrial(const QString& folder, const QString& backup, int batch, in
         arguments.append(QStringLiteral("-p"));
     QProcess::execute(QStringLiteral("cp"), arguments + QStringList{backup, path});
     if (!holder.waitForFinished(20000)) {
-        ::kill(pid_t(holder.processId()), SIGKILL);
-        holder.waitForFinished(5000);
+        killHolder(holder);
     }
     outcome.acknowledged = acknowledgedIn(holder.readAllStandardOutput(), &outcome.told);
 
@@ -254,8 +298,10 @@ void runKillTrials(int trials, const QString& scratch)
         QDeadlineTimer deadline(random.bounded(50, 900));
         while (!deadline.hasExpired())
             holder.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-        ::kill(pid_t(holder.processId()), SIGKILL);
-        holder.waitForFinished(10000);
+        if (holder.state() == QProcess::NotRunning)
+            std::printf("  kill %d: the holder had ended: %s\n", trial + 1,
+                        holder.readAllStandardError().trimmed().constData());
+        killHolder(holder);
         const int acknowledged = acknowledgedIn(holder.readAllStandardOutput(), nullptr);
         acknowledgedTotal += acknowledged;
         try {
@@ -290,17 +336,166 @@ void runKillTrials(int trials, const QString& scratch)
                 refusedStarts, lost);
 }
 
+// A program that only reads the store, as one run of it.
+enum class Reader { backup, tables, touchAccess };
+
+const char* readerName(Reader reader)
+{
+    switch (reader) {
+    case Reader::backup:
+        return "sqlite3 .backup";
+    case Reader::tables:
+        return "sqlite3 .tables";
+    case Reader::touchAccess:
+        return "touch -a";
+    }
+    return "";
+}
+
+void runReader(Reader reader, const QString& path, const QString& scratch)
+{
+    QString program = QStringLiteral("sqlite3");
+    QStringList arguments;
+    switch (reader) {
+    case Reader::backup: {
+        const QString copy = scratch + QStringLiteral("/nightly.store");
+        QFile::remove(copy);
+        arguments = {path, QStringLiteral(".backup '%1'").arg(copy)};
+        break;
+    }
+    case Reader::tables:
+        arguments = {path, QStringLiteral(".tables")};
+        break;
+    case Reader::touchAccess:
+        program = QStringLiteral("touch");
+        arguments = {QStringLiteral("-a"), path};
+        break;
+    }
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.setStandardErrorFile(QProcess::nullDevice());
+    run.start(program, arguments);
+    run.waitForFinished(60000);
+}
+
+struct ReaderOutcome {
+    int acknowledged = 0;
+    bool told = false;
+    int setAside = 0;  // logs set aside and copies kept, each once
+    int lostSaves = 0; // acknowledged saves not whole in the store in place
+    bool refused = false;
+    QString refusal;
+    QString failure;   // why the studio stopped, when it was not told of another program
+    int runs = 0;      // of the reader
+};
+
+ReaderOutcome readerTrial(Reader reader, const QString& folder, const QString& scratch, int batch, int noteLength,
+                          int seconds, bool reopen)
+{
+    ReaderOutcome outcome;
+    prepare(folder, scratch + QStringLiteral("/unused.store"));
+    const QString path = folder + QStringLiteral("/default.store");
+    QProcess holder;
+    if (!startHolder(holder, path, batch, noteLength, seconds, reopen)) {
+        outcome.refused = true;
+        return outcome;
+    }
+    QByteArray output;
+    QDeadlineTimer deadline(qint64(seconds) * 1000 + 60000);
+    while (holder.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        runReader(reader, path, scratch);
+        ++outcome.runs;
+        holder.waitForReadyRead(0);
+        output += holder.readAllStandardOutput();
+    }
+    if (!holder.waitForFinished(20000)) {
+        killHolder(holder);
+    }
+    output += holder.readAllStandardOutput();
+    outcome.acknowledged = acknowledgedIn(output, &outcome.told);
+    if (!outcome.told && !output.contains("Closed"))
+        outcome.failure = QString::fromLocal8Bit(holder.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+    // Each log set aside ("….log", with its index file) and each copy kept counts once.
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.set-aside-*"), QStringLiteral("*.kept-*")}, QDir::Files)) {
+        if (!name.endsWith(QStringLiteral(".log-index")) && !name.endsWith(QStringLiteral("-wal"))
+            && !name.endsWith(QStringLiteral("-shm")))
+            ++outcome.setAside;
+    }
+    const std::map<int, int> found = savesIn(path, &outcome.refused, &outcome.refusal);
+    for (int save = 1; save <= outcome.acknowledged; ++save) {
+        const auto saved = found.find(save);
+        if (saved == found.end() || saved->second != batch)
+            ++outcome.lostSaves;
+    }
+    return outcome;
+}
+
+void runReaderTrials(int trials, int seconds, const QString& scratch)
+{
+    const struct {
+        const char* title;
+        int batch;
+        int noteLength;
+        bool reopen;
+    } savings[] = {
+        {"batches of 2,000 records", 2000, 200, false},
+        {"small saves, each written into the file (start, save, quit)", 1, 20, true},
+    };
+    for (const auto& saving : savings) {
+        for (const Reader reader : {Reader::backup, Reader::tables, Reader::touchAccess}) {
+            int told = 0;
+            int setAside = 0;
+            int lost = 0;
+            int refused = 0;
+            int acknowledged = 0;
+            int runs = 0;
+            int failed = 0;
+            QString firstRefusal;
+            QString firstFailure;
+            for (int trial = 0; trial < trials; ++trial) {
+                const ReaderOutcome outcome = readerTrial(reader, scratch + QStringLiteral("/readers"), scratch,
+                                                          saving.batch, saving.noteLength, seconds, saving.reopen);
+                told += outcome.told ? 1 : 0;
+                setAside += outcome.setAside;
+                lost += outcome.lostSaves;
+                refused += outcome.refused ? 1 : 0;
+                acknowledged += outcome.acknowledged;
+                runs += outcome.runs;
+                if (outcome.refused && firstRefusal.isEmpty())
+                    firstRefusal = outcome.refusal.section(QLatin1Char('\n'), 0, 0);
+                if (!outcome.failure.isNull() && failed++ == 0)
+                    firstFailure = outcome.failure;
+            }
+            std::printf("%s beside %s: %d trials of %d s, %d runs of it, %d saves acknowledged\n", readerName(reader),
+                        saving.title, trials, seconds, runs, acknowledged);
+            std::printf("  reports: %d   set aside or kept: %d   acknowledged saves lost: %d   refused: %d   "
+                        "stopped otherwise: %d   target: 0, 0, 0, 0, 0\n",
+                        told, setAside, lost, refused, failed);
+            if (!firstRefusal.isEmpty())
+                std::printf("  the next start refused the store: %s\n", qPrintable(firstRefusal));
+            if (!firstFailure.isEmpty())
+                std::printf("  the studio stopped: %s\n", qPrintable(firstFailure));
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() == 5 && arguments[1] == QStringLiteral("--hold"))
-        return hold(arguments[2], arguments[3].toInt(), arguments[4].toInt());
+    if (arguments.size() == 7 && arguments[1] == QStringLiteral("--hold")) {
+        return hold(arguments[2], arguments[3].toInt(), arguments[4].toInt(), arguments[5].toInt(),
+                    arguments[6] == QStringLiteral("reopen"));
+    }
     int batches = 100;
     int small = 300;
     int kills = 100;
+    int readers = 5;
+    int readerSeconds = 4;
     for (const QString& argument : arguments.mid(1)) {
         if (argument.startsWith(QStringLiteral("--batches=")))
             batches = argument.mid(10).toInt();
@@ -308,9 +503,13 @@ int main(int argc, char** argv)
             small = argument.mid(8).toInt();
         else if (argument.startsWith(QStringLiteral("--kills=")))
             kills = argument.mid(8).toInt();
+        else if (argument.startsWith(QStringLiteral("--readers=")))
+            readers = argument.mid(10).toInt();
+        else if (argument.startsWith(QStringLiteral("--reader-seconds=")))
+            readerSeconds = argument.mid(17).toInt();
     }
     QTemporaryDir scratch;
-    std::printf("Restores and kills while the studio saves; load average: %s\n", loadAverage().c_str());
+    std::printf("Restores, kills and readers while the studio saves; load average: %s\n", loadAverage().c_str());
     QElapsedTimer timer;
     timer.start();
     if (batches > 0)
@@ -319,6 +518,8 @@ int main(int argc, char** argv)
         runRestoreTrials(QStringLiteral("small saves back to back"), small, 1, 20, 400, scratch.path());
     if (kills > 0)
         runKillTrials(kills, scratch.path());
+    if (readers > 0)
+        runReaderTrials(readers, readerSeconds, scratch.path());
     std::printf("took %.0f s\n", double(timer.elapsed()) / 1000.0);
     return 0;
 }

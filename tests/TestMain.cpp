@@ -4,6 +4,7 @@
 
 #include "support/StoreHolder.h"
 #include "support/StudioProcess.h"
+#include "support/StoreWriteTrap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv)
 {
+    // Beneath the store's own file layer, which goes over SQLite's default when the first
+    // store opens: in this process and in every program a test starts from it.
+    StoreWriteTrap::registerAsDefault();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The studio started again as a program of its own takes its locale from the
     // environment it was given, as the real one does.

@@ -101,14 +101,13 @@ public:
     // the owner is still to read is kept in the note until openingNoticeSeen(). Throws a
     // StoreError, with nothing changed, when the log should be set aside and cannot be.
     QString setAsideLogOfAnotherFile(const QDateTime& at);
-    // The owner has read what the start said: the note stops carrying it, from now on, or
-    // where the store was not opened for writing yet (its full check still runs), once it
-    // closes.
+    // The owner has read what the start said: the note stops carrying it at once, also
+    // while the store is not opened for writing yet (its full check still runs).
     void openingNoticeSeen();
     // The store closes without ever having been opened for writing (a quit during its full
     // check, or a file the check refused): nothing of this run's is noted about the file or
     // its log, and the note stays as the last run left it, but for what the owner is to
-    // read, which is now this start's notice (none once it has been read).
+    // read, which is this start's notice (none once it has been read).
     void closedUnopened();
 
     // Every write of `db` (the store's own connection) to the file and its log from now on
@@ -318,6 +317,9 @@ private:
     void checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made);
     bool noteStoreWriting();
     StoreFileNote::Note note() const;
+    // Until this run has a note of its own, the last run's stays with what this start
+    // told in place of what it left to tell, as the owner has or has not read it.
+    void carryOpeningNotice();
     void writeNote();
     void openFileReader();
 

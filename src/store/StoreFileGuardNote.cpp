@@ -231,6 +231,9 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
     }
     m_openingNotice = notices.join(QStringLiteral("\n\n"));
     m_openingNoticeMade = true;
+    // Carried from now on: a run ended before the owner reads it (killed while the store is
+    // still checked, say) leaves it for the next start, a log set aside now included.
+    carryOpeningNotice();
     return m_openingNotice;
 }
 
@@ -377,12 +380,19 @@ void StoreFileGuard::openingNoticeSeen()
     m_openingNotice.clear();
     if (m_noteWritten)
         writeNote();
+    else
+        carryOpeningNotice();
 }
 
 void StoreFileGuard::closedUnopened()
 {
-    // A note this run wrote (a log set aside during the check) already says it; a start
-    // that could not take in the last run's note leaves it as it is.
+    carryOpeningNotice();
+}
+
+void StoreFileGuard::carryOpeningNotice()
+{
+    // A note this run wrote already says it; a start that could not take in the last run's
+    // note leaves it as it is.
     if (m_noteWritten || !m_openingNoticeMade)
         return;
     const StoreFileNote::ReadResult read = StoreFileNote::read(m_storePath);

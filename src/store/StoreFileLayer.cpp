@@ -11,14 +11,15 @@
 
 namespace {
 
-// A file as this layer hands it to SQLite: its own head, then the system layer's file.
+// A file as this layer hands it to SQLite: its own head, then the file of the layer beneath.
 struct LayeredFile {
     sqlite3_file base; // its methods: one of the tables below
     std::shared_ptr<StoreFileLayerTarget> target; // none: straight through
     StoreFileGuard::OwnWrite::Target role = StoreFileGuard::OwnWrite::Target::file;
 };
 
-// The system layer's file sits right after the head, as aligned as anything SQLite allocates.
+// The file of the layer beneath sits right after the head, as aligned as anything SQLite
+// allocates.
 constexpr std::size_t headBytes = (sizeof(LayeredFile) + 15) & ~std::size_t(15);
 
 sqlite3_file* lower(sqlite3_file* file)
@@ -31,11 +32,9 @@ LayeredFile* layered(sqlite3_file* file)
     return reinterpret_cast<LayeredFile*>(file);
 }
 
-sqlite3_vfs* systemLayer = nullptr;
-
-// Room for a file of a test's layer put beneath this one (putBeneathForTests) besides the
-// system layer's own.
-constexpr int roomBeneath = 256;
+// The layer that was SQLite's default when this one was put in place (the system's own),
+// through which every file reaches the disk.
+sqlite3_vfs* beneath = nullptr;
 
 // A file control of this layer's own: the file it reaches takes the target and its role.
 // Other layers pass on what they do not know, as SQLite asks of them.
@@ -46,7 +45,7 @@ struct GuardRequest {
     StoreFileGuard::OwnWrite::Target role;
 };
 
-// Guarded writes: the bracket around the system layer's write, or a refusal.
+// Guarded writes: the bracket around the write of the layer beneath, or a refusal.
 template <typename Write>
 int guarded(sqlite3_file* file, StoreFileGuard::OwnWrite::Change change, Write write, const void* data = nullptr,
             int amount = 0, sqlite3_int64 offset = 0)
@@ -188,8 +187,8 @@ int unfetch(sqlite3_file* file, sqlite3_int64 offset, void* pages)
     return below->pMethods->xUnfetch(below, offset, pages);
 }
 
-// One table per version of the system layer's files, so SQLite asks this layer for no
-// more than the system layer offers.
+// One table per version of the files of the layer beneath, so SQLite asks this layer for
+// no more than that layer offers.
 sqlite3_io_methods methodsOfVersion(int version)
 {
     sqlite3_io_methods methods{};
@@ -229,7 +228,7 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
 {
     sqlite3_file* below = lower(file);
     below->pMethods = nullptr;
-    const int result = systemLayer->xOpen(systemLayer, name, below, flags, outFlags);
+    const int result = beneath->xOpen(beneath, name, below, flags, outFlags);
     if (!below->pMethods) {
         file->pMethods = nullptr;
         return result;
@@ -241,90 +240,90 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
 
 int deleteFile(sqlite3_vfs*, const char* name, int syncFolder)
 {
-    return systemLayer->xDelete(systemLayer, name, syncFolder);
+    return beneath->xDelete(beneath, name, syncFolder);
 }
 
 int access(sqlite3_vfs*, const char* name, int flags, int* result)
 {
-    return systemLayer->xAccess(systemLayer, name, flags, result);
+    return beneath->xAccess(beneath, name, flags, result);
 }
 
 int fullPathname(sqlite3_vfs*, const char* name, int size, char* out)
 {
-    return systemLayer->xFullPathname(systemLayer, name, size, out);
+    return beneath->xFullPathname(beneath, name, size, out);
 }
 
 void* dlOpen(sqlite3_vfs*, const char* name)
 {
-    return systemLayer->xDlOpen(systemLayer, name);
+    return beneath->xDlOpen(beneath, name);
 }
 
 void dlError(sqlite3_vfs*, int size, char* message)
 {
-    systemLayer->xDlError(systemLayer, size, message);
+    beneath->xDlError(beneath, size, message);
 }
 
 void (*dlSym(sqlite3_vfs*, void* library, const char* symbol))(void)
 {
-    return systemLayer->xDlSym(systemLayer, library, symbol);
+    return beneath->xDlSym(beneath, library, symbol);
 }
 
 void dlClose(sqlite3_vfs*, void* library)
 {
-    systemLayer->xDlClose(systemLayer, library);
+    beneath->xDlClose(beneath, library);
 }
 
 int randomness(sqlite3_vfs*, int size, char* out)
 {
-    return systemLayer->xRandomness(systemLayer, size, out);
+    return beneath->xRandomness(beneath, size, out);
 }
 
 int sleepFor(sqlite3_vfs*, int microseconds)
 {
-    return systemLayer->xSleep(systemLayer, microseconds);
+    return beneath->xSleep(beneath, microseconds);
 }
 
 int currentTime(sqlite3_vfs*, double* now)
 {
-    return systemLayer->xCurrentTime(systemLayer, now);
+    return beneath->xCurrentTime(beneath, now);
 }
 
 int lastError(sqlite3_vfs*, int size, char* message)
 {
-    return systemLayer->xGetLastError ? systemLayer->xGetLastError(systemLayer, size, message) : 0;
+    return beneath->xGetLastError ? beneath->xGetLastError(beneath, size, message) : 0;
 }
 
 int currentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
 {
-    return systemLayer->xCurrentTimeInt64(systemLayer, now);
+    return beneath->xCurrentTimeInt64(beneath, now);
 }
 
 int setSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call)
 {
-    return systemLayer->xSetSystemCall(systemLayer, name, call);
+    return beneath->xSetSystemCall(beneath, name, call);
 }
 
 sqlite3_syscall_ptr getSystemCall(sqlite3_vfs*, const char* name)
 {
-    return systemLayer->xGetSystemCall(systemLayer, name);
+    return beneath->xGetSystemCall(beneath, name);
 }
 
 const char* nextSystemCall(sqlite3_vfs*, const char* name)
 {
-    return systemLayer->xNextSystemCall(systemLayer, name);
+    return beneath->xNextSystemCall(beneath, name);
 }
 
 void installLayer()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        systemLayer = sqlite3_vfs_find(nullptr);
-        if (!systemLayer)
+        beneath = sqlite3_vfs_find(nullptr);
+        if (!beneath)
             std::abort();
         static sqlite3_vfs layer{};
-        layer.iVersion = std::min(systemLayer->iVersion, 3);
-        layer.szOsFile = int(headBytes) + systemLayer->szOsFile + roomBeneath;
-        layer.mxPathname = systemLayer->mxPathname;
+        layer.iVersion = std::min(beneath->iVersion, 3);
+        layer.szOsFile = int(headBytes) + beneath->szOsFile;
+        layer.mxPathname = beneath->mxPathname;
         layer.zName = "thistlemarch-guarded";
         layer.xOpen = openFile;
         layer.xDelete = deleteFile;
@@ -356,15 +355,6 @@ namespace StoreFileLayer {
 void install()
 {
     installLayer();
-}
-
-void putBeneathForTests(sqlite3_vfs* layer)
-{
-    installLayer();
-    sqlite3_vfs* system = sqlite3_vfs_find("unix");
-    if (layer && layer->szOsFile > system->szOsFile + roomBeneath)
-        std::abort();
-    systemLayer = layer ? layer : system;
 }
 
 bool guardConnection(sqlite3* db, const std::shared_ptr<StoreFileLayerTarget>& target)

@@ -242,6 +242,14 @@ bool tellOnceAndStop(bool& told, const std::function<void(const QString&)>& hand
     return box.wasRead();
 }
 
+// Ended by the desktop before the owner read a message the next start tells again: the
+// terminal, when there is one, hears it now.
+void sayOnTerminalNotRead(const QString& message)
+{
+    std::fprintf(stderr, "%s\n\n%s\n", qPrintable(message),
+                 "Thistlemarch Pro was ended before this message had been read: it shows it again when it next starts.");
+}
+
 } // namespace
 
 void StudioApplication::reportLateFailure(const QString& reason)
@@ -273,7 +281,10 @@ void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)
     // start (it was not written for the file now in place): kept beside the store until read.
     if (!m_store->openingNotice().isEmpty()) {
         if (DeliberateMessageBox* box = showNotice(window, {m_store->openingNotice()}))
-            QObject::connect(box, &DeliberateMessageBox::read, m_store.get(), [this] { m_store->openingNoticeSeen(); });
+            QObject::connect(box, &DeliberateMessageBox::read, m_store.get(), [this] {
+                m_openingNoticeRead = true;
+                m_store->openingNoticeSeen();
+            });
     }
     // What the store cannot notice on this computer, and what the owner does about it:
     // known once the store is open for writing, after its full check where one runs.
@@ -317,6 +328,9 @@ void StudioApplication::finish(Ending ending)
     // The close looks at the file right before it writes the log into it: a file another
     // program put in place is found then at the latest, kept from and not written to.
     m_store->close();
+    // What the start told stays in the note beside the store until read on purpose.
+    if (ending == Ending::bySignal && !m_openingNoticeRead && !m_store->openingNotice().isEmpty())
+        sayOnTerminalNotRead(m_store->openingNotice());
     if (m_store->replacementReport().isEmpty() || m_replacementRead)
         return;
     if (!m_replacementReported && (ending == Ending::byOwner || m_replacement)) {
@@ -330,6 +344,5 @@ void StudioApplication::finish(Ending ending)
     // up: no dialog may hold that back. The note beside the store keeps the report, and the
     // next start tells it (and the terminal, when there is one, hears it now).
     m_replacementReported = true;
-    std::fprintf(stderr, "%s\n\n%s\n", qPrintable(m_store->replacementReport()),
-                 "Thistlemarch Pro was ended before this message had been read: it shows it again when it next starts.");
+    sayOnTerminalNotRead(m_store->replacementReport());
 }

@@ -72,7 +72,8 @@ public:
     // Writes what is still pending as the program ends; a full check still running is
     // stopped, and nothing is written. A store file another program replaced or changed
     // is found here at the latest: the owner is told now, or at the next start when the
-    // end came by a signal.
+    // end came by a signal. Ended by a signal, the terminal hears of every message the owner
+    // has not read, which the next start tells.
     void finish(Ending ending = Ending::byOwner);
 
     // The key of the settings file under which an earlier version left a report of a
@@ -101,6 +102,7 @@ private:
     std::function<void(const QString&)> m_replacement;
     bool m_replacementReported = false;
     bool m_replacementRead = false; // its dialog's button pressed on purpose
+    bool m_openingNoticeRead = false; // what the start told: its dialog's button pressed on purpose
     std::unique_ptr<StoreContext> m_store;
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;

@@ -455,19 +455,25 @@ TEST_F(StoreOwnWrites, AKeptCopyEndedBetweenItsNamingStepsIsNamedNeverRemoved)
 // A start that must check the file whole tells the owner what the last run left to tell
 // (a report its owner never read) or what it did itself (the log of a crash set aside,
 // since a backup was moved over the store before the crash). Read during the check, that
-// stays read though the owner quits before the check ends; not read, it is told again at
-// the next start. Either way nothing is written to the store before its check has passed.
+// stays read though the owner quits before the check ends, or the studio is killed then;
+// not read, it is told again at the next start, a log set aside included. Either way
+// nothing is written to the store before its check has passed.
 TEST_F(StoreOwnWrites, ANoticeReadDuringTheCheckStaysReadOneNotReadIsToldAgain)
 {
     const struct {
         const char* name;
         bool reportLeft; // else the log is set aside at the start
         bool read;
+        bool killed;     // else quit in order
     } cases[] = {
-        {"a report the last run left, read during the check", true, true},
-        {"a report the last run left, not read", true, false},
-        {"a log set aside at the start, read during the check", false, true},
-        {"a log set aside at the start, not read", false, false},
+        {"a report the last run left, read during the check", true, true, false},
+        {"a report the last run left, not read", true, false, false},
+        {"a log set aside at the start, read during the check", false, true, false},
+        {"a log set aside at the start, not read", false, false, false},
+        {"a report the last run left, read during the check, then killed", true, true, true},
+        {"a report the last run left, not read, killed during the check", true, false, true},
+        {"a log set aside at the start, read during the check, then killed", false, true, true},
+        {"a log set aside at the start, not read, killed during the check", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,24 +495,38 @@ TEST_F(StoreOwnWrites, ANoticeReadDuringTheCheckStaysReadOneNotReadIsToldAgain)
             kill(studio);
         }
         const QString asPlaced = storeFileDigests(storePath()).front();
+        // What the start must tell of: the kept copy the report names, or the log it sets aside.
+        const auto named = [&] {
+            return c.reportLeft ? keptCopies(storePath()).value(0) : setAsideLogs(storePath()).value(0);
+        };
         QString told;
-        {
+        if (c.killed) {
+            QProcess checking;
+            ASSERT_TRUE(startStoreHolder(checking, storePath(), &failure,
+                                         c.read ? HolderWaits::checkingNoticeRead : HolderWaits::checking))
+                << failure.toStdString();
+            kill(checking);
+        } else {
             auto checking = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
                                                StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
             ASSERT_TRUE(checking->isChecking());
             told = checking->openingNotice();
-            EXPECT_TRUE(told.contains(c.reportLeft ? keptCopies(storePath()).front() : setAsideLogs(storePath()).front()))
-                << told.toStdString();
+            EXPECT_TRUE(told.contains(named())) << told.toStdString();
             if (c.read)
                 checking->openingNoticeSeen();
         } // quit before the check ends
         EXPECT_EQ(storeFileDigests(storePath()), (QStringList{asPlaced, "absent", "absent"}));
 
         auto next = openAt(storePath());
-        if (c.read)
+        if (c.read) {
             EXPECT_TRUE(next->openingNotice().isEmpty()) << "told again once read: " << next->openingNotice().toStdString();
-        else
-            EXPECT_EQ(next->openingNotice(), told) << "not told again";
+        } else {
+            ASSERT_FALSE(named().isEmpty());
+            EXPECT_TRUE(next->openingNotice().contains(named())) << "not told again: " << next->openingNotice().toStdString();
+            if (!c.killed) {
+                EXPECT_EQ(next->openingNotice(), told);
+            }
+        }
     }
 }
 

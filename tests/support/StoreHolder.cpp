@@ -90,15 +90,26 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
     QCoreApplication application(argc, argv);
     while (realTimeNanoseconds() < startAtNanoseconds) {
     }
-    std::optional<StoreWriteTrap::Installed> trap;
     if (ends == HolderEnds::inKeepReadBack)
         SqliteWriteTrap::install(); // beneath the store's layer, before it is put in place
-    else if (ends != HolderEnds::whenKilled && ends != HolderEnds::inOrderOnSignal)
-        trap.emplace();
     std::unique_ptr<TerminationRequests> requests;
     if (ends == HolderEnds::inOrderOnSignal)
         requests = std::make_unique<TerminationRequests>([](int) { QCoreApplication::quit(); });
     try {
+        if (waits == HolderWaits::checking || waits == HolderWaits::checkingNoticeRead) {
+            auto store = StoreContext::open(StoreContext::takeLock(path), WendlebrookSchema::models(),
+                                            StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
+            if (!store->isChecking()) {
+                std::fprintf(stderr, "The store was not checked whole.\n");
+                return 5;
+            }
+            if (waits == HolderWaits::checkingNoticeRead)
+                store->openingNoticeSeen();
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(60);
+        }
         auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
         store->insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("Saved before the end"), "", "",
@@ -158,6 +169,10 @@ std::optional<int> holdStoreWhenAsked(int argc, char** argv)
         return holdStoreUntilKilled(path, 0, HolderWaits::idle, ends);
     if (option == "--hold-store-saving" && argc <= 4)
         return holdStoreUntilKilled(path, 0, HolderWaits::saving, ends);
+    if (option == "--hold-store-checking" && argc == 3)
+        return holdStoreUntilKilled(path, 0, HolderWaits::checking);
+    if (option == "--hold-store-checking-read" && argc == 3)
+        return holdStoreUntilKilled(path, 0, HolderWaits::checkingNoticeRead);
     return std::nullopt;
 }
 
@@ -165,6 +180,8 @@ bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, H
 {
     const QString option = waits == HolderWaits::idle     ? QStringLiteral("--hold-store-idle")
         : waits == HolderWaits::saving                    ? QStringLiteral("--hold-store-saving")
+        : waits == HolderWaits::checking                  ? QStringLiteral("--hold-store-checking")
+        : waits == HolderWaits::checkingNoticeRead        ? QStringLiteral("--hold-store-checking-read")
                                                           : QStringLiteral("--hold-store");
     QStringList arguments{option, path};
     if (ends != HolderEnds::whenKilled)

@@ -10,14 +10,17 @@
 // How it waits: hung (its event loop never runs, as a program that crashed a moment
 // later), idle in its event loop (as the studio waiting for the owner), or saving one
 // customer after another ("Saved 1", "Saved 2", …, each said once it is saved, with
-// enough in them that the log is written into the file now and then).
+// enough in them that the log is written into the file now and then). Or, where the store
+// must be checked whole first, as the studio starts: hung while the check runs (it never
+// hears that the check ended), saving nothing, with what the start told the owner read or
+// not.
 
 #include <QProcess>
 #include <QString>
 
 #include <optional>
 
-enum class HolderWaits { hung, idle, saving };
+enum class HolderWaits { hung, idle, saving, checking, checkingNoticeRead };
 
 // What the holder does besides waiting: end in order when the desktop asks (SIGTERM, as the
 // studio does), or die (SIGKILL) at a chosen write of its own: the first write of its log
@@ -37,7 +40,8 @@ enum class HolderEnds {
 int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds = 0, HolderWaits waits = HolderWaits::hung,
                          HolderEnds ends = HolderEnds::whenKilled);
 // The arguments of the test main that ask for it ("--hold-store", "--hold-store-idle",
-// "--hold-store-saving"); the exit status when they do.
+// "--hold-store-saving", "--hold-store-checking", "--hold-store-checking-read"); the exit
+// status when they do.
 std::optional<int> holdStoreWhenAsked(int argc, char** argv);
 
 // The system clock's time in nanoseconds, as "--hold-store" takes its moment.

@@ -1,17 +1,20 @@
 #pragma once
 
-// A layer of the test's own put beneath the store's guarded layer (StoreFileLayer), in the
-// test process only: once armed, the chosen write to the store file or its log calls the
-// trap after the guard has looked and before the system makes the write. Tests use it to
-// have another program's hand land inside one of the studio's own writes, where no report
-// of the kernel's can tell the two apart.
+// A layer of the tests' own beneath the store's guarded layer (StoreFileLayer): once armed,
+// the chosen write to the store file or its log calls the trap after the guard has looked
+// and before the system makes the write. Tests use it to have another program's hand land
+// inside one of the studio's own writes, where no report of the kernel's can tell the two
+// apart.
+//
+// The test main registers it as SQLite's default before anything opens a store; the
+// store's layer, put in place over the default when the first store opens, then reaches the
+// disk through it. Unarmed, it passes everything straight through.
 
 #include "support/SqliteFileForwarding.h"
 
-#include "store/StoreFileLayer.h"
-
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -38,10 +41,14 @@ inline Armed& armed()
     return state;
 }
 
-inline sqlite3_vfs* system()
+// The layer that was SQLite's default when the trap was registered.
+inline sqlite3_vfs*& beneath()
 {
-    return sqlite3_vfs_find("unix");
+    static sqlite3_vfs* vfs = nullptr;
+    return vfs;
 }
+
+constexpr const char* name = "store-write-trap";
 
 inline void fireBefore(sqlite3_file* file)
 {
@@ -74,36 +81,43 @@ inline int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
     trapFile->real = reinterpret_cast<sqlite3_file*>(trapFile + 1);
     trapFile->flags = flags;
     trapFile->name = name;
-    std::memset(trapFile->real, 0, std::size_t(system()->szOsFile));
-    const int rc = system()->xOpen(system(), name, trapFile->real, flags, outFlags);
+    std::memset(trapFile->real, 0, std::size_t(beneath()->szOsFile));
+    const int rc = beneath()->xOpen(beneath(), name, trapFile->real, flags, outFlags);
     // SQLite calls xClose only on a file whose methods are set.
     trapFile->base.pMethods = trapFile->real->pMethods ? methods() : nullptr;
     return rc;
 }
 
-inline sqlite3_vfs* layer()
-{
-    static sqlite3_vfs vfs = [] {
-        sqlite3_vfs made = *system();
-        made.zName = "store-write-trap";
-        made.szOsFile = int(sizeof(TrapFile)) + system()->szOsFile;
-        made.xOpen = open;
-        made.pNext = nullptr;
-        return made;
-    }();
-    return &vfs;
-}
-
 } // namespace detail
 
-// Beneath the store's layer for the files opened from now on, until the scope ends.
+// Registers the trap as SQLite's default, over the default of the moment, once per process.
+// It must come before the first store opens (whose layer goes over it): a trap registered
+// later would sit above the store's layer, where the guard sees its hand as its own write.
+inline void registerAsDefault()
+{
+    static sqlite3_vfs layer;
+    if (detail::beneath())
+        return;
+    detail::beneath() = sqlite3_vfs_find(nullptr);
+    if (!detail::beneath() || std::strcmp(detail::beneath()->zName, "unix") != 0)
+        std::abort();
+    layer = *detail::beneath();
+    layer.zName = detail::name;
+    layer.szOsFile = int(sizeof(detail::TrapFile)) + detail::beneath()->szOsFile;
+    layer.xOpen = detail::open;
+    layer.pNext = nullptr;
+    sqlite3_vfs_register(&layer, 1);
+}
+
+// A scope in which a test arms the trap: it ends disarmed.
 struct Installed {
-    Installed() { StoreFileLayer::putBeneathForTests(detail::layer()); }
-    ~Installed()
+    Installed()
     {
-        disarm();
-        StoreFileLayer::putBeneathForTests(nullptr);
+        // Registered by the test main, beneath the store's layer.
+        if (!detail::beneath())
+            std::abort();
     }
+    ~Installed() { disarm(); }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 

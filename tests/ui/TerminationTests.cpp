@@ -10,6 +10,7 @@
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
 #include "store/StoreFileGuard.h"
+#include "store/StoreFileNote.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -111,5 +112,44 @@ TEST(TerminationRequests, ASignalWhileTheReplacementMessageIsUpLeavesItToBeToldA
         auto next = StoreContext::open(path, WendlebrookSchema::models());
         EXPECT_TRUE(next->openingNotice().contains("ended before the message had been read"))
             << "not told again: " << next->openingNotice().toStdString();
+    }
+}
+
+// What a start tells of what the last run left (here a notice no one read) is up when the
+// desktop ends the studio: as with the replacement report, it was not read, the terminal
+// says so, and the next start tells it again.
+TEST(TerminationRequests, ASignalWhileTheStartsNoticeIsUpLeavesItToBeToldAgain)
+{
+    const struct {
+        int number;
+        const char* name;
+    } requests[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    const QString notice = "The log of the store was set aside as “default.store.set-aside.log”.";
+    for (const auto& signal : requests) {
+        SCOPED_TRACE(signal.name);
+        QTemporaryDir home;
+        const QString path = home.filePath("data/com.wendlebrook.studio/default.store");
+        StoreContext::open(path, WendlebrookSchema::models()).reset();
+        StoreFileNote::Note left;
+        left.notice = notice;
+        ASSERT_FALSE(StoreFileNote::write(path, left).has_value());
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStudioProcess(studio, home.path(), &failure, {"--say-when-a-message-shows"}))
+            << failure.toStdString();
+        QByteArray output;
+        while (!output.contains("message shown") && studio.waitForReadyRead(20000))
+            output += studio.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("message shown")) << studio.readAllStandardError().toStdString();
+        ::kill(pid_t(studio.processId()), signal.number);
+        ASSERT_TRUE(studio.waitForFinished(20000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0);
+        const QString terminal = QString::fromLocal8Bit(studio.readAllStandardError());
+        EXPECT_TRUE(terminal.contains(notice)) << terminal.toStdString();
+        EXPECT_TRUE(terminal.contains("shows it again when it next starts")) << terminal.toStdString();
+
+        auto next = StoreContext::open(path, WendlebrookSchema::models());
+        EXPECT_EQ(next->openingNotice(), notice);
     }
 }
