@@ -435,6 +435,12 @@ void StoreFileGuard::lookAtNamesAndSizes(bool reportsLost)
 
 void StoreFileGuard::compareWhereDue()
 {
+    // The log is compared only once it is the studio's own (before its connection opens,
+    // the start decides whose it is).
+    if (!m_compareLog || !m_ownLog || m_connectionClosing)
+        m_compareLog = false;
+    if (!m_fileIdentity)
+        m_compareFile = false;
     if (!m_compareFile && !m_compareLog)
         return;
     // What the reading after the start learned, first. Where it had not begun yet, it is
@@ -445,7 +451,7 @@ void StoreFileGuard::compareWhereDue()
         m_changedUnseen = true;
     learnContent();
     takeLearned(true);
-    if (m_compareFile && m_fileIdentity) {
+    if (m_compareFile) {
         m_compareFile = false;
         const std::optional<Status> status = statusOf(m_storePath);
         if (!status || !status->identity().sameFileAs(*m_fileIdentity)) {
@@ -469,7 +475,7 @@ void StoreFileGuard::compareWhereDue()
             m_changedUnseen = true;
     }
     m_compareFile = false;
-    if (m_compareLog && m_ownLog && !m_connectionClosing) {
+    if (m_compareLog) {
         m_compareLog = false;
         const std::optional<Status> status = statusOf(logPath());
         if (!status) {
