@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -209,6 +210,29 @@ void measureNewOrders(StoreContext& store)
         duplicateSaves.push_back(millisecondsSince(inserted));
     }
 
+    // The guard's digests of the file, learned as after the first paint; then a program
+    // that only reads the store (it opens it for writing and closes it) before each save:
+    // the save first compares the whole file with what the studio's writes left.
+    const Clock::time_point learning = Clock::now();
+    store.startReadingInBackground();
+    while (!store.fileContentKnown() && millisecondsSince(learning) < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double learned = millisecondsSince(learning);
+    std::vector<double> comparedSaves;
+    for (int i = 0; i < 5; ++i) {
+        QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=/dev/null"), QStringLiteral("of=") + store.path(),
+                                                QStringLiteral("conv=notrunc"), QStringLiteral("status=none")});
+        QCoreApplication::processEvents();
+        const CustomerOrder& source = *orders[qsizetype(i) * orders.size() / 5];
+        std::unique_ptr<CustomerOrder> order =
+            CustomerOrderDuplicator::duplicate(source, QStringLiteral("NEW"), {}, now, QCalendar(), utc);
+        order->setOrderNumber(QStringLiteral("CMP-%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        const Clock::time_point start = Clock::now();
+        added.push_back(store.insert(std::move(order)));
+        saved = store.save() && saved;
+        comparedSaves.push_back(millisecondsSince(start));
+    }
+
     for (CustomerOrder* order : added)
         store.remove(order);
     saved = store.save() && saved;
@@ -227,6 +251,10 @@ void measureNewOrders(StoreContext& store)
           << ", save "
           << Spread(duplicateSaves).median << " (medians, ms)";
     std::cout << "    of which " << steps.str() << '\n';
+    const Spread compared(comparedSaves);
+    info("  Saved after a reader's close, median", compared.median,
+         "ms", compared.text() + " (one comparison of the whole file included)");
+    info("    the file read for its digests (in the background)", learned, "ms", "");
 }
 
 } // namespace

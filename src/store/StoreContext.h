@@ -123,8 +123,11 @@ public:
     // Reads the records not read yet on a worker thread, without holding the event loop;
     // each group is handed over as it arrives. A first use before then waits for it.
     // During the full check in the background, starts that check; the reading follows
-    // once it has passed.
+    // once it has passed. The guard then also reads the file once, on a thread of its own,
+    // for the digests of what the studio's own writes did not leave (StoreFileGuard).
     void startReadingInBackground();
+    // Whether the guard knows every page of the file and its log by its digest.
+    bool fileContentKnown() { return m_guard.contentKnown(); }
     // Stops that reading at once, as the program quits: what it has not handed over stays
     // unread (a later use would read it on the spot).
     void stopReadingInBackground();

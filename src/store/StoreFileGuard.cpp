@@ -204,6 +204,9 @@ StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
 StoreFileGuard::~StoreFileGuard()
 {
     m_layerTarget->guard = nullptr;
+    // The reading of the file uses the descriptor closed below.
+    if (m_learner.joinable())
+        m_learner.join();
     // Only now: the store's connection has closed, and with it every lock it held.
     if (m_fileReader >= 0)
         ::close(m_fileReader);
@@ -271,6 +274,8 @@ void StoreFileGuard::start()
     }
     m_afterOwnWrite = m_expected;
     m_expectedHeader = storeHeader();
+    m_fileContent.reset(m_expected ? qint64(m_expected->size) : 0, m_expectedHeader);
+    m_compareFile = m_compareLog = false;
     m_logAtStart = identityOf(logPath());
     m_ownLog.reset();
     m_found = {};
@@ -323,8 +328,12 @@ void StoreFileGuard::adoptLogAtPath()
     const std::optional<LogState> now = currentLog();
     if (!now)
         return;
-    if (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity))
+    if (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity)) {
         m_watch->watchLog(logPath());
+        // Another log: nothing is known of its bytes until they are written or read.
+        m_logContent.reset(qint64(now->size.value_or(0)), now->header);
+        m_compareLog = false;
+    }
     m_ownLog = now;
 }
 
@@ -333,9 +342,13 @@ void StoreFileGuard::adoptLogAtPath()
 
 void StoreFileGuard::found(Found what)
 {
+    // Written in place while the studio was writing its log into it: both hands' pages.
+    if (what.file && m_writingStore)
+        what.ownWriteLanded = what.inOwnCheckpoint = true;
     m_found.otherFile = m_found.otherFile || what.otherFile;
     m_found.file = m_found.file || what.file;
     m_found.log = m_found.log || what.log;
+    m_found.inOwnCheckpoint = m_found.inOwnCheckpoint || what.inOwnCheckpoint;
     if (what.ownWriteLanded && !m_found.ownWriteLanded) {
         m_found.ownWriteLanded = true;
         m_found.ownWriteInLog = what.ownWriteInLog;
@@ -377,10 +390,16 @@ void StoreFileGuard::take(const StoreKernelWatch::Told& told)
 {
     if (told.fileAttributes)
         m_attributesTold = true;
-    // Between the studio's writes, every write told is another program's. (A writer's
-    // close alone is not: a program that only read the file may have opened it so.)
+    // Between the studio's writes, every write told is another program's. A writer's
+    // close alone is not: a program that only read the file may have opened it so, and
+    // one that wrote inside one of the studio's own writes closes after it; the bytes
+    // decide before the next write. (The studio's own connection closes only as it closes.)
     if (told.fileWritten || told.logWritten)
         found({.file = told.fileWritten, .log = told.logWritten});
+    if (!m_connectionClosing) {
+        m_compareFile = m_compareFile || told.fileClosedAfterWriting;
+        m_compareLog = m_compareLog || told.logClosedAfterWriting;
+    }
     if (told.overflow)
         m_reportsLost = true;
     if (told.namesMoved || m_reportsLost)
@@ -395,18 +414,9 @@ void StoreFileGuard::lookAtNamesAndSizes(bool reportsLost)
             found({.otherFile = true});
             return;
         }
-        if (reportsLost && m_expected) {
-            const struct stat& file = status->file;
-            if (file.st_size != m_expected->size || !sameTime(file.st_mtim, m_expected->modified)
-                || storeHeader() != m_expectedHeader) {
-                found({.file = true});
-                return;
-            }
-            // What else moved the change time cannot be told now: taken in, not vouched for.
-            if (!sameTime(file.st_ctim, m_expected->changed))
-                m_changedUnseen = true;
-            m_expected->changed = file.st_ctim;
-        }
+        // Whatever the lost reports said, the bytes decide.
+        if (reportsLost)
+            m_compareFile = true;
     }
     if (m_ownLog && !m_connectionClosing) {
         const std::optional<Status> log = statusOf(logPath());
@@ -415,14 +425,154 @@ void StoreFileGuard::lookAtNamesAndSizes(bool reportsLost)
         } else if (!log->identity().sameFileAs(m_ownLog->identity)) {
             found({.log = true});
             return;
-        } else if (reportsLost && m_ownLog->size
-                   && (log->file.st_size != *m_ownLog->size || headerOf(logPath(), logHeaderBytes) != m_ownLog->header)) {
-            found({.log = true});
-            return;
+        } else if (reportsLost) {
+            m_compareLog = true;
         }
     }
     if (reportsLost)
         m_reportsLost = false;
+}
+
+void StoreFileGuard::compareWhereDue()
+{
+    // The log is compared only once it is the studio's own (before its connection opens,
+    // the start decides whose it is).
+    if (!m_compareLog || !m_ownLog || m_connectionClosing)
+        m_compareLog = false;
+    if (!m_fileIdentity)
+        m_compareFile = false;
+    if (!m_compareFile && !m_compareLog)
+        return;
+    // What the reading after the start learned, first. Where it had not begun yet, it is
+    // done now: the pages the studio did not write are then taken as they are, which finds
+    // no alarm in them but proves nothing either (another program's page may already be
+    // among them), so the close does not vouch for the file.
+    if (!m_learned && m_fileReader >= 0)
+        m_changedUnseen = true;
+    learnContent();
+    takeLearned(true);
+    if (m_compareFile) {
+        m_compareFile = false;
+        const std::optional<Status> status = statusOf(m_storePath);
+        if (!status || !status->identity().sameFileAs(*m_fileIdentity)) {
+            found({.otherFile = true});
+            return;
+        }
+        const StoreFileContent::Comparison comparison = m_fileReader >= 0
+            ? m_fileContent.compareWith(m_fileReader, qint64(status->file.st_size))
+            : StoreFileContent::Comparison::partlyUnknown;
+        if (comparison == StoreFileContent::Comparison::differs) {
+            // Bytes no report told of outside the studio's writes came inside one of them:
+            // where the studio has written its log into the file since its bytes were last
+            // known as its own, its pages and the other program's may both be in it now.
+            const bool mixed = m_writingStore || m_fileWrittenSinceCompared;
+            found({.file = true, .ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
+            return;
+        }
+        if (comparison == StoreFileContent::Comparison::same)
+            m_fileWrittenSinceCompared = false;
+        if (comparison == StoreFileContent::Comparison::partlyUnknown)
+            m_changedUnseen = true;
+    }
+    m_compareFile = false;
+    if (m_compareLog) {
+        m_compareLog = false;
+        const std::optional<Status> status = statusOf(logPath());
+        if (!status) {
+            logWentAway();
+            return;
+        }
+        if (!status->identity().sameFileAs(m_ownLog->identity)) {
+            found({.log = true});
+            return;
+        }
+        const int descriptor = openLogForReading();
+        const StoreFileContent::Comparison comparison = descriptor >= 0
+            ? m_logContent.compareWith(descriptor, qint64(status->file.st_size))
+            : StoreFileContent::Comparison::partlyUnknown;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (comparison == StoreFileContent::Comparison::differs) {
+            found({.log = true});
+            return;
+        }
+        // The log is written into the file: what cannot be compared is not vouched for.
+        if (comparison == StoreFileContent::Comparison::partlyUnknown)
+            m_changedUnseen = true;
+    }
+    m_compareLog = false;
+}
+
+int StoreFileGuard::openLogForReading() const
+{
+    if (!m_ownLog)
+        return -1;
+    const int descriptor = openForReading(logPath());
+    struct stat log {};
+    if (descriptor >= 0 && ::fstat(descriptor, &log) == 0 && log.st_dev == m_ownLog->identity.device
+        && log.st_ino == m_ownLog->identity.inode)
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
+}
+
+void StoreFileGuard::learnContent()
+{
+    if (m_learned || m_fileReader < 0)
+        return;
+    m_learned = std::make_shared<Learned>();
+    m_fileContent.beginLearning();
+    m_logContent.beginLearning();
+    // Read through the descriptor the guard holds (closing another would let go of the
+    // connection's locks); the log through one of its own, closed once read.
+    const int file = m_fileReader;
+    const int log = openLogForReading();
+    m_learner = std::thread([this, learned = m_learned, file, log] {
+        StoreFileContent::Reading fileReading = StoreFileContent::readWhole(file, StoreFileContent::Layout::store);
+        StoreFileContent::Reading logReading;
+        if (log >= 0) {
+            logReading = StoreFileContent::readWhole(log, StoreFileContent::Layout::log);
+            ::close(log);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(learned->mutex);
+            learned->file = std::move(fileReading);
+            learned->log = std::move(logReading);
+            learned->done = true;
+        }
+        // Taken in on the guard's thread (dropped with the guard, which waits for this).
+        QMetaObject::invokeMethod(this, [this] { takeLearned(false); }, Qt::QueuedConnection);
+    });
+}
+
+void StoreFileGuard::takeLearned(bool wait)
+{
+    if (!m_learned || m_learned->taken)
+        return;
+    if (wait && m_learner.joinable())
+        m_learner.join();
+    {
+        const std::lock_guard<std::mutex> lock(m_learned->mutex);
+        if (!m_learned->done)
+            return;
+        m_learned->taken = true;
+        m_fileContent.learn(m_learned->file);
+        m_logContent.learn(m_learned->log);
+        m_learned->file = {};
+        m_learned->log = {};
+    }
+    if (m_learner.joinable())
+        m_learner.join();
+    // The note can now say what the whole file holds.
+    if (m_noteWritten && !m_writingStore && !m_found.any())
+        writeNote();
+}
+
+bool StoreFileGuard::contentKnown()
+{
+    takeLearned(false);
+    return m_fileContent.known() && (!m_ownLog || m_logContent.known());
 }
 
 StoreFileGuard::Difference StoreFileGuard::difference()
@@ -442,30 +592,33 @@ StoreFileGuard::Difference StoreFileGuard::difference()
         found({.file = true});
         return Difference::contentChanged;
     }
-    // With the kernel's word, a time or attribute set is told (IN_ATTRIB; the
-    // modification time set alone counts as a write): a change time moved with nothing
-    // told came from a write through a memory map, which the kernel does not report.
+    // With the kernel's word, a time or attribute set is told (IN_ATTRIB; the modification
+    // time set alone is told as a write): a change time moved with its setting told
+    // (permissions, a link, an attribute) needs no look. A new modification time with no
+    // report of it is a write no report told (through a memory map, or where the kernel
+    // tells nothing): another program's. Times set with the kernel's word (touch, a sync
+    // tool keeping another copy's times), or a change time moved with nothing told, may or
+    // may not have come with other bytes: those decide.
     const bool told = isWatching() && m_attributesTold;
     m_attributesTold = false;
     const bool timesMoved = !sameTime(file.st_mtim, m_expected->modified) || !sameTime(file.st_ctim, m_expected->changed);
     if (!sameTime(file.st_mtim, m_expected->modified)) {
-        // Without the kernel's word, a write moves the modification time: a copy that sets
-        // it back (cp -p) to the very nanosecond of the studio's last write can only hold
-        // what the file held then, and any other new time may be a copy. With it, a new
-        // time that came with its setting told, and no write, was only set (touch, a sync
-        // tool keeping times).
-        if (!told || storeHeader() != m_expectedHeader) {
+        if (!told) {
             found({.file = true});
             return Difference::contentChanged;
         }
-        m_expected->modified = file.st_mtim;
+        m_compareFile = true;
     }
-    // A change time moved otherwise than by the studio or a change told is taken in, but
-    // the close does not vouch for the file then, nor does the note.
     if (!sameTime(file.st_ctim, m_expected->changed) && !told)
-        m_changedUnseen = true;
+        m_compareFile = true;
+    compareWhereDue();
+    if (m_found.otherFile)
+        return Difference::otherFile;
+    if (m_found.any())
+        return Difference::contentChanged;
+    m_expected->modified = file.st_mtim;
     m_expected->changed = file.st_ctim;
-    if (told && timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
+    if (timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
         writeNote();
     return Difference::none;
 }
@@ -514,9 +667,12 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     , m_target(target)
     , m_change(change)
 {
-    // What the kernel told before this write came from another program.
-    if (!m_guard.m_writesStopped)
+    // What the kernel told before this write: writes are another program's; a close, lost
+    // reports or a write inside one of the studio's own make the bytes decide, now.
+    if (!m_guard.m_writesStopped) {
         m_guard.readKernelEvents();
+        m_guard.compareWhereDue();
+    }
     // Before the first write of the log into the file, the note says one is under way: a
     // crash in the middle must still have the log applied.
     if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting()))
@@ -526,6 +682,8 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
 void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)
 {
     m_made = true;
+    if (data && amount > 0)
+        (m_target == Target::file ? m_guard.m_fileContent : m_guard.m_logContent).wrote(data, amount, offset);
     if (offset != 0 || !data)
         return;
     const auto* bytes = static_cast<const char*>(data);
@@ -547,13 +705,28 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     const StoreKernelWatch::Told told = m_watch->read();
     if (told.fileAttributes)
         m_attributesTold = true;
-    // Made while the studio wrote to one of them: a write to the other, or a writer's close
-    // of either (the studio's connection closes neither while it writes), is another
+    // Made while the studio wrote to one of them: a write to the other is another
     // program's. A write told of the file written to may be the studio's own: what the
-    // write left says whose it was.
+    // write left says whose it was. A writer's close of either may be a reader's (opened
+    // for writing, nothing written) or a writer's that wrote inside this write: the bytes
+    // decide, before the next write.
     Found what;
-    what.file = (!toFile && told.fileWritten) || told.fileClosedAfterWriting;
-    what.log = (toFile && told.logWritten) || told.logClosedAfterWriting;
+    what.file = !toFile && told.fileWritten;
+    what.log = toFile && told.logWritten;
+    if (!m_connectionClosing) {
+        m_compareFile = m_compareFile || told.fileClosedAfterWriting;
+        m_compareLog = m_compareLog || told.logClosedAfterWriting;
+    }
+    StoreFileContent& content = toFile ? m_fileContent : m_logContent;
+    if (change.kind == OwnWrite::Kind::truncate && made) {
+        content.truncated(change.end);
+        // The header the studio left is cut with the file (a log emptied by a checkpoint).
+        QByteArray& ownHeader = toFile ? m_expectedHeader : (m_ownLog ? m_ownLog->header : m_expectedHeader);
+        if (change.end < ownHeader.size())
+            ownHeader.truncate(qsizetype(change.end));
+    } else if (change.kind == OwnWrite::Kind::write && !made) {
+        content.unsure(change.offset, change.end);
+    }
 
     const QString path = toFile ? m_storePath : logPath();
     const std::optional<Status> status = statusOf(path);
@@ -612,12 +785,27 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
         found(what);
         return;
     }
+    if (toFile && made)
+        m_fileWrittenSinceCompared = true;
     // The file as this write of the studio's left it.
     if (status && toFile) {
         m_expected = stateOf(status->file);
         m_afterOwnWrite = m_expected;
     } else if (status && m_ownLog) {
         m_ownLog->size = status->file.st_size;
+    }
+    if (status && change.kind == OwnWrite::Kind::sizeHint && qint64(status->file.st_size) != content.size())
+        content.resized(qint64(status->file.st_size));
+    // Pages written in part: their digests from what the file holds now.
+    if (content.hasPagesToReadBack()) {
+        if (toFile) {
+            content.readBack(m_fileReader);
+        } else {
+            const int descriptor = openLogForReading();
+            content.readBack(descriptor);
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
     }
     // Then the other one, where a name moved or reports were lost meanwhile.
     if (told.namesMoved || told.overflow) {
@@ -666,6 +854,7 @@ QString StoreFileGuard::protectionNotice() const
 void StoreFileGuard::recordClose(bool sound)
 {
     readKernelEvents();
+    compareWhereDue();
     if (!sound || !onlyOwnWrites() || m_changedUnseen || !m_afterOwnWrite) {
         LastCloseRecord::remove(m_storePath);
         return;

@@ -9,11 +9,19 @@
 // - Every write of the studio's to the store file or its log goes through one bracket
 //   (OwnWrite): SQLite reaches the disk through a file layer of the guard's own
 //   (StoreFileLayer). Right before each write the guard looks at what the kernel told
-//   since its last write (all of it another program's); right after, it checks that the
-//   file is what that write must leave: the same file, the size the write leaves, the
-//   header the studio last wrote, and nothing else written or moved meanwhile. A write
-//   is known as the studio's own by what it left, never by which reports came while it
-//   was made. A write path added tomorrow goes through the bracket without knowing.
+//   since its last write; right after, it checks that the file is what that write must
+//   leave: the same file, the size the write leaves, the header the studio last wrote.
+//   A write is known as the studio's own by what it left, never by which reports came
+//   while it was made. A write path added tomorrow goes through the bracket without
+//   knowing.
+// - The file's content decides (StoreFileContent): the guard keeps a digest of every page
+//   the studio's own writes left in the file and its log. The kernel's reports, sizes and
+//   times only say when to look. A write reported outside the studio's own writes is
+//   another program's, whatever it wrote; but a writer's close (a program that only read
+//   the file may have opened it for writing, and the studio's own background reading
+//   does), lost reports, a name moved, or a time that no write explains only make the
+//   guard compare the bytes with those digests before its next write, and at the close:
+//   the same bytes in the same file mean nothing happened.
 // - Whatever the guard finds of another program's is found in one place (found()): from
 //   that moment every further write to the file or its log is refused, and the store is
 //   told (outsideChangeSeen) so that it keeps what it holds and tells the owner.
@@ -34,6 +42,7 @@
 // read), protectionNotice() says what will not be noticed; the rest still holds, and a
 // new modification time then counts as another program's write.
 
+#include "store/StoreFileContent.h"
 #include "store/StoreFileNote.h"
 #include "store/StoreKernelWatch.h"
 
@@ -47,7 +56,9 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 struct StoreFileLayerTarget;
 struct sqlite3;
@@ -123,6 +134,13 @@ public:
     void start();
     // Once the store is open for writing: the log as the studio's own, in the note.
     void noteOpened();
+    // Reads the file and its log once, on a thread of its own, for the digests of the pages
+    // the studio has not written itself (after the window's first paint: nothing waits for
+    // it). Until then a comparison finds those pages unknown: no alarm, but the close does
+    // not vouch for the file.
+    void learnContent();
+    // Whether every page of the file and its log is known.
+    bool contentKnown();
 
     // How the file at the path differs from the one the studio's last write left.
     enum class Difference {
@@ -138,12 +156,11 @@ public:
     // log's. A write by another program to the file or its log counts even when it leaves
     // the bytes, size and times as they were (a backup copied over it with its times
     // kept), and so does a new modification time the kernel told nothing of (a write
-    // through a memory map). A new change time alone (a new link, other permissions or
-    // attributes) is taken in as it is, and so is a new modification time set with nothing
-    // written (touch), where the kernel told of the setting and its header is as the studio
-    // left it. Where reports were lost (the kernel's queue overflowed), the file and the log
-    // are compared with what the studio's last writes left, and only a real difference
-    // counts.
+    // through a memory map). A new change time told with its setting (a new link, other
+    // permissions or attributes) is taken in as it is. Where what was told cannot rule
+    // another program's write out (a writer's close, lost reports, times set with nothing
+    // written, a change time moved with nothing told), the bytes are compared with what the
+    // studio's own writes left, and only a real difference counts.
     Difference difference();
     // Whether the file's size and header are still as the studio's last write left them: a
     // write the kernel told may then have set its modification time alone (touch -m),
@@ -164,6 +181,9 @@ public:
     // left it.
     bool ownWriteMayHaveLanded() const { return m_found.ownWriteLanded; }
     bool ownWriteMayHaveLandedInLog() const { return m_found.ownWriteLanded && m_found.ownWriteInLog; }
+    // Whether another program's bytes were found in the file while the studio was writing
+    // its log into it: the file may hold parts of both, and no check can prove it whole.
+    bool foundInOwnCheckpoint() const { return m_found.inOwnCheckpoint; }
     // Whether the log's name went while the store had it open (deleted or moved away by
     // another program): the store's saves since are in a file with no name until the store
     // writes them into its file and begins a new log (logBegunAnew).
@@ -292,6 +312,7 @@ private:
         bool log = false;            // the log written, or another file at its name
         bool ownWriteLanded = false; // one of the studio's writes may be in what another program wrote
         bool ownWriteInLog = false;  // in the log, not the file
+        bool inOwnCheckpoint = false; // found while the studio wrote its log into the file
         bool any() const { return otherFile || file || log; }
     };
 
@@ -312,6 +333,14 @@ private:
     // The log at the path as the one the studio writes (watched, with its header and size).
     void adoptLogAtPath();
     void found(Found what);
+    // The one decision: where something said to look (compareFile, compareLog), the file
+    // and the log at their names compared with what the studio's own writes left; another
+    // file or other bytes are another program's. Pages not known yet decide nothing, but
+    // the close does not vouch then.
+    void compareWhereDue();
+    // Takes in what learnContent read, once it has (waiting for it when `wait`).
+    void takeLearned(bool wait);
+    int openLogForReading() const;
     // The check after one of the studio's writes: see OwnWrite.
     // `made`: the system made the whole write (a failed one may have made part of it).
     void checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made);
@@ -341,7 +370,21 @@ private:
     bool m_logGone = false;
     bool m_connectionClosing = false;
     bool m_attributesTold = false; // the file's times, permissions, links or attributes set since the last look
-    bool m_changedUnseen = false;  // its change time moved with nothing told: the close does not vouch
+    bool m_changedUnseen = false;  // its change time moved with nothing told, or pages could not be compared: the close does not vouch
+    bool m_compareFile = false;    // something said to compare the file's bytes before the next write
+    bool m_compareLog = false;
+    bool m_fileWrittenSinceCompared = false; // the studio wrote the file since its bytes were last compared
+    StoreFileContent m_fileContent{StoreFileContent::Layout::store};
+    StoreFileContent m_logContent{StoreFileContent::Layout::log};
+    struct Learned {
+        std::mutex mutex;
+        bool done = false;
+        bool taken = false;
+        StoreFileContent::Reading file;
+        StoreFileContent::Reading log;
+    };
+    std::shared_ptr<Learned> m_learned;
+    std::thread m_learner;
     bool m_writesStopped = false;
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)
     bool m_noteWritten = false;    // this run has put its own note in place

@@ -5,6 +5,7 @@
 
 #include "core/FileSystemChecks.h"
 #include "store/StoreError.h"
+#include "store/StoreFileContent.h"
 #include "store/StoreFileGuard.h"
 #include "store/StoreFileStatus.h"
 
@@ -23,20 +24,35 @@ bool exists(const QString& path)
 }
 
 // Whether the file at `path` is still as the studio's last own write left it, as the note
-// describes it: not at all (written since), or in its bytes' size, times and header but
-// not its change time (its permissions, owner or times set, or a copy of the very same
-// bytes with its times kept).
+// describes it. Written since: another size or header, or a modification time newer than
+// noted (a backup copied in, even one of the very same bytes). Where only what no write
+// explains differs (the change time alone: permissions, owner, links, attributes, an
+// access time; or a modification time older than noted, as a power cut or a copy with
+// its times kept can leave), the bytes decide, when the note knows them: the same bytes
+// are as left. A note without them tells only that the change time alone moved.
 enum class SinceLastWrite { asLeft, changeTimeOnly, written };
+
+bool later(const timespec& a, const timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
 
 SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileState& left)
 {
     struct stat file {};
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return SinceLastWrite::written;
-    if (file.st_size != left.size || !sameTime(file.st_mtim, left.modified)
+    if (file.st_size != left.size || later(file.st_mtim, left.modified)
         || StoreFileNote::headerDigest(headerOf(path, storeHeaderBytes)) != left.headerDigest)
         return SinceLastWrite::written;
-    return sameTime(file.st_ctim, left.changed) ? SinceLastWrite::asLeft : SinceLastWrite::changeTimeOnly;
+    if (sameTime(file.st_mtim, left.modified) && sameTime(file.st_ctim, left.changed))
+        return SinceLastWrite::asLeft;
+    if (!left.contentDigest.isEmpty()) {
+        const std::optional<std::uint64_t> now = StoreFileContent::wholeDigestOf(path);
+        return now && StoreFileNote::contentDigestText(*now) == left.contentDigest ? SinceLastWrite::asLeft
+                                                                                  : SinceLastWrite::written;
+    }
+    return sameTime(file.st_mtim, left.modified) ? SinceLastWrite::changeTimeOnly : SinceLastWrite::written;
 }
 
 // What a log set aside holds, as far as that is known: the saves made since the studio
@@ -253,8 +269,10 @@ StoreFileNote::Note StoreFileGuard::note() const
     // The file as the studio's last write left it, with the times a setting the kernel told
     // of gave it since.
     if (m_expected) {
+        const std::optional<std::uint64_t> content = m_fileContent.wholeDigest();
         note.storeAsLeft = StoreFileNote::FileState{m_expected->size, m_expected->modified, m_expected->changed,
-                                                    StoreFileNote::headerDigest(m_expectedHeader)};
+                                                    StoreFileNote::headerDigest(m_expectedHeader),
+                                                    content ? StoreFileNote::contentDigestText(*content) : QByteArray()};
     }
     note.writingStore = m_writingStore;
     note.setAsideLog = m_setAsideLog;

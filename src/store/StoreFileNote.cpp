@@ -89,6 +89,11 @@ QByteArray headerDigest(const QByteArray& header)
     return QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex();
 }
 
+QByteArray contentDigestText(std::uint64_t digest)
+{
+    return QByteArray::number(quint64(digest), 16).rightJustified(16, '0');
+}
+
 ReadResult read(const QString& storePath)
 {
     ReadResult result;
@@ -119,7 +124,7 @@ ReadResult read(const QString& storePath)
     const std::optional<timespec> changed = timeFromText(fields.value("store-changed"));
     const QByteArray digest = fields.value("store-header");
     if (sizeRead && modified && changed && !digest.isEmpty())
-        note.storeAsLeft = FileState{off_t(size), *modified, *changed, digest};
+        note.storeAsLeft = FileState{off_t(size), *modified, *changed, digest, fields.value("store-content")};
     note.writingStore = fields.value("writing-store") == "1";
     note.setAsideLog = unescaped(fields.value("set-aside"));
     note.keeping = unescaped(fields.value("keeping"));
@@ -143,6 +148,8 @@ std::optional<QString> write(const QString& storePath, const Note& note)
         content += "store-size=" + QByteArray::number(qint64(note.storeAsLeft->size)) + '\n' + "store-modified="
             + timeText(note.storeAsLeft->modified) + '\n' + "store-changed=" + timeText(note.storeAsLeft->changed)
             + '\n' + "store-header=" + note.storeAsLeft->headerDigest + '\n';
+        if (!note.storeAsLeft->contentDigest.isEmpty())
+            content += "store-content=" + note.storeAsLeft->contentDigest + '\n';
     }
     if (note.writingStore)
         content += "writing-store=1\n";

@@ -7,10 +7,12 @@
 //
 // - The store file and its log by what a new file cannot share (disk, file number and
 //   birth time): a start that finds the log beside another file sets it aside.
-// - The file as the studio's last own write left it (size, times, header): with the log
-//   in use the file changes only when the studio writes its log into it, so a start after
-//   a crash that finds it otherwise (and no such write under way) knows that another
-//   program wrote it since, and does not apply the log to it.
+// - The file as the studio's last own write left it (size, times, header, and a digest of
+//   its whole content): with the log in use the file changes only when the studio writes
+//   its log into it, so a start after a crash that finds it written since (and no such
+//   write under way) knows that another program wrote it, and does not apply the log to
+//   it. Where only what no write explains differs (its change time, or a modification
+//   time older than noted), the content digest decides.
 // - What became of the work when another program's hand was found: where the log went,
 //   the kept copy (and one being written, or named and not read back yet), and the report,
 //   until the owner has read it.
@@ -20,6 +22,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -37,6 +40,9 @@ struct FileState {
     timespec modified{};
     timespec changed{};
     QByteArray headerDigest; // of its first 100 bytes
+    // Of its whole content (StoreFileContent::wholeDigest, in hexadecimal); empty when the
+    // studio did not know every page yet.
+    QByteArray contentDigest;
 };
 
 struct Note {
@@ -73,5 +79,6 @@ bool remove(const QString& storePath);
 void syncFolderOf(const QString& path);
 
 QByteArray headerDigest(const QByteArray& header);
+QByteArray contentDigestText(std::uint64_t digest);
 
 } // namespace StoreFileNote

@@ -505,6 +505,14 @@ void StoreContext::closeFile()
         LastCloseRecord::remove(m_path);
         return;
     }
+    // The log written into the file while the connection is still open (and the log
+    // emptied, by the studio's own hand): whatever the kernel told meanwhile is looked at,
+    // and the bytes compared where it says to, before anything is vouched for. The close
+    // itself then has nothing left to write.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    m_guard.storeWritesEnded();
+    if (!fileIsOwn())
+        return;
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;

@@ -428,6 +428,16 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
     switch (change) {
     case OutsideChange::fileReplaced:
     case OutsideChange::contentReplaced:
+        if (m_guard.foundInOwnCheckpoint()) {
+            // Its own pages went into the file as the other program's did: neither is whole.
+            what = QStringLiteral("Thistlemarch Pro was writing its saves into the store “%1” when another program "
+                                  "wrote into it as well (a backup copied over it, for instance). The file now in "
+                                  "place may hold parts of both, and no check of it can prove it whole: if you were "
+                                  "restoring a backup, put the backup in place again. Thistlemarch Pro writes "
+                                  "nothing more into it.")
+                       .arg(m_path);
+            break;
+        }
         what = QStringLiteral("The store “%1” was replaced by another program while Thistlemarch Pro had it open (a "
                               "backup put in its place, for instance). ")
                    .arg(m_path);

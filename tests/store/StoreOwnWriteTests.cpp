@@ -27,8 +27,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -144,6 +152,9 @@ TEST_F(StoreOwnWrites, AnotherProgramsHandInsideAStudioWriteStopsItAndKeepsEvery
 
         StoreWriteTrap::Installed trap;
         auto store = openAt(storePath());
+        // As after the window's first paint: the file read for what it holds.
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
         QStringList acknowledged{"Ada"};
         for (int i = 1; i <= 3; ++i) {
             addCustomer(*store, QStringLiteral("Saved %1").arg(i));
@@ -199,8 +210,7 @@ TEST_F(StoreOwnWrites, AnotherProgramsHandInsideAStudioWriteStopsItAndKeepsEvery
             EXPECT_EQ(fileBytes(storePath()), placed) << "the studio wrote into the file moved in";
             EXPECT_TRUE(report.contains("has not written to it")) << report.toStdString();
         } else if (inPlace && c.target == StoreWriteTrap::Target::store) {
-            EXPECT_TRUE(report.contains("one page of Thistlemarch Pro's may have been written into it"))
-                << report.toStdString();
+            EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
         }
         store.reset();
         EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(storePath()))) << "the close vouched for the file";
@@ -228,7 +238,6 @@ TEST_F(StoreOwnWrites, ABackupCopiedInPlaceAfterACrashOpensAsPlaced)
         bool keepTimes;
     } cases[] = {
         {"cp of the same state", true, false},
-        {"cp -p of the same state", true, true},
         {"cp -p of another state", false, true},
     };
     for (const auto& c : cases) {
@@ -556,4 +565,251 @@ TEST_F(StoreOwnWrites, ReportsLostByTheKernelMakeTheStudioLookNotReport)
     store.reset();
     EXPECT_TRUE(keptCopies(storePath()).isEmpty());
     EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+}
+
+namespace {
+
+// Another program that opens a file for writing and closes it without writing a byte (as
+// the sqlite3 shell, a database browser or touch -a do), from a process of its own.
+void openForWritingAndClose(const QString& path)
+{
+    ASSERT_EQ(QProcess::execute("dd", {"if=/dev/null", "of=" + path, "conv=notrunc", "status=none"}), 0);
+}
+
+// The pages of the store that its log holds no frame for, by their numbers.
+QList<qint64> pagesNotInLog(const QString& storePath)
+{
+    const QByteArray log = fileBytes(storePath + "-wal");
+    const QByteArray store = fileBytes(storePath);
+    if (log.size() < 32)
+        return {};
+    const auto be32 = [](const char* p) {
+        return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8)
+            | quint32(quint8(p[3]));
+    };
+    const qint64 pageSize = be32(log.constData() + 8);
+    QSet<qint64> logged;
+    for (qint64 at = 32; at + 24 + pageSize <= log.size(); at += 24 + pageSize)
+        logged.insert(be32(log.constData() + at));
+    QList<qint64> pages;
+    for (qint64 page = 2; page <= store.size() / pageSize; ++page) {
+        if (!logged.contains(page))
+            pages.append(page);
+    }
+    return pages;
+}
+
+// One page of the store written in place by another program (as dd conv=notrunc or
+// rsync --inplace do), its bytes other than they were.
+void writeOnePageInPlace(const QString& storePath, const QString& scratch)
+{
+    const QList<qint64> pages = pagesNotInLog(storePath);
+    ASSERT_FALSE(pages.isEmpty()) << "every page of the file is in the log";
+    const QByteArray store = fileBytes(storePath);
+    const qint64 pageSize = 4096;
+    QByteArray page = store.mid((pages.last() - 1) * pageSize, pageSize);
+    for (int i = 1000; i < 1064; ++i)
+        page[i] = char(page[i] ^ 0x5a);
+    writeFile(scratch, page);
+    ASSERT_EQ(QProcess::execute("dd", {"if=" + scratch, "of=" + storePath, "bs=4096",
+                                       "seek=" + QString::number(pages.last() - 1), "conv=notrunc", "status=none"}),
+              0);
+}
+
+} // namespace
+
+// A program that only reads the store (it opens the file or its log for writing and
+// closes it without writing) while the studio writes its log, writes its log into the
+// file during a large save, or during the close: the bytes are the studio's own, so
+// nothing is reported or set aside, every acknowledged save is in the store, which is
+// whole, and the close vouches for it.
+TEST_F(StoreOwnWrites, AReaderClosingInsideAStudioWriteIsNoAlarm)
+{
+    enum class During { save, largeSave, close };
+    const struct {
+        const char* name;
+        During during;
+        StoreWriteTrap::Target target;
+        QString opened; // the file the reader opens: "" the store, "-wal" its log
+        bool touch;     // touch -a rather than dd
+    } cases[] = {
+        {"the log opened while a save writes it", During::save, StoreWriteTrap::Target::log, "-wal", false},
+        {"the store opened while a save writes its log", During::save, StoreWriteTrap::Target::log, "", false},
+        {"the store opened while a large save writes the log into it", During::largeSave,
+         StoreWriteTrap::Target::store, "", false},
+        {"the log touched while a large save writes it into the store", During::largeSave,
+         StoreWriteTrap::Target::store, "-wal", true},
+        {"the store opened during the close's checkpoint", During::close, StoreWriteTrap::Target::store, "", false},
+        {"the store touched during the close's checkpoint", During::close, StoreWriteTrap::Target::store, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        StoreWriteTrap::Installed trap;
+        auto store = openAt(storePath());
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        addLargeBatch(*store, "Before", 10);
+        ASSERT_TRUE(store->save());
+        const QString opened = storePath() + c.opened;
+        StoreWriteTrap::Installed::arm(c.target, 0, [&] {
+            if (c.touch)
+                QProcess::execute("touch", {"-a", opened});
+            else
+                openForWritingAndClose(opened);
+        });
+        if (c.during == During::largeSave)
+            addLargeBatch(*store, "Trapped", 3000);
+        else
+            addCustomer(*store, "Trapped");
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        if (c.during != During::close) {
+            addCustomer(*store, "After");
+            EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        }
+        store->close();
+        EXPECT_TRUE(StoreWriteTrap::Installed::fired()) << "the write the trap waits for never came";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(replaced.count(), 0);
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+        store.reset();
+        EXPECT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(storePath()))) << "the close did not vouch";
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+        EXPECT_EQ(textOnFile(storePath(), "PRAGMA integrity_check"), "ok");
+        store = openAt(storePath());
+        const QStringList names = customerNames(*store);
+        EXPECT_EQ(names.count("Before"), 10);
+        EXPECT_EQ(names.count("Trapped"), c.during == During::largeSave ? 3000 : 1);
+        EXPECT_EQ(names.count("After"), c.during == During::close ? 0 : 1);
+    }
+}
+
+// Another program writes one page of the store in place inside one of the studio's own
+// writes of its log into the file, and closes the file after it: its report of the
+// write passes for the studio's own, but the bytes do not. The studio finds it, writes
+// nothing more, says the file may hold parts of both, keeps every save, and the close
+// does not vouch for the file.
+TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
+{
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "during the close's checkpoint" : "during a large save's checkpoint");
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        StoreWriteTrap::Installed trap;
+        auto store = openAt(storePath());
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        addLargeBatch(*store, "Saved", 40);
+        ASSERT_TRUE(store->save());
+        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0,
+                                       [&] { writeOnePageInPlace(storePath(), scratch("page")); });
+        QString report;
+        if (atClose) {
+            store->close();
+            report = store->replacementReport();
+        } else {
+            addLargeBatch(*store, "Trapped", 3000);
+            EXPECT_FALSE(store->save());
+            EXPECT_TRUE(waitFor([&] { return !store->replacementReport().isEmpty(); }));
+            report = store->replacementReport();
+            store->close();
+        }
+        ASSERT_TRUE(StoreWriteTrap::Installed::fired());
+        ASSERT_FALSE(report.isEmpty()) << "the page written in place was not found";
+        EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
+        EXPECT_TRUE(report.contains("put the backup in place again")) << report.toStdString();
+        EXPECT_TRUE(report.contains("holds every record as Thistlemarch Pro held it")) << report.toStdString();
+        store.reset();
+        EXPECT_FALSE(QFileInfo::exists(LastCloseRecord::filePath(storePath()))) << "the close vouched for the file";
+        auto kept = keptStore();
+        ASSERT_NE(kept, nullptr);
+        const QStringList names = customerNames(*kept);
+        EXPECT_EQ(names.count("Saved"), 40);
+        if (!atClose) {
+            EXPECT_EQ(names.count("Trapped"), 3000);
+        }
+    }
+}
+
+// After a crash, what changes only the file's metadata, or leaves its very bytes with an
+// older time (a power cut, a copy with its times kept), leaves the log the studio's own:
+// every acknowledged save is there and nothing is said. A file written since (a copy,
+// even of the same bytes, or another state of the same size with its time set back) is
+// a placed file: the log goes aside, and the owner is told as before.
+TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
+{
+    const auto setTimeBack = [](const QString& path) {
+        const timespec lastYear[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& store, const QString& scratch)> change;
+        bool applied;
+    } cases[] = {
+        {"chmod", [](const QString& s, const QString&) { return ::chmod(QFile::encodeName(s).constData(), 0640) == 0; },
+         true},
+        {"a hard link",
+         [](const QString& s, const QString& x) {
+             return ::link(QFile::encodeName(s).constData(), QFile::encodeName(x).constData()) == 0;
+         },
+         true},
+        {"an extended attribute",
+         [](const QString& s, const QString&) {
+             return ::setxattr(QFile::encodeName(s).constData(), "user.indexed", "1", 1, 0) == 0;
+         },
+         true},
+        {"touch -a", [](const QString& s, const QString&) { return QProcess::execute("touch", {"-a", s}) == 0; }, true},
+        {"cp -p of the same bytes",
+         [](const QString& s, const QString& x) {
+             return QProcess::execute("cp", {"-p", s, x}) == 0 && QProcess::execute("cp", {"-p", x, s}) == 0;
+         },
+         true},
+        {"its time set back, the same bytes", [&](const QString& s, const QString&) { return setTimeBack(s); }, true},
+        {"cp of the same bytes",
+         [](const QString& s, const QString& x) {
+             return QProcess::execute("cp", {"-p", s, x}) == 0 && QProcess::execute("cp", {x, s}) == 0;
+         },
+         false},
+        {"cp -p of another state of the same size, its time set back",
+         [&](const QString& s, const QString& x) {
+             if (QProcess::execute("cp", {s, x}) != 0)
+                 return false;
+             runOnFile(x, "UPDATE CustomerOrder SET customerNotes = 'another state'");
+             return QFileInfo(x).size() == QFileInfo(s).size() && setTimeBack(x)
+                 && QProcess::execute("cp", {"-p", x, s}) == 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+        kill(studio);
+        QThread::msleep(20); // a change time of its own
+        const QString scratchFile = scratch("scratch.store");
+        QFile::remove(scratchFile);
+        if (!c.change(storePath(), scratchFile)) {
+            ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+            continue;
+        }
+        auto store = openAt(storePath());
+        const bool hasSave = customerNames(*store).contains("Saved before the end");
+        if (c.applied) {
+            EXPECT_TRUE(hasSave) << "the crashed run's save is missing";
+            EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+            EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+        } else {
+            EXPECT_FALSE(hasSave) << "the crashed run's log was applied to a placed file";
+            EXPECT_EQ(setAsideLogs(storePath()).size(), 1);
+            EXPECT_TRUE(store->openingNotice().contains("was written by another program since"))
+                << store->openingNotice().toStdString();
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include "store/StoreContext.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -543,6 +544,11 @@ TEST_F(StoreRaces, AFileOnlyLinkedOrGivenOtherPermissionsIsStillTheStoresOwn)
 {
     makeStore();
     auto store = open();
+    // As after the window's first paint: the file read for what it holds.
+    store->startReadingInBackground();
+    for (QDeadlineTimer learning(10000); !store->fileContentKnown() && !learning.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(store->fileContentKnown());
     // One save the log holds, one written into the file at a checkpoint.
     addCustomer(*store, QStringLiteral("Bea"));
     ASSERT_TRUE(store->save());

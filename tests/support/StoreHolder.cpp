@@ -9,6 +9,7 @@
 #include "store/StoreContext.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
@@ -117,6 +118,11 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
                                                  "", QDateTime::currentDateTimeUtc()));
         if (!store->save())
             return 3;
+        // As the studio after its first paint: the file read once for what it holds.
+        store->startReadingInBackground();
+        QDeadlineTimer learning(10000);
+        while (!store->fileContentKnown() && !learning.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::printf("ready\n");
         std::fflush(stdout);
         armEnding(ends, path);
