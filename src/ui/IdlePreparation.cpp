@@ -17,6 +17,8 @@
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -101,6 +103,21 @@ IdlePreparation::IdlePreparation(StoreContext& store, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &IdlePreparation::runNextStep);
 }
 
+bool IdlePreparation::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        m_sinceInput.start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void IdlePreparation::queueSteps()
 {
     if (m_queued)
@@ -168,6 +185,8 @@ void IdlePreparation::queueSteps()
 void IdlePreparation::start()
 {
     queueSteps();
+    if (!m_steps.empty() && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
     m_timer.start(0);
 }
 
@@ -180,12 +199,19 @@ void IdlePreparation::runNextStep()
         m_timer.start(recordsPollMilliseconds);
         return;
     }
+    if (m_sinceInput.isValid() && m_sinceInput.elapsed() < quietAfterInputMilliseconds) {
+        m_timer.start(int(quietAfterInputMilliseconds - m_sinceInput.elapsed()));
+        return;
+    }
     if (m_steps.front()())
         m_steps.pop_front();
-    if (m_steps.empty())
+    if (m_steps.empty()) {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
         emit finished();
-    else
+    } else {
         m_timer.start(0);
+    }
 }
 
 void IdlePreparation::runToCompletion()
@@ -197,5 +223,7 @@ void IdlePreparation::runToCompletion()
         if (m_steps.front()())
             m_steps.pop_front();
     }
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
     emit finished();
 }

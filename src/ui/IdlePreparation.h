@@ -9,8 +9,12 @@
 // and what the template library's search and metrics take from each detailed template.
 // Nothing is written, and no screen is built. No step runs before the background reader
 // has read every record: until then the preparation looks again a little later and
-// hands the event loop back, so it never holds the window on a read.
+// hands the event loop back, so it never holds the window on a read. While the owner
+// clicks or types it stands aside: the screen chosen builds and paints in turns of
+// its own, and a step run between them would lengthen each; the steps go on once the
+// keyboard and mouse have been quiet for a moment.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -30,8 +34,14 @@ public:
     void runToCompletion();
     bool isFinished() const { return m_steps.empty(); }
 
+    // How long the steps wait after the owner last pressed a key or a mouse button.
+    static constexpr int quietAfterInputMilliseconds = 400;
+
 signals:
     void finished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runNextStep();
@@ -41,5 +51,6 @@ private:
     // A step answers whether it is done; one that is not runs again next time.
     std::deque<std::function<bool()>> m_steps;
     QTimer m_timer;
+    QElapsedTimer m_sinceInput; // since the owner's last key or button press; invalid before
     bool m_queued = false;
 };
