@@ -100,6 +100,8 @@ IdlePreparation::IdlePreparation(StoreContext& store, QObject* parent)
     , m_store(store)
 {
     m_timer.setSingleShot(true);
+    // Its lateness is how busy the loop is: a coarse timer's own slack must not count.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &IdlePreparation::runNextStep);
 }
 
@@ -187,7 +189,14 @@ void IdlePreparation::start()
     queueSteps();
     if (!m_steps.empty() && QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
-    m_timer.start(0);
+    schedule(0);
+}
+
+void IdlePreparation::schedule(int milliseconds)
+{
+    m_scheduledDelay = milliseconds;
+    m_sinceScheduled.start();
+    m_timer.start(milliseconds);
 }
 
 void IdlePreparation::runNextStep()
@@ -196,11 +205,22 @@ void IdlePreparation::runNextStep()
         return;
     if (!m_store.isFullyLoaded()) {
         // Reading the records here would hold the window; the worker thread is at it.
-        m_timer.start(recordsPollMilliseconds);
+        schedule(recordsPollMilliseconds);
         return;
     }
     if (m_sinceInput.isValid() && m_sinceInput.elapsed() < quietAfterInputMilliseconds) {
-        m_timer.start(int(quietAfterInputMilliseconds - m_sinceInput.elapsed()));
+        schedule(int(quietAfterInputMilliseconds - m_sinceInput.elapsed()));
+        return;
+    }
+    const qint64 late = m_sinceScheduled.elapsed() - m_scheduledDelay;
+    if (late > busyTurnMilliseconds) {
+        // Other work ran in the turns between: a step now would lengthen the next of them.
+        schedule(busyPauseMilliseconds);
+        return;
+    }
+    if (m_scheduledDelay > 0) {
+        // After a pause, a step only once a turn asked for comes at once.
+        schedule(0);
         return;
     }
     if (m_steps.front()())
@@ -210,7 +230,7 @@ void IdlePreparation::runNextStep()
             QCoreApplication::instance()->removeEventFilter(this);
         emit finished();
     } else {
-        m_timer.start(0);
+        schedule(0);
     }
 }
 
