@@ -13,8 +13,8 @@
 // clicks or types it stands aside: the screen chosen builds and paints in turns of
 // its own, and a step run between them would lengthen each; the steps go on once the
 // keyboard and mouse have been quiet for a moment. Nor does a step squeeze in between
-// the turns of other work (a screen building its cards a few at a time, the dashboard
-// counting the orders): a step runs only when the turn it asked for came at once.
+// the turns of other long work (a screen building its cards a few at a time): a step
+// runs only when the turn it asked for came at once.
 
 #include <QElapsedTimer>
 #include <QObject>
