@@ -17,6 +17,8 @@
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -98,7 +100,24 @@ IdlePreparation::IdlePreparation(StoreContext& store, QObject* parent)
     , m_store(store)
 {
     m_timer.setSingleShot(true);
+    // Its lateness is how busy the loop is: a coarse timer's own slack must not count.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &IdlePreparation::runNextStep);
+}
+
+bool IdlePreparation::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        m_sinceInput.start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void IdlePreparation::queueSteps()
@@ -168,7 +187,16 @@ void IdlePreparation::queueSteps()
 void IdlePreparation::start()
 {
     queueSteps();
-    m_timer.start(0);
+    if (!m_steps.empty() && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    schedule(0);
+}
+
+void IdlePreparation::schedule(int milliseconds)
+{
+    m_scheduledDelay = milliseconds;
+    m_sinceScheduled.start();
+    m_timer.start(milliseconds);
 }
 
 void IdlePreparation::runNextStep()
@@ -177,15 +205,33 @@ void IdlePreparation::runNextStep()
         return;
     if (!m_store.isFullyLoaded()) {
         // Reading the records here would hold the window; the worker thread is at it.
-        m_timer.start(recordsPollMilliseconds);
+        schedule(recordsPollMilliseconds);
+        return;
+    }
+    if (m_sinceInput.isValid() && m_sinceInput.elapsed() < quietAfterInputMilliseconds) {
+        schedule(int(quietAfterInputMilliseconds - m_sinceInput.elapsed()));
+        return;
+    }
+    const qint64 late = m_sinceScheduled.elapsed() - m_scheduledDelay;
+    if (late > busyTurnMilliseconds) {
+        // Other work ran in the turns between: a step now would lengthen the next of them.
+        schedule(busyPauseMilliseconds);
+        return;
+    }
+    if (m_scheduledDelay > 0) {
+        // After a pause, a step only once a turn asked for comes at once.
+        schedule(0);
         return;
     }
     if (m_steps.front()())
         m_steps.pop_front();
-    if (m_steps.empty())
+    if (m_steps.empty()) {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
         emit finished();
-    else
-        m_timer.start(0);
+    } else {
+        schedule(0);
+    }
 }
 
 void IdlePreparation::runToCompletion()
@@ -197,5 +243,7 @@ void IdlePreparation::runToCompletion()
         if (m_steps.front()())
             m_steps.pop_front();
     }
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
     emit finished();
 }

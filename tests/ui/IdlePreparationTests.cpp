@@ -4,6 +4,7 @@
 #include "ui/IdlePreparation.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,4 +48,27 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     EXPECT_EQ(store->fetch<Customer>().size(), 1200);
     EXPECT_EQ(store->fetch<DesignTemplate>().size(), 1);
     EXPECT_EQ(store->fetch<CraftTemplate>().size(), 30);
+}
+
+TEST_F(IdlePreparationTest, StandsAsideWhileTheOwnerClicksOrTypes)
+{
+    addCustomer(QStringLiteral("Customer"));
+    addProduct(QStringLiteral("Mug"));
+    ASSERT_TRUE(store->isFullyLoaded());
+    QLineEdit field;
+    IdlePreparation preparation(*store);
+    preparation.start();
+    QTest::keyClick(&field, Qt::Key_A);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < IdlePreparation::quietAfterInputMilliseconds / 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(preparation.isFinished()) << "a step ran right after a key press";
+
+    // Each press puts the steps off again; once the owner is quiet they all run.
+    QTest::mouseClick(&field, Qt::LeftButton);
+    while (!preparation.isFinished() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(preparation.isFinished());
+    EXPECT_GE(clock.elapsed(), IdlePreparation::quietAfterInputMilliseconds / 2 + IdlePreparation::quietAfterInputMilliseconds);
 }

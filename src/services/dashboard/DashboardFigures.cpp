@@ -62,6 +62,7 @@ void DashboardFigures::beginCounting()
     m_totals = std::make_unique<DashboardOrderTotals>(DashboardPeriods::around(now(), m_calendar),
                                                       DashboardOrderTotals::Shares::kept);
     m_toCount = m_store.fetch<CustomerOrder>();
+    m_totals->reserve(m_toCount.size());
     m_next = 0;
     countNext();
 }

@@ -51,6 +51,14 @@ public:
     void count(const CustomerOrder& order);
     bool isCounted(const CustomerOrder& order) const { return m_shares.contains(&order); }
     qsizetype countedOrders() const { return m_shares.size(); }
+    // Room for the shares of this many orders at once: growing the kept shares while
+    // a large store is counted would copy them all over again, in one turn, at each
+    // doubling.
+    void reserve(qsizetype orders)
+    {
+        if (m_keepShares)
+            m_shares.reserve(orders);
+    }
     // The counted order that holds `line`, if any (a pass over the kept shares).
     const CustomerOrder* orderHolding(const OrderLineItem& line) const;
     // The product's category as counted may have changed: its lines move to the new one.

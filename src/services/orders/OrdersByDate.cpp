@@ -15,8 +15,11 @@ constexpr qsizetype ordersPerStep = 25000;
 } // namespace
 
 // A sort in steps, begun at a change count: each order's moment and group read a slice at
-// a time in the store's order (the order the orders lie in memory), the entries sorted,
-// then listed a slice at a time.
+// a time in the store's order (the order the orders lie in memory), each slice sorted as it
+// is read, the sorted slices merged pairwise a few at a time, then listed a slice at a time.
+// Slices are merged in the store's order, earlier slice first on equal moments, so the
+// result is the one a stable sort of every order at once gives, without any step taking
+// as long as that sort.
 struct OrdersByDate::Preparation {
     struct Entry {
         qint64 moment;
@@ -24,20 +27,31 @@ struct OrdersByDate::Preparation {
         int group;
     };
 
+    static bool byMoment(const Entry& a, const Entry& b) { return a.moment < b.moment; }
+
     std::uint64_t startedAt = 0;
     QList<CustomerOrder*> fetched;
     std::vector<Entry> entries;
-    bool sorted = false;
+    std::vector<Entry> merged; // where a pass of merges writes to
+    qsizetype runLength = 0;   // entries are sorted in runs of this length
+    qsizetype mergedUpTo = 0;  // how far the current pass of merges has come
     QList<CustomerOrder*> orders;
     std::vector<QList<CustomerOrder*>> groups;
 };
 
 OrdersByDate::OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, int groupCount, QObject* parent)
+    : OrdersByDate(store, dateOf, groupOf, groupCount, ordersPerStep, parent)
+{
+}
+
+OrdersByDate::OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, int groupCount, qsizetype perStep,
+                           QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_dateOf(dateOf)
     , m_groupOf(groupOf)
     , m_groups(std::size_t(groupOf ? groupCount : 0))
+    , m_perStep(std::max<qsizetype>(1, perStep))
 {
     connect(&store, &StoreContext::recordsChanged, this, &OrdersByDate::follow);
 }
@@ -101,27 +115,48 @@ bool OrdersByDate::prepareStep()
         // Counted after the fetch: orders read on first use are handed over without a change.
         m_preparation->startedAt = m_store.changeCount(entity);
         m_preparation->entries.reserve(std::size_t(m_preparation->fetched.size()));
+        m_preparation->orders.reserve(m_preparation->fetched.size());
+        m_preparation->groups.resize(m_groups.size());
         return false;
     }
     Preparation& preparation = *m_preparation;
     const qsizetype count = preparation.fetched.size();
     if (qsizetype(preparation.entries.size()) < count) {
-        const qsizetype end = std::min(count, qsizetype(preparation.entries.size()) + ordersPerStep);
-        for (qsizetype i = qsizetype(preparation.entries.size()); i < end; ++i) {
+        const qsizetype begin = qsizetype(preparation.entries.size());
+        const qsizetype end = std::min(count, begin + m_perStep);
+        for (qsizetype i = begin; i < end; ++i) {
             CustomerOrder* order = preparation.fetched.at(i);
             preparation.entries.push_back({momentOf((order->*m_dateOf)()), order, m_groupOf ? m_groupOf(*order) : -1});
         }
+        std::stable_sort(preparation.entries.begin() + begin, preparation.entries.end(), Preparation::byMoment);
+        preparation.runLength = m_perStep;
         return false;
     }
-    if (!preparation.sorted) {
-        std::stable_sort(preparation.entries.begin(), preparation.entries.end(),
-                         [](const Preparation::Entry& a, const Preparation::Entry& b) { return a.moment < b.moment; });
-        preparation.sorted = true;
-        preparation.orders.reserve(count);
-        preparation.groups.resize(m_groups.size());
+    if (preparation.runLength < count) {
+        // Neighbouring runs merged into runs twice as long, until one run holds them all.
+        std::vector<Preparation::Entry>& from = preparation.entries;
+        std::vector<Preparation::Entry>& to = preparation.merged;
+        to.resize(from.size());
+        qsizetype done = 0;
+        while (preparation.mergedUpTo < count && done < m_perStep) {
+            const qsizetype begin = preparation.mergedUpTo;
+            const qsizetype middle = std::min(count, begin + preparation.runLength);
+            const qsizetype end = std::min(count, middle + preparation.runLength);
+            std::merge(from.begin() + begin, from.begin() + middle, from.begin() + middle, from.begin() + end,
+                       to.begin() + begin, Preparation::byMoment);
+            done += end - begin;
+            preparation.mergedUpTo = end;
+        }
+        if (preparation.mergedUpTo >= count) {
+            from.swap(to);
+            preparation.runLength *= 2;
+            preparation.mergedUpTo = 0;
+            if (preparation.runLength >= count)
+                preparation.merged = {};
+        }
         return false;
     }
-    const qsizetype end = std::min(count, preparation.orders.size() + ordersPerStep);
+    const qsizetype end = std::min(count, preparation.orders.size() + m_perStep);
     for (qsizetype i = preparation.orders.size(); i < end; ++i) {
         const Preparation::Entry& entry = preparation.entries[std::size_t(i)];
         preparation.orders.append(entry.order);

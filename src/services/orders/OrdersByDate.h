@@ -37,13 +37,17 @@ public:
 
     OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf = nullptr, int groupCount = 0,
                  QObject* parent = nullptr);
+    // With the number of orders each step reads, sorts, merges or lists (tests take a
+    // few, to sort a small store in many runs).
+    OrdersByDate(StoreContext& store, DateOf dateOf, GroupOf groupOf, int groupCount, qsizetype perStep,
+                 QObject* parent = nullptr);
     ~OrdersByDate() override;
 
     // Every order of the store, by the date. Reads the orders when they have not been read.
     const QList<CustomerOrder*>& orders();
-    // Does one step of sorting every order (reading a slice of their dates, the sort,
-    // or listing a slice of them; a few milliseconds each, the sort a few tens on the
-    // largest stores), so that a large store's orders can be sorted between events
+    // Does one step of sorting every order (reading a slice of their dates and sorting
+    // it, merging sorted slices, or listing a slice of them; a few milliseconds each on
+    // the largest stores), so that a large store's orders can be sorted between events
     // before a screen asks for them. True once the lists are current (at once when they
     // are); a change to the orders meanwhile starts it again. The orders must have been
     // read.
@@ -76,6 +80,7 @@ private:
     QList<CustomerOrder*> m_orders;
     std::vector<QList<CustomerOrder*>> m_groups;
     std::optional<std::uint64_t> m_sortedAt; // the orders' change count the lists are current for
+    qsizetype m_perStep;
     std::unique_ptr<Preparation> m_preparation; // a sort under way, in steps
     int m_sortCount = 0;
 };

@@ -4,12 +4,14 @@
 // fresh stable sort of every order gives.
 
 #include "services/orders/OrderListing.h"
+#include "services/orders/OrdersByDate.h"
 #include "services/reports/ReportOrderIndex.h"
 
 #include "support/StoreFixture.h"
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -160,4 +162,32 @@ TEST_F(OrdersByDateTest, PreparedInStepsStartsAgainAfterAChange)
     EXPECT_EQ(numbers(OrderListing::ordersByDueDate(*store)), (QStringList{"B-3", "B-1", "B-2"}));
     EXPECT_EQ(index.sortCount(), sorts) << "the prepared lists are the ones asked";
     EXPECT_TRUE(OrderListing::prepareOrdersByDueDate(*store)) << "current: nothing to do";
+}
+
+TEST_F(OrdersByDateTest, SortedInRunsAndMergedAsOneStableSortWouldSortThem)
+{
+    // Dates drawn from a few days, so equal moments fall in different runs and the store's
+    // order must decide among them across merges; some orders lack a group.
+    const char* days[] = {"2025-03-04T09:00:00Z", "2025-03-01T09:00:00Z", "2025-03-04T09:00:00Z",
+                          "2025-03-02T09:00:00Z", "2025-02-27T09:00:00Z"};
+    for (int i = 0; i < 41; ++i) {
+        CustomerOrder* order = addOrder(QStringLiteral("R-%1").arg(i), days[(i * 7) % 5]);
+        order->setStatus(allCases<OrderStatus>()[std::size_t(i * 5) % 14]);
+    }
+    const auto groupOf = [](const CustomerOrder& order) { return int(order.status()) % 4 - 1; };
+    const QList<CustomerOrder*> expected = freshSort(&CustomerOrder::dueDate);
+    for (const qsizetype perStep : {1, 3, 8, 41, 100}) {
+        SCOPED_TRACE(perStep);
+        OrdersByDate byDate(*store, &CustomerOrder::dueDate, groupOf, 3, perStep);
+        while (!byDate.prepareStep()) {
+        }
+        EXPECT_EQ(numbers(byDate.orders()), numbers(expected));
+        for (int group = 0; group < 3; ++group) {
+            QList<CustomerOrder*> inGroup;
+            std::copy_if(expected.begin(), expected.end(), std::back_inserter(inGroup),
+                         [&](const CustomerOrder* order) { return groupOf(*order) == group; });
+            EXPECT_EQ(numbers(byDate.groups()[std::size_t(group)]), numbers(inGroup)) << "group " << group;
+        }
+        EXPECT_EQ(byDate.sortCount(), 1) << "the lists prepared in steps are the ones asked";
+    }
 }

@@ -43,6 +43,10 @@ QWidget* cardSection(const QString& heading, const QString& objectName, QLabel*&
     column->setSpacing(12);
     headingLabel = plainLabel(heading, studioFont(TextStyle::title2, QFont::Bold));
     auto* cards = new QWidget;
+    // Cards are added below the last a few at a time, and the section grows downwards:
+    // only what that uncovers is painted, not every card already in view again.
+    section->setAttribute(Qt::WA_StaticContents);
+    cards->setAttribute(Qt::WA_StaticContents);
     grid = new AdaptiveGridLayout(minimumCardWidth, cardGap, cards);
     // Cards side by side share their row's top and bottom edges, whatever their text.
     grid->setItemsFillRowHeight(true);
@@ -117,6 +121,7 @@ PromptLibraryView::PromptLibraryView(StudioEnvironment& environment, QWidget* pa
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("promptLibraryContent"));
+    content->setAttribute(Qt::WA_StaticContents);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(18);
