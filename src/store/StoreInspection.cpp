@@ -266,6 +266,10 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
         throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
                              .arg(path, QString::fromUtf8(error.what()), storeLeftUntouched()));
     }
+    if (id != storeApplicationId && options.layoutOnly && version == 0 && walHoldsChanges(path)) {
+        result.onlyInItsLog = true;
+        return result;
+    }
     if (id != storeApplicationId)
         throw StoreError(QStringLiteral("“%1” is not a Thistlemarch Pro store. %2").arg(path, storeLeftUntouched()));
     if (version > schema.version) {

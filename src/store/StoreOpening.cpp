@@ -109,7 +109,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             // What the file holds up to its log; every refusal of these kinds happens here.
             InspectedStore inspected = later ? inspectStore(path, schema, {.layoutOnly = true}) : InspectedStore();
             const bool fullCheckDue = !inspected.check.reason.isEmpty();
-            if (later && fullCheckDue && inspected.version == schema.version) {
+            if (later && fullCheckDue && inspected.version == schema.version && !inspected.onlyInItsLog) {
                 // Nothing is written, and no connection that could write is opened, before
                 // the check has passed: closing one would move the log into the file.
                 context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
@@ -120,7 +120,8 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             // A store to bring up to date that must also be checked whole keeps the order
             // of a start that checks first (check, copy, upgrade): that is rare, once per
             // upgrade at most.
-            if (!later || fullCheckDue || inspected.version != schema.version)
+            // A store whose saves are all still in its log is read with it, here.
+            if (!later || fullCheckDue || inspected.version != schema.version || inspected.onlyInItsLog)
                 inspected = inspectStore(path, schema);
             storedVersion = inspected.version;
             context->m_openingCheck = inspected.check;

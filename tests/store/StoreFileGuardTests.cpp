@@ -344,6 +344,36 @@ TEST_F(StoreFileGuardTest, AnOrdinaryCrashNeverSetsTheStudiosOwnLogAside)
     }
 }
 
+// A crash before the first saves were ever written into the file leaves a file that holds
+// no store without its log: the start reads it with its log and opens every save, rather
+// than take the bare file for another program's.
+TEST_F(StoreFileGuardTest, ACrashBeforeTheFirstSavesReachedTheFileOpensWithThem)
+{
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::saving)) << failure.toStdString();
+    int acknowledged = 0;
+    QDeadlineTimer deadline(10000);
+    while (acknowledged == 0 && !deadline.hasExpired()) {
+        studio.waitForReadyRead(100);
+        for (const QByteArray& line : studio.readAllStandardOutput().split('\n'))
+            if (line.startsWith("Saved "))
+                acknowledged = std::max(acknowledged, line.mid(6).toInt());
+    }
+    kill(studio);
+    ASSERT_GT(acknowledged, 0);
+    ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 0);
+
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_THROW(store = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
+                                               StoreContext::Loading::onFirstUse,
+                                               StoreContext::FullCheck::inBackground));
+    EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    const QStringList names = customerNames(*store);
+    for (int saved = 1; saved <= acknowledged; ++saved)
+        EXPECT_EQ(names.count(QStringLiteral("Saved %1").arg(saved)), 20) << "save " << saved << " was lost";
+}
+
 // After a crash the start checks the whole file before it opens it; a backup moved in
 // while that check runs is refused by this start (it was not what was checked), and the
 // crashed session's log, written for the file that was there, goes aside at once rather
