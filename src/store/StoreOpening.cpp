@@ -474,6 +474,8 @@ void StoreContext::close()
     m_check.reset();
     m_reader.reset();
     closeFile();
+    if (!m_db)
+        m_guard.letGoOfFile();
     // Nothing is read after the close: a record type not read yet stays empty. (Known as
     // not read while the close may still keep what the store holds.)
     m_groupLoaded.assign(m_groupLoaded.size(), true);
