@@ -204,12 +204,18 @@ StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
 StoreFileGuard::~StoreFileGuard()
 {
     m_layerTarget->guard = nullptr;
+    letGoOfFile();
+}
+
+void StoreFileGuard::letGoOfFile()
+{
     // The reading of the file uses the descriptor closed below.
     if (m_learner.joinable())
         m_learner.join();
     // Only now: the store's connection has closed, and with it every lock it held.
     if (m_fileReader >= 0)
         ::close(m_fileReader);
+    m_fileReader = -1;
 }
 
 bool StoreFileGuard::State::operator==(const State& other) const

@@ -243,6 +243,12 @@ public:
     // The store has closed in order: the note goes, unless it still carries what the owner
     // has not read (or `logLeftBesideFile`: a log it could not set aside).
     void closed(bool logLeftBesideFile);
+    // The store's connection has closed: the descriptor the guard reads the file through
+    // goes now. Closing any descriptor of the file lets go of every lock this process holds
+    // on it, so it must not outlive the close: a store opened again in the same run would
+    // lose its connection's locks when this guard goes, and another program reading the
+    // store would then take itself for the last one and write the log into the file.
+    void letGoOfFile();
 
     // The bracket every write of the store's connection to its file or its log goes
     // through (made by the guard's file layer, never by hand): it looks at what the kernel

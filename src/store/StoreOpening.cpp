@@ -11,6 +11,7 @@
 #include "store/StoreTables.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -21,11 +22,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A busy file is a failure that passes: the save is tried again later, and the
 // window is never held for long waiting on it.
 constexpr int busyTimeoutMs = 100;
+// How long the close waits for other programs reading the store to let go of its log
+// (each try waits busyTimeoutMs for them).
+constexpr int closeWaitForReadersMs = 10000;
 
 // What the owner is told when opening failed other than by a refusal of the store's own.
 StoreError openingFailure(const QString& path, const std::exception& error, bool existed)
@@ -468,6 +475,8 @@ void StoreContext::close()
     m_check.reset();
     m_reader.reset();
     closeFile();
+    if (!m_db)
+        m_guard.letGoOfFile();
     // Nothing is read after the close: a record type not read yet stays empty. (Known as
     // not read while the close may still keep what the store holds.)
     m_groupLoaded.assign(m_groupLoaded.size(), true);
@@ -509,8 +518,17 @@ void StoreContext::closeFile()
     // The log written into the file while the connection is still open (and the log
     // emptied, by the studio's own hand): whatever the kernel told meanwhile is looked at,
     // and the bytes compared where it says to, before anything is vouched for. The close
-    // itself then has nothing left to write.
-    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // itself then has nothing left to write. Another program reading the store (a backup
+    // taken with SQLite's own, a database browser) holds back the end of the log while it
+    // reads: the close waits for it to let go. Closed before that, the studio would leave
+    // the rest of its log to that program, whose own close then writes it into the file:
+    // the studio's saves, written by another hand where the studio can no longer vouch.
+    QDeadlineTimer readersDeadline(closeWaitForReadersMs);
+    while (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_BUSY
+           && !readersDeadline.hasExpired() && !m_guard.outsideChangeFound()) {
+        // Busy at once where another connection is in the middle of a checkpoint itself.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     m_guard.storeWritesEnded();
     if (!fileIsOwn())
         return;

@@ -687,6 +687,59 @@ TEST_F(StoreOwnWrites, AReaderClosingInsideAStudioWriteIsNoAlarm)
     }
 }
 
+// Another program reads the store (as SQLite's own backup does) and holds a read begun
+// before the last save while the studio closes, in a short session whose file was never
+// read whole and in one whose file was: the close waits for it, writes every save into
+// the file itself, and leaves that program nothing of the log to write in at its own
+// close. No report, nothing set aside, and the file stays as the studio left it.
+TEST_F(StoreOwnWrites, AReaderHoldingAReadAtTheCloseIsWaitedForNotLeftTheLog)
+{
+    for (const bool contentLearned : {false, true}) {
+        SCOPED_TRACE(contentLearned ? "the file read whole before" : "a short session");
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        auto store = openAt(storePath());
+        if (contentLearned) {
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        }
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        addCustomer(*store, "Before the read");
+        ASSERT_TRUE(store->save());
+        QProcess reader;
+        ASSERT_TRUE(startStoreReader(reader, storePath(), 1500));
+        addCustomer(*store, "Saved while it reads");
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        store->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(replaced.count(), 0);
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+        store.reset();
+        const QFileInfo log(storePath() + "-wal");
+        EXPECT_TRUE(!log.exists() || log.size() == 0) << "the close left " << log.size() << " bytes of its log";
+        struct stat closed {};
+        ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &closed), 0);
+
+        if (reader.state() != QProcess::NotRunning) {
+            ASSERT_TRUE(reader.waitForFinished(10000));
+        }
+        EXPECT_EQ(reader.exitCode(), 0);
+        struct stat afterReader {};
+        ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &afterReader), 0);
+        EXPECT_EQ(afterReader.st_size, closed.st_size);
+        EXPECT_TRUE(afterReader.st_mtim.tv_sec == closed.st_mtim.tv_sec
+                    && afterReader.st_mtim.tv_nsec == closed.st_mtim.tv_nsec)
+            << "the reader wrote into the file";
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+        EXPECT_EQ(textOnFile(storePath(), "PRAGMA integrity_check"), "ok");
+        store = openAt(storePath());
+        const QStringList names = customerNames(*store);
+        EXPECT_EQ(names.count("Before the read"), 1);
+        EXPECT_EQ(names.count("Saved while it reads"), 1);
+    }
+}
+
 // Another program writes one page of the store in place inside one of the studio's own
 // writes of its log into the file, and closes the file after it: its report of the
 // write passes for the studio's own, but the bytes do not. The studio finds it, writes

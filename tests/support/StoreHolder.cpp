@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -155,11 +157,35 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
     }
 }
 
+namespace {
+
+int readStoreFor(const QByteArray& path, int holdMs)
+{
+    sqlite3* db = nullptr;
+    // SQLite's own file layer, as any other program has it.
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK)
+        return 3;
+    sqlite3_busy_timeout(db, 5000);
+    int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        std::puts("reading");
+        std::fflush(stdout);
+        QThread::msleep(unsigned(holdMs));
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 3;
+}
+
+} // namespace
+
 std::optional<int> holdStoreWhenAsked(int argc, char** argv)
 {
     if (argc < 3)
         return std::nullopt;
     const QByteArray option(argv[1]);
+    if (option == "--read-store" && argc == 4)
+        return readStoreFor(argv[2], QByteArray(argv[3]).toInt());
     const QString path = QFile::decodeName(argv[2]);
     HolderEnds ends = HolderEnds::whenKilled;
     if (argc == 4 && option != "--hold-store") {
@@ -199,5 +225,16 @@ bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, H
     }
     if (failure)
         *failure = QString::fromLocal8Bit(holder.readAllStandardError());
+    return false;
+}
+
+bool startStoreReader(QProcess& reader, const QString& path, int holdMs)
+{
+    reader.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--read-store"), path, QString::number(holdMs)});
+    while (reader.waitForReadyRead(10000)) {
+        if (reader.readAllStandardOutput().contains("reading"))
+            return true;
+    }
     return false;
 }

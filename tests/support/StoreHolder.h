@@ -51,3 +51,10 @@ qint64 realTimeNanoseconds();
 // saved; false (with the holder's output in `failure`) when it did not get there.
 bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = nullptr,
                       HolderWaits waits = HolderWaits::hung, HolderEnds ends = HolderEnds::whenKilled);
+
+// Another program that only reads the store, as SQLite's own backup does: the test binary
+// started again with "--read-store <path> <milliseconds>" opens the store for reading and
+// writing (as the sqlite3 shell does), begins a read, says "reading" on its output, holds
+// that read for the time given, then ends it and closes, writing nothing of its own.
+// Starts it and waits until its read has begun; false when it did not get there.
+bool startStoreReader(QProcess& reader, const QString& path, int holdMs);
