@@ -66,9 +66,10 @@ void QuantityStepper::tellRefused(const QString& refusedText)
     const qlonglong typed = refusedText.trimmed().toLongLong(&whole);
     if (!whole || typed <= m_maximum)
         return; // a letter or a sign: the key simply does nothing, as in any number field
-    FieldMessage::show(this, m_refusal ? m_refusal(typed)
-                                       : QStringLiteral("The quantity is too large: enter at most %1")
-                                             .arg(localizedNumberText(Decimal(m_maximum))));
+    const QString refusal = m_refusal ? m_refusal(typed) : QString();
+    FieldMessage::show(this, !refusal.isEmpty() ? refusal
+                                                : QStringLiteral("The quantity is too large: enter at most %1")
+                                                      .arg(localizedNumberText(Decimal(m_maximum))));
 }
 
 void QuantityStepper::setLargest(std::int64_t maximum)

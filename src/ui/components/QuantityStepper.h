@@ -26,8 +26,8 @@ public:
     std::int64_t largest() const { return m_maximum; }
     // A new end of the range (at least its start); the quantity is kept as it is.
     void setLargest(std::int64_t maximum);
-    // Why a number past the end of the range is refused; by default "The quantity is
-    // too large: enter at most <end>". Given the refused number.
+    // Why a number past the end of the range is refused, given the refused number; where
+    // it gives no reason, "The quantity is too large: enter at most <end>".
     void setRefusal(std::function<QString(std::int64_t)> refusal);
 
     void stepBy(int steps) override;

@@ -163,11 +163,8 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     // Within the line's own bound, a number is refused only for what it comes to at the
     // line's price: the message says so.
     m_quantity->setRefusal([this](std::int64_t typed) {
-        const QString refusal = typed <= OrderLineItemDraft::maximumQuantity
-            ? quantityRefusal(Decimal(typed), dearerUnitAmount()) : QString();
-        return !refusal.isEmpty() ? refusal
-                                  : QStringLiteral("The quantity is too large: enter at most %1")
-                                        .arg(localizedNumberText(Decimal(m_quantity->largest())));
+        return typed <= OrderLineItemDraft::maximumQuantity ? quantityRefusal(Decimal(typed), dearerUnitAmount())
+                                                            : QString();
     });
     m_quantity->setMaximumWidth(m_quantity->sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     // In a cell of its own, as wide as the fields, so that a refusal shown under the
