@@ -867,7 +867,9 @@ void StoreFileGuard::recordClose(bool sound)
     }
     // Described only when the file is still exactly as the studio's last write left it.
     const State expected = *m_afterOwnWrite;
-    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; });
+    takeLearned(true);
+    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; },
+                            m_fileContent.wholeDigest());
 }
 
 void StoreFileGuard::setTestHooks(TestHooks hooks)

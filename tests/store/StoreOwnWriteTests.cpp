@@ -866,3 +866,74 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
         }
     }
 }
+
+// After an orderly close the same holds for the full check: what changes only the file's
+// metadata, or leaves its very bytes with an older time, leaves it the file the studio
+// closed, trusted without its full check; a file written since is checked in full.
+TEST_F(StoreOwnWrites, AfterAnOrderlyCloseTheBytesDecideWhetherTheFileIsCheckedInFull)
+{
+    const auto setTimeBack = [](const QString& path) {
+        const timespec lastYear[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0) == 0;
+    };
+    const auto copyBack = [](const QString& s, const QString& x, bool keepTimes) {
+        return QProcess::execute("cp", {"-p", s, x}) == 0
+            && QProcess::execute("cp", keepTimes ? QStringList{"-p", x, s} : QStringList{x, s}) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& store, const QString& scratch)> change;
+        bool trusted;
+    } cases[] = {
+        {"nothing", [](const QString&, const QString&) { return true; }, true},
+        {"chmod", [](const QString& s, const QString&) { return ::chmod(QFile::encodeName(s).constData(), 0640) == 0; },
+         true},
+        {"a hard link",
+         [](const QString& s, const QString& x) {
+             return ::link(QFile::encodeName(s).constData(), QFile::encodeName(x).constData()) == 0;
+         },
+         true},
+        {"an extended attribute",
+         [](const QString& s, const QString&) {
+             return ::setxattr(QFile::encodeName(s).constData(), "user.indexed", "1", 1, 0) == 0;
+         },
+         true},
+        {"touch -a", [](const QString& s, const QString&) { return QProcess::execute("touch", {"-a", s}) == 0; }, true},
+        {"cp -p of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, true); }, true},
+        {"its time set back, the same bytes", [&](const QString& s, const QString&) { return setTimeBack(s); }, true},
+        {"cp of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, false); }, false},
+        {"another state of the same size, its time set back",
+         [&](const QString& s, const QString& x) {
+             if (QProcess::execute("cp", {s, x}) != 0)
+                 return false;
+             runOnFile(x, "UPDATE CustomerOrder SET customerNotes = 'another state'");
+             return QFileInfo(x).size() == QFileInfo(s).size() && setTimeBack(x)
+                 && QProcess::execute("cp", {"-p", x, s}) == 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        {
+            auto store = openAt(storePath());
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            addCustomer(*store, "Saved before the close");
+            ASSERT_TRUE(store->save());
+        }
+        ASSERT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(storePath())));
+        QThread::msleep(20); // a change time of its own
+        const QString scratchFile = scratch("scratch.store");
+        QFile::remove(scratchFile);
+        if (!c.change(storePath(), scratchFile)) {
+            ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+            continue;
+        }
+        auto store = openAt(storePath());
+        EXPECT_EQ(store->openingCheck().full, !c.trusted) << store->openingCheck().reason.toStdString();
+        EXPECT_TRUE(customerNames(*store).contains("Saved before the close"));
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    }
+}
