@@ -712,13 +712,19 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     if (told.fileAttributes)
         m_attributesTold = true;
     // Made while the studio wrote to one of them: a write to the other is another
-    // program's. A write told of the file written to may be the studio's own: what the
+    // program's. One write told of the file written to may be the studio's own: what the
     // write left says whose it was. A writer's close of either may be a reader's (opened
     // for writing, nothing written) or a writer's that wrote inside this write: the bytes
     // decide, before the next write.
     Found what;
     what.file = !toFile && told.fileWritten;
     what.log = toFile && told.logWritten;
+    // This write is one report of the file it went to; a second, kept apart from it by
+    // something told between them, is another program's write inside this one, whatever
+    // bytes it left (a backup of the very bytes the file held, copied in whole before this
+    // write landed on it, leaves nothing else to tell it by).
+    if (toFile ? told.fileWriteReports > 1 : told.logWriteReports > 1)
+        (toFile ? what.file : what.log) = true;
     if (!m_connectionClosing) {
         m_compareFile = m_compareFile || told.fileClosedAfterWriting;
         m_compareLog = m_compareLog || told.logClosedAfterWriting;

@@ -740,14 +740,18 @@ TEST_F(StoreOwnWrites, AReaderHoldingAReadAtTheCloseIsWaitedForNotLeftTheLog)
     }
 }
 
-// Another program writes one page of the store in place inside one of the studio's own
-// writes of its log into the file, and closes the file after it: its report of the
-// write passes for the studio's own, but the bytes do not. The studio finds it, writes
-// nothing more, says the file may hold parts of both, keeps every save, and the close
-// does not vouch for the file.
-TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
+// Another program writes into the store inside one of the studio's own writes of its log
+// into the file, and closes the file after it: one page written in place, whose report
+// passes for the studio's own but whose bytes do not; or a backup of the very bytes the
+// file held, copied in whole just before the studio's write landed, which leaves the
+// bytes as the studio's write would but is a report of its own. The studio finds it,
+// writes nothing more, says the file may hold parts of both, keeps every save, and the
+// close does not vouch for the file.
+TEST_F(StoreOwnWrites, AnotherHandInsideAStudioWriteIsFound)
 {
+    for (const bool sameBytes : {false, true})
     for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(sameBytes ? "a backup of the same bytes" : "one page written in place");
         SCOPED_TRACE(atClose ? "during the close's checkpoint" : "during a large save's checkpoint");
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
@@ -757,8 +761,15 @@ TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
         ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
         addLargeBatch(*store, "Saved", 40);
         ASSERT_TRUE(store->save());
-        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0,
-                                       [&] { writeOnePageInPlace(storePath(), scratch("page")); });
+        const QString backup = scratch("same.store");
+        QFile::remove(backup);
+        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0, [&] {
+            if (sameBytes)
+                QProcess::execute("cp", {backup, storePath()});
+            else
+                writeOnePageInPlace(storePath(), scratch("page"));
+        });
         QString report;
         if (atClose) {
             store->close();
@@ -771,7 +782,7 @@ TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
             store->close();
         }
         ASSERT_TRUE(StoreWriteTrap::Installed::fired());
-        ASSERT_FALSE(report.isEmpty()) << "the page written in place was not found";
+        ASSERT_FALSE(report.isEmpty()) << "the other hand was not found";
         EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
         EXPECT_TRUE(report.contains("put the backup in place again")) << report.toStdString();
         EXPECT_TRUE(report.contains("holds every record as Thistlemarch Pro held it")) << report.toStdString();
