@@ -320,6 +320,10 @@ void StoreFileGuard::noteOpened()
     adoptLogAtPath();
     m_writingStore = false;
     writeNote();
+    // What the file holds is read now, on a thread of its own, rather than when first
+    // needed: a comparison due before then could only take whatever is in the file at
+    // that moment (another program's bytes among them) as the studio's own.
+    learnContent();
 }
 
 void StoreFileGuard::logBegunAnew()
@@ -449,10 +453,11 @@ void StoreFileGuard::compareWhereDue()
         m_compareFile = false;
     if (!m_compareFile && !m_compareLog)
         return;
-    // What the reading after the start learned, first. Where it had not begun yet, it is
-    // done now: the pages the studio did not write are then taken as they are, which finds
-    // no alarm in them but proves nothing either (another program's page may already be
-    // among them), so the close does not vouch for the file.
+    // What the reading at the opening learned, first (waited for while it reads). Where it
+    // had not begun (a file the guard had no descriptor of then), it is done now: the
+    // pages the studio did not write are then taken as they are, which finds no alarm in
+    // them but proves nothing either (another program's page may already be among them),
+    // so the close does not vouch for the file.
     if (!m_learned && m_fileReader >= 0)
         m_changedUnseen = true;
     learnContent();
