@@ -26,6 +26,7 @@
 #include "services/customers/CustomerActions.h"
 #include "services/customers/CustomerOrderDuplicator.h"
 #include "store/StoreContext.h"
+#include "store/StoreFileContent.h"
 
 #include <QCalendar>
 #include <QCoreApplication>
@@ -210,14 +211,17 @@ void measureNewOrders(StoreContext& store)
         duplicateSaves.push_back(millisecondsSince(inserted));
     }
 
-    // The guard's digests of the file, learned as after the first paint; then a program
-    // that only reads the store (it opens it for writing and closes it) before each save:
-    // the save first compares the whole file with what the studio's writes left.
-    const Clock::time_point learning = Clock::now();
-    store.startReadingInBackground();
-    while (!store.fileContentKnown() && millisecondsSince(learning) < 60000)
+    // The guard's digests of the file, learned on a thread of its own since the store
+    // opened (waited for here), and what that reading takes: the same read of the whole
+    // file again. Then a program that only reads the store (it opens it for writing and
+    // closes it) before each save: the save first compares the whole file with what the
+    // studio's writes left.
+    const Clock::time_point waiting = Clock::now();
+    while (!store.fileContentKnown() && millisecondsSince(waiting) < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    const double learned = millisecondsSince(learning);
+    const Clock::time_point reading = Clock::now();
+    StoreFileContent::wholeDigestOf(store.path());
+    const double learned = millisecondsSince(reading);
     std::vector<double> comparedSaves;
     for (int i = 0; i < 5; ++i) {
         QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=/dev/null"), QStringLiteral("of=") + store.path(),
@@ -254,7 +258,7 @@ void measureNewOrders(StoreContext& store)
     const Spread compared(comparedSaves);
     info("  Saved after a reader's close, median", compared.median,
          "ms", compared.text() + " (one comparison of the whole file included)");
-    info("    the file read for its digests (in the background)", learned, "ms", "");
+    info("    the whole file read for its digests (on a thread of its own)", learned, "ms", "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "store/LastCloseRecord.h"
 
+#include "store/StoreFileContent.h"
+#include "store/StoreFileNote.h"
 #include "store/StoreFileSystems.h"
 
 #include <QCryptographicHash>
@@ -9,6 +11,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <map>
 
 namespace {
 
@@ -104,6 +108,66 @@ bool hasFractions(const struct stat& file)
     return file.st_mtim.tv_nsec != 0 || file.st_ctim.tv_nsec != 0;
 }
 
+constexpr char contentKey[] = "content=";
+
+// The record's lines as names and values (the comments left out).
+std::map<QByteArray, QByteArray> fieldsOf(const QByteArray& text)
+{
+    std::map<QByteArray, QByteArray> fields;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (!line.startsWith('#') && equals > 0)
+            fields[line.left(equals)] = line.mid(equals + 1);
+    }
+    return fields;
+}
+
+// "seconds.nanoseconds" as the record writes it.
+std::optional<timespec> timeOf(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.split('.');
+    bool secondsRead = false;
+    bool nanosecondsRead = false;
+    timespec time {};
+    if (parts.size() == 2) {
+        time.tv_sec = time_t(parts[0].toLongLong(&secondsRead));
+        time.tv_nsec = long(parts[1].toLong(&nanosecondsRead));
+    }
+    return secondsRead && nanosecondsRead ? std::optional<timespec>(time) : std::nullopt;
+}
+
+bool later(const timespec& a, const timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// Whether the file now differs from the record only in what no write explains (the
+// change time: permissions, owner, links, attributes, an access time; or a modification
+// time older than recorded, as a copy with its times kept leaves), and its bytes are
+// those the studio left: then it is the file the studio closed, whatever moved its times.
+// A file written since (another file, size or header, a later modification time) is not.
+bool sameBytesAsRecorded(const QString& storePath, const std::map<QByteArray, QByteArray>& recorded,
+                         const std::map<QByteArray, QByteArray>& now)
+{
+    const auto value = [](const std::map<QByteArray, QByteArray>& fields, const QByteArray& name) {
+        const auto found = fields.find(name);
+        return found == fields.end() ? QByteArray() : found->second;
+    };
+    const QByteArray content = value(recorded, QByteArray(contentKey).chopped(1));
+    if (content.isEmpty())
+        return false;
+    for (const char* name : {"device", "inode", "size", "header"}) {
+        if (value(recorded, name).isEmpty() || value(recorded, name) != value(now, name))
+            return false;
+    }
+    const std::optional<timespec> recordedModified = timeOf(value(recorded, "modified"));
+    const std::optional<timespec> modified = timeOf(value(now, "modified"));
+    if (!recordedModified || !modified || later(*modified, *recordedModified))
+        return false;
+    const std::optional<std::uint64_t> digest = StoreFileContent::wholeDigestOf(storePath);
+    return digest && StoreFileNote::contentDigestText(*digest) == content;
+}
+
 } // namespace
 
 namespace LastCloseRecord {
@@ -126,7 +190,13 @@ bool matches(const QString& storePath)
     if (!record.open(QIODevice::ReadOnly))
         return false;
     const std::optional<Description> now = describe(storePath);
-    return now && hasFractions(now->file) && record.read(4096) == now->text;
+    if (!now || !hasFractions(now->file))
+        return false;
+    const QByteArray recorded = record.read(4096);
+    const qsizetype content = recorded.indexOf(QByteArray("\n") + contentKey);
+    if ((content < 0 ? recorded : recorded.left(content + 1)) == now->text)
+        return true;
+    return sameBytesAsRecorded(storePath, fieldsOf(recorded), fieldsOf(now->text));
 }
 
 void remove(const QString& storePath)
@@ -134,7 +204,8 @@ void remove(const QString& storePath)
     QFile::remove(filePath(storePath));
 }
 
-void record(const QString& storePath, const std::function<bool(const struct stat&)>& asLeft)
+void record(const QString& storePath, const std::function<bool(const struct stat&)>& asLeft,
+            std::optional<std::uint64_t> contentDigest)
 {
     if (walHoldsChanges(storePath)) {
         remove(storePath);
@@ -145,8 +216,11 @@ void record(const QString& storePath, const std::function<bool(const struct stat
         remove(storePath);
         return;
     }
+    QByteArray text = now->text;
+    if (contentDigest)
+        text += contentKey + StoreFileNote::contentDigestText(*contentDigest) + '\n';
     QSaveFile note(filePath(storePath));
-    if (!note.open(QIODevice::WriteOnly) || note.write(now->text) != now->text.size() || !note.commit())
+    if (!note.open(QIODevice::WriteOnly) || note.write(text) != text.size() || !note.commit())
         remove(storePath);
 }
 

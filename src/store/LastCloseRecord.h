@@ -8,10 +8,12 @@
 // is described in "<store>.last-close": the disk and file number it has there, its
 // size, the times it was last written and last changed, and a digest of its header.
 // At the next start a file that still answers to that description is the file the
-// studio closed, and its full check is skipped. Anything else is checked in full: no
-// record (a first start, a store copied in), a crash (a write-ahead log still holding
-// changes, or a file written after the record), a file restored, copied over or
-// changed by another program.
+// studio closed, and its full check is skipped. So is one where only what no write
+// explains moved (its change time, or a modification time set back) and whose bytes
+// are, read once, those the record's digest of the whole file names. Anything else is
+// checked in full: no record (a first start, a store copied in), a crash (a write-ahead
+// log still holding changes, or a file written after the record), a file restored,
+// copied over or changed by another program.
 //
 // The description cannot be carried over to another file: a copy (with its record, or
 // kept times) is a new file number or at least a new change time, which the system
@@ -29,6 +31,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -52,7 +55,12 @@ void remove(const QString& storePath);
 // Describes the store file for the next start, when `asLeft` says the file as described
 // (its status) is the one to vouch for; otherwise, or when the note cannot be written,
 // takes the record away. Only after the store's connection has closed and its log has gone.
-void record(const QString& storePath, const std::function<bool(const struct stat&)>& asLeft);
+// With the digest of the file's whole content as the studio left it (StoreFileContent), a
+// file found with the very same bytes is trusted though only its change time moved since
+// (a chmod, a link, an attribute, a copy of the same bytes with its times kept): the
+// start reads it once to compare rather than check it in full.
+void record(const QString& storePath, const std::function<bool(const struct stat&)>& asLeft,
+            std::optional<std::uint64_t> contentDigest = std::nullopt);
 
 // For the fault-injection tests: the file system as a whole-second or foreign one.
 struct TestHooks {

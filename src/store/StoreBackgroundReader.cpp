@@ -113,8 +113,6 @@ void StoreContext::startReadingInBackground()
         m_check->start();
         return;
     }
-    if (m_opened && !m_closed)
-        m_guard.learnContent();
     if (m_reader || m_neverOpened)
         return;
     std::vector<int> groups;

@@ -320,6 +320,10 @@ void StoreFileGuard::noteOpened()
     adoptLogAtPath();
     m_writingStore = false;
     writeNote();
+    // What the file holds is read now, on a thread of its own, rather than when first
+    // needed: a comparison due before then could only take whatever is in the file at
+    // that moment (another program's bytes among them) as the studio's own.
+    learnContent();
 }
 
 void StoreFileGuard::logBegunAnew()
@@ -449,10 +453,11 @@ void StoreFileGuard::compareWhereDue()
         m_compareFile = false;
     if (!m_compareFile && !m_compareLog)
         return;
-    // What the reading after the start learned, first. Where it had not begun yet, it is
-    // done now: the pages the studio did not write are then taken as they are, which finds
-    // no alarm in them but proves nothing either (another program's page may already be
-    // among them), so the close does not vouch for the file.
+    // What the reading at the opening learned, first (waited for while it reads). Where it
+    // had not begun (a file the guard had no descriptor of then), it is done now: the
+    // pages the studio did not write are then taken as they are, which finds no alarm in
+    // them but proves nothing either (another program's page may already be among them),
+    // so the close does not vouch for the file.
     if (!m_learned && m_fileReader >= 0)
         m_changedUnseen = true;
     learnContent();
@@ -712,13 +717,19 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     if (told.fileAttributes)
         m_attributesTold = true;
     // Made while the studio wrote to one of them: a write to the other is another
-    // program's. A write told of the file written to may be the studio's own: what the
+    // program's. One write told of the file written to may be the studio's own: what the
     // write left says whose it was. A writer's close of either may be a reader's (opened
     // for writing, nothing written) or a writer's that wrote inside this write: the bytes
     // decide, before the next write.
     Found what;
     what.file = !toFile && told.fileWritten;
     what.log = toFile && told.logWritten;
+    // This write is one report of the file it went to; a second, kept apart from it by
+    // something told between them, is another program's write inside this one, whatever
+    // bytes it left (a backup of the very bytes the file held, copied in whole before this
+    // write landed on it, leaves nothing else to tell it by).
+    if (toFile ? told.fileWriteReports > 1 : told.logWriteReports > 1)
+        (toFile ? what.file : what.log) = true;
     if (!m_connectionClosing) {
         m_compareFile = m_compareFile || told.fileClosedAfterWriting;
         m_compareLog = m_compareLog || told.logClosedAfterWriting;
@@ -867,7 +878,9 @@ void StoreFileGuard::recordClose(bool sound)
     }
     // Described only when the file is still exactly as the studio's last write left it.
     const State expected = *m_afterOwnWrite;
-    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; });
+    takeLearned(true);
+    LastCloseRecord::record(m_storePath, [&expected](const struct stat& file) { return stateOf(file) == expected; },
+                            m_fileContent.wholeDigest());
 }
 
 void StoreFileGuard::setTestHooks(TestHooks hooks)

@@ -135,9 +135,8 @@ public:
     // Once the store is open for writing: the log as the studio's own, in the note.
     void noteOpened();
     // Reads the file and its log once, on a thread of its own, for the digests of the pages
-    // the studio has not written itself (after the window's first paint: nothing waits for
-    // it). Until then a comparison finds those pages unknown: no alarm, but the close does
-    // not vouch for the file.
+    // the studio has not written itself (as soon as the store is open: nothing on the
+    // window's thread waits for it). A comparison due before it is done waits for it.
     void learnContent();
     // Whether every page of the file and its log is known.
     bool contentKnown();

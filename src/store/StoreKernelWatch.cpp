@@ -118,8 +118,10 @@ StoreKernelWatch::Told StoreKernelWatch::read()
                 (file ? m_fileWatch : m_logWatch) = -1;
                 continue;
             }
-            if (event->mask & IN_MODIFY)
+            if (event->mask & IN_MODIFY) {
                 (file ? told.fileWritten : told.logWritten) = true;
+                ++(file ? told.fileWriteReports : told.logWriteReports);
+            }
             if (event->mask & IN_CLOSE_WRITE)
                 (file ? told.fileClosedAfterWriting : told.logClosedAfterWriting) = true;
             if ((event->mask & IN_ATTRIB) && file)

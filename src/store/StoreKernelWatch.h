@@ -24,6 +24,11 @@ public:
         bool logClosedAfterWriting = false;
         bool namesMoved = false;     // the store's or its log's name made, moved or removed in the folder
         bool overflow = false;       // reports were lost: what is there must be looked at
+        // How many reports of a write there were. The kernel merges a report with the one
+        // before it when nothing else was told between them, so one write (however many
+        // parts it took) is one report; a second means a write by another hand.
+        int fileWriteReports = 0;
+        int logWriteReports = 0;
     };
 
     // `unavailable` makes it a watch the system refused (for the fault-injection tests).

@@ -252,11 +252,16 @@ TEST_F(StoreOpeningFaults, TheFullCheckRunsOnlyWhenTheFileIsNotAsTheStudioLeftIt
     const std::vector<Change> changes{
         {"no record of its last close", [](const QString& path) { QFile::remove(LastCloseRecord::filePath(path)); }},
         {"written by another program", [](const QString& path) { runOnFile(path, "UPDATE Customer SET notes = 'x'"); }},
-        {"copied over with its times kept",
+        {"another state copied over with its times kept",
          [](const QString& path) {
              struct stat before {};
              ::stat(QFile::encodeName(path).constData(), &before);
-             writeFile(path, fileBytes(path));
+             const QString other = path + QStringLiteral(".other");
+             QFile::remove(other);
+             QFile::copy(path, other);
+             runOnFile(other, "UPDATE Customer SET notes = 'another state'");
+             writeFile(path, fileBytes(other));
+             QFile::remove(other);
              const timespec times[2] = {before.st_atim, before.st_mtim};
              ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
          }},

@@ -740,14 +740,18 @@ TEST_F(StoreOwnWrites, AReaderHoldingAReadAtTheCloseIsWaitedForNotLeftTheLog)
     }
 }
 
-// Another program writes one page of the store in place inside one of the studio's own
-// writes of its log into the file, and closes the file after it: its report of the
-// write passes for the studio's own, but the bytes do not. The studio finds it, writes
-// nothing more, says the file may hold parts of both, keeps every save, and the close
-// does not vouch for the file.
-TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
+// Another program writes into the store inside one of the studio's own writes of its log
+// into the file, and closes the file after it: one page written in place, whose report
+// passes for the studio's own but whose bytes do not; or a backup of the very bytes the
+// file held, copied in whole just before the studio's write landed, which leaves the
+// bytes as the studio's write would but is a report of its own. The studio finds it,
+// writes nothing more, says the file may hold parts of both, keeps every save, and the
+// close does not vouch for the file.
+TEST_F(StoreOwnWrites, AnotherHandInsideAStudioWriteIsFound)
 {
+    for (const bool sameBytes : {false, true})
     for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(sameBytes ? "a backup of the same bytes" : "one page written in place");
         SCOPED_TRACE(atClose ? "during the close's checkpoint" : "during a large save's checkpoint");
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
@@ -757,8 +761,15 @@ TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
         ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
         addLargeBatch(*store, "Saved", 40);
         ASSERT_TRUE(store->save());
-        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0,
-                                       [&] { writeOnePageInPlace(storePath(), scratch("page")); });
+        const QString backup = scratch("same.store");
+        QFile::remove(backup);
+        ASSERT_EQ(QProcess::execute("cp", {"-p", storePath(), backup}), 0);
+        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0, [&] {
+            if (sameBytes)
+                QProcess::execute("cp", {backup, storePath()});
+            else
+                writeOnePageInPlace(storePath(), scratch("page"));
+        });
         QString report;
         if (atClose) {
             store->close();
@@ -771,7 +782,7 @@ TEST_F(StoreOwnWrites, APageWrittenInPlaceInsideAStudioWriteIsFound)
             store->close();
         }
         ASSERT_TRUE(StoreWriteTrap::Installed::fired());
-        ASSERT_FALSE(report.isEmpty()) << "the page written in place was not found";
+        ASSERT_FALSE(report.isEmpty()) << "the other hand was not found";
         EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
         EXPECT_TRUE(report.contains("put the backup in place again")) << report.toStdString();
         EXPECT_TRUE(report.contains("holds every record as Thistlemarch Pro held it")) << report.toStdString();
@@ -864,5 +875,76 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
             EXPECT_TRUE(store->openingNotice().contains("was written by another program since"))
                 << store->openingNotice().toStdString();
         }
+    }
+}
+
+// After an orderly close the same holds for the full check: what changes only the file's
+// metadata, or leaves its very bytes with an older time, leaves it the file the studio
+// closed, trusted without its full check; a file written since is checked in full.
+TEST_F(StoreOwnWrites, AfterAnOrderlyCloseTheBytesDecideWhetherTheFileIsCheckedInFull)
+{
+    const auto setTimeBack = [](const QString& path) {
+        const timespec lastYear[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0) == 0;
+    };
+    const auto copyBack = [](const QString& s, const QString& x, bool keepTimes) {
+        return QProcess::execute("cp", {"-p", s, x}) == 0
+            && QProcess::execute("cp", keepTimes ? QStringList{"-p", x, s} : QStringList{x, s}) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& store, const QString& scratch)> change;
+        bool trusted;
+    } cases[] = {
+        {"nothing", [](const QString&, const QString&) { return true; }, true},
+        {"chmod", [](const QString& s, const QString&) { return ::chmod(QFile::encodeName(s).constData(), 0640) == 0; },
+         true},
+        {"a hard link",
+         [](const QString& s, const QString& x) {
+             return ::link(QFile::encodeName(s).constData(), QFile::encodeName(x).constData()) == 0;
+         },
+         true},
+        {"an extended attribute",
+         [](const QString& s, const QString&) {
+             return ::setxattr(QFile::encodeName(s).constData(), "user.indexed", "1", 1, 0) == 0;
+         },
+         true},
+        {"touch -a", [](const QString& s, const QString&) { return QProcess::execute("touch", {"-a", s}) == 0; }, true},
+        {"cp -p of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, true); }, true},
+        {"its time set back, the same bytes", [&](const QString& s, const QString&) { return setTimeBack(s); }, true},
+        {"cp of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, false); }, false},
+        {"another state of the same size, its time set back",
+         [&](const QString& s, const QString& x) {
+             if (QProcess::execute("cp", {s, x}) != 0)
+                 return false;
+             runOnFile(x, "UPDATE CustomerOrder SET customerNotes = 'another state'");
+             return QFileInfo(x).size() == QFileInfo(s).size() && setTimeBack(x)
+                 && QProcess::execute("cp", {"-p", x, s}) == 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        {
+            auto store = openAt(storePath());
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            addCustomer(*store, "Saved before the close");
+            ASSERT_TRUE(store->save());
+        }
+        ASSERT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(storePath())));
+        QThread::msleep(20); // a change time of its own
+        const QString scratchFile = scratch("scratch.store");
+        QFile::remove(scratchFile);
+        if (!c.change(storePath(), scratchFile)) {
+            ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+            continue;
+        }
+        auto store = openAt(storePath());
+        EXPECT_EQ(store->openingCheck().full, !c.trusted) << store->openingCheck().reason.toStdString();
+        EXPECT_TRUE(customerNames(*store).contains("Saved before the close"));
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
     }
 }

@@ -136,6 +136,19 @@ PromptLibraryView::PromptLibraryView(StudioEnvironment& environment, QWidget* pa
     column->addLayout(searchRow);
     column->addWidget(m_scroll, 1);
 
+    m_buildTimer = new QTimer(this);
+    m_buildTimer->setSingleShot(true);
+    m_buildTimer->setInterval(0);
+    connect(m_buildTimer, &QTimer::timeout, this, [this] {
+        // The starters first: then the end of the page is there, whatever the owner scrolls to.
+        if (!startersBuilt())
+            buildStarterCards(cardsPerTurn);
+        else
+            buildCards(cardsPerTurn);
+        applySearch();
+        buildCardsLater();
+    });
+
     connect(&m_store, &StoreContext::objectsChanged, this, &PromptLibraryView::onObjectsChanged);
     reload();
 }
@@ -259,7 +272,7 @@ void PromptLibraryView::reload()
         it.value()->deleteLater();
         it = m_savedCards.erase(it);
     }
-    buildCards(cardsPerTurn);
+    buildCards(cardsAtOnce);
     // The starters sit below the saved cards: built now only when the saved ones leave
     // room for them in the first picture, else in the next turn.
     if (m_cardsToBuild.isEmpty())
@@ -268,11 +281,12 @@ void PromptLibraryView::reload()
     buildCardsLater();
 }
 
-void PromptLibraryView::buildStarterCards()
+void PromptLibraryView::buildStarterCards(std::size_t limit)
 {
-    if (!m_starterCards.empty())
-        return;
-    for (const PromptTemplateSeed& starter : PromptTemplateSeed::starters()) {
+    const std::vector<PromptTemplateSeed>& starters = PromptTemplateSeed::starters();
+    const std::size_t end = std::min(starters.size(), m_starterCards.size() + limit);
+    for (std::size_t i = m_starterCards.size(); i < end; ++i) {
+        const PromptTemplateSeed& starter = starters[i];
         auto* card = new StarterPromptTemplateCard(
             starter, [this, &starter] { copy(starter.promptText()); }, [this, &starter] { save(starter); });
         card->setObjectName(QStringLiteral("StarterPromptTemplateCard"));
@@ -281,6 +295,11 @@ void PromptLibraryView::buildStarterCards()
         m_starterCards.push_back(card);
     }
     m_starterSection->show();
+}
+
+bool PromptLibraryView::startersBuilt() const
+{
+    return m_starterCards.size() == PromptTemplateSeed::starters().size();
 }
 
 void PromptLibraryView::buildCards(int limit)
@@ -312,19 +331,9 @@ void PromptLibraryView::buildCardsLater()
 {
     // Not before the page is painted: a turn queued while it is being built would come
     // ahead of its first picture.
-    if (!m_painted || !hasCardsToBuild() || m_buildingLater)
+    if (!m_painted || !hasCardsToBuild() || m_buildTimer->isActive())
         return;
-    m_buildingLater = true;
-    QTimer::singleShot(0, this, [this] {
-        m_buildingLater = false;
-        // The starters first: then the end of the page is there, whatever the owner scrolls to.
-        if (m_starterCards.empty())
-            buildStarterCards();
-        else
-            buildCards(cardsPerTurn);
-        applySearch();
-        buildCardsLater();
-    });
+    m_buildTimer->start();
 }
 
 void PromptLibraryView::buildRemainingCards()

@@ -17,6 +17,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <cstdint>
+
 #include <vector>
 
 class AdaptiveGridLayout;
@@ -27,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class SavedPromptTemplateCard;
 class StarterPromptTemplateCard;
 class StoreContext;
@@ -66,11 +69,14 @@ public:
     // Reads the templates again and brings the cards in line with them.
     void reload();
 
-    // Cards built at once when the page opens or the templates change, and in each
-    // later turn until every listed template has its card.
-    static constexpr int cardsPerTurn = 6;
+    // Cards built at once when the page opens or the templates change (the first
+    // picture), then in each later turn until every listed template has its card. Each
+    // card takes a few milliseconds to build and lay out: a later turn stays well within
+    // a frame, so the window answers the owner between them.
+    static constexpr int cardsAtOnce = 6;
+    static constexpr int cardsPerTurn = 2;
     // Whether some listed templates, or the starters, are still waiting for their cards.
-    bool hasCardsToBuild() const { return !m_cardsToBuild.isEmpty() || m_starterCards.empty(); }
+    bool hasCardsToBuild() const { return !m_cardsToBuild.isEmpty() || !startersBuilt(); }
     // Builds every waiting card now.
     void buildRemainingCards();
 
@@ -103,7 +109,9 @@ private:
     void focusCardNear(int place);
     // Builds up to `limit` waiting cards and puts every card in the templates' order.
     void buildCards(int limit);
-    void buildStarterCards();
+    // Builds up to `limit` more starter cards (the section shows with its first).
+    void buildStarterCards(std::size_t limit = SIZE_MAX);
+    bool startersBuilt() const;
     void buildCardsLater();
 
     StoreContext& m_store;
@@ -126,7 +134,9 @@ private:
     std::vector<StarterPromptTemplateCard*> m_starterCards;
     // Listed templates without a card yet, in the templates' order.
     QList<AIPromptTemplate*> m_cardsToBuild;
-    bool m_buildingLater = false;
+    // The next turn of building: a timer rather than a queued call, so that the window's
+    // input and paints come between turns rather than after all of them.
+    QTimer* m_buildTimer = nullptr;
     // The later cards are built once the page has been painted.
     bool m_painted = false;
 };

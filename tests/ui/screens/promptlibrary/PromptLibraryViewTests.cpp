@@ -43,6 +43,9 @@ protected:
         view->resize(1100, 800);
         view->show();
         settle();
+        // The cards not built with the first picture come in the turns after it.
+        for (int turn = 0; turn < 1000 && view->hasCardsToBuild(); ++turn)
+            QCoreApplication::processEvents();
         return view;
     }
 
@@ -295,7 +298,7 @@ TEST_F(PromptLibraryTest, CopyPutsTheTemplateTextOnTheClipboard)
 
 TEST_F(PromptLibraryTest, ALargeLibraryBuildsItsFirstCardsAtOnceAndTheRestInLaterTurnsWithTheirActions)
 {
-    const int count = 3 * PromptLibraryView::cardsPerTurn + 2;
+    const int count = PromptLibraryView::cardsAtOnce + 3 * PromptLibraryView::cardsPerTurn + 1;
     QStringList expected;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("Plan %1").arg(i, 2, 10, QLatin1Char('0'));
@@ -308,9 +311,9 @@ TEST_F(PromptLibraryTest, ALargeLibraryBuildsItsFirstCardsAtOnceAndTheRestInLate
     view->resize(1100, 800);
     // Nothing more is built before the page is first painted.
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsPerTurn);
+    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsAtOnce);
     view->show();
-    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsPerTurn);
+    EXPECT_EQ(view->shownSavedCards().size(), PromptLibraryView::cardsAtOnce);
     EXPECT_TRUE(view->hasCardsToBuild());
     // The starters below the saved cards come later too; their heading with them.
     EXPECT_TRUE(view->shownStarterCards().isEmpty());
