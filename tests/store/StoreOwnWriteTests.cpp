@@ -65,6 +65,20 @@ protected:
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), arguments + QStringList{from, to}), 0);
     }
 
+    // Makes the change to the store file, a moment after the last run left it (a change
+    // time of its own); false, saying why, where it cannot be made here.
+    template <typename Change>
+    bool make(const Change& change)
+    {
+        QThread::msleep(20);
+        const QString scratchFile = scratch("scratch.store");
+        QFile::remove(scratchFile);
+        if (change.make(storePath(), scratchFile))
+            return true;
+        ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+        return false;
+    }
+
     std::unique_ptr<StoreContext> keptStore() const
     {
         const QStringList copies = keptCopies(storePath());
@@ -798,22 +812,29 @@ TEST_F(StoreOwnWrites, AnotherHandInsideAStudioWriteIsFound)
     }
 }
 
-// After a crash, what changes only the file's metadata, or leaves its very bytes with an
-// older time (a power cut, a copy with its times kept), leaves the log the studio's own:
-// every acknowledged save is there and nothing is said. A file written since (a copy,
-// even of the same bytes, or another state of the same size with its time set back) is
-// a placed file: the log goes aside, and the owner is told as before.
-TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
+namespace {
+
+// What another program may do to the store file while the studio is not running: what
+// writes no byte of it, or leaves its very bytes with an older time (`keepsBytes`), and
+// what writes it (a copy of the same bytes, another state of the same size with its time
+// set back).
+struct FileChange {
+    const char* name;
+    std::function<bool(const QString& store, const QString& scratch)> make;
+    bool keepsBytes;
+};
+
+std::vector<FileChange> changesBetweenRuns()
 {
     const auto setTimeBack = [](const QString& path) {
         const timespec lastYear[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
         return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0) == 0;
     };
-    const struct {
-        const char* name;
-        std::function<bool(const QString& store, const QString& scratch)> change;
-        bool applied;
-    } cases[] = {
+    const auto copyBack = [](const QString& s, const QString& x, bool keepTimes) {
+        return QProcess::execute("cp", {"-p", s, x}) == 0
+            && QProcess::execute("cp", keepTimes ? QStringList{"-p", x, s} : QStringList{x, s}) == 0;
+    };
+    return {
         {"chmod", [](const QString& s, const QString&) { return ::chmod(QFile::encodeName(s).constData(), 0640) == 0; },
          true},
         {"a hard link",
@@ -827,19 +848,11 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
          },
          true},
         {"touch -a", [](const QString& s, const QString&) { return QProcess::execute("touch", {"-a", s}) == 0; }, true},
-        {"cp -p of the same bytes",
-         [](const QString& s, const QString& x) {
-             return QProcess::execute("cp", {"-p", s, x}) == 0 && QProcess::execute("cp", {"-p", x, s}) == 0;
-         },
-         true},
-        {"its time set back, the same bytes", [&](const QString& s, const QString&) { return setTimeBack(s); }, true},
-        {"cp of the same bytes",
-         [](const QString& s, const QString& x) {
-             return QProcess::execute("cp", {"-p", s, x}) == 0 && QProcess::execute("cp", {x, s}) == 0;
-         },
-         false},
+        {"cp -p of the same bytes", [=](const QString& s, const QString& x) { return copyBack(s, x, true); }, true},
+        {"its time set back, the same bytes", [=](const QString& s, const QString&) { return setTimeBack(s); }, true},
+        {"cp of the same bytes", [=](const QString& s, const QString& x) { return copyBack(s, x, false); }, false},
         {"cp -p of another state of the same size, its time set back",
-         [&](const QString& s, const QString& x) {
+         [=](const QString& s, const QString& x) {
              if (QProcess::execute("cp", {s, x}) != 0)
                  return false;
              runOnFile(x, "UPDATE CustomerOrder SET customerNotes = 'another state'");
@@ -848,7 +861,18 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
          },
          false},
     };
-    for (const auto& c : cases) {
+}
+
+} // namespace
+
+// After a crash, what changes only the file's metadata, or leaves its very bytes with an
+// older time (a power cut, a copy with its times kept), leaves the log the studio's own:
+// every acknowledged save is there and nothing is said. A file written since (a copy,
+// even of the same bytes, or another state of the same size with its time set back) is
+// a placed file: the log goes aside, and the owner is told as before.
+TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
+{
+    for (const FileChange& c : changesBetweenRuns()) {
         SCOPED_TRACE(c.name);
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
@@ -856,16 +880,11 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
         QString failure;
         ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
         kill(studio);
-        QThread::msleep(20); // a change time of its own
-        const QString scratchFile = scratch("scratch.store");
-        QFile::remove(scratchFile);
-        if (!c.change(storePath(), scratchFile)) {
-            ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+        if (!make(c))
             continue;
-        }
         auto store = openAt(storePath());
         const bool hasSave = customerNames(*store).contains("Saved before the end");
-        if (c.applied) {
+        if (c.keepsBytes) {
             EXPECT_TRUE(hasSave) << "the crashed run's save is missing";
             EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
             EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
@@ -883,47 +902,9 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
 // closed, trusted without its full check; a file written since is checked in full.
 TEST_F(StoreOwnWrites, AfterAnOrderlyCloseTheBytesDecideWhetherTheFileIsCheckedInFull)
 {
-    const auto setTimeBack = [](const QString& path) {
-        const timespec lastYear[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
-        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0) == 0;
-    };
-    const auto copyBack = [](const QString& s, const QString& x, bool keepTimes) {
-        return QProcess::execute("cp", {"-p", s, x}) == 0
-            && QProcess::execute("cp", keepTimes ? QStringList{"-p", x, s} : QStringList{x, s}) == 0;
-    };
-    const struct {
-        const char* name;
-        std::function<bool(const QString& store, const QString& scratch)> change;
-        bool trusted;
-    } cases[] = {
-        {"nothing", [](const QString&, const QString&) { return true; }, true},
-        {"chmod", [](const QString& s, const QString&) { return ::chmod(QFile::encodeName(s).constData(), 0640) == 0; },
-         true},
-        {"a hard link",
-         [](const QString& s, const QString& x) {
-             return ::link(QFile::encodeName(s).constData(), QFile::encodeName(x).constData()) == 0;
-         },
-         true},
-        {"an extended attribute",
-         [](const QString& s, const QString&) {
-             return ::setxattr(QFile::encodeName(s).constData(), "user.indexed", "1", 1, 0) == 0;
-         },
-         true},
-        {"touch -a", [](const QString& s, const QString&) { return QProcess::execute("touch", {"-a", s}) == 0; }, true},
-        {"cp -p of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, true); }, true},
-        {"its time set back, the same bytes", [&](const QString& s, const QString&) { return setTimeBack(s); }, true},
-        {"cp of the same bytes", [&](const QString& s, const QString& x) { return copyBack(s, x, false); }, false},
-        {"another state of the same size, its time set back",
-         [&](const QString& s, const QString& x) {
-             if (QProcess::execute("cp", {s, x}) != 0)
-                 return false;
-             runOnFile(x, "UPDATE CustomerOrder SET customerNotes = 'another state'");
-             return QFileInfo(x).size() == QFileInfo(s).size() && setTimeBack(x)
-                 && QProcess::execute("cp", {"-p", x, s}) == 0;
-         },
-         false},
-    };
-    for (const auto& c : cases) {
+    std::vector<FileChange> cases = changesBetweenRuns();
+    cases.insert(cases.begin(), {"nothing", [](const QString&, const QString&) { return true; }, true});
+    for (const FileChange& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
@@ -935,15 +916,10 @@ TEST_F(StoreOwnWrites, AfterAnOrderlyCloseTheBytesDecideWhetherTheFileIsCheckedI
             ASSERT_TRUE(store->save());
         }
         ASSERT_TRUE(QFileInfo::exists(LastCloseRecord::filePath(storePath())));
-        QThread::msleep(20); // a change time of its own
-        const QString scratchFile = scratch("scratch.store");
-        QFile::remove(scratchFile);
-        if (!c.change(storePath(), scratchFile)) {
-            ADD_FAILURE() << "could not be done here: " << std::strerror(errno);
+        if (!make(c))
             continue;
-        }
         auto store = openAt(storePath());
-        EXPECT_EQ(store->openingCheck().full, !c.trusted) << store->openingCheck().reason.toStdString();
+        EXPECT_EQ(store->openingCheck().full, !c.keepsBytes) << store->openingCheck().reason.toStdString();
         EXPECT_TRUE(customerNames(*store).contains("Saved before the close"));
         EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
     }
