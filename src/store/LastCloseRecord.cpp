@@ -2,6 +2,7 @@
 
 #include "store/StoreFileContent.h"
 #include "store/StoreFileNote.h"
+#include "store/StoreFileStatus.h"
 #include "store/StoreFileSystems.h"
 
 #include <QCryptographicHash>
@@ -136,11 +137,6 @@ std::optional<timespec> timeOf(const QByteArray& text)
     return secondsRead && nanosecondsRead ? std::optional<timespec>(time) : std::nullopt;
 }
 
-bool later(const timespec& a, const timespec& b)
-{
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
-
 // Whether the file now differs from the record only in what no write explains (the
 // change time: permissions, owner, links, attributes, an access time; or a modification
 // time older than recorded, as a copy with its times kept leaves), and its bytes are
@@ -162,7 +158,7 @@ bool sameBytesAsRecorded(const QString& storePath, const std::map<QByteArray, QB
     }
     const std::optional<timespec> recordedModified = timeOf(value(recorded, "modified"));
     const std::optional<timespec> modified = timeOf(value(now, "modified"));
-    if (!recordedModified || !modified || later(*modified, *recordedModified))
+    if (!recordedModified || !modified || laterTime(*modified, *recordedModified))
         return false;
     const std::optional<std::uint64_t> digest = StoreFileContent::wholeDigestOf(storePath);
     return digest && StoreFileNote::contentDigestText(*digest) == content;

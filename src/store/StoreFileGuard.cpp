@@ -485,7 +485,6 @@ void StoreFileGuard::compareWhereDue()
         if (comparison == StoreFileContent::Comparison::partlyUnknown)
             m_changedUnseen = true;
     }
-    m_compareFile = false;
     if (m_compareLog) {
         m_compareLog = false;
         const std::optional<Status> status = statusOf(logPath());
@@ -511,7 +510,6 @@ void StoreFileGuard::compareWhereDue()
         if (comparison == StoreFileContent::Comparison::partlyUnknown)
             m_changedUnseen = true;
     }
-    m_compareLog = false;
 }
 
 int StoreFileGuard::openLogForReading() const

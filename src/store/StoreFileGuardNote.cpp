@@ -32,17 +32,12 @@ bool exists(const QString& path)
 // are as left. A note without them tells only that the change time alone moved.
 enum class SinceLastWrite { asLeft, changeTimeOnly, written };
 
-bool later(const timespec& a, const timespec& b)
-{
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
-
 SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileState& left)
 {
     struct stat file {};
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return SinceLastWrite::written;
-    if (file.st_size != left.size || later(file.st_mtim, left.modified)
+    if (file.st_size != left.size || laterTime(file.st_mtim, left.modified)
         || StoreFileNote::headerDigest(headerOf(path, storeHeaderBytes)) != left.headerDigest)
         return SinceLastWrite::written;
     if (sameTime(file.st_mtim, left.modified) && sameTime(file.st_ctim, left.changed))

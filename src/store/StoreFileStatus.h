@@ -17,6 +17,11 @@ inline bool sameTime(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+inline bool laterTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
 // The first `size` bytes of the file at `path`, as many as it has (none when it cannot be
 // read). Only for a file the store's connection holds no lock on (the log, or the store
 // file before the connection opens it): closing a descriptor lets go of every lock the

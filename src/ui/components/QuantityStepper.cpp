@@ -1,6 +1,5 @@
 #include "ui/components/QuantityStepper.h"
 
-#include "core/Decimal.h"
 #include "core/LocalizedNumbers.h"
 #include "ui/components/FieldMessage.h"
 
@@ -62,14 +61,13 @@ void QuantityStepper::focusOutEvent(QFocusEvent* event)
 
 void QuantityStepper::tellRefused(const QString& refusedText)
 {
-    bool whole = false;
-    const qlonglong typed = refusedText.trimmed().toLongLong(&whole);
-    if (!whole || typed <= m_maximum)
+    const std::optional<std::int64_t> typed = parseLocalizedInteger(refusedText.trimmed());
+    if (!typed || *typed <= m_maximum)
         return; // a letter or a sign: the key simply does nothing, as in any number field
-    const QString refusal = m_refusal ? m_refusal(typed) : QString();
+    const QString refusal = m_refusal ? m_refusal(*typed) : QString();
     FieldMessage::show(this, !refusal.isEmpty() ? refusal
                                                 : QStringLiteral("The quantity is too large: enter at most %1")
-                                                      .arg(localizedNumberText(Decimal(m_maximum))));
+                                                      .arg(localizedIntegerText(m_maximum)));
 }
 
 void QuantityStepper::setLargest(std::int64_t maximum)

@@ -18,7 +18,6 @@
 #include <QWidget>
 
 #include <cstdint>
-
 #include <vector>
 
 class AdaptiveGridLayout;
