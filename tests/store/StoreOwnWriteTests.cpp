@@ -65,6 +65,15 @@ protected:
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), arguments + QStringList{from, to}), 0);
     }
 
+    // The store opened as the studio has it a moment after its window first shows: its
+    // file read for what it holds, its records being read.
+    void openKnown(std::unique_ptr<StoreContext>& store)
+    {
+        store = openAt(storePath());
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+    }
+
     // Makes the change to the store file, a moment after the last run left it (a change
     // time of its own); false, saying why, where it cannot be made here.
     template <typename Change>
@@ -165,10 +174,8 @@ TEST_F(StoreOwnWrites, AnotherProgramsHandInsideAStudioWriteStopsItAndKeepsEvery
         const QByteArray placed = fileBytes(c.hand == Hand::copyOlderSmaller ? older : otherState);
 
         StoreWriteTrap::Installed trap;
-        auto store = openAt(storePath());
-        // As after the window's first paint: the file read for what it holds.
-        store->startReadingInBackground();
-        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
         QStringList acknowledged{"Ada"};
         for (int i = 1; i <= 3; ++i) {
             addCustomer(*store, QStringLiteral("Saved %1").arg(i));
@@ -661,9 +668,8 @@ TEST_F(StoreOwnWrites, AReaderClosingInsideAStudioWriteIsNoAlarm)
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
         StoreWriteTrap::Installed trap;
-        auto store = openAt(storePath());
-        store->startReadingInBackground();
-        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
         QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
         addLargeBatch(*store, "Before", 10);
         ASSERT_TRUE(store->save());
@@ -770,9 +776,8 @@ TEST_F(StoreOwnWrites, AnotherHandInsideAStudioWriteIsFound)
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
         StoreWriteTrap::Installed trap;
-        auto store = openAt(storePath());
-        store->startReadingInBackground();
-        ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
         addLargeBatch(*store, "Saved", 40);
         ASSERT_TRUE(store->save());
         const QString backup = scratch("same.store");
@@ -909,9 +914,8 @@ TEST_F(StoreOwnWrites, AfterAnOrderlyCloseTheBytesDecideWhetherTheFileIsCheckedI
         QDir(folderPath()).removeRecursively();
         makeStoreWithOrders(storePath());
         {
-            auto store = openAt(storePath());
-            store->startReadingInBackground();
-            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            std::unique_ptr<StoreContext> store;
+            ASSERT_NO_FATAL_FAILURE(openKnown(store));
             addCustomer(*store, "Saved before the close");
             ASSERT_TRUE(store->save());
         }
