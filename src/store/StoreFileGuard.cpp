@@ -318,7 +318,7 @@ void StoreFileGuard::noteOpened()
     if (!m_fileIdentity)
         start();
     adoptLogAtPath();
-    m_writingStore = false;
+    m_writingStore = m_storeWrittenInSpan = false;
     writeNote();
     // What the file holds is read now, on a thread of its own, rather than when first
     // needed: a comparison due before then could only take whatever is in the file at
@@ -353,7 +353,7 @@ void StoreFileGuard::adoptLogAtPath()
 void StoreFileGuard::found(Found what)
 {
     // Written in place while the studio was writing its log into it: both hands' pages.
-    if (what.file && m_writingStore)
+    if (what.file && m_storeWrittenInSpan)
         what.ownWriteLanded = what.inOwnCheckpoint = true;
     m_found.otherFile = m_found.otherFile || what.otherFile;
     m_found.file = m_found.file || what.file;
@@ -476,7 +476,7 @@ void StoreFileGuard::compareWhereDue()
             // Bytes no report told of outside the studio's writes came inside one of them:
             // where the studio has written its log into the file since its bytes were last
             // known as its own, its pages and the other program's may both be in it now.
-            const bool mixed = m_writingStore || m_fileWrittenSinceCompared;
+            const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
             found({.file = true, .ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
             return;
         }
@@ -684,8 +684,19 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     }
     // Before the first write of the log into the file, the note says one is under way: a
     // crash in the middle must still have the log applied.
-    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting()))
+    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting())) {
         m_allowed = false;
+        return;
+    }
+    // The note's write and a comparison take milliseconds. What the kernel told meanwhile
+    // is read once more, right before the write: a write by another hand in that time
+    // would otherwise be merged with this write's into one report.
+    m_guard.readKernelEvents();
+    m_guard.compareWhereDue();
+    if (m_guard.m_writesStopped)
+        m_allowed = false;
+    else if (target == Target::file)
+        m_guard.m_storeWrittenInSpan = true;
 }
 
 void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)

@@ -392,6 +392,7 @@ private:
     std::thread m_learner;
     bool m_writesStopped = false;
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)
+    bool m_storeWrittenInSpan = false; // and a write of it may have landed: the file may hold its pages and another's
     bool m_noteWritten = false;    // this run has put its own note in place
     bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;

@@ -315,7 +315,7 @@ void StoreFileGuard::storeWritesEnded()
 {
     if (!m_writingStore)
         return;
-    m_writingStore = false;
+    m_writingStore = m_storeWrittenInSpan = false;
     if (m_noteWritten)
         writeNote();
 }
