@@ -573,8 +573,21 @@ void StoreFileGuard::takeLearned(bool wait)
     }
     if (m_learner.joinable())
         m_learner.join();
-    // The note can now say what the whole file holds.
-    if (m_noteWritten && !m_writingStore && !m_found.any())
+    // The note can now say what the whole file holds: at once, or once the window shows.
+    m_noteLacksContent = true;
+    if (m_openingEnded)
+        noteContent();
+}
+
+void StoreFileGuard::openingEnded()
+{
+    m_openingEnded = true;
+    noteContent();
+}
+
+void StoreFileGuard::noteContent()
+{
+    if (m_noteLacksContent && m_noteWritten && !m_writingStore && !m_found.any())
         writeNote();
 }
 

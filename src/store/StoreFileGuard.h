@@ -140,6 +140,9 @@ public:
     void learnContent();
     // Whether every page of the file and its log is known.
     bool contentKnown();
+    // The window has shown itself: the note may be written again for what the reading
+    // learned (a note written meanwhile would hold up the first paint with its syncs).
+    void openingEnded();
 
     // How the file at the path differs from the one the studio's last write left.
     enum class Difference {
@@ -345,6 +348,8 @@ private:
     void compareWhereDue();
     // Takes in what learnContent read, once it has (waiting for it when `wait`).
     void takeLearned(bool wait);
+    // Writes the note again where it lacks the whole file's digest it can now hold.
+    void noteContent();
     int openLogForReading() const;
     // The check after one of the studio's writes: see OwnWrite.
     // `made`: the system made the whole write (a failed one may have made part of it).
@@ -394,6 +399,8 @@ private:
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)
     bool m_storeWrittenInSpan = false; // and a write of it may have landed: the file may hold its pages and another's
     bool m_noteWritten = false;    // this run has put its own note in place
+    bool m_openingEnded = false;
+    bool m_noteLacksContent = false; // the whole file's digest is known, and not yet in the note
     bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;
     QString m_noteFailure;  // why the note could not be written or read

@@ -282,9 +282,12 @@ StoreFileNote::Note StoreFileGuard::note() const
 
 void StoreFileGuard::writeNote()
 {
-    const std::optional<QString> failure = StoreFileNote::write(m_storePath, note());
+    const StoreFileNote::Note written = note();
+    const std::optional<QString> failure = StoreFileNote::write(m_storePath, written);
     m_noteFailure = failure.value_or(QString());
     m_noteWritten = m_noteWritten || !failure;
+    if (!failure && written.storeAsLeft && !written.storeAsLeft->contentDigest.isEmpty())
+        m_noteLacksContent = false;
 }
 
 bool StoreFileGuard::noteStoreWriting()
