@@ -320,10 +320,10 @@ void StoreFileGuard::noteOpened()
     adoptLogAtPath();
     m_writingStore = m_storeWrittenInSpan = false;
     writeNote();
-    // What the file holds is read now, on a thread of its own, rather than when first
-    // needed: a comparison due before then could only take whatever is in the file at
-    // that moment (another program's bytes among them) as the studio's own.
-    learnContent();
+    m_openForWriting = true;
+    // Opened after the window showed (once a full check behind it has passed): read now.
+    if (m_openingEnded)
+        learnContent();
 }
 
 void StoreFileGuard::logBegunAnew()
@@ -582,6 +582,12 @@ void StoreFileGuard::takeLearned(bool wait)
 void StoreFileGuard::openingEnded()
 {
     m_openingEnded = true;
+    // Read now rather than as the store opens: a read of the whole file beside the window's
+    // first paint slowed it, and the studio writes nothing before then, so another program's
+    // bytes could be in the file only by a write reported outside the studio's own. (A
+    // store still checked in full is read once it opens for writing.)
+    if (m_openForWriting)
+        learnContent();
     noteContent();
 }
 
@@ -694,6 +700,10 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     if (!m_guard.m_writesStopped) {
         m_guard.readKernelEvents();
         m_guard.compareWhereDue();
+        // Where the studio writes before its opening has ended, the file is read before the
+        // first write, so no later write (another program's hiding inside one of the
+        // studio's among them) is ever learned as the studio's own.
+        m_guard.learnContent();
     }
     // Before the first write of the log into the file, the note says one is under way: a
     // crash in the middle must still have the log applied.
