@@ -107,6 +107,7 @@ void StoreContext::BackgroundReader::run()
 
 void StoreContext::startReadingInBackground()
 {
+    m_guard.openingEnded();
     if (isChecking()) {
         // The records follow the check, which starts now if it has not yet.
         m_readWhenChecked = true;

@@ -318,12 +318,12 @@ void StoreFileGuard::noteOpened()
     if (!m_fileIdentity)
         start();
     adoptLogAtPath();
-    m_writingStore = false;
+    m_writingStore = m_storeWrittenInSpan = false;
     writeNote();
-    // What the file holds is read now, on a thread of its own, rather than when first
-    // needed: a comparison due before then could only take whatever is in the file at
-    // that moment (another program's bytes among them) as the studio's own.
-    learnContent();
+    m_openForWriting = true;
+    // Opened after the window showed (once a full check behind it has passed): read now.
+    if (m_openingEnded)
+        learnContent();
 }
 
 void StoreFileGuard::logBegunAnew()
@@ -353,7 +353,7 @@ void StoreFileGuard::adoptLogAtPath()
 void StoreFileGuard::found(Found what)
 {
     // Written in place while the studio was writing its log into it: both hands' pages.
-    if (what.file && m_writingStore)
+    if (what.file && m_storeWrittenInSpan)
         what.ownWriteLanded = what.inOwnCheckpoint = true;
     m_found.otherFile = m_found.otherFile || what.otherFile;
     m_found.file = m_found.file || what.file;
@@ -476,7 +476,7 @@ void StoreFileGuard::compareWhereDue()
             // Bytes no report told of outside the studio's writes came inside one of them:
             // where the studio has written its log into the file since its bytes were last
             // known as its own, its pages and the other program's may both be in it now.
-            const bool mixed = m_writingStore || m_fileWrittenSinceCompared;
+            const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
             found({.file = true, .ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
             return;
         }
@@ -573,8 +573,27 @@ void StoreFileGuard::takeLearned(bool wait)
     }
     if (m_learner.joinable())
         m_learner.join();
-    // The note can now say what the whole file holds.
-    if (m_noteWritten && !m_writingStore && !m_found.any())
+    // The note can now say what the whole file holds: at once, or once the window shows.
+    m_noteLacksContent = true;
+    if (m_openingEnded)
+        noteContent();
+}
+
+void StoreFileGuard::openingEnded()
+{
+    m_openingEnded = true;
+    // Read now rather than as the store opens: a read of the whole file beside the window's
+    // first paint slowed it, and the studio writes nothing before then, so another program's
+    // bytes could be in the file only by a write reported outside the studio's own. (A
+    // store still checked in full is read once it opens for writing.)
+    if (m_openForWriting)
+        learnContent();
+    noteContent();
+}
+
+void StoreFileGuard::noteContent()
+{
+    if (m_noteLacksContent && m_noteWritten && !m_writingStore && !m_found.any())
         writeNote();
 }
 
@@ -681,11 +700,26 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     if (!m_guard.m_writesStopped) {
         m_guard.readKernelEvents();
         m_guard.compareWhereDue();
+        // Where the studio writes before its opening has ended, the file is read before the
+        // first write, so no later write (another program's hiding inside one of the
+        // studio's among them) is ever learned as the studio's own.
+        m_guard.learnContent();
     }
     // Before the first write of the log into the file, the note says one is under way: a
     // crash in the middle must still have the log applied.
-    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting()))
+    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting())) {
         m_allowed = false;
+        return;
+    }
+    // The note's write and a comparison take milliseconds. What the kernel told meanwhile
+    // is read once more, right before the write: a write by another hand in that time
+    // would otherwise be merged with this write's into one report.
+    m_guard.readKernelEvents();
+    m_guard.compareWhereDue();
+    if (m_guard.m_writesStopped)
+        m_allowed = false;
+    else if (target == Target::file)
+        m_guard.m_storeWrittenInSpan = true;
 }
 
 void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)

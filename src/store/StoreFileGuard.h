@@ -135,11 +135,15 @@ public:
     // Once the store is open for writing: the log as the studio's own, in the note.
     void noteOpened();
     // Reads the file and its log once, on a thread of its own, for the digests of the pages
-    // the studio has not written itself (as soon as the store is open: nothing on the
-    // window's thread waits for it). A comparison due before it is done waits for it.
+    // the studio has not written itself (once the opening has ended, or before the
+    // studio's first write if that comes sooner: nothing on the window's thread waits for
+    // it). A comparison due before it is done waits for it.
     void learnContent();
     // Whether every page of the file and its log is known.
     bool contentKnown();
+    // The window has shown itself: the file is read for its digests now, and the note
+    // written again for what the reading learned (neither holds up the first paint).
+    void openingEnded();
 
     // How the file at the path differs from the one the studio's last write left.
     enum class Difference {
@@ -345,6 +349,8 @@ private:
     void compareWhereDue();
     // Takes in what learnContent read, once it has (waiting for it when `wait`).
     void takeLearned(bool wait);
+    // Writes the note again where it lacks the whole file's digest it can now hold.
+    void noteContent();
     int openLogForReading() const;
     // The check after one of the studio's writes: see OwnWrite.
     // `made`: the system made the whole write (a failed one may have made part of it).
@@ -392,7 +398,11 @@ private:
     std::thread m_learner;
     bool m_writesStopped = false;
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)
+    bool m_storeWrittenInSpan = false; // and a write of it may have landed: the file may hold its pages and another's
     bool m_noteWritten = false;    // this run has put its own note in place
+    bool m_openingEnded = false;
+    bool m_openForWriting = false; // noteOpened: the store's connection may write from now on
+    bool m_noteLacksContent = false; // the whole file's digest is known, and not yet in the note
     bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;
     QString m_noteFailure;  // why the note could not be written or read

@@ -230,11 +230,11 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
                                     "is never applied to another file. It is set aside as “%1”.")
                          .arg(target);
             if (since == SinceLastWrite::changeTimeOnly) {
-                where += QStringLiteral(" The file holds the same bytes as Thistlemarch Pro left it; only its change "
-                                        "time is new (as when a backup of the very same bytes is copied over it with "
-                                        "its times kept, or its permissions, owner or times are set). If nothing was "
-                                        "copied over it, those saves belong to it: quit Thistlemarch Pro before you "
-                                        "change anything, put “%1” back as “%2”, and start again.")
+                where += QStringLiteral(" The file has the size, header and modification time Thistlemarch Pro left "
+                                        "it with; only its change time is new (as when its permissions, owner or "
+                                        "times are set, or a backup with its times kept is copied over it). If "
+                                        "nothing was copied over it, those saves belong to it: quit Thistlemarch Pro "
+                                        "before you change anything, put “%1” back as “%2”, and start again.")
                              .arg(target, QFileInfo(log).fileName());
             }
             notices.append(where);
@@ -282,9 +282,12 @@ StoreFileNote::Note StoreFileGuard::note() const
 
 void StoreFileGuard::writeNote()
 {
-    const std::optional<QString> failure = StoreFileNote::write(m_storePath, note());
+    const StoreFileNote::Note written = note();
+    const std::optional<QString> failure = StoreFileNote::write(m_storePath, written);
     m_noteFailure = failure.value_or(QString());
     m_noteWritten = m_noteWritten || !failure;
+    if (!failure && written.storeAsLeft && !written.storeAsLeft->contentDigest.isEmpty())
+        m_noteLacksContent = false;
 }
 
 bool StoreFileGuard::noteStoreWriting()
@@ -315,7 +318,7 @@ void StoreFileGuard::storeWritesEnded()
 {
     if (!m_writingStore)
         return;
-    m_writingStore = false;
+    m_writingStore = m_storeWrittenInSpan = false;
     if (m_noteWritten)
         writeNote();
 }

@@ -902,6 +902,36 @@ TEST_F(StoreOwnWrites, AfterACrashTheBytesDecideWhetherTheLogIsTheFilesOwn)
     }
 }
 
+// A crash before the note held the whole file's digest (the window not shown yet), then a
+// chmod: without the bytes to compare, the log goes aside, and the notice says only what
+// is known of the file (its size, header and modification time as left), not that its
+// bytes are the same.
+TEST_F(StoreOwnWrites, AfterACrashWithoutTheDigestTheNoticeSaysOnlyWhatIsKnown)
+{
+    makeStoreWithOrders(storePath());
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+    kill(studio);
+    const QString note = StoreFileGuard::notePath(storePath());
+    QByteArray text = fileBytes(note);
+    ASSERT_TRUE(text.contains("store-content="));
+    text = text.left(text.indexOf("store-content=")) + text.mid(text.indexOf('\n', text.indexOf("store-content=")) + 1);
+    QFile rewritten(note);
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewritten.write(text);
+    rewritten.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(storePath()).constData(), 0640), 0);
+
+    auto store = openAt(storePath());
+    EXPECT_EQ(setAsideLogs(storePath()).size(), 1);
+    const QString notice = store->openingNotice();
+    EXPECT_TRUE(notice.contains("has the size, header and modification time Thistlemarch Pro left it with; only its "
+                                "change time is new"))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains("same bytes")) << notice.toStdString();
+}
+
 // After an orderly close the same holds for the full check: what changes only the file's
 // metadata, or leaves its very bytes with an older time, leaves it the file the studio
 // closed, trusted without its full check; a file written since is checked in full.
