@@ -48,26 +48,31 @@ public:
 
     void prepare(sqlite3* db, const QString& sql)
     {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        m_db = db;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
-            != SQLITE_OK)
-            throw SqliteFailure::from(db);
+        prepareOnFirstUse(db, sql);
+        ready();
     }
-    bool isPrepared() const { return m_stmt != nullptr; }
+    // Kept as text and prepared when first bound or run: of the many statements a store
+    // keeps, a start runs few, and it need not wait while SQLite compiles the rest. A
+    // statement that cannot be prepared then fails as its run would.
+    void prepareOnFirstUse(sqlite3* db, const QString& sql)
+    {
+        finalize();
+        m_db = db;
+        m_sql = sql.toUtf8();
+    }
     // Lets go of the statement, so that its connection can close.
     void finalize()
     {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         m_db = nullptr;
+        m_sql.clear();
     }
 
     // Runs the statement to its end (or to its next row); false at the end.
     bool step()
     {
+        ready();
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;
@@ -87,6 +92,9 @@ public:
     }
     void reset()
     {
+        // Nothing to reset before the first use.
+        if (!m_stmt)
+            return;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
@@ -109,21 +117,32 @@ public:
         return data ? QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, c)) : QByteArray("");
     }
 
-    void bindNull(int p) override { sqlite3_bind_null(m_stmt, p); }
+    void bindNull(int p) override { sqlite3_bind_null(ready(), p); }
     void bindText(int p, const QByteArray& utf8) override
     {
-        sqlite3_bind_text(m_stmt, p, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ready(), p, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
-    void bindInteger(int p, std::int64_t value) override { sqlite3_bind_int64(m_stmt, p, value); }
-    void bindReal(int p, double value) override { sqlite3_bind_double(m_stmt, p, value); }
+    void bindInteger(int p, std::int64_t value) override { sqlite3_bind_int64(ready(), p, value); }
+    void bindReal(int p, double value) override { sqlite3_bind_double(ready(), p, value); }
     void bindBlob(int p, const QByteArray& data) override
     {
-        sqlite3_bind_blob(m_stmt, p, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(ready(), p, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     }
 
 private:
+    sqlite3_stmt* ready()
+    {
+        if (!m_stmt && !m_sql.isEmpty()
+            && sqlite3_prepare_v3(m_db, m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                                  nullptr)
+                != SQLITE_OK)
+            throw SqliteFailure::from(m_db);
+        return m_stmt;
+    }
+
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    QByteArray m_sql; // what it is prepared from
 };
 
 inline void exec(sqlite3* db, const QString& sql)

@@ -66,17 +66,18 @@ void StoreContext::prepareStatements()
             placeholders.append(QStringLiteral("?"));
         }
         const QString name = quoted(table->entity->name());
-        table->insert.prepare(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(name, names.join(", "), placeholders.join(", ")));
-        table->selectOne.prepare(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _pk = ?").arg(names.join(", "), name));
-        table->remove.prepare(m_db, QStringLiteral("DELETE FROM %1 WHERE _pk = ?").arg(name));
+        table->insert.prepareOnFirstUse(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(name, names.join(", "), placeholders.join(", ")));
+        table->selectOne.prepareOnFirstUse(m_db,
+                                           QStringLiteral("SELECT %1 FROM %2 WHERE _pk = ?").arg(names.join(", "), name));
+        table->remove.prepareOnFirstUse(m_db, QStringLiteral("DELETE FROM %1 WHERE _pk = ?").arg(name));
         for (const auto& list : table->lists) {
             const QString listName = quoted(list->name);
-            list->insert.prepare(m_db, QStringLiteral("INSERT INTO %1 (owner, member, position) VALUES (?, ?, ?)")
-                                           .arg(listName));
-            list->clearOwner.prepare(m_db, QStringLiteral("DELETE FROM %1 WHERE owner = ?").arg(listName));
-            list->select.prepare(m_db, QStringLiteral("SELECT member FROM %1 WHERE owner = ? ORDER BY position")
-                                           .arg(listName));
+            list->insert.prepareOnFirstUse(
+                m_db, QStringLiteral("INSERT INTO %1 (owner, member, position) VALUES (?, ?, ?)").arg(listName));
+            list->clearOwner.prepareOnFirstUse(m_db, QStringLiteral("DELETE FROM %1 WHERE owner = ?").arg(listName));
+            list->select.prepareOnFirstUse(
+                m_db, QStringLiteral("SELECT member FROM %1 WHERE owner = ? ORDER BY position").arg(listName));
         }
     }
 }

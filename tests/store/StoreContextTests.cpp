@@ -1,6 +1,8 @@
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 
+#include "store/SqliteStatement.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -467,6 +469,38 @@ TEST(StoreOpening, ANewStoreIsCreatedInWriteAheadMode)
     EXPECT_TRUE(QFile::exists(path + "-wal"));
     EXPECT_EQ(store->count<Customer>(), 0);
     EXPECT_EQ(store->count<BusinessSettings>(), 0);
+}
+
+// The store keeps its statements as text until first used: one never run costs nothing,
+// one reset before its first run is left alone, and one that cannot be prepared fails
+// when it is run, with SQLite's own code, as any failed run does.
+TEST(StoreStatements, AreCompiledWhenFirstRun)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ConnectionCloser closer;
+    closer.db = db;
+    exec(db, QStringLiteral("CREATE TABLE notes (body TEXT)"));
+
+    Statement insert;
+    insert.prepareOnFirstUse(db, QStringLiteral("INSERT INTO notes (body) VALUES (?)"));
+    insert.reset();
+    insert.bindText(1, "first");
+    insert.execute();
+    EXPECT_EQ(pragmaInteger(db, "SELECT count(*) FROM notes"), 1);
+
+    Statement missing;
+    missing.prepareOnFirstUse(db, QStringLiteral("SELECT body FROM gone WHERE rowid = ?"));
+    missing.reset();
+    try {
+        missing.bindInteger(1, 1);
+        FAIL() << "a statement on a missing table was run";
+    } catch (const SqliteFailure& failure) {
+        EXPECT_EQ(failure.primaryCode(), SQLITE_ERROR);
+        EXPECT_NE(std::string(failure.what()).find("no such table: gone"), std::string::npos) << failure.what();
+    }
+    insert.finalize();
+    missing.finalize();
 }
 
 using StoreLoadingOnFirstUse = StoreFixture;

@@ -63,13 +63,21 @@ void paintRoundedPanel(QPainter& painter, const QRect& rect, qreal cornerRadius,
     painter.fillRect(QRect(left + corner, top + 1, rect.width() - 2 * corner, rect.height() - 2), fill);
     painter.fillRect(QRect(left + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
     painter.fillRect(QRect(right - corner + 1, top + corner, corner - 1, rect.height() - 2 * corner), fill);
-    // The four corners as the shapes draw them.
+    // The four corners as the shapes draw them. Inside a corner's square only that
+    // corner's arc and the two edges meeting there count, so each is drawn from a panel
+    // just large enough to hold it there, whose other corners lie outside the square:
+    // the whole panel's outline would be traced for every corner only to be clipped away.
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const QPoint& at : {QPoint(left, top), QPoint(right - corner + 1, top), QPoint(left, bottom - corner + 1),
-                             QPoint(right - corner + 1, bottom - corner + 1)}) {
+    const int span = 2 * corner;
+    const QPoint corners[] = {QPoint(left, top), QPoint(right - corner + 1, top), QPoint(left, bottom - corner + 1),
+                              QPoint(right - corner + 1, bottom - corner + 1)};
+    const QRect shapes[] = {QRect(left, top, span, span), QRect(right - span + 1, top, span, span),
+                            QRect(left, bottom - span + 1, span, span),
+                            QRect(right - span + 1, bottom - span + 1, span, span)};
+    for (int index = 0; index < 4; ++index) {
         painter.save();
-        painter.setClipRect(QRect(at, QSize(corner, corner)), Qt::IntersectClip);
-        fillRoundedPanel(painter, QRectF(rect), cornerRadius, edge, fill);
+        painter.setClipRect(QRect(corners[index], QSize(corner, corner)), Qt::IntersectClip);
+        fillRoundedPanel(painter, QRectF(shapes[index]), cornerRadius, edge, fill);
         painter.restore();
     }
     painter.restore();

@@ -36,7 +36,8 @@ TEST(RoundedPanel, IsPixelForPixelTheTwoRoundedShapes)
     // The thin material; a panel with a translucent edge; one without an edge of its own.
     const std::pair<QColor, QColor> colors[] = {
         {thinEdge, thinFill}, {panelEdge, palette.color(QPalette::Base)}, {QColor(40, 90, 160), QColor(40, 90, 160)}};
-    const QRect rects[] = {QRect(3, 5, 300, 290), QRect(0, 0, 41, 23), QRect(10, 7, 19, 19), QRect(2, 2, 6, 40)};
+    const QRect rects[] = {QRect(3, 5, 300, 290), QRect(0, 0, 41, 23), QRect(10, 7, 19, 19), QRect(2, 2, 6, 40),
+                           QRect(4, 9, 157, 93), QRect(1, 3, 313, 37)};
     struct Case {
         qreal ratio;
         qreal radius;
