@@ -773,8 +773,6 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
         QByteArray& ownHeader = toFile ? m_expectedHeader : (m_ownLog ? m_ownLog->header : m_expectedHeader);
         if (change.end < ownHeader.size())
             ownHeader.truncate(qsizetype(change.end));
-    } else if (change.kind == OwnWrite::Kind::write && !made) {
-        content.unsure(change.offset, change.end);
     }
 
     const QString path = toFile ? m_storePath : logPath();
@@ -845,6 +843,11 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     }
     if (status && change.kind == OwnWrite::Kind::sizeHint && qint64(status->file.st_size) != content.size())
         content.resized(qint64(status->file.st_size));
+    // A write that was not made (a full disk, an I/O error) is still the studio's own: what
+    // part of it reached the file is read back below, at the size the file really has, so
+    // that a later comparison finds the studio's own bytes.
+    if (status && change.kind == OwnWrite::Kind::write && !made)
+        content.unsure(change.offset, change.end, qint64(status->file.st_size));
     // Pages written in part: their digests from what the file holds now.
     if (content.hasPagesToReadBack()) {
         if (toFile) {

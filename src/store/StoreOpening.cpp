@@ -9,6 +9,7 @@
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
 #include "store/StoreTables.h"
+#include "store/WriteAheadLogCheck.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -147,6 +148,10 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         context->checkpointIfDue();
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
+        // What the last run left to tell (where it kept its work, a log it set aside) comes
+        // with the refusal: the owner learns where that work is before anything else. The
+        // note keeps it for the next start as well.
+        const QString lastRun = context->m_openingNotice;
         // Taken back while the lock is still held, so no other start sees them half gone.
         std::unique_ptr<StoreLock> heldLock = std::move(context->m_lock);
         context.reset();
@@ -161,10 +166,14 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                 QFile::remove(path + QStringLiteral("-shm"));
         }
         heldLock.reset();
-        // Rethrown as it is, so a refusal of a kind of its own keeps its type.
-        if (dynamic_cast<const StoreError*>(&error))
-            throw;
-        throw openingFailure(path, error, existed);
+        const StoreError refusal = openingFailure(path, error, existed);
+        if (lastRun.isEmpty()) {
+            // Rethrown as it is, so a refusal of a kind of its own keeps its type.
+            if (dynamic_cast<const StoreError*>(&error))
+                throw;
+            throw refusal;
+        }
+        throw StoreError(refusal.message() + QStringLiteral("\n\n") + lastRun);
     }
     return context;
 }
@@ -546,6 +555,11 @@ void StoreContext::closeFile()
         return;
     }
     m_guard.recordClose(sound);
+    // A log the close could not write into the file (a full disk) stays beside it with
+    // every save in it, and so does the note that names it as this file's: the next start
+    // applies it to this file, and to no other.
+    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes)
+        m_logLeftBesideFile = true;
 }
 
 QString StoreContext::protectionNotice() const

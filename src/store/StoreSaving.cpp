@@ -439,9 +439,11 @@ QString StoreContext::describeFailure(int code, const QString& sqliteMessage) co
 {
     if (isDiskFull(code)) {
         return QStringLiteral("The changes could not be saved: the disk that holds the store is full. They are kept "
-                              "and will be saved again with the next change once there is room.");
+                              "in Thistlemarch Pro and will be saved again with the next change once there is "
+                              "room; everything saved before is in “%1”.")
+            .arg(m_path);
     }
-    return QStringLiteral("The changes could not be saved to the store (%1). They are kept and will be saved "
-                          "again with the next change.")
-        .arg(sqliteMessage);
+    return QStringLiteral("The changes could not be saved to the store (%1). They are kept in Thistlemarch Pro and "
+                          "will be saved again with the next change; everything saved before is in “%2”.")
+        .arg(sqliteMessage, m_path);
 }
