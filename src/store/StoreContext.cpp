@@ -211,6 +211,11 @@ bool StoreContext::fileWrittenByAnother()
     if (m_keeping || !m_replacementReport.isEmpty())
         return true;
     m_guard.lookAtReports();
+    // The kernel tells of a large file emptied by a copy only once it has let go of its
+    // pages, some milliseconds after the file reads as empty: its size or header, moved
+    // meanwhile, make the guard look.
+    if (!m_guard.outsideChangeFound() && !m_guard.sizeAndHeaderAsLeft())
+        m_guard.changedByAnother();
     return m_guard.outsideChangeFound();
 }
 

@@ -52,6 +52,26 @@ StoreError openingFailure(const QString& path, const std::exception& error, bool
     return StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(path, QString::fromUtf8(error.what())));
 }
 
+// The log beside the file when the start looked at it was written for that file (by the
+// studio before a crash, or by another program) and never goes with the one another program
+// put there (`when`: when it did): set aside. Where it went (empty when there was none, or
+// it held no save); refused, the file left as it is, when it cannot be moved.
+QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QString& when)
+{
+    if (!guard.logIsTheOneAtStart())
+        return QString();
+    QString failure;
+    const QString setAside = guard.setAsideLog(guard.setAsideBase(QDateTime::currentDateTime()), &failure);
+    if (setAside.isEmpty() && !failure.isEmpty()) {
+        throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program %2, and its "
+                                        "write-ahead log, written for the file that was there before, could not be "
+                                        "set aside (%3). Thistlemarch Pro does not open it. Make the folder writable "
+                                        "and start again. %4")
+                             .arg(path, when, failure, storeLeftUntouched()));
+    }
+    return setAside;
+}
+
 } // namespace
 
 QString StoreContext::beforeUpgradeCopyPath(const QString& path)
@@ -249,22 +269,9 @@ void StoreContext::refuseIfReplacedSinceStart()
 {
     if (!m_guard.changedByAnother())
         return;
-    // The log beside the file when this start began was written for that file (by the
-    // studio before a crash, or by another program): never applied to the one now there.
-    QString setAside;
-    if (!m_logSetAsideWhileChecking.isEmpty()) {
-        setAside = m_logSetAsideWhileChecking;
-    } else if (m_guard.logIsTheOneAtStart()) {
-        QString failure;
-        setAside = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &failure);
-        if (setAside.isEmpty() && !failure.isEmpty()) {
-            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
-                                            "being checked, and its write-ahead log, written for the file that was "
-                                            "there before, could not be set aside (%2). Thistlemarch Pro does not "
-                                            "open it. Make the folder writable and start again. %3")
-                                 .arg(m_path, failure, storeLeftUntouched()));
-        }
-    }
+    const QString setAside = !m_logSetAsideWhileChecking.isEmpty()
+        ? m_logSetAsideWhileChecking
+        : setAsideLogAtStart(m_guard, m_path, QStringLiteral("while it was being checked"));
     QString message = QStringLiteral("The store “%1” was replaced or changed by another program while it was being "
                                      "checked, so Thistlemarch Pro does not open it. Start again to check it as it is "
                                      "now.")
@@ -289,27 +296,14 @@ bool StoreContext::lookAgainIfReplacedSinceStart(int looks)
                                         "program has finished. %2")
                              .arg(m_path, storeLeftUntouched()));
     }
-    // The log beside the file when this look began was written for that file (by the studio
-    // before a crash, or by another program): never applied to the one now there.
-    if (m_guard.logIsTheOneAtStart()) {
-        QString failure;
-        const QString setAside = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &failure);
-        if (setAside.isEmpty() && !failure.isEmpty()) {
-            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program as Thistlemarch "
-                                            "Pro started, and its write-ahead log, written for the file that was "
-                                            "there before, could not be set aside (%2). Thistlemarch Pro does not "
-                                            "open it. Make the folder writable and start again. %3")
-                                 .arg(m_path, failure, storeLeftUntouched()));
-        }
-        if (!setAside.isEmpty()) {
-            const QString told = QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started (a backup "
-                                                "copied in, for instance): the file now in place opens as it was put "
-                                                "there. The write-ahead log that was beside the file before, with "
-                                                "changes saved for that file, is set aside as “%2”; it is never "
-                                                "applied to another file.")
-                                     .arg(m_path, setAside);
-            m_openingNotice = m_guard.tellAtOpening(told);
-        }
+    const QString setAside = setAsideLogAtStart(m_guard, m_path, QStringLiteral("as Thistlemarch Pro started"));
+    if (!setAside.isEmpty()) {
+        m_openingNotice = m_guard.tellAtOpening(
+            QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started (a backup copied in, for "
+                           "instance): the file now in place opens as it was put there. The write-ahead log that was "
+                           "beside the file before, with changes saved for that file, is set aside as “%2”; it is "
+                           "never applied to another file.")
+                .arg(m_path, setAside));
     }
     waitWhileWritten();
     return true;

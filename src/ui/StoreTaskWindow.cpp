@@ -21,8 +21,8 @@
 namespace {
 
 // How often the event loop runs while the task goes on: often enough for the window to be
-// drawn as it changes and to answer keys at once.
-constexpr qint64 drawEveryMs = 30;
+// drawn as it changes and to answer keys at once, seldom enough to leave the task its time.
+constexpr qint64 drawEveryMs = 50;
 
 QLabel* wrappedLabel(const QString& objectName)
 {
@@ -209,7 +209,7 @@ void StoreTaskWindow::keepDrawn(bool now)
 {
     if (!now && m_drawn.elapsed() < drawEveryMs)
         return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
     m_drawn.restart();
 }
 

@@ -357,6 +357,9 @@ bool StudioApplication::showStoreTask(const StoreContext::LongTask& task)
     if (!m_taskWindow) {
         m_beforeTask = QApplication::activeWindow();
         m_taskEndAsked = false;
+        // What is prepared for screens not opened yet would only take the task's time: the
+        // studio quits once the keep or the close is done.
+        m_preparation.reset();
         m_task = keeping ? Task::keeping : Task::closing;
         m_taskWindow = keeping ? StoreTaskWindow::forKeep(m_store->path(), task.keptPath)
                                : StoreTaskWindow::forCloseBesideReader(m_store->path());

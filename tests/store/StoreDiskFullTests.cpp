@@ -46,6 +46,20 @@ bool waitForEvents(int milliseconds)
     return true;
 }
 
+// A store of Ada and her orders at `path`, opened as the studio has it a moment after its
+// window shows: its file read once for what it holds, every record read. None when that
+// does not come.
+std::unique_ptr<StoreContext> openKnown(const QString& path)
+{
+    makeStoreWithOrders(path);
+    auto store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    store->startReadingInBackground();
+    if (!QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 10000))
+        return nullptr;
+    return store;
+}
+
 } // namespace
 
 TEST(StoreDiskFull, AWriteTheFullDiskRefusedStaysTheStudiosOwnAndNothingIsSetAside)
@@ -64,12 +78,8 @@ TEST(StoreDiskFull, AWriteTheFullDiskRefusedStaysTheStudiosOwnAndNothingIsSetAsi
         if (!disk.isMounted())
             GTEST_SKIP() << "this machine does not let the tests mount a disk";
         const QString path = disk.path() + "/default.store";
-        makeStoreWithOrders(path);
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        store->setAutosaveEnabled(false);
-        // As the studio a moment after its window shows: the file read once for what it holds.
-        store->startReadingInBackground();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 10000));
+        auto store = openKnown(path);
+        ASSERT_NE(store, nullptr);
         QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
         QStringList saved{"Ada"};
 
@@ -134,12 +144,9 @@ TEST(StoreDiskFull, ACheckpointCutShortIsFinishedFromTheLogAtTheNextStart)
     if (!disk.isMounted())
         GTEST_SKIP() << "this machine does not let the tests mount a disk";
     const QString path = disk.path() + "/default.store";
-    makeStoreWithOrders(path);
     {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        store->setAutosaveEnabled(false);
-        store->startReadingInBackground();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 10000));
+        auto store = openKnown(path);
+        ASSERT_NE(store, nullptr);
         StoreWriteTrap::Installed trap;
         StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0, [&] { disk.fill(); });
         addLargeBatch(*store, "Saved as the disk filled", 2500);

@@ -15,26 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// Writes `bytes` over the file at `path` in place, as cp does: emptied first, then filled.
-void copyOver(const QString& path, const QByteArray& bytes)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(descriptor, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    ::close(descriptor);
-}
 
 class StoreStarts : public StoreFolderTest {
 protected:
@@ -105,7 +88,7 @@ TEST_F(StoreStarts, ABackupCopiedInWhileTheRecordsAreReadIsToldAsWhatItIs)
             [path](const char* name, int flags) {
                 return (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY) && path == name;
             },
-            int(pages / 2), [&] { copyOver(storePath(), placed); });
+            int(pages / 2), [&] { writeFile(storePath(), placed); });
         store->startReadingInBackground();
         ASSERT_TRUE(waitFor([&] { return !store->replacementReport().isEmpty(); })) << "nothing was told";
         ASSERT_TRUE(StoreWriteTrap::Installed::readFired());
@@ -152,7 +135,7 @@ TEST_F(StoreStarts, AnEmptiedFileIsWaitedForAndNeverWritten)
         if (filled) {
             copy = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                copyOver(storePath(), placed);
+                writeFile(storePath(), placed);
             });
         }
         std::unique_ptr<StoreContext> store;

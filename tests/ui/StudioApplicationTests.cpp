@@ -751,14 +751,6 @@ TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
 
 namespace {
 
-// Writes the backup over the store in place, as cp does: the file emptied, then filled.
-void copyBackupOverTheStore(const QByteArray& backup)
-{
-    QFile file(StudioPaths::storeFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(backup), backup.size());
-}
-
 StoreTaskWindow* storeTaskWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -830,7 +822,8 @@ TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
                     noteOnQuit = window->note();
                 }
             });
-            copyBackupOverTheStore(backup);
+            // Written over the store in place, as cp does: the file emptied, then filled.
+            writeFile(StudioPaths::storeFile(), backup);
             QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
             EXPECT_EQ(storeTaskWindow(), nullptr) << "the keep's window outlived the keep";
             EXPECT_EQ(openWindows(), 0) << "the quit asked for during the keep was not done";
