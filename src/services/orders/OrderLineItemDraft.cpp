@@ -58,3 +58,10 @@ Product* productWithID(const QList<Product*>& products, const std::optional<QUui
     }
     return nullptr;
 }
+
+bool OrderLineItemDraft::sameLine(const OrderLineItemDraft& other) const
+{
+    OrderLineItemDraft withOtherID = *this;
+    withOtherID.id = other.id;
+    return withOtherID == other;
+}

@@ -57,6 +57,8 @@ struct OrderLineItemDraft {
 
     // Every field equal; decimals by value (1.5 equals 1.50).
     bool operator==(const OrderLineItemDraft&) const = default;
+    // The same line to the owner: every field but the id, which a Save gives anew.
+    bool sameLine(const OrderLineItemDraft& other) const;
 };
 
 // The product of `products` with that id, or none.

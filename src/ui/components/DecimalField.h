@@ -44,6 +44,7 @@ public:
     DecimalField(const Decimal& value, Format format, QWidget* parent = nullptr);
 
     const Decimal& value() const { return m_value; }
+    Format format() const { return m_format; }
     // The value of a whole-number field (always whole and within 64 bits there).
     std::int64_t wholeValue() const;
     // Shows a value the screen sets (not an edit of the owner's), in place of any text.

@@ -3,8 +3,8 @@
 // The sheet in which the owner creates an order or edits one: customer, due date,
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
-// copy of every field and a draft of each line; nothing reaches the store until Save,
-// and Cancel writes nothing. Save does not go on while the due date field holds a text
+// copy of every field and a draft of each line, following the order's changes in other
+// windows; nothing reaches the store until Save, and Cancel writes nothing. Save does not go on while the due date field holds a text
 // it refused.
 
 #include "core/StudioClock.h"
@@ -87,6 +87,9 @@ protected:
     bool commit() override;
 
 private:
+    void followOrder();
+    // Shows these lines in place of the rows there.
+    void showLines(const std::vector<OrderLineItemDraft>& lines);
     void addRow(qsizetype index);
     void showTotals();
     QWidget* fieldAtFault(const OrderEditorFault& fault) const;
