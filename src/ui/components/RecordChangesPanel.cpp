@@ -98,6 +98,7 @@ void RecordChangesPanel::showConflicts(const QList<RecordFollowing::Conflict>& c
         connect(use, &QPushButton::clicked, this, [this, field] { emit useStored(field); });
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(8);
         buttons->addWidget(keep);
         buttons->addWidget(use);
         buttons->addStretch(1);

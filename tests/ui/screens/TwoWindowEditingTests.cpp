@@ -29,7 +29,7 @@ protected:
         StoreFixture::SetUp();
         ada = addCustomer("Ada");
         mug = addProduct("Mug");
-        order = store->insert(makeOrder("QDV-1", ada, {makeLine("Mug", mug)}));
+        order = store->insert(makeOrder("QDV-1", ada, {makeLine("Mug", mug), makeLine("Proof Revision")}));
         ASSERT_TRUE(store->save());
     }
 
