@@ -192,12 +192,14 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     // window never waits for it:
     // - It ends at once with status 0 when it handed the address to a running desktop
     //   or a browser that went on by itself: opened.
-    // - It ends within a fraction of a second with a failure status when it found
-    //   nothing to open the address with, or what it started failed at once: not opened.
+    // - It ends with a failure status when it found nothing to open the address with,
+    //   or what it started failed at once: not opened. Before giving up it tries every
+    //   browser it knows in turn, which takes a fraction of a second on a quiet desktop
+    //   and close to three seconds on a busy one.
     // - In a plain X session it runs the browser in the foreground and lasts as long as
     //   the browser does. A browser still running after openerMoment has shown the page:
-    //   opened. The moment is long enough for a missing or broken browser to have
-    //   failed, and short enough not to leave the owner waiting for a word.
+    //   opened. The moment is long enough for a busy opener's failure to be heard first,
+    //   and short enough that the owner, who sees the page meanwhile, is soon told.
     // Whatever the opener does after the moment changes nothing: when that browser ends
     // later, even by a crash, xdg-open tries its other browsers and ends with status 3,
     // although the owner saw the page. Ended by a signal within the moment, it opened

@@ -58,7 +58,7 @@ class SystemUrlOpener : public UrlOpener {
 public:
     // How long the desktop's opener must keep running, without having failed, for the
     // address to count as opened (see open()).
-    static constexpr std::chrono::milliseconds openerMoment{2000};
+    static constexpr std::chrono::milliseconds openerMoment{5000};
 
     // The desktop's opener, which every address is handed to: its path, or empty when
     // there is none.

@@ -2,7 +2,7 @@
 
 // While it lives, a stand-in for the desktop's opener (xdg-open) comes first on the
 // PATH: it notes each call's argument count and first argument, runs for `slowFor`
-// seconds when the address holds "/slow" (as an opener does while its browser runs),
+// when the address holds "/slow" (as an opener does while its browser runs),
 // notes that it ended, and ends with the exit status it was given, or killed by the
 // signal -status when that is negative. Beside it an xdg-mime that knows no default
 // application notes whether it was asked.
@@ -12,15 +12,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 class StandInOpener {
 public:
-    explicit StandInOpener(int exitStatus = 0, const QByteArray& slowFor = "1") : m_path(qgetenv("PATH"))
+    explicit StandInOpener(int exitStatus = 0, std::chrono::milliseconds slowFor = std::chrono::seconds(1))
+        : m_path(qgetenv("PATH"))
     {
+        const QByteArray seconds = QByteArray::number(double(slowFor.count()) / 1000, 'f', 3);
         const QByteArray ending = exitStatus < 0 ? "kill -" + QByteArray::number(-exitStatus) + " $$\n"
                                                  : "exit " + QByteArray::number(exitStatus) + "\n";
         write("xdg-open", "#!/bin/sh\n"
                           "printf '%s %s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/handed-on\"\n"
-                          "case \"$1\" in */slow*) sleep " + slowFor + " ;; esac\n"
+                          "case \"$1\" in */slow*) sleep " + seconds + " ;; esac\n"
                           "echo >> \"$(dirname \"$0\")/ended\"\n"
                           + ending);
         write("xdg-mime", "#!/bin/sh\ntouch \"$(dirname \"$0\")/mime-asked\"\nexit 0\n");

@@ -107,20 +107,21 @@ TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
 // window keeps running meanwhile.
 TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
 {
-    static_assert(SystemUrlOpener::openerMoment > std::chrono::milliseconds(300)
-                  && SystemUrlOpener::openerMoment < std::chrono::milliseconds(3000));
+    using namespace std::chrono_literals;
+    const auto pastTheMoment = SystemUrlOpener::openerMoment + 1s;
     struct Case {
         const char* what;
         int exitStatus;
-        QByteArray runsFor;
+        std::chrono::milliseconds runsFor;
         bool opened;
         bool saidWhileItRuns;
     };
-    for (const Case& c : {Case{"nothing to open it with (3)", 3, "0.3", false, false},
-                          Case{"what it started failed (4)", 4, "0.3", false, false},
-                          Case{"killed before it answered", -9, "0.3", false, false},
-                          Case{"handed on to a running browser", 0, "0.3", true, false},
-                          Case{"its browser shows the page, then crashes", 3, "3", true, true}}) {
+    for (const Case& c : {Case{"nothing to open it with (3)", 3, 300ms, false, false},
+                          Case{"what it started failed (4)", 4, 300ms, false, false},
+                          Case{"killed before it answered", -9, 300ms, false, false},
+                          Case{"nothing to open it with, on a busy desktop", 3, 2800ms, false, false},
+                          Case{"handed on to a running browser", 0, 300ms, true, false},
+                          Case{"its browser shows the page, then crashes", 3, pastTheMoment, true, true}}) {
         StandInOpener standIn(c.exitStatus, c.runsFor);
         SystemUrlOpener opener;
         QObject page;
@@ -135,7 +136,7 @@ TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << c.what;
         EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what;
         EXPECT_EQ(standIn.ended() == 0, c.saidWhileItRuns) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 10000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
         QTest::qWait(200); // the opener's end has had its turn
         EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what << ": said once and kept";
         EXPECT_GT(ticks, 10) << c.what << ": the window ran while the opener did";
@@ -161,7 +162,7 @@ TEST(SystemUrlOpenerTests, AnOpenerThatCannotStartOpenedNothing)
 // Neither the opener's end nor the moment speaks to a page that is gone.
 TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
 {
-    StandInOpener standIn(0, "3");
+    StandInOpener standIn(0, SystemUrlOpener::openerMoment + std::chrono::seconds(1));
     SystemUrlOpener opener;
     Answers endedGone;
     Answers momentGone;
@@ -172,7 +173,7 @@ TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
     page.reset();
     QObject later;
     opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 20000));
     QTest::qWait(200);
     EXPECT_EQ(kept.heard, QList<bool>{true});
     EXPECT_TRUE(endedGone.heard.isEmpty());

@@ -120,31 +120,33 @@ TEST_F(DealsScreenTest, TheCardSaysWhatTheOpenerAnswered)
     ProductSpec spec;
     spec.productUrl = "https://example.com/slow";
     RetailProduct* product = addProduct(spec);
+    using namespace std::chrono_literals;
     struct Case {
         const char* what;
         int exitStatus;
-        QByteArray runsFor;
+        std::chrono::milliseconds runsFor;
         QString said;
     };
-    for (const Case& c : {Case{"no browser at all", 3, "0.3", "Product page not opened: no web browser took it"},
-                          Case{"a browser that is killed later", 3, "3", "Opened in the browser"}}) {
+    for (const Case& c : {Case{"no browser at all", 3, 300ms, "Product page not opened: no web browser took it"},
+                          Case{"a browser that is killed later", 3, SystemUrlOpener::openerMoment + 1s,
+                               "Opened in the browser"}}) {
         StandInOpener standIn(c.exitStatus, c.runsFor);
         SystemUrlOpener opener;
         MaterialRecommendationCard card(recommendationOf(*product), fixedNow(), opener, [] {}, [] {});
         card.viewProductButton()->click();
         EXPECT_EQ(card.viewProductStatus()->text(), "Opening in the browser…") << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 10000)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
         QTest::qWait(200); // the opener's end has had its turn
         EXPECT_EQ(card.viewProductStatus()->text(), c.said) << c.what;
     }
 
-    StandInOpener standIn(3, "0.3");
+    StandInOpener standIn(3, std::chrono::milliseconds(300));
     SystemUrlOpener opener;
     auto gone = std::make_unique<MaterialRecommendationCard>(recommendationOf(*product), fixedNow(), opener,
                                                              [] {}, [] {});
     gone->viewProductButton()->click();
     gone.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000));
     QTest::qWait(200); // past the opener's end
     EXPECT_EQ(standIn.calls(), QStringList{"1 https://example.com/slow"});
 }
