@@ -387,12 +387,13 @@ void MaterialDealsView::emailShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
+    showShoppingListStatus(QStringLiteral("Handing the draft to the mail application…"), false);
     m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this,
-                                    [this](bool handedOn) {
+                                    [this](bool opened) {
                                         showShoppingListStatus(
-                                            handedOn ? QStringLiteral("Email draft handed to the mail application")
-                                                     : QStringLiteral("No email draft made: no mail application took it"),
-                                            !handedOn);
+                                            opened ? QStringLiteral("Email draft handed to the mail application")
+                                                   : QStringLiteral("No email draft made: no mail application took it"),
+                                            !opened);
                                     });
 }
 

@@ -82,7 +82,8 @@ public:
     // written, or why none was.
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient; the line
-    // under the buttons says it was handed on, or that no mail application took it.
+    // under the buttons says that it is being handed on, then that the mail
+    // application took it, or that none did.
     void emailShoppingList();
     // The three stop while a field of the page holds a text it refused (the list would
     // be made from the value the field kept): that field takes the focus and the line

@@ -345,9 +345,15 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     view->shoppingListTab()->emailButton()->click();
     EXPECT_EQ(status->text(), "Email draft handed to the mail application");
     EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
-    // The opener answers later that no mail application took it after all.
-    platform.urls().openerFails();
-    EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
+    // Until the opener answers, the page says only that the draft is being handed on.
+    for (const bool opened : {false, true}) {
+        platform.urls().holdAnswers();
+        view->shoppingListTab()->emailButton()->click();
+        EXPECT_EQ(status->text(), "Handing the draft to the mail application…");
+        platform.urls().answerHeld(opened);
+        EXPECT_EQ(status->text(), opened ? "Email draft handed to the mail application"
+                                         : "No email draft made: no mail application took it");
+    }
 
     // Print, to a PDF.
     const QString pdf = folder.filePath("list.pdf");
