@@ -111,7 +111,7 @@ TEST_F(TwoWindowEditingTest, AnOrderSavedInOneWindowKeepsWhatTheOtherSavedMeanwh
     EXPECT_EQ(stored->status(), OrderStatus::designNeeded);
     EXPECT_EQ(stored->paymentStatus(), PaymentStatus::paid);
     EXPECT_EQ(stored->shippingTrackingNumber(), "1Z999");
-    EXPECT_EQ(stored->lineItems().size(), 1);
+    EXPECT_EQ(stored->lineItems().size(), 2);
 }
 
 TEST_F(TwoWindowEditingTest, AnOrderFieldChangedInBothIsTheOwnersToChoose)
