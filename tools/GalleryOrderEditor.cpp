@@ -85,9 +85,13 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     edit->discountField()->setText(QStringLiteral("5"));
     emit edit->discountField()->textEdited(edit->discountField()->text());
     const bool editShot = save(edit, QStringLiteral("07-orders-edit-order-two-lines-sheet"));
+    // The discount typed on as "5,00": refused, so the totals are not worked out.
+    edit->discountField()->setText(QStringLiteral("5,00"));
+    emit edit->discountField()->textEdited(edit->discountField()->text());
+    const bool refusedShot = editShot && save(edit, QStringLiteral("07-orders-edit-order-not-calculated-sheet"));
     edit->reject();
     delete edit;
-    if (!editShot || !shootOwnRate(store, window, customers, products, save))
+    if (!refusedShot || !shootOwnRate(store, window, customers, products, save))
         return false;
 
     // An order whose line is of a product no longer offered: the picker says why it is blank.
@@ -118,7 +122,13 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     QApplication::processEvents();
     const int width = narrow ? host.minimumSizeHint().width() : 760;
     host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : host.sizeHint().height());
-    return save(&host, QStringLiteral("07-orders-pricing-panel"));
+    if (!save(&host, QStringLiteral("07-orders-pricing-panel")))
+        return false;
+    // A cost refused: no figure is worked out.
+    panel->blankCostField()->setText(QStringLiteral("12,50"));
+    emit panel->blankCostField()->textEdited(panel->blankCostField()->text());
+    QApplication::processEvents();
+    return save(&host, QStringLiteral("07-orders-pricing-panel-not-calculated"));
 }
 
 } // namespace GalleryOrderEditor

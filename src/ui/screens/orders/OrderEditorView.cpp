@@ -1,5 +1,6 @@
 #include "ui/screens/orders/OrderEditorView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
@@ -318,7 +319,15 @@ void OrderEditorView::repriceAtTodaysRate()
     // owner sees.
     if (!m_totalsTaken.mayGoOn(QStringLiteral("Not re-priced")))
         return;
-    m_draft.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    // Figures Save could not store are not put into the form either.
+    OrderEditorDraft repriced = m_draft;
+    repriced.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    const QString pastBound = OrderEditorDraft::figuresPastBound(repriced.totals(m_inputs.order), m_inputs.order);
+    if (!pastBound.isEmpty()) {
+        m_totalsTaken.sayStopped(QStringLiteral("Not re-priced: ") + pastBound);
+        return;
+    }
+    m_draft.salesTaxRate = repriced.salesTaxRate;
     showTotals();
 }
 
@@ -359,18 +368,22 @@ void OrderEditorView::addProductLine()
 
 void OrderEditorView::showTotals()
 {
-    // While a field holds a refused text the totals stay those of the last form that
-    // read whole, and the line above them says which field to mend.
-    if (m_totalsTaken.mayFollow(QStringLiteral("Not calculated"))) {
+    // While a field they are worked out from (a line's, the discount, the deposit) holds
+    // a refused text the totals are not worked out, and the line above them says which
+    // field to mend.
+    const QList<QWidget*> totalsFrom{m_lineList->parentWidget(), m_discount, m_deposit};
+    if (m_totalsTaken.mayFollow(QStringLiteral("Not calculated"), totalsFrom)) {
         const OrderTotalsResult result = totals();
         const Decimal* values[] = {&result.subtotal,      &result.taxableSubtotal, &result.salesTax,
                                    &result.customerTotal, &result.totalCost,       &result.expectedGrossProfit,
                                    &result.remainingBalance};
         for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
-            m_totalsRows[i]->setValue(values[i]->currencyString());
-        m_totalsRows[2]->setLabel(
-            QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
+            m_totalsRows[i]->setValue(shownAmountText(*values[i]));
+    } else {
+        for (InfoRow* row : std::as_const(m_totalsRows))
+            row->setValue(FormRefusals::notWorkedOut());
     }
+    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
     const Decimal today = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
     m_reprice->setText(QStringLiteral("Re-price at Today's Rate (%1 instead of %2)")
                            .arg(localizedPercentText(today), localizedPercentText(m_draft.salesTaxRate)));

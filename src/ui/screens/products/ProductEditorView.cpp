@@ -1,5 +1,6 @@
 #include "ui/screens/products/ProductEditorView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "services/orders/PricingCalculator.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
@@ -242,6 +243,14 @@ void ProductEditorView::applySuggestedPricing()
     input.enteredRetailPrice = std::nullopt;
 
     const PricingResult result = PricingCalculator().calculate(input);
+    // Prices the price fields would refuse fill neither of them.
+    const QString pastBound
+        = amountPastBound({{QStringLiteral("the suggested retail"), result.suggestedRetailPrice},
+                           {QStringLiteral("the wholesale price"), result.suggestedWholesalePrice}});
+    if (!pastBound.isEmpty()) {
+        m_calculationTaken.sayStopped(QStringLiteral("Not calculated: ") + pastBound);
+        return;
+    }
     m_draft.suggestedRetailPrice = result.suggestedRetailPrice;
     m_draft.wholesalePrice = result.suggestedWholesalePrice;
     m_retailPrice->setValue(m_draft.suggestedRetailPrice);

@@ -67,7 +67,9 @@ public:
     // 25 per hour and the draft's margin, and puts both prices into the form. While a
     // field of the form holds a text it refused, it changes nothing: the first such field
     // takes the focus and the line under the button names it ("Not calculated:
-    // Blank-product cost") until the owner edits that field.
+    // Blank-product cost") until the owner edits that field. Prices the price fields
+    // would refuse (a trillion or more) fill neither field: the line says which ("Not
+    // calculated: the suggested retail would pass $999,999,999,999.99").
     void applySuggestedPricing();
 
     // The steppers' range; a stored quantity outside it stays as it is until stepped or typed over.
