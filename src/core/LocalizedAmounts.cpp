@@ -154,3 +154,13 @@ std::optional<Decimal> parseLocalizedCurrency(const QString& text)
 {
     return readLocalizedCurrency(text).value;
 }
+
+bool isWithinAmountBound(const Decimal& amount)
+{
+    return (amount.isNegative() ? -amount : amount) < largestAmountBound();
+}
+
+Decimal largestAmount()
+{
+    return largestAmountBound() - Decimal::fromScaled(1, 2);
+}

@@ -183,13 +183,3 @@ std::optional<std::int64_t> parseLocalizedInteger(const QString& text)
 {
     return readLocalizedInteger(text).value;
 }
-
-bool isWithinAmountBound(const Decimal& amount)
-{
-    return (amount.isNegative() ? -amount : amount) < largestAmountBound();
-}
-
-Decimal largestAmount()
-{
-    return largestAmountBound() - Decimal::fromScaled(1, 2);
-}
