@@ -48,13 +48,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    static void retype(QLineEdit* field, const QString& text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
-
     // The seven totals rows as shown, "Subtotal" to "Remaining balance".
     QStringList shownTotals() const
     {

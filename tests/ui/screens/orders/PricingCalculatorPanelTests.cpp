@@ -1,6 +1,7 @@
 // The what-if pricing calculator as the owner reads it: the figures of the start
 // values, a preset, a typed retail price, and the settings taken on coming into view.
 
+#include "support/DesktopInput.h"
 #include "support/StoreFixture.h"
 
 #include "ui/components/DecimalField.h"
@@ -24,13 +25,6 @@ QStringList figures(const PricingCalculatorPanel& panel)
         shown << row->label() + QStringLiteral(" ") + row->value();
     shown << panel.targetBadge()->text();
     return shown;
-}
-
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 } // namespace
