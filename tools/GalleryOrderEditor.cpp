@@ -13,6 +13,7 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -49,6 +50,32 @@ bool shootOwnRate(StoreContext& store, QWidget* window, const QList<Customer*>& 
     delete sheet;
     store.remove(order);
     business->setSalesTaxRate(fixtureRate);
+    return shot && store.save();
+}
+
+// An order open in this window while another saves it: its payment taken in and said,
+// its status changed in both and waiting for the owner's choice. The order is put back
+// afterwards.
+bool shootChangedElsewhere(StoreContext& store, QWidget* window, const QList<Customer*>& customers,
+                           const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    CustomerOrder* order = store.fetch<CustomerOrder>().first();
+    const OrderStatus status = order->status();
+    const PaymentStatus payment = order->paymentStatus();
+    auto* sheet = new OrderEditorView(store, order, customers, products, store.first<BusinessSettings>(), window);
+    sheet->open();
+    QComboBox* picker = sheet->statusPicker();
+    picker->setCurrentIndex(picker->findText(rawValue(status == OrderStatus::designNeeded ? OrderStatus::approved
+                                                                                        : OrderStatus::designNeeded)));
+    order->setStatus(OrderStatus::shipped);
+    order->setPaymentStatus(payment == PaymentStatus::paid ? PaymentStatus::unpaid : PaymentStatus::paid);
+    store.processPendingChanges();
+    QApplication::processEvents();
+    const bool shot = save(sheet, QStringLiteral("07-orders-edit-order-changed-elsewhere-sheet"));
+    sheet->reject();
+    delete sheet;
+    order->setStatus(status);
+    order->setPaymentStatus(payment);
     return shot && store.save();
 }
 
@@ -92,6 +119,8 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     edit->reject();
     delete edit;
     if (!refusedShot || !shootOwnRate(store, window, customers, products, save))
+        return false;
+    if (!shootChangedElsewhere(store, window, customers, products, save))
         return false;
 
     // An order whose line is of a product no longer offered: the picker says why it is blank.
