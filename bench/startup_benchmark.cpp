@@ -39,7 +39,6 @@
 #include "platform/SystemPlatform.h"
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
-#include "ui/FontConfigurationLoading.h"
 #include "ui/StudioApplication.h"
 
 #include <QApplication>
@@ -75,8 +74,6 @@ constexpr long long kWatchLimitNanoseconds = 10'000'000'000;
 
 int runStudio(int argc, char** argv)
 {
-    // As the application's main does.
-    FontConfigurationLoading fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
     StudioApplication studio(std::make_unique<SystemPlatform>());

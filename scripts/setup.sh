@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6svg6
   libqt6sql6-sqlite libqt6printsupport6
-  libintelrdfpmath-dev libicu-dev libsqlite3-dev nlohmann-json3-dev libxxhash-dev libfontconfig-dev
+  libintelrdfpmath-dev libicu-dev libsqlite3-dev nlohmann-json3-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core adwaita-icon-theme xvfb xauth
   locales poppler-utils

@@ -48,6 +48,10 @@ bool shoot(MainWindow& window, const std::function<bool(const QString&)>& save)
     QApplication::processEvents();
     if (!narrow)
         return false;
+    // A goal typed as "1e5": refused, so the plan is not worked out.
+    type(launch->field("Monthly revenue goal"), QStringLiteral("1e5"));
+    if (!save(QStringLiteral("30-launch-center-not-calculated")))
+        return false;
 
     window.rootView()->selectSection(AppSection::productOpportunityFinder);
     auto* finder = dynamic_cast<ProductOpportunityFinderView*>(window.rootView()->currentScreen());
@@ -76,7 +80,11 @@ bool shoot(MainWindow& window, const std::function<bool(const QString&)>& save)
     if (!pricing)
         return false;
     type(pricing->field("Target margin"), QStringLiteral("98"));
-    return save(QStringLiteral("30-pricing-review"));
+    if (!save(QStringLiteral("30-pricing-review")))
+        return false;
+    // The largest blank cost: the quote passes the largest amount, and says so.
+    type(pricing->field("Blank cost"), QStringLiteral("999,999,999,999.99"));
+    return save(QStringLiteral("30-pricing-past-bound"));
 }
 
 } // namespace GalleryCommercial

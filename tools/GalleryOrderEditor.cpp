@@ -13,6 +13,7 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -52,6 +53,32 @@ bool shootOwnRate(StoreContext& store, QWidget* window, const QList<Customer*>& 
     return shot && store.save();
 }
 
+// An order open in this window while another saves it: its payment taken in and said,
+// its status changed in both and waiting for the owner's choice. The order is put back
+// afterwards.
+bool shootChangedElsewhere(StoreContext& store, QWidget* window, const QList<Customer*>& customers,
+                           const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    CustomerOrder* order = store.fetch<CustomerOrder>().first();
+    const OrderStatus status = order->status();
+    const PaymentStatus payment = order->paymentStatus();
+    auto* sheet = new OrderEditorView(store, order, customers, products, store.first<BusinessSettings>(), window);
+    sheet->open();
+    QComboBox* picker = sheet->statusPicker();
+    picker->setCurrentIndex(picker->findText(rawValue(status == OrderStatus::designNeeded ? OrderStatus::approved
+                                                                                        : OrderStatus::designNeeded)));
+    order->setStatus(OrderStatus::shipped);
+    order->setPaymentStatus(payment == PaymentStatus::paid ? PaymentStatus::unpaid : PaymentStatus::paid);
+    store.processPendingChanges();
+    QApplication::processEvents();
+    const bool shot = save(sheet, QStringLiteral("07-orders-edit-order-changed-elsewhere-sheet"));
+    sheet->reject();
+    delete sheet;
+    order->setStatus(status);
+    order->setPaymentStatus(payment);
+    return shot && store.save();
+}
+
 } // namespace
 
 bool shoot(StoreContext& store, QWidget* window, bool narrow,
@@ -85,9 +112,15 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     edit->discountField()->setText(QStringLiteral("5"));
     emit edit->discountField()->textEdited(edit->discountField()->text());
     const bool editShot = save(edit, QStringLiteral("07-orders-edit-order-two-lines-sheet"));
+    // The discount typed on as "5,00": refused, so the totals are not worked out.
+    edit->discountField()->setText(QStringLiteral("5,00"));
+    emit edit->discountField()->textEdited(edit->discountField()->text());
+    const bool refusedShot = editShot && save(edit, QStringLiteral("07-orders-edit-order-not-calculated-sheet"));
     edit->reject();
     delete edit;
-    if (!editShot || !shootOwnRate(store, window, customers, products, save))
+    if (!refusedShot || !shootOwnRate(store, window, customers, products, save))
+        return false;
+    if (!shootChangedElsewhere(store, window, customers, products, save))
         return false;
 
     // An order whose line is of a product no longer offered: the picker says why it is blank.
@@ -118,7 +151,13 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     QApplication::processEvents();
     const int width = narrow ? host.minimumSizeHint().width() : 760;
     host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : host.sizeHint().height());
-    return save(&host, QStringLiteral("07-orders-pricing-panel"));
+    if (!save(&host, QStringLiteral("07-orders-pricing-panel")))
+        return false;
+    // A cost refused: no figure is worked out.
+    panel->blankCostField()->setText(QStringLiteral("12,50"));
+    emit panel->blankCostField()->textEdited(panel->blankCostField()->text());
+    QApplication::processEvents();
+    return save(&host, QStringLiteral("07-orders-pricing-panel-not-calculated"));
 }
 
 } // namespace GalleryOrderEditor

@@ -305,12 +305,18 @@ int main(int argc, char** argv)
     // the field has the focus and the line under the button names it.
     products->openEditor(nullptr);
     if (auto* adding = qobject_cast<ProductEditorView*>(products->editorSheet())) {
-        adding->blankCostField()->setFocus();
-        adding->blankCostField()->selectAll();
-        adding->blankCostField()->insert(QStringLiteral("4,50"));
-        adding->calculateButton()->click();
-        QApplication::processEvents();
-        if (!saveSheet(adding, QStringLiteral("12-products-add-sheet-not-calculated")))
+        const auto calculateFrom = [&](const QString& cost, const QString& name) {
+            adding->blankCostField()->setFocus();
+            adding->blankCostField()->selectAll();
+            adding->blankCostField()->insert(cost);
+            adding->calculateButton()->click();
+            QApplication::processEvents();
+            return saveSheet(adding, name);
+        };
+        // Then the largest cost the field takes: the prices would pass what the price
+        // fields keep, so neither is filled and the line says so.
+        if (!calculateFrom(QStringLiteral("4,50"), QStringLiteral("12-products-add-sheet-not-calculated"))
+            || !calculateFrom(QStringLiteral("999,999,999,999.99"), QStringLiteral("12-products-add-sheet-past-bound")))
             return 1;
     }
     products->editorSheet()->reject();

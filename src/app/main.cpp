@@ -1,13 +1,10 @@
 #include "platform/SystemPlatform.h"
-#include "ui/FontConfigurationLoading.h"
 #include "ui/StudioApplication.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    // First of all: read while the application connects to the display.
-    FontConfigurationLoading fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Thistlemarch Pro"));
     QApplication::setOrganizationDomain(QStringLiteral("wendlebrook.com"));

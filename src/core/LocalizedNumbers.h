@@ -121,3 +121,9 @@ QString localizedIntegerText(std::int64_t value);
 // would otherwise read as 1) or does not fit a signed 64-bit integer.
 WholeNumberReading readLocalizedInteger(const QString& text);
 std::optional<std::int64_t> parseLocalizedInteger(const QString& text);
+
+// The bound readLocalizedCurrency holds every amount to, for what the studio works out
+// itself: whether an amount is one an amount field would take (less than a trillion
+// either way of zero), and the largest such amount (999,999,999,999.99).
+bool isWithinAmountBound(const Decimal& amount);
+Decimal largestAmount();

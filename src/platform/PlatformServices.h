@@ -67,10 +67,10 @@ public:
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    // What became of a hand-off: true once it is handed on, false when nothing took it.
-    // Told at once, and told again (false) should the desktop's opener answer later that
-    // it opened nothing; never once `receiver` is gone.
-    using Answer = std::function<void(bool taken)>;
+    // What became of a hand-off: true once it is opened, false when it was not. Told
+    // exactly once, at once or later (the window goes on meanwhile, so a caller says
+    // that it is opening before it asks); never once `receiver` is gone.
+    using Answer = std::function<void(bool opened)>;
 
     // Opens an http or https address in the browser; other schemes are refused (false).
     virtual void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) = 0;

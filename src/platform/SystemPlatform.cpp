@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -185,9 +188,22 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     }
     // The opener is asked nothing beforehand: it alone knows every way the desktop
     // opens an address (its default applications, BROWSER, x-www-browser, the desktop's
-    // own associations). It may take its time, or in a plain X session run as long as
-    // the browser it started, so the window never waits for it: the address counts as
-    // handed on once the opener starts, until the opener answers that it failed.
+    // own associations). What it does tells whether the address was opened, and the
+    // window never waits for it:
+    // - It ends at once with status 0 when it handed the address to a running desktop
+    //   or a browser that went on by itself: opened.
+    // - It ends with a failure status when it found nothing to open the address with,
+    //   or what it started failed at once: not opened. Before giving up it tries every
+    //   browser it knows in turn, which takes a fraction of a second on a quiet desktop
+    //   and close to three seconds on a busy one.
+    // - In a plain X session it runs the browser in the foreground and lasts as long as
+    //   the browser does. A browser still running after openerMoment has shown the page:
+    //   opened. The moment is long enough for a busy opener's failure to be heard first,
+    //   and short enough that the owner, who sees the page meanwhile, is soon told.
+    // Whatever the opener does after the moment changes nothing: when that browser ends
+    // later, even by a crash, xdg-open tries its other browsers and ends with status 3,
+    // although the owner saw the page. Ended by a signal within the moment, it opened
+    // nothing it could vouch for, and is counted as not opened.
     // Without a parent, so that quitting the studio does not kill it; it goes when it ends.
     auto* process = new QProcess;
     process->setProgram(opener);
@@ -195,22 +211,28 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject* context = receiver ? receiver : process;
-    QObject::connect(process, &QProcess::finished, context, [answer](int exitCode, QProcess::ExitStatus status) {
-        // A signal is not the opener's answer (the session may be ending): only its exit
-        // status says that nothing took the address.
-        if (status == QProcess::NormalExit && exitCode != 0)
-            answer(false);
+    auto answered = std::make_shared<bool>(false);
+    auto settle = [answered, answer](bool opened) {
+        if (std::exchange(*answered, true))
+            return;
+        answer(opened);
+    };
+    auto* moment = new QTimer(process);
+    moment->setSingleShot(true);
+    QObject::connect(moment, &QTimer::timeout, context, [settle] { settle(true); });
+    QObject::connect(process, &QProcess::finished, context, [settle](int exitCode, QProcess::ExitStatus status) {
+        settle(status == QProcess::NormalExit && exitCode == 0);
     });
-    QObject::connect(process, &QProcess::errorOccurred, context, [answer](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, context, [settle](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            answer(false);
+            settle(false);
     });
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             process->deleteLater();
     });
-    answer(true);
+    moment->start(openerMoment);
     process->start();
 }
 

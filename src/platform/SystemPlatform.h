@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -55,6 +56,10 @@ public:
 
 class SystemUrlOpener : public UrlOpener {
 public:
+    // How long the desktop's opener must keep running, without having failed, for the
+    // address to count as opened (see open()).
+    static constexpr std::chrono::milliseconds openerMoment{5000};
+
     // The desktop's opener, which every address is handed to: its path, or empty when
     // there is none.
     using OpenerLookup = std::function<QString()>;

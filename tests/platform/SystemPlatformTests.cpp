@@ -87,27 +87,42 @@ TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
     // A shell would split this address at the "&" and run the "$(...)".
     opener.openWebAddress(QUrl("https://example.com/p?a=1&b=$(touch%20x);c"), &page, web.record());
     opener.openMailDraft("", "List", "Vinyl & glue", &page, mail.record());
-    EXPECT_EQ(web.heard, QList<bool>{true}) << "handed on once the opener starts";
-    EXPECT_EQ(mail.heard, QList<bool>{true});
+    EXPECT_TRUE(web.heard.isEmpty()) << "nothing is said before the opener answers";
+    EXPECT_TRUE(mail.heard.isEmpty());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 2; }, 10000));
+    // Its exit status 0 says it opened them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web.heard.size() == 1 && mail.heard.size() == 1; }, 10000));
+    EXPECT_EQ(web.heard, QList<bool>{true});
+    EXPECT_EQ(mail.heard, QList<bool>{true});
     QStringList calls = standIn.calls(); // the two openers run side by side
     calls.sort();
     EXPECT_EQ(calls.join('\n').toStdString(), "1 https://example.com/p?a=1&b=$(touch%20x);c\n"
                                                "1 mailto:?subject=List&body=Vinyl%20%26%20glue");
     EXPECT_FALSE(standIn.mimeAsked());
-    QTest::qWait(200); // the opener's exit status 0 changes nothing
-    EXPECT_EQ(web.heard, QList<bool>{true});
-    EXPECT_EQ(mail.heard, QList<bool>{true});
 }
 
-// xdg-open's own failures: 3 when it found nothing to open the address with, 4 when
-// what it started failed. The answer comes after the fact, and the window keeps
-// running meanwhile.
-TEST(SystemUrlOpenerTests, AFailingOpenerIsHeardWhenItEndsWithoutHoldingTheWindow)
+// The opener's own answer decides within the moment; past it, a browser that the opener
+// keeps running has shown the page, and how that browser ends later (xdg-open then tries
+// its other browsers and ends with 3) changes nothing. Each answer is told once, and the
+// window keeps running meanwhile.
+TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
 {
-    for (const int status : {3, 4}) {
-        StandInOpener standIn(status);
+    using namespace std::chrono_literals;
+    const auto pastTheMoment = SystemUrlOpener::openerMoment + 1s;
+    struct Case {
+        const char* what;
+        int exitStatus;
+        std::chrono::milliseconds runsFor;
+        bool opened;
+        bool saidWhileItRuns;
+    };
+    for (const Case& c : {Case{"nothing to open it with (3)", 3, 300ms, false, false},
+                          Case{"what it started failed (4)", 4, 300ms, false, false},
+                          Case{"killed before it answered", -9, 300ms, false, false},
+                          Case{"nothing to open it with, on a busy desktop", 3, 2800ms, false, false},
+                          Case{"handed on to a running browser", 0, 300ms, true, false},
+                          Case{"its browser shows the page, then crashes", 3, pastTheMoment, true, true}}) {
+        StandInOpener standIn(c.exitStatus, c.runsFor);
         SystemUrlOpener opener;
         QObject page;
         Answers answers;
@@ -117,28 +132,52 @@ TEST(SystemUrlOpenerTests, AFailingOpenerIsHeardWhenItEndsWithoutHoldingTheWindo
         ticker.start(20);
 
         opener.openWebAddress(QUrl("https://example.com/slow"), &page, answers.record());
-        EXPECT_EQ(answers.heard, QList<bool>{true}) << status;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.heard.size() == 2; }, 10000)) << status;
-        EXPECT_EQ(answers.heard, QList<bool>({true, false})) << status;
-        EXPECT_GT(ticks, 2) << "the window ran while the opener slept";
+        EXPECT_TRUE(answers.heard.isEmpty()) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << c.what;
+        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what;
+        EXPECT_EQ(standIn.ended() == 0, c.saidWhileItRuns) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
+        QTest::qWait(200); // the opener's end has had its turn
+        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what << ": said once and kept";
+        EXPECT_GT(ticks, 10) << c.what << ": the window ran while the opener did";
     }
 }
 
+TEST(SystemUrlOpenerTests, AnOpenerThatCannotStartOpenedNothing)
+{
+    const QTemporaryDir folder;
+    QFile notAProgram(folder.filePath("xdg-open"));
+    ASSERT_TRUE(notAProgram.open(QIODevice::WriteOnly));
+    notAProgram.close();
+    for (const QString& path : {folder.filePath("missing"), notAProgram.fileName()}) {
+        SystemUrlOpener opener([path] { return path; });
+        QObject page;
+        Answers answers;
+        opener.openWebAddress(QUrl("https://example.com/"), &page, answers.record());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << path.toStdString();
+        EXPECT_EQ(answers.heard, QList<bool>{false}) << path.toStdString();
+    }
+}
+
+// Neither the opener's end nor the moment speaks to a page that is gone.
 TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
 {
-    StandInOpener standIn(3);
+    StandInOpener standIn(0, SystemUrlOpener::openerMoment + std::chrono::seconds(1));
     SystemUrlOpener opener;
-    Answers gone;
+    Answers endedGone;
+    Answers momentGone;
     Answers kept;
     auto page = std::make_unique<QObject>();
-    opener.openMailDraft("", "List", "Vinyl", page.get(), gone.record());
+    opener.openMailDraft("", "List", "Vinyl", page.get(), endedGone.record());
+    opener.openWebAddress(QUrl("https://example.com/slow"), page.get(), momentGone.record());
     page.reset();
     QObject later;
-    // Ends after the first, whose answer has had its turn by then.
     opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.heard.size() == 2; }, 10000));
-    EXPECT_EQ(gone.heard, QList<bool>{true});
-    EXPECT_EQ(standIn.calls().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 20000));
+    QTest::qWait(200);
+    EXPECT_EQ(kept.heard, QList<bool>{true});
+    EXPECT_TRUE(endedGone.heard.isEmpty());
+    EXPECT_TRUE(momentGone.heard.isEmpty());
 }
 
 } // namespace

@@ -76,3 +76,12 @@ inline void retypeField(QLineEdit* field, const QString& text)
     QTest::keyClick(field, Qt::Key_Backspace);
     typeText(field, text);
 }
+
+// Replaces what the field holds by `text`, typed key by key as the owner does after
+// selecting it all; the field takes the focus.
+inline void retype(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}

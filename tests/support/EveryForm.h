@@ -10,6 +10,7 @@
 
 #include "GalleryFixture.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/DesignTemplate.h"
@@ -22,7 +23,11 @@
 #include "ui/SectionScreens.h"
 #include "ui/StudioEnvironment.h"
 #include "ui/StudioStyle.h"
+#include "ui/components/DateField.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FieldMessage.h"
 #include "ui/components/FittingLabel.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/SegmentedPicker.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/screens/customers/CustomerEditorView.h"
@@ -40,6 +45,7 @@
 #include "ui/screens/templatelibrary/TemplateLibraryView.h"
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
+#include "support/ScreenFixture.h"
 #include "support/ShoppingFixtures.h"
 #include "support/TemplateLibraryFixture.h"
 
@@ -48,6 +54,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -58,6 +67,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -83,6 +93,22 @@ inline void fillForEveryForm(StoreContext& store)
     store.insert(firstDetailedTemplate());
     store.insert(ShoppingFixtures::makeProduct());
 }
+
+// A store filled for every form, with the desktop's file dialogs answering into a
+// folder of the test's own: what the walks over every form run on.
+class EveryFormFixture : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        fillForEveryForm(*store);
+        ASSERT_TRUE(store->save());
+        platform.fileDialogs().setNextFileName(folder.filePath(QStringLiteral("export")));
+        platform.fileDialogs().setNextFolder(folder.path());
+    }
+
+    QTemporaryDir folder;
+};
 
 inline void settleForms()
 {
@@ -430,4 +456,93 @@ inline QStringList changedTexts(QWidget* form, const std::vector<ShownText>& bef
             changes << QStringLiteral("%1: '%2' → '%3'").arg(describedWidget(was.widget), was.text, now);
     }
     return changes;
+}
+
+// Closes what a press opened (a sheet for a new record, say), writing nothing.
+inline void closeNewWindows(const QWidgetList& before)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !before.contains(window))
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+    settleForms();
+}
+
+// ---- The largest values the fields take ----
+
+// The texts tried in a field, largest first, until it takes one: a number of every
+// digit a decimal keeps, the largest 64-bit whole number, the largest amount of money,
+// then ever fewer nines.
+inline QStringList largestTexts()
+{
+    QStringList texts{QString(34, u'9'), QStringLiteral("9223372036854775807"), QStringLiteral("999999999999.99")};
+    for (int digits = 11; digits > 0; --digits)
+        texts << QString(digits, u'9');
+    return texts;
+}
+
+// Fills every field of the form that takes a number or an amount with the largest value
+// it takes, each pasted over the field; the form's other fields take theirs first, so a
+// field bounded by another (a cost by its quantity) takes what it takes beside them.
+// `taken` keeps the text each field took (by form and field), so the form opened again
+// in the same state is filled without trying them all. Returns the fields filled.
+inline QStringList fillWithLargest(const QString& formName, QWidget& form, QHash<QString, QString>& taken)
+{
+    QStringList filled;
+    QHash<QString, int> seen;
+    for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(&form) || !field->isEnabled() || field->isReadOnly()
+            || dynamic_cast<DateField*>(field) || !(dynamic_cast<DecimalField*>(field) || takesAmount(field)))
+            continue;
+        const QString name = (field->objectName().isEmpty() ? FormRefusals::fieldName(field) : field->objectName());
+        const QString key = formName + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(seen[name]++);
+        const auto tryText = [field](const QString& text) {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            field->insert(text);
+            return FieldMessage::text(field).isEmpty();
+        };
+        if (const auto known = taken.constFind(key); known != taken.constEnd() && tryText(*known)) {
+            filled << name;
+            continue;
+        }
+        for (const QString& text : largestTexts()) {
+            if (tryText(text)) {
+                taken.insert(key, text);
+                filled << name;
+                break;
+            }
+        }
+        Q_EMIT field->editingFinished();
+    }
+    return filled;
+}
+
+// What the form holds or shows past the bound it keeps: each field whose value its own
+// reading refuses (a value the form filled in itself; what the owner types is read by
+// it), and each figure in view that shows an amount of a trillion or more (United
+// States English), as "name: text".
+inline QStringList pastTheirBound(QWidget& form)
+{
+    QStringList past;
+    // A plain widget class: found by its type, not its meta-object.
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        auto* field = dynamic_cast<DecimalField*>(edit);
+        if (field && field->isVisibleTo(&form) && !field->holdsRefusedText()
+            && !field->refusalOf(field->value()).isEmpty())
+            past << describedWidget(field) + QStringLiteral(": ") + field->value().toString();
+    }
+    // An amount as United States English writes it: after the dollar sign.
+    static const QRegularExpression number(QStringLiteral("(?<=\\$)[0-9][0-9,]*(\\.[0-9]+)?"));
+    const Decimal bound = largestAmount();
+    for (const ShownText& shown : shownTexts(&form)) {
+        if (qobject_cast<QLineEdit*>(shown.widget))
+            continue;
+        for (const QRegularExpressionMatch& match : number.globalMatch(shown.text)) {
+            const std::optional<Decimal> value = Decimal::fromCanonicalText(match.captured().remove(QLatin1Char(',')));
+            if (value && *value > bound)
+                past << describedWidget(shown.widget) + QStringLiteral(": ") + shown.text;
+        }
+    }
+    return past;
 }

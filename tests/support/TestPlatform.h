@@ -171,14 +171,18 @@ public:
         answerNow(m_mailTaken, receiver, std::move(answer));
     }
 
-    // The desktop's opener answers, after the fact, that it opened nothing: every
-    // hand-off taken so far hears it, unless its receiver is gone.
-    void openerFails()
+    // From now on hand-offs are not answered at once but kept until answerHeld(), as
+    // the desktop's opener keeps them while it runs.
+    void holdAnswers() { m_holding = true; }
+    // Answers every hand-off kept so far whose receiver is still there, and answers
+    // at once again.
+    void answerHeld(bool opened)
     {
-        const QList<Pending> pending = std::exchange(m_pending, {});
-        for (const Pending& handOff : pending) {
+        m_holding = false;
+        const QList<Held> held = std::exchange(m_held, {});
+        for (const Held& handOff : held) {
             if (handOff.receiver)
-                handOff.answer(false);
+                handOff.answer(opened);
         }
     }
 
@@ -186,21 +190,24 @@ public:
     QList<MailDraft> mailDrafts;
 
 private:
-    struct Pending {
+    struct Held {
         QPointer<QObject> receiver;
         Answer answer;
     };
 
-    void answerNow(bool taken, QObject* receiver, Answer answer)
+    // Only a hand-off that would be opened is kept: the others are answered at once.
+    void answerNow(bool opened, QObject* receiver, Answer answer)
     {
-        answer(taken);
-        if (taken)
-            m_pending.append({receiver, std::move(answer)});
+        if (m_holding && opened)
+            m_held.append({receiver, std::move(answer)});
+        else
+            answer(opened);
     }
 
     bool m_webTaken = true;
     bool m_mailTaken = true;
-    QList<Pending> m_pending;
+    bool m_holding = false;
+    QList<Held> m_held;
 };
 
 class TestFolderRevealer : public FolderRevealer {

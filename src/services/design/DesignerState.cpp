@@ -1,5 +1,8 @@
 #include "services/design/DesignerState.h"
 
+#include "core/LocalizedNumbers.h"
+#include "services/design/DesignMeasurement.h"
+
 #include <algorithm>
 
 DesignSize DesignerState::designSize() const
@@ -118,6 +121,29 @@ void duplicateSelected(DesignerState& state, const QUuid& newID)
     copy.y = copy.y + 18;
     state.elements.insert(index + 1, copy);
     state.selectedElementID = newID;
+}
+
+QString layersPastBounds(const DesignerState& before, const DesignerState& next)
+{
+    const NumberBounds bounds = designNumberBounds();
+    for (const DesignElementDTO& element : next.elements) {
+        const qsizetype was = before.indexOf(element.id);
+        if (was >= 0 && before.elements.at(was) == element)
+            continue;
+        const std::pair<const char*, const Decimal*> measures[] = {{"X", &element.x},
+                                                                   {"Y", &element.y},
+                                                                   {"Width", &element.width},
+                                                                   {"Height", &element.height},
+                                                                   {"Rotation", &element.rotationDegrees}};
+        for (const auto& [name, value] : measures) {
+            // As the field shows it: to four places.
+            const Decimal shown = value->rounded(4, Decimal::RoundingMode::plain);
+            if ((shown.isNegative() ? -shown : shown) > bounds.largest)
+                return QStringLiteral("the layer's %1 would pass %2")
+                    .arg(QString::fromLatin1(name), localizedNumberText(bounds.largest));
+        }
+    }
+    return {};
 }
 
 void deleteSelected(DesignerState& state)

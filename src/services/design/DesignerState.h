@@ -60,6 +60,11 @@ void moveSelected(DesignerState& state, bool up);
 // Inserts a copy 18 points down and to the right, named "<name> Copy", directly after
 // the selected element, and selects it.
 void duplicateSelected(DesignerState& state, const QUuid& newID);
+// Why the layers of `next` may not take the place of those of `before`: a layer added
+// or changed (placed at its start place, copied, moved) with a measure its inspector's
+// field would refuse, past what a design keeps (designNumberBounds), as "the layer's
+// Width would pass 1,000,000"; empty when none has one.
+QString layersPastBounds(const DesignerState& before, const DesignerState& next);
 // Removes the selected element unless it is locked, then selects the first element.
 void deleteSelected(DesignerState& state);
 // Moves the elements at `sources` (positions) before `destination` (a position counted

@@ -1,5 +1,6 @@
 #include "services/orders/OrderEditorDraft.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/StudioCalendar.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
@@ -17,17 +18,30 @@ namespace {
 const QString kNoCustomer = QStringLiteral("Select a customer before saving.");
 const QString kNoLine = QStringLiteral("Add at least one product line with a product name and quantity.");
 
+// One unit of the product, or a blank custom line where the line's fields would refuse
+// the product's price or cost.
+OrderLineItemDraft lineOf(const Product& product)
+{
+    OrderLineItemDraft line;
+    return line.productRefusal(product).isEmpty() ? OrderLineItemDraft(product) : line;
+}
+
 // The line a new order starts with: the first active product, else the first product,
 // else a blank custom line.
 OrderLineItemDraft firstLine(const QList<Product*>& products)
 {
     for (const Product* product : products) {
         if (product->isActive())
-            return OrderLineItemDraft(*product);
+            return lineOf(*product);
     }
     if (!products.isEmpty())
-        return OrderLineItemDraft(*products.first());
+        return lineOf(*products.first());
     return OrderLineItemDraft();
+}
+
+Decimal magnitude(const Decimal& amount)
+{
+    return amount.isNegative() ? -amount : amount;
 }
 
 std::optional<QUuid> idOf(const Customer* customer)
@@ -125,6 +139,41 @@ OrderTotalsResult OrderEditorDraft::totals(const CustomerOrder* order) const
     return priced(lines, order);
 }
 
+QString OrderEditorDraft::figuresPastBound(const OrderTotalsResult& totals, const CustomerOrder* order)
+{
+    if (order && totals.discount == order->discount() && totals.salesTax == order->salesTaxAmount()
+        && totals.customerTotal == order->totalSale() && totals.totalCost == order->totalCost()
+        && totals.expectedGrossProfit == order->expectedGrossProfit())
+        return {};
+    return amountPastBound({{QStringLiteral("the customer total"), totals.customerTotal},
+                            {QStringLiteral("the sales tax"), totals.salesTax},
+                            {QStringLiteral("the total cost"), totals.totalCost},
+                            {QStringLiteral("the expected gross profit"), totals.expectedGrossProfit},
+                            {QStringLiteral("the discount"), totals.discount}});
+}
+
+std::optional<OrderEditorFault> OrderEditorDraft::boundFault(const CustomerOrder* order) const
+{
+    std::vector<OrderLineTotalInput> saved;
+    std::optional<qsizetype> dearest;
+    Decimal dearestAmount;
+    for (std::size_t i = 0; i < lineItems.size(); ++i) {
+        if (!lineItems[i].isSavable())
+            continue;
+        const OrderLineTotalInput line = lineItems[i].totalInput();
+        saved.push_back(line);
+        const Decimal amount = std::max(magnitude(line.lineTotal()), magnitude(line.lineCost()));
+        if (!dearest || amount > dearestAmount) {
+            dearest = qsizetype(i);
+            dearestAmount = amount;
+        }
+    }
+    const QString past = figuresPastBound(priced(saved, order), order);
+    if (past.isEmpty())
+        return std::nullopt;
+    return OrderEditorFault{OrderEditorFault::Field::lineItems, QStringLiteral("Not saved: ") + past, dearest};
+}
+
 std::optional<OrderEditorFault> OrderEditorDraft::validate(const QList<Customer*>& customers) const
 {
     if (!selectedCustomer(customers))
@@ -147,6 +196,8 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
                                                  const QTimeZone& timeZone) const
 {
     if (std::optional<OrderEditorFault> fault = validate(inputs.customers))
+        return {nullptr, fault};
+    if (std::optional<OrderEditorFault> fault = boundFault(inputs.order))
         return {nullptr, fault};
     Customer* customer = selectedCustomer(inputs.customers);
 

@@ -85,7 +85,14 @@ struct OrderEditorDraft {
     // Why Save must refuse, or none: the customer first, then the lines.
     std::optional<OrderEditorFault> validate(const QList<Customer*>& customers) const;
 
-    // Validates, then writes: an edited order gets every field and an all-new set of
+    // Why figures of `order` (none: a new order) worked out as `totals` may not be
+    // stored: one past what the amount fields keep ("the customer total would pass
+    // $999,999,999,999.99"); empty when none is. Figures that stand as the order was
+    // saved with them are not worked out anew, and pass.
+    static QString figuresPastBound(const OrderTotalsResult& totals, const CustomerOrder* order);
+
+    // Validates (and refuses figures past the bound, naming the line that weighs most),
+    // then writes: an edited order gets every field and an all-new set of
     // lines (its old ones are deleted), its money figures worked out again only when its
     // saved lines, discount or rate differ from those it had; a new order is numbered
     // after the orders in the store at this moment, inserted and saved at once, so that a
@@ -100,5 +107,7 @@ struct OrderEditorDraft {
                  const QTimeZone& timeZone = QTimeZone::systemTimeZone()) const;
 
 private:
+    // Save's refusal of figures past the bound, about the dearest line it keeps; or none.
+    std::optional<OrderEditorFault> boundFault(const CustomerOrder* order) const;
     OrderTotalsResult priced(const std::vector<OrderLineTotalInput>& lines, const CustomerOrder* order) const;
 };

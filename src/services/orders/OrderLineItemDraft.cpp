@@ -1,5 +1,6 @@
 #include "services/orders/OrderLineItemDraft.h"
 
+#include "core/CalculatedAmounts.h"
 #include "models/Order.h"
 #include "models/Product.h"
 
@@ -35,16 +36,33 @@ Decimal OrderLineItemDraft::productUnitCost(const Product& product)
         + product.overheadAllowance();
 }
 
-void OrderLineItemDraft::pickProduct(const std::optional<QUuid>& selection, const QList<Product*>& products)
+QString OrderLineItemDraft::pickProduct(const std::optional<QUuid>& selection, const QList<Product*>& products)
 {
+    const Product* product = productWithID(products, selection);
+    if (product) {
+        if (QString refusal = productRefusal(*product); !refusal.isEmpty())
+            return refusal;
+    }
     productID = selection;
-    if (const Product* product = productWithID(products, selection)) {
+    if (product) {
         productNameSnapshot = product->name();
         unitRetailPrice = product->suggestedRetailPrice();
         unitCost = productUnitCost(*product);
     } else if (productNameSnapshot.isEmpty()) {
         productNameSnapshot = QStringLiteral("Custom Product");
     }
+    return {};
+}
+
+QString OrderLineItemDraft::productRefusal(const Product& product) const
+{
+    const Decimal price = product.suggestedRetailPrice();
+    const Decimal cost = productUnitCost(product);
+    const Decimal units(quantity);
+    return amountPastBound({{QStringLiteral("the unit retail"), price},
+                            {QStringLiteral("the unit cost"), cost},
+                            {QStringLiteral("the line total"), price * units},
+                            {QStringLiteral("the line cost"), cost * units}});
 }
 
 Product* productWithID(const QList<Product*>& products, const std::optional<QUuid>& id)
@@ -57,4 +75,11 @@ Product* productWithID(const QList<Product*>& products, const std::optional<QUui
             return product;
     }
     return nullptr;
+}
+
+bool OrderLineItemDraft::sameLine(const OrderLineItemDraft& other) const
+{
+    OrderLineItemDraft withOtherID = *this;
+    withOtherID.id = other.id;
+    return withOtherID == other;
 }

@@ -47,8 +47,15 @@ struct OrderLineItemDraft {
     // What choosing `selection` in the line's product picker does: a product found in
     // `products` (active or not) gives the line its name, price and cost; "Custom
     // Product" (none, or an id no product has) keeps them as editable values, naming a
-    // line without a name "Custom Product". Quantity and texts always stay.
-    void pickProduct(const std::optional<QUuid>& selection, const QList<Product*>& products);
+    // line without a name "Custom Product". Quantity and texts always stay. A product
+    // the line cannot take (productRefusal) changes nothing: returns why, or an empty
+    // text once picked.
+    QString pickProduct(const std::optional<QUuid>& selection, const QList<Product*>& products);
+
+    // Why the line cannot take the product's price and unit cost at its quantity: one of
+    // them, or the line's total or cost, would pass what the line's amount fields keep
+    // ("the unit cost would pass $999,999,999,999.99"); empty when it can.
+    QString productRefusal(const Product& product) const;
 
     // The name as it is stored: trimmed of white space and line breaks.
     QString savedName() const { return productNameSnapshot.trimmed(); }
@@ -57,6 +64,8 @@ struct OrderLineItemDraft {
 
     // Every field equal; decimals by value (1.5 equals 1.50).
     bool operator==(const OrderLineItemDraft&) const = default;
+    // The same line to the owner: every field but the id, which a Save gives anew.
+    bool sameLine(const OrderLineItemDraft& other) const;
 };
 
 // The product of `products` with that id, or none.

@@ -1,5 +1,6 @@
 #include "services/shopping/ShoppingListService.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/TextComparison.h"
 
 #include <QStringList>
@@ -86,10 +87,10 @@ QString exportText(const QList<ShoppingListGroup>& groups, bool includeAffiliate
         for (const ShoppingListItem& item : group.items) {
             lines.append(QStringLiteral("- ") + item.quantity.svgNumber() + QStringLiteral("x ") + item.productName
                          + QStringLiteral(" @ ") + item.unitPrice.currencyString() + QStringLiteral(" = ")
-                         + item.lineTotal.currencyString());
+                         + shownAmountText(item.lineTotal));
             lines.append(QStringLiteral("  ") + item.priceFreshness);
         }
-        lines.append(QStringLiteral("  Subtotal: ") + group.subtotal.currencyString());
+        lines.append(QStringLiteral("  Subtotal: ") + shownAmountText(group.subtotal));
         lines.append(QString());
     }
     return lines.join(u'\n');

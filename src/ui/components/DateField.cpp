@@ -67,7 +67,10 @@ bool DateField::finishTyping()
         return true;
     const DateReading reading = readShortDate(text(), QDate::currentDate());
     if (!reading.value) {
+        const bool said = FieldMessage::text(this) == reading.refusal;
         FieldMessage::show(this, reading.refusal);
+        if (!said)
+            emit typedTextRefused();
         return false;
     }
     FieldMessage::clear(this);

@@ -50,6 +50,9 @@ public:
 signals:
     // The field's date changed, by the owner or by setDate.
     void dateChanged(QDate date);
+    // A text the owner finished was refused (the message under the field says why); the
+    // field keeps its date.
+    void typedTextRefused();
 
 protected:
     bool event(QEvent* event) override;

@@ -47,12 +47,8 @@ void DecimalField::readEdit(const QString& text)
         m_valueBeforeEditing = m_value;
         m_taken.clear();
     }
-    const NumberReading reading = m_bounds && m_format == Format::point ? readLeadingLocalizedNumber(text, *m_bounds)
-        : m_format == Format::quantity && m_unitCost                    ? readLocalizedQuantity(text, m_unitCost())
-                                                                        : read(text, m_format);
-    QString refusal = reading.refusal;
-    if (reading.value && m_check)
-        refusal = m_check(*reading.value);
+    const NumberReading reading = readOwn(text);
+    const QString& refusal = reading.refusal;
     const bool taken = reading.value && refusal.isEmpty();
     const Decimal previous = m_value;
     if (taken) {
@@ -69,6 +65,21 @@ void DecimalField::readEdit(const QString& text)
     m_lastEditWroteValue = taken || m_value != previous;
     m_refused = !taken;
     FieldMessage::show(this, refusal);
+}
+
+NumberReading DecimalField::readOwn(const QString& text) const
+{
+    NumberReading reading = m_bounds && m_format == Format::point ? readLeadingLocalizedNumber(text, *m_bounds)
+        : m_format == Format::quantity && m_unitCost              ? readLocalizedQuantity(text, m_unitCost())
+                                                                  : read(text, m_format);
+    if (reading.value && m_check)
+        reading.refusal = m_check(*reading.value);
+    return reading;
+}
+
+QString DecimalField::refusalOf(const Decimal& value) const
+{
+    return readOwn(formatted(value, m_format)).refusal;
 }
 
 std::int64_t DecimalField::wholeValue() const

@@ -44,6 +44,7 @@ public:
     DecimalField(const Decimal& value, Format format, QWidget* parent = nullptr);
 
     const Decimal& value() const { return m_value; }
+    Format format() const { return m_format; }
     // The value of a whole-number field (always whole and within 64 bits there).
     std::int64_t wholeValue() const;
     // Shows a value the screen sets (not an edit of the owner's), in place of any text.
@@ -84,6 +85,11 @@ public:
     // For a quantity field: the cost of one unit, asked for as the owner types.
     void setUnitCost(std::function<Decimal()> unitCost) { m_unitCost = std::move(unitCost); }
 
+    // Why the field would refuse `value` typed in its own form (its bounds, unit cost and
+    // the form's check included); empty when it takes it. What a form fills in itself
+    // is held to this as what the owner types is.
+    QString refusalOf(const Decimal& value) const;
+
     // The message under the field, empty when none.
     QString message() const;
     // Shows a message of the form's own under the field (after a failed Save, say);
@@ -96,6 +102,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the field makes of a text: read in its form, within its bounds, then checked.
+    NumberReading readOwn(const QString& text) const;
     void readEdit(const QString& text);
     void finishEditing();
 

@@ -7,6 +7,7 @@
 #include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
+#include "ui/components/RecordChangesPanel.h"
 #include "ui/components/StoppedLine.h"
 
 #include "ui/components/TextLabels.h"
@@ -113,6 +114,18 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_stoppedLine);
+    // Also outside the scrolling form: what another window did to the record is in view
+    // whatever part of the form is.
+    m_recordChanges = new RecordChangesPanel;
+    connect(m_recordChanges, &RecordChangesPanel::keepMine, this, [this](qsizetype field) {
+        m_following->keepMine(field);
+        showRecordConflicts();
+    });
+    connect(m_recordChanges, &RecordChangesPanel::useStored, this, [this](qsizetype field) {
+        m_following->takeStored(field);
+        showRecordConflicts();
+    });
+    layout->addWidget(m_recordChanges);
     // Now that Save is in the sheet, the sheet takes it as its default button (made
     // default before, it had no sheet to tell): Return goes back to Save whenever a
     // button that had the focus loses it, also after a Save that stopped at a field.
@@ -189,6 +202,8 @@ void EditorSheet::save()
     // names it; the sheet's message stays as it is.
     if (!m_fieldsTaken.mayGoOn(QStringLiteral("Not saved")))
         return;
+    if (!recordMaySave())
+        return;
     if (commit())
         accept();
 }
@@ -198,11 +213,68 @@ void EditorSheet::showStopped(const QString& text)
     m_stoppedLine->say(text);
 }
 
-void EditorSheet::closeWhenDeleted(StoreContext& store, const StoreObject& record)
+bool EditorSheet::recordDeleted() const
 {
-    const QString entityName = record.entityInfo().name();
-    connect(&store, &StoreContext::objectsChanged, this, [this, &record, entityName](const QString& changed) {
-        if (changed == entityName && record.isDeleted())
-            reject();
+    return m_record && m_record->isDeleted();
+}
+
+void EditorSheet::follow(StoreContext& store, const StoreObject& record, std::unique_ptr<RecordFollowing> following)
+{
+    m_record = &record;
+    m_following = std::move(following);
+    connect(&store, &StoreContext::recordsChanged, this, [this](const QList<StoreObject*>& records) {
+        if (std::find(records.cbegin(), records.cend(), m_record) == records.cend())
+            return;
+        if (m_record->isDeleted()) {
+            m_recordChanges->sayDeleted();
+            m_save->setEnabled(false);
+            return;
+        }
+        takeInRecordChanges();
     });
+}
+
+void EditorSheet::takeInRecordChanges()
+{
+    if (!m_following)
+        return;
+    const QStringList shownAnew = m_following->takeIn();
+    if (!shownAnew.isEmpty())
+        m_recordChanges->sayChanged(shownAnew);
+    showRecordConflicts();
+}
+
+void EditorSheet::showRecordConflicts()
+{
+    const QList<RecordFollowing::Conflict> conflicts = m_following->conflicts();
+    m_recordChanges->showConflicts(conflicts);
+    // A Save that waited for a choice says so no longer once every choice is made.
+    if (conflicts.isEmpty() && m_saveWaitsForChoice) {
+        m_saveWaitsForChoice = false;
+        showStopped(QString());
+    }
+}
+
+bool EditorSheet::recordMaySave()
+{
+    if (!m_record)
+        return true;
+    if (m_record->isDeleted()) {
+        showStopped(QStringLiteral("Not saved: deleted in another window"));
+        return false;
+    }
+    // What another window saved in this very turn is taken in too, before anything is written.
+    takeInRecordChanges();
+    const QList<RecordFollowing::Conflict> conflicts = m_following ? m_following->conflicts()
+                                                                   : QList<RecordFollowing::Conflict>();
+    if (conflicts.isEmpty())
+        return true;
+    QStringList names;
+    for (const RecordFollowing::Conflict& conflict : conflicts)
+        names.append(conflict.name);
+    showStopped(QStringLiteral("Not saved: choose what to keep for ") + names.join(QStringLiteral(", ")));
+    m_saveWaitsForChoice = true;
+    if (QPushButton* keep = m_recordChanges->keepMineButton(0))
+        keep->setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/FormRefusals.h"
+#include "ui/components/SheetFields.h"
 #include "ui/components/StoppedLine.h"
 
 #include <QDialog>
@@ -10,9 +11,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class FormSection;
 class QLabel;
+class RecordChangesPanel;
 class StoreContext;
 class StoreObject;
 class QPushButton;
@@ -52,13 +56,31 @@ public:
     // The field that has the focus when the sheet opens: its first text field.
     QWidget* firstField() const { return m_firstField; }
 
+    // What the sheet says of its record's changes elsewhere.
+    RecordChangesPanel* recordChanges() const { return m_recordChanges; }
+    // Whether the record the sheet edits was deleted while it was open.
+    bool recordDeleted() const;
+
 protected:
     // Adds a section below the ones added before.
     void addSection(FormSection* section);
     void setFirstField(QWidget* field) { m_firstField = field; }
-    // Closes the sheet, changing nothing, once the record it edits is deleted (in
-    // another window, say): nothing is left to edit.
-    void closeWhenDeleted(StoreContext& store, const StoreObject& record);
+    // Follows `record` while the sheet is open, field by field (see above). `stored` gives
+    // the record as it stands as the sheet's working copy, `mine` the working copy the
+    // sheet holds now; `adopt` (for a sheet that keeps a copy besides its widgets) takes
+    // the working copy back after a field changed in it.
+    template <typename Draft>
+    void followRecord(StoreContext& store, const StoreObject& record, std::vector<SheetField<Draft>> fields,
+                      std::function<Draft()> stored, std::function<Draft()> mine,
+                      std::function<void(const Draft&)> adopt = {})
+    {
+        follow(store, record,
+               std::make_unique<DraftFollowing<Draft>>(std::move(fields), std::move(stored), std::move(mine),
+                                                       std::move(adopt)));
+    }
+    // Follows only the record's deletion: for a sheet that writes no copy of its fields
+    // (one that adds to the record as it stands).
+    void followDeletion(StoreContext& store, const StoreObject& record) { follow(store, record, nullptr); }
     // Shows the message; `fault` (the field the message is about) gets the focus, and the
     // message goes once the owner changes that field.
     void setValidationMessage(const QString& message, QWidget* fault = nullptr);
@@ -72,6 +94,12 @@ private:
     // Calls `changed` when the owner changes the field: types in it, picks another entry,
     // steps it or presses it.
     QMetaObject::Connection whenOwnerChanges(QWidget* field, const std::function<void()>& changed);
+    void follow(StoreContext& store, const StoreObject& record, std::unique_ptr<RecordFollowing> following);
+    // Takes the record's changes elsewhere into the form and says what they did.
+    void takeInRecordChanges();
+    void showRecordConflicts();
+    // Whether Save may write: the record is there and no field waits for the owner's choice.
+    bool recordMaySave();
 
     QSize m_fixedSize;
     QPointer<QWidget> m_firstField;
@@ -85,6 +113,10 @@ private:
     QString m_validationMessage;
     QMetaObject::Connection m_faultChanged;
     StoppedLine* m_stoppedLine = nullptr;
+    RecordChangesPanel* m_recordChanges = nullptr;
+    const StoreObject* m_record = nullptr;
+    std::unique_ptr<RecordFollowing> m_following;
+    bool m_saveWaitsForChoice = false; // the line under Save asks for a choice of values
     FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { showStopped(text); }};
 
     void showStopped(const QString& text);

@@ -95,7 +95,18 @@ bool Gate::mayGoOn(const QString& notDone, QWidget* part)
 
 bool Gate::mayFollow(const QString& notDone, QWidget* part)
 {
-    const QList<QWidget*> refused = refusedAsTheyStand(part ? part : m_form);
+    return mayFollow(notDone, QList<QWidget*>{part ? part : m_form});
+}
+
+bool Gate::mayFollow(const QString& notDone, const QList<QWidget*>& parts)
+{
+    QList<QWidget*> refused;
+    for (QWidget* part : parts) {
+        // A part that is itself a field.
+        if (part != m_form && part->isVisibleTo(m_form) && !FieldMessage::text(part).isEmpty())
+            refused.append(part);
+        refused.append(refusedAsTheyStand(part));
+    }
     if (refused.isEmpty()) {
         takeBack();
         return true;
@@ -108,12 +119,24 @@ bool Gate::mayFollow(const QString& notDone, QWidget* part)
     return false;
 }
 
+void Gate::sayStopped(const QString& line)
+{
+    takeBack();
+    m_stopped = true;
+    m_say(line);
+}
+
 void Gate::takeBack()
 {
     QObject::disconnect(m_fieldEdited);
     if (m_stopped)
         m_say(QString());
     m_stopped = false;
+}
+
+QString notWorkedOut()
+{
+    return QStringLiteral("\u2014");
 }
 
 QString stoppedText(const QString& notDone, const QList<QWidget*>& refused)

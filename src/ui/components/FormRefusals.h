@@ -10,7 +10,9 @@
 // fields from it (a calculation, a re-pricing, a preview): worked out from the value a
 // field kept, its answer would belong to a text the owner no longer sees. Figures a page
 // works out again at every edit ask mayFollow(): while a field holds a refused text they
-// stay as they were, and a line says why.
+// are not worked out at all (each reads notWorkedOut()), and a line says why: figures of
+// the value a field kept, or of the keys typed so far, would answer for a value the owner
+// never meant.
 
 #include <QList>
 #include <QMetaObject>
@@ -48,12 +50,20 @@ public:
 
     // The gate of figures worked out again at every edit of the form (a calculator's
     // results, an order's totals): whether they may be worked out from what its fields
-    // hold now. While a field holds a refused text they may not: they stay as they were,
-    // and `say` is handed the line naming the field ("Not calculated: Packaging"), as for
-    // an action that stopped; but the owner stays where they are typing, and a date being
-    // typed is left to be finished. The line goes once the figures may follow again (or
-    // an action goes on).
+    // hold now. While a field holds a refused text they may not: the page shows
+    // notWorkedOut() in their place, and `say` is handed the line naming the field ("Not
+    // calculated: Packaging"), as for an action that stopped; but the owner stays where
+    // they are typing, and a date being typed is left to be finished. The line goes once
+    // the figures may follow again (or an action goes on).
     bool mayFollow(const QString& notDone, QWidget* part = nullptr);
+    // The same for figures worked out from some of the form's fields only: those in
+    // `parts` (fields, or widgets holding them), in that order.
+    bool mayFollow(const QString& notDone, const QList<QWidget*>& parts);
+
+    // An action that went on but stopped for a reason of its own (what it worked out would
+    // pass what the fields keep) says why through the gate: `line` is said, and taken back
+    // as the gate's own stops are.
+    void sayStopped(const QString& line);
 
 private:
     void takeBack();
@@ -63,6 +73,10 @@ private:
     bool m_stopped = false;
     QMetaObject::Connection m_fieldEdited;
 };
+
+// What a figure shows while it is not worked out (its gate's mayFollow() said no): a
+// dash, never a figure of a value the owner did not mean.
+QString notWorkedOut();
 
 // The line an action that stopped at `refused` shows: "Not saved: Width, Height", or
 // without names where no field has one.

@@ -80,6 +80,16 @@ void QuantityStepper::setLargest(std::int64_t maximum)
     lineEdit()->setText(textFromValue(value()));
 }
 
+void QuantityStepper::setQuantity(std::int64_t quantity)
+{
+    if (quantity == m_quantity)
+        return;
+    m_quantity = quantity;
+    setValue(int(clamped(quantity)));
+    lineEdit()->setText(textFromValue(value()));
+    m_changed(m_quantity);
+}
+
 void QuantityStepper::stepBy(int steps)
 {
     if (steps == 0)

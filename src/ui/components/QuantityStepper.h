@@ -23,6 +23,9 @@ public:
                     std::function<void(std::int64_t)> changed, QWidget* parent = nullptr);
 
     std::int64_t quantity() const { return m_quantity; }
+    // Shows a quantity the screen sets (kept exactly, even outside the range); `changed`
+    // follows when it differs, as after a step.
+    void setQuantity(std::int64_t quantity);
     std::int64_t largest() const { return m_maximum; }
     // A new end of the range (at least its start); the quantity is kept as it is.
     void setLargest(std::int64_t maximum);

@@ -310,6 +310,9 @@ struct PageRefusalCase {
     // The page's status line, and what it says while the action stops.
     std::function<QString(QWidget&)> status;
     const char* stoppedStatus;
+    // What a figure the page works out at every edit shows while the text is refused, in
+    // place of staying unchanged: that it is not worked out.
+    const char* whileRefused = nullptr;
 };
 
 void PrintTo(const PageRefusalCase& c, std::ostream* os)
@@ -601,38 +604,38 @@ const PageRefusalCase pageRefusalCases[] = {
      [](QWidget& w) { page<MaterialDealsView>(w).emailShoppingList(); }, handedOn,
      "files 0, folders 0, prints 0, mails 1", shoppingListStatus, "No email draft made: Shipping"},
     // The planning pages keep nothing and hand nothing on, but work their figures out at
-    // every edit: while a field holds a refused text they stay as they were, never worked
-    // out from the value the field kept, and a line over them names the field. Typed
-    // over the field, the figures are those shown before.
+    // every edit: while a field holds a refused text they are not worked out (neither
+    // from the value the field kept nor from the text's first keys), each reads "—", and
+    // a line over them names the field.
     {"launch center, monthly revenue goal", "en_US",
      [](PageSelf&) { return std::make_unique<BusinessLaunchCenterView>(); },
      [](QWidget& w) { return page<BusinessLaunchCenterView>(w).field(QStringLiteral("Monthly revenue goal")); },
      "9.500,5", "$9,500", nullptr,
      [](PageSelf&, QWidget& w) { return page<BusinessLaunchCenterView>(w).metricGrid()->cards().first()->value(); },
      "$9,500.00", [](QWidget& w) { return page<BusinessLaunchCenterView>(w).planStoppedLine()->text(); },
-     "Not calculated: Monthly revenue goal"},
+     "Not calculated: Monthly revenue goal", "\u2014"},
     {"opportunity finder, desired retail price", "en_US",
      [](PageSelf&) { return std::make_unique<ProductOpportunityFinderView>(); },
      [](QWidget& w) { return static_cast<QLineEdit*>(w.findChild<DecimalField*>("desiredRetailPriceField")); },
      "120 \u00A3", "120",
      nullptr,
      [](PageSelf&, QWidget& w) {
-         return page<ProductOpportunityFinderView>(w).shownOpportunities().first().suggestedRetailPrice.toString();
+         return page<ProductOpportunityFinderView>(w).cards().first()->rowValue(QStringLiteral("Retail"));
      },
-     "174", [](QWidget& w) { return page<ProductOpportunityFinderView>(w).cardsStoppedLine()->text(); },
-     "Not calculated: Desired retail price"},
+     "$174.00", [](QWidget& w) { return page<ProductOpportunityFinderView>(w).cardsStoppedLine()->text(); },
+     "Not calculated: Desired retail price", "\u2014"},
     {"bundles, packaging cost", "en_US", [](PageSelf&) { return std::make_unique<ProductBundleBuilderView>(); },
      [](QWidget& w) { return page<ProductBundleBuilderView>(w).field(QStringLiteral("Packaging cost")); }, "1,5",
      "1.5", nullptr,
      [](PageSelf&, QWidget& w) { return page<ProductBundleBuilderView>(w).row(QStringLiteral("Gross profit"))->value(); },
      "$383.50", [](QWidget& w) { return page<ProductBundleBuilderView>(w).figuresStoppedLine()->text(); },
-     "Not calculated: Packaging cost"},
+     "Not calculated: Packaging cost", "\u2014"},
     {"pricing and profit, blank cost", "en_US", [](PageSelf&) { return std::make_unique<PricingProfitView>(); },
      [](QWidget& w) { return page<PricingProfitView>(w).field(QStringLiteral("Blank cost")); }, "$1,0", "$20",
      nullptr,
      [](PageSelf&, QWidget& w) { return page<PricingProfitView>(w).row(QStringLiteral("Suggested retail"))->value(); },
      "$155.00", [](QWidget& w) { return page<PricingProfitView>(w).figuresStoppedLine()->text(); },
-     "Not calculated: Blank cost"},
+     "Not calculated: Blank cost", "\u2014"},
     {"orders' pricing calculator, packaging", "en_US",
      [](PageSelf& t) {
          auto orders = std::make_unique<OrdersView>(*t.environment);
@@ -643,7 +646,7 @@ const PageRefusalCase pageRefusalCases[] = {
      "2,5", "2.5", nullptr,
      [](PageSelf&, QWidget& w) { return page<OrdersView>(w).pricingPanel()->totalCostRow()->value(); },
      "$39.22", [](QWidget& w) { return page<OrdersView>(w).pricingPanel()->figuresStoppedLine()->text(); },
-     "Not calculated: Packaging"},
+     "Not calculated: Packaging", "\u2014"},
 };
 
 } // namespace
@@ -668,7 +671,8 @@ TEST_P(RefusedTextPageTest, TheActionStopsAtTheFieldAndStoresNothing)
         c.act(*shown);
     settle();
     ASSERT_FALSE(field.isNull()) << "the field with the refused text is gone";
-    EXPECT_EQ(c.stored(*this, *shown), before) << "nothing stored, written or worked out from the kept value";
+    EXPECT_EQ(c.stored(*this, *shown), c.whileRefused ? QString::fromUtf8(c.whileRefused) : before)
+        << "nothing stored, written or worked out from the kept value";
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
     EXPECT_FALSE(FieldMessage::text(field).isEmpty());
@@ -702,16 +706,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPageActionOnTypedValues, RefusedTextPageTest, ::te
 
 namespace {
 
-class EveryPageRefusalTest : public ScreenFixture {
+class EveryPageRefusalTest : public EveryFormFixture {
 protected:
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        fillForEveryForm(*store);
-        ASSERT_TRUE(store->save());
-        platform.fileDialogs().setNextFileName(folder.filePath(QStringLiteral("export")));
-        platform.fileDialogs().setNextFolder(folder.path());
-    }
 
     // All the page could have done: changes to the store's records (a save of edits
     // already made is none) and what the desktop was asked for.
@@ -768,7 +764,6 @@ protected:
     }
 
     const LocaleSwitch restore;
-    QTemporaryDir folder;
 };
 
 // The page's header actions: its buttons, and the items of a button's menu.
@@ -795,16 +790,6 @@ QList<std::pair<QString, std::function<void()>>> headerActions(QWidget& form)
         }
     }
     return actions;
-}
-
-// Closes what an action opened (a sheet for a new record, say), writing nothing.
-void closeNewWindows(const QWidgetList& before)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !before.contains(window))
-            if (auto* dialog = qobject_cast<QDialog*>(window))
-                dialog->reject();
-    settleForms();
 }
 
 } // namespace

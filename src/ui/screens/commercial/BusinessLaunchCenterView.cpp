@@ -114,8 +114,11 @@ void BusinessLaunchCenterView::refresh()
     // The products and questions follow the category; the plan reads the figures typed.
     m_products->setItems(defaultProducts(m_state.selectedCategory));
     m_questions->setItems(clarifyingQuestions(m_state.selectedCategory));
-    if (!m_planTaken.mayFollow(QStringLiteral("Not calculated")))
+    if (!m_planTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        m_grid->showNotWorkedOut();
+        m_actions->showNotWorkedOut();
         return;
+    }
     const BusinessGrowthPlan plan = growthPlan();
     m_grid->setPlan(plan);
     m_actions->setItems(plan.actionPlan);

@@ -53,8 +53,8 @@ public:
     CommercialListPanel* productsPanel() const { return m_products; }
     CommercialListPanel* questionsPanel() const { return m_questions; }
     CommercialListPanel* actionsPanel() const { return m_actions; }
-    // Over the plan: why it is not that of the figures typed (it stays while one holds
-    // a text it refused); hidden while it has nothing to say.
+    // Over the plan: why it is not worked out (while a field holds a text it refused,
+    // the cards and the action lines read "—"); hidden while it has nothing to say.
     QLabel* planStoppedLine() const { return m_planStopped; }
 
     static constexpr int formMinimumWidth = 340;

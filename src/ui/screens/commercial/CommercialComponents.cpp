@@ -1,10 +1,12 @@
 #include "ui/screens/commercial/CommercialComponents.h"
 
+#include "core/CalculatedAmounts.h"
 #include "ui/StudioStyle.h"
 #include "ui/SymbolIcons.h"
 #include "ui/components/AdaptiveGridLayout.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/MetricCard.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/TextLabels.h"
@@ -31,7 +33,7 @@ constexpr CardSpec cardSpecs[] = {
 QStringList cardValues(const BusinessGrowthPlan& plan)
 {
     // Counts as plain digits, never grouped.
-    return {plan.revenueGap.currencyString(), QString::number(plan.requiredMonthlyOrders),
+    return {shownAmountText(plan.revenueGap), QString::number(plan.requiredMonthlyOrders),
             plan.requiredWeeklyOrders.svgNumber(), QString::number(plan.requiredLeads)};
 }
 
@@ -84,6 +86,12 @@ void CommercialMetricGrid::setPlan(const BusinessGrowthPlan& plan)
     }
 }
 
+void CommercialMetricGrid::showNotWorkedOut()
+{
+    for (MetricCard* card : std::as_const(m_cards))
+        card->setValue(FormRefusals::notWorkedOut());
+}
+
 MetricCard* CommercialMetricGrid::card(const QString& title) const
 {
     return widgetWithText(m_cards, &MetricCard::title, title);
@@ -119,12 +127,20 @@ void CommercialListPanel::setItems(const QStringList& items)
             auto* label = m_rows.at(i)->findChild<QLabel*>(QStringLiteral("itemText"));
             if (label->text() != items.at(i))
                 label->setText(items.at(i));
+            m_rows.at(i)->findChild<QLabel*>(QStringLiteral("checkSymbol"))->show();
         } else {
             QWidget* row = checkedLine(items.at(i), palette());
             m_column->addWidget(row);
             m_rows.append(row);
         }
     }
+}
+
+void CommercialListPanel::showNotWorkedOut()
+{
+    setItems({FormRefusals::notWorkedOut()});
+    // No check mark: nothing here is to be done.
+    m_rows.first()->findChild<QLabel*>(QStringLiteral("checkSymbol"))->hide();
 }
 
 QList<QLabel*> CommercialListPanel::itemLabels() const

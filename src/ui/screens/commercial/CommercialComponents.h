@@ -29,6 +29,8 @@ public:
     explicit CommercialMetricGrid(const BusinessGrowthPlan& plan, QWidget* parent = nullptr);
 
     void setPlan(const BusinessGrowthPlan& plan);
+    // Every card reads "—": the plan is not worked out.
+    void showNotWorkedOut();
 
     const QList<MetricCard*>& cards() const { return m_cards; }
     MetricCard* card(const QString& title) const;
@@ -52,6 +54,8 @@ public:
     QStringList items() const { return m_items; }
     // Shows another list; the lines already there are reused.
     void setItems(const QStringList& items);
+    // One line, "—", without its check mark: the lines are not worked out.
+    void showNotWorkedOut();
     // The label of each line, in order (its symbol beside it).
     QList<QLabel*> itemLabels() const;
 

@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/PricingProfitView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
@@ -82,15 +83,19 @@ InfoRow* PricingProfitView::row(const QString& label) const
 
 void PricingProfitView::refresh()
 {
-    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        m_badge->setStatus(FormRefusals::notWorkedOut(), studioColor(StudioColor::gray, palette()));
+        for (InfoRow* row : std::as_const(m_rows))
+            row->setValue(FormRefusals::notWorkedOut());
         return;
+    }
     const PricingResult priced = result();
     if (priced.isBelowTargetMargin)
         m_badge->setStatus(QStringLiteral("Review"), studioColor(StudioColor::orange, palette()));
     else
         m_badge->setStatus(QStringLiteral("On Target"), studioColor(StudioColor::green, palette()));
-    const QStringList values{priced.totalCost.currencyString(), priced.suggestedRetailPrice.currencyString(),
-                             priced.suggestedWholesalePrice.currencyString(), priced.grossProfit.currencyString(),
+    const QStringList values{shownAmountText(priced.totalCost), shownAmountText(priced.suggestedRetailPrice),
+                             shownAmountText(priced.suggestedWholesalePrice), shownAmountText(priced.grossProfit),
                              localizedShortPercentText(priced.grossMarginPercentage)};
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setValue(values.at(i));

@@ -3,8 +3,10 @@
 // The "Pricing and Profit" page: a quick quote check. The owner enters the blank and
 // material costs, the labour minutes and rate and a target margin; the pricing
 // calculator answers at once with the recommended prices, the cost and the profit,
-// and the header says whether the suggested price meets the target (not while an input
-// holds a text it refused: the answer stays, and a line over it names the field).
+// and the header says whether the suggested price meets the target. While an input
+// holds a text it refused the answer is not worked out (each figure and the badge read
+// "—") and a line over it names the field; an amount past what the amount fields keep
+// reads so ("more than $999,999,999,999.99").
 // Nothing is read from the store or kept: each visit starts from the defaults.
 
 #include "core/Decimal.h"
@@ -44,7 +46,7 @@ public:
     // The result row under that label ("Total cost", ...), or null.
     InfoRow* row(const QString& label) const;
     QList<FormSection*> sections() const { return m_sections; }
-    // Over the answer: why it is not that of the inputs; hidden while it has nothing to say.
+    // Over the answer: why it is not worked out; hidden while it has nothing to say.
     QLabel* figuresStoppedLine() const { return m_figuresStopped; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/ProductBundleBuilderView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
@@ -143,16 +144,19 @@ void ProductBundleBuilderView::refresh()
     m_badge->setStatus(QString::number(bundle.size()) + QStringLiteral(" items"), m_badge->color());
     m_itemsPanel->setItems(itemLines(bundle));
     // The items follow the category; their pricing reads the amounts typed.
-    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        for (InfoRow* row : std::as_const(m_rows))
+            row->setValue(FormRefusals::notWorkedOut());
         return;
+    }
     const BundlePricingResult priced
         = ProductBundlePricingService().calculate(bundle, m_state.packagingCost, m_state.discount, m_state.laborRate);
     const QStringList values{
-        priced.materialCost.currencyString(),
-        QString::number(priced.laborMinutes) + QStringLiteral(" min / ") + priced.laborCost.currencyString(),
-        priced.retailBeforeDiscount.currencyString(),
-        priced.bundleRetail.currencyString(),
-        priced.grossProfit.currencyString(),
+        shownAmountText(priced.materialCost),
+        QString::number(priced.laborMinutes) + QStringLiteral(" min / ") + shownAmountText(priced.laborCost),
+        shownAmountText(priced.retailBeforeDiscount),
+        shownAmountText(priced.bundleRetail),
+        shownAmountText(priced.grossProfit),
         localizedShortPercentText(priced.grossMarginPercentage),
         QString::number(priced.productionDays),
     };

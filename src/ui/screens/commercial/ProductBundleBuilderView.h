@@ -45,9 +45,10 @@ public:
     void setSelectedCategory(CommercialBusinessCategory category);
 
     StatusBadge* badge() const { return m_badge; }
-    // Under the pricing panel's title: why its figures are not those of the amounts
-    // typed (they stay while one holds a text it refused); hidden while it has nothing
-    // to say.
+    // Under the pricing panel's title: why its figures are not worked out (each reads
+    // "—" while an amount holds a text it refused); hidden while it has nothing to say.
+    // An amount past what the amount fields keep reads so ("more than
+    // $999,999,999,999.99").
     QLabel* figuresStoppedLine() const { return m_figuresStopped; }
     QComboBox* categoryPicker() const { return m_categoryPicker; }
     // The decimal field under that label ("Packaging cost", ...), or null.

@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/ProductOpportunityFinderView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/AdaptiveGridLayout.h"
@@ -25,9 +26,12 @@ namespace {
 
 const char* const rowLabels[] = {"Retail", "Gross profit", "Margin", "Labor", "Channel"};
 
+// The rows worked out from the desired price: the first three.
+constexpr qsizetype pricedRows = 3;
+
 QStringList rowValues(const ProductOpportunity& offer)
 {
-    return {offer.suggestedRetailPrice.currencyString(), offer.grossProfit.currencyString(),
+    return {shownAmountText(offer.suggestedRetailPrice), shownAmountText(offer.grossProfit),
             localizedShortPercentText(offer.grossMarginPercentage),
             QString::number(offer.laborMinutes) + QStringLiteral(" min"), rawValue(offer.recommendedChannel)};
 }
@@ -79,6 +83,13 @@ void OpportunityCard::setOpportunity(const ProductOpportunity& opportunity)
         if (m_rows.at(i)->value() != values.at(i))
             m_rows.at(i)->setValue(values.at(i));
     }
+}
+
+void OpportunityCard::showNotWorkedOut()
+{
+    m_score->setStatus(FormRefusals::notWorkedOut(), studioColor(StudioColor::gray, palette()));
+    for (qsizetype i = 0; i < pricedRows; ++i)
+        m_rows.at(i)->setValue(FormRefusals::notWorkedOut());
 }
 
 QString OpportunityCard::conceptText() const { return m_concept->text(); }
@@ -217,8 +228,11 @@ void ProductOpportunityFinderView::detectCategory()
 
 void ProductOpportunityFinderView::refresh()
 {
-    if (!m_cardsTaken.mayFollow(QStringLiteral("Not calculated")))
+    if (!m_cardsTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        for (OpportunityCard* card : std::as_const(m_cards))
+            card->showNotWorkedOut();
         return;
+    }
     m_shown = opportunities();
     while (m_cards.size() > m_shown.size())
         delete m_cards.takeLast();

@@ -31,6 +31,9 @@ public:
     explicit OpportunityCard(QWidget* parent = nullptr);
 
     void setOpportunity(const ProductOpportunity& opportunity);
+    // The figures worked out from the desired price (the score, retail, gross profit and
+    // margin) read "—"; the concept and the rest stay.
+    void showNotWorkedOut();
 
     QString conceptText() const;
     QString problemSolved() const;
@@ -73,7 +76,7 @@ public:
     const QList<ProductOpportunity>& shownOpportunities() const { return m_shown; }
     const QList<OpportunityCard*>& cards() const { return m_cards; }
     AdaptiveGridLayout* cardGrid() const { return m_grid; }
-    // Over the cards: why they are not the offers for the inputs (they stay while the
+    // Over the cards: why their figures are not worked out (each reads "—" while the
     // price holds a text it refused); hidden while it has nothing to say.
     QLabel* cardsStoppedLine() const { return m_cardsStopped; }
 

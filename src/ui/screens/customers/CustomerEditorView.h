@@ -1,14 +1,14 @@
 #pragma once
 
 // The sheet that adds a customer or changes one. It edits a copy of the fields taken
-// when it opens; the record is touched only by a successful Save, which trims and
-// requires the name. Neither Save nor Cancel saves the store: the autosave does.
+// when it opens, following the record's changes in other windows; the record is touched
+// only by a successful Save, which trims and requires the name. Neither Save nor Cancel
+// saves the store: the autosave does.
 
 #include "core/StudioClock.h"
 #include "models/Customer.h"
+#include "services/customers/CustomerDraft.h"
 #include "ui/components/EditorSheet.h"
-
-#include <QHash>
 
 class QComboBox;
 class QLineEdit;
@@ -25,6 +25,8 @@ public:
     StudioClock now = systemNow;
 
     Customer* customer() const { return m_customer; }
+    // The form's values now.
+    CustomerDraft draft() const;
 
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* businessNameField() const { return m_businessName; }
@@ -40,11 +42,6 @@ protected:
     bool commit() override;
 
 private:
-    // A multi-line field's text, or the stored text while the field still shows what
-    // it was given: the text editor turns non-breaking spaces into spaces and drops
-    // carriage returns, and saving a name change must not rewrite addresses or notes.
-    QString editedText(const QPlainTextEdit* field, const QString& stored) const;
-
     StoreContext& m_store;
     Customer* m_customer;
     QLineEdit* m_name = nullptr;
@@ -56,7 +53,4 @@ private:
     QPlainTextEdit* m_billingAddress = nullptr;
     QPlainTextEdit* m_shippingAddress = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QHash<const QPlainTextEdit*, QString> m_shownTexts;
-    CustomerType m_shownType = CustomerType::individual;
-    PreferredContactMethod m_shownContact = PreferredContactMethod::noPreference;
 };

@@ -12,6 +12,7 @@
 #include "ui/components/Materials.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/SegmentedPicker.h"
+#include "ui/components/TextLabels.h"
 #include "ui/screens/deals/AdminCatalogTab.h"
 #include "ui/screens/deals/AlternativesTab.h"
 #include "ui/screens/deals/MaterialsTab.h"
@@ -26,6 +27,7 @@
 #include "ui/screens/deals/WhereToBuyTab.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -88,6 +90,11 @@ MaterialDealsView::MaterialDealsView(StudioEnvironment& environment, QWidget* pa
     m_tabs->setContentsMargins(0, 0, 0, 0);
     m_tabs->setSpacing(0);
     column->addLayout(m_tabs);
+    // In place of a tab's list while its figures are not worked out.
+    m_notWorkedOut = plainLabel(FormRefusals::notWorkedOut(), studioFont(TextStyle::title2));
+    m_notWorkedOut->setObjectName(QStringLiteral("dealsNotWorkedOutLabel"));
+    m_notWorkedOut->setVisible(false);
+    m_tabs->addWidget(m_notWorkedOut);
     ensureTab(m_selectedTab);
     column->addStretch(1);
 
@@ -276,17 +283,22 @@ void MaterialDealsView::onObjectsChanged(const QString& entityName)
 void MaterialDealsView::refresh()
 {
     m_derivedAt = now();
-    // While a size or cost of the panel holds a text it refused, the figures stay those
-    // of the inputs they were last worked out from (worked out again only for a changed
-    // catalogue), never the value the field kept; the summary names the field to mend.
-    if (m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_panel))
+    // While a size or cost of the panel holds a text it refused, the figures that follow
+    // them are not worked out (never from the value the field kept, nor from the keys
+    // typed so far): they read "—", and the summary names the field to mend. What the
+    // catalogue tabs show stays worked out, from the inputs last read whole.
+    m_figuresHeldBack = !m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_panel);
+    if (!m_figuresHeldBack)
         m_derivedFrom = m_inputs;
     const ShoppingUserPreference* shoppingPreference = preference();
     m_derived = KeptMaterialDeals::of(m_store).derivation(m_derivedFrom, m_ideas, m_products, shoppingPreference,
                                                           m_derivedAt);
     m_affiliateDisclosure->setVisible(shoppingPreference && shoppingPreference->affiliateOptIn());
     m_panel->setCatalogCount(m_products.size());
-    m_panel->setSummary(m_derived.recommendations.size(), m_derived.cost);
+    if (m_figuresHeldBack)
+        m_panel->showNotWorkedOut();
+    else
+        m_panel->setSummary(m_derived.recommendations.size(), m_derived.cost);
     showSelectedTab();
 }
 
@@ -302,11 +314,19 @@ void MaterialDealsView::setSelectedTab(MaterialDealsTab tab)
 void MaterialDealsView::showSelectedTab()
 {
     ensureTab(m_selectedTab);
+    // The lists of products priced by the project's sizes and costs are not shown while
+    // those are not worked out: the dash stands in their place.
+    const bool listHeldBack = m_figuresHeldBack
+        && (m_selectedTab == MaterialDealsTab::materials || m_selectedTab == MaterialDealsTab::whereToBuy
+            || m_selectedTab == MaterialDealsTab::priceComparison || m_selectedTab == MaterialDealsTab::alternatives);
     // Shown before it is filled: showing a tab lays it out, and laid out empty costs nothing.
     for (MaterialDealsTab tab : allCases<MaterialDealsTab>()) {
         if (QWidget* view = tabView(tab))
-            view->setVisible(tab == m_selectedTab);
+            view->setVisible(tab == m_selectedTab && !listHeldBack);
     }
+    m_notWorkedOut->setVisible(listHeldBack);
+    if (listHeldBack)
+        return;
     switch (m_selectedTab) {
     case MaterialDealsTab::materials:
         m_materialsTab->showRecommendations(m_derived.recommendations, m_derivedAt);
@@ -319,10 +339,14 @@ void MaterialDealsView::showSelectedTab()
             MaterialDeals::priceComparison(m_derived.profile, m_products, preference(), m_derivedAt), m_derivedAt);
         break;
     case MaterialDealsTab::shoppingList:
-        m_shoppingListTab->showText(m_derived.shoppingListText);
+        // The buttons stay (each stops at the field); the list is not made.
+        m_shoppingListTab->showText(m_figuresHeldBack ? FormRefusals::notWorkedOut() : m_derived.shoppingListText);
         break;
     case MaterialDealsTab::projectCost:
-        m_projectCostTab->showCost(m_derived.cost);
+        if (m_figuresHeldBack)
+            m_projectCostTab->showNotWorkedOut();
+        else
+            m_projectCostTab->showCost(m_derived.cost);
         break;
     case MaterialDealsTab::alternatives:
         m_alternativesTab->showRecommendations(m_derived.recommendations);
@@ -387,12 +411,13 @@ void MaterialDealsView::emailShoppingList()
 {
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
+    showShoppingListStatus(QStringLiteral("Handing the draft to the mail application…"), false);
     m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this,
-                                    [this](bool handedOn) {
+                                    [this](bool opened) {
                                         showShoppingListStatus(
-                                            handedOn ? QStringLiteral("Email draft handed to the mail application")
-                                                     : QStringLiteral("No email draft made: no mail application took it"),
-                                            !handedOn);
+                                            opened ? QStringLiteral("Email draft handed to the mail application")
+                                                   : QStringLiteral("No email draft made: no mail application took it"),
+                                            !opened);
                                     });
 }
 

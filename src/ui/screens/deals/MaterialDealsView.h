@@ -30,6 +30,7 @@ class MaterialsTab;
 class PageHeader;
 class PlatformServices;
 class PriceComparisonTab;
+class QLabel;
 class ProjectCostTab;
 class ProjectInputPanel;
 class QPushButton;
@@ -58,8 +59,8 @@ public:
 
     const MaterialDealsInputs& inputs() const { return m_inputs; }
     // The figures as last worked out: from the inputs, but not from one a field kept while
-    // it holds a text it refused (the figures then stay those of the inputs before, and
-    // the project panel's summary names the field).
+    // it holds a text it refused (the page then shows "—" for the figures that follow the
+    // inputs, and the project panel's summary names the field).
     const MaterialDealsDerivation& derived() const { return m_derived; }
     AIProjectIdea* selectedIdea() const;
     ShoppingUserPreference* preference() const;
@@ -82,7 +83,8 @@ public:
     // written, or why none was.
     void exportShoppingList();
     // Hands the list to the mail application as a draft with no recipient; the line
-    // under the buttons says it was handed on, or that no mail application took it.
+    // under the buttons says that it is being handed on, then that the mail
+    // application took it, or that none did.
     void emailShoppingList();
     // The three stop while a field of the page holds a text it refused (the list would
     // be made from the value the field kept): that field takes the focus and the line
@@ -110,6 +112,8 @@ public:
     SaleAlertsTab* saleAlertsTab() const { return m_saleAlertsTab; }
     AdminCatalogTab* adminTab() const { return m_adminTab; }
     QWidget* tabView(MaterialDealsTab tab) const;
+    // Shown in place of a tab's list of priced products while its figures are not worked out.
+    QLabel* notWorkedOutLabel() const { return m_notWorkedOut; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +139,9 @@ private:
     MaterialDealsInputs m_derivedFrom;
     MaterialDealsTab m_selectedTab = MaterialDealsTab::materials;
     MaterialDealsDerivation m_derived;
+    // Whether a field of the panel holds a refused text, so the figures are not worked out.
+    bool m_figuresHeldBack = false;
+    QLabel* m_notWorkedOut = nullptr;
     // Whether every field holds what was typed, so the list may be handed on; otherwise
     // the line under the list's buttons says what was not done and why.
     FormRefusals::Gate m_inputsTaken{this, [this](const QString& text) { showShoppingListStatus(text); }};

@@ -98,7 +98,12 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
         m_viewProduct->setToolTip(product.productUrl());
         const QUrl address(product.productUrl());
         connect(m_viewProduct, &QPushButton::clicked, this, [this, &urls, address] {
-            urls.openWebAddress(address, this, [this](bool opened) { showViewProductStatus(opened); });
+            showViewProductStatus(QStringLiteral("Opening in the browser…"), false);
+            urls.openWebAddress(address, this, [this](bool opened) {
+                showViewProductStatus(opened ? QStringLiteral("Opened in the browser")
+                                             : QStringLiteral("Product page not opened: no web browser took it"),
+                                      !opened);
+            });
         });
         actions->addWidget(m_viewProduct);
     }
@@ -118,12 +123,11 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
     column->addStretch(1);
 }
 
-void MaterialRecommendationCard::showViewProductStatus(bool opened)
+void MaterialRecommendationCard::showViewProductStatus(const QString& text, bool failure)
 {
-    m_viewProductStatus->setText(opened ? QStringLiteral("Opened in the browser")
-                                        : QStringLiteral("Product page not opened: no web browser took it"));
+    m_viewProductStatus->setText(text);
     m_viewProductStatus->setStyleSheet(
-        opened ? QString() : QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()));
+        failure ? QStringLiteral("color: %1").arg(studioColor(StudioColor::red, palette()).name()) : QString());
     m_viewProductStatus->show();
 }
 

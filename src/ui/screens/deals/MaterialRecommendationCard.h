@@ -35,14 +35,14 @@ public:
     QLabel* reasonLabel() const { return m_reason; }
     // None when the product has no address the browser can open.
     QPushButton* viewProductButton() const { return m_viewProduct; }
-    // Under the buttons once View Product was pressed: whether the page went to the
-    // browser, or why not.
+    // Under the buttons once View Product was pressed: that the page is being opened,
+    // then whether the browser opened it, or why not.
     QLabel* viewProductStatus() const { return m_viewProductStatus; }
     QPushButton* findLowerPriceButton() const { return m_findLowerPrice; }
     QPushButton* showAlternativesButton() const { return m_showAlternatives; }
 
 private:
-    void showViewProductStatus(bool opened);
+    void showViewProductStatus(const QString& text, bool failure);
 
     QLabel* m_name = nullptr;
     QLabel* m_subtitle = nullptr;

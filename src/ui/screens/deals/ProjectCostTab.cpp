@@ -1,7 +1,9 @@
 #include "ui/screens/deals/ProjectCostTab.h"
 
+#include "core/CalculatedAmounts.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/AdaptiveGridLayout.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/MetricCard.h"
 
 namespace {
@@ -47,5 +49,11 @@ ProjectCostTab::ProjectCostTab(QWidget* parent)
 void ProjectCostTab::showCost(const ProjectCostBreakdown& cost)
 {
     for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_cards.at(i)->setValue((cost.*costCards().at(std::size_t(i)).value).currencyString());
+        m_cards.at(i)->setValue(shownAmountText(cost.*costCards().at(std::size_t(i)).value));
+}
+
+void ProjectCostTab::showNotWorkedOut()
+{
+    for (MetricCard* card : std::as_const(m_cards))
+        card->setValue(FormRefusals::notWorkedOut());
 }

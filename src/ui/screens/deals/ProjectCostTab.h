@@ -16,6 +16,8 @@ public:
     explicit ProjectCostTab(QWidget* parent = nullptr);
 
     void showCost(const ProjectCostBreakdown& cost);
+    // Every card reads "—": the cost is not worked out.
+    void showNotWorkedOut();
     const QList<MetricCard*>& cards() const { return m_cards; }
 
     static constexpr int minimumCardWidth = 210;

@@ -1,11 +1,13 @@
 #include "ui/screens/deals/ProjectInputPanel.h"
 
+#include "core/CalculatedAmounts.h"
 #include "models/AIProjectIdea.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/TextLabels.h"
@@ -195,9 +197,15 @@ void ProjectInputPanel::setCatalogCount(qsizetype count)
 void ProjectInputPanel::setSummary(qsizetype recommendations, const ProjectCostBreakdown& cost)
 {
     m_summary.at(0)->setValue(QString::number(recommendations));
-    m_summary.at(1)->setValue(cost.materialSubtotal.currencyString());
-    m_summary.at(2)->setValue(cost.wasteAllowance.currencyString());
-    m_summary.at(3)->setValue(cost.estimatedTotal.currencyString());
+    m_summary.at(1)->setValue(shownAmountText(cost.materialSubtotal));
+    m_summary.at(2)->setValue(shownAmountText(cost.wasteAllowance));
+    m_summary.at(3)->setValue(shownAmountText(cost.estimatedTotal));
+}
+
+void ProjectInputPanel::showNotWorkedOut()
+{
+    for (InfoRow* row : std::as_const(m_summary))
+        row->setValue(FormRefusals::notWorkedOut());
 }
 
 void ProjectInputPanel::sayNotCalculated(const QString& text)

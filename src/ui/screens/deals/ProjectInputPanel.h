@@ -32,6 +32,8 @@ public:
     // The number of catalogue products, archived ones included.
     void setCatalogCount(qsizetype count);
     void setSummary(qsizetype recommendations, const ProjectCostBreakdown& cost);
+    // Every figure of the summary reads "—": not worked out.
+    void showNotWorkedOut();
     // Says over the summary why its figures are not those of the inputs (an empty text
     // hides the line).
     void sayNotCalculated(const QString& text);

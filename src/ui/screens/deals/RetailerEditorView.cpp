@@ -17,7 +17,7 @@ GrowingTextEdit* growingField(const QString& text, const QString& objectName)
 {
     auto* field = new GrowingTextEdit(1, 5);
     field->setObjectName(objectName);
-    field->setPlainText(text);
+    showPlainTextValue(field, text);
     return field;
 }
 
@@ -65,9 +65,20 @@ RetailerEditorView::RetailerEditorView(StoreContext& store, Retailer* retailer, 
     connect(m_name, &QLineEdit::textChanged, this, updateSave);
     updateSave();
 
-    if (m_retailer)
-        closeWhenDeleted(m_store, *m_retailer);
     setFirstField(m_name);
+    if (m_retailer) {
+        using D = RetailerDraft;
+        followRecord<D>(m_store, *m_retailer,
+                        {sheetField(&D::name, m_name), sheetField(&D::slug, m_slug), sheetField(&D::website, m_website),
+                         sheetField(&D::affiliateEnabled, m_affiliateEnabled),
+                         sheetField(&D::affiliateTrackingCode, m_trackingCode), sheetField(&D::hasApi, m_hasApi),
+                         sheetField(&D::hasProductFeed, m_hasFeed), sheetField(&D::supportsOnline, m_online),
+                         sheetField(&D::supportsInStore, m_inStore), sheetField(&D::isActive, m_active),
+                         sheetField(&D::storeLocatorUrl, m_storeLocator),
+                         sheetField(&D::shippingNotes, m_shippingNotes),
+                         sheetField(&D::disclaimerText, m_disclaimer)},
+                        [retailer = m_retailer] { return RetailerDraft::of(*retailer); }, [this] { return draft(); });
+    }
 }
 
 RetailerDraft RetailerEditorView::draft() const
@@ -83,8 +94,8 @@ RetailerDraft RetailerEditorView::draft() const
     draft.supportsOnline = m_online->isChecked();
     draft.supportsInStore = m_inStore->isChecked();
     draft.storeLocatorUrl = m_storeLocator->text();
-    draft.shippingNotes = m_shippingNotes->toPlainText();
-    draft.disclaimerText = m_disclaimer->toPlainText();
+    draft.shippingNotes = plainTextValue(m_shippingNotes);
+    draft.disclaimerText = plainTextValue(m_disclaimer);
     draft.isActive = m_active->isChecked();
     return draft;
 }

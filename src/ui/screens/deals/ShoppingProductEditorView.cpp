@@ -61,7 +61,7 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     m_blade = textField(start.recommendedBlade, QStringLiteral("recommendedBladeField"));
     auto* cutSettings = new GrowingTextEdit(1, 5);
     cutSettings->setObjectName(QStringLiteral("cutSettingsField"));
-    cutSettings->setPlainText(start.recommendedCutSettings);
+    showPlainTextValue(cutSettings, start.recommendedCutSettings);
     m_cutSettings = cutSettings;
     m_surfaces = textField(start.suitableSurfaces, QStringLiteral("suitableSurfacesField"));
     cutting->addRow(QStringLiteral("Recommended blade"), m_blade);
@@ -125,9 +125,67 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
             [this] { FieldMessage::show(m_salePrice, draft().salePriceReading().refusal); });
     updateSave();
 
-    if (m_product)
-        closeWhenDeleted(m_store, *m_product);
     setFirstField(m_name);
+    if (m_product)
+        followProduct();
+}
+
+void ShoppingProductEditorView::showRetailer(const std::optional<QUuid>& id, const QString& retailerName)
+{
+    if (!id) {
+        m_retailer->setCurrentIndex(0);
+        return;
+    }
+    int index = m_retailer->findData(*id);
+    if (index < 0) {
+        // A retailer the catalogue no longer has, linked elsewhere meanwhile.
+        m_retailer->insertItem(1, missingRetailerText(retailerName), *id);
+        index = 1;
+    }
+    m_retailer->setCurrentIndex(index);
+}
+
+void ShoppingProductEditorView::followProduct()
+{
+    using D = RetailProductDraft;
+    SheetField<D> retailer{
+        {[](const D& a, const D& b) { return a.retailerID == b.retailerID; },
+         [](D& to, const D& from) { to.retailerID = from.retailerID; }},
+        m_retailer,
+        [this](const D& d) {
+            if (!d.retailerID)
+                return m_retailer->itemText(0);
+            const int index = m_retailer->findData(*d.retailerID);
+            return index >= 0 ? m_retailer->itemText(index) : missingRetailerText(d.retailerName);
+        },
+        [this](const D& d) { showRetailer(d.retailerID, d.retailerName); },
+        QString()};
+    followRecord<D>(m_store, *m_product,
+                    {sheetField(&D::name, m_name),
+                     sheetField(&D::externalSku, m_sku),
+                     sheetField(&D::brand, m_brand),
+                     sheetField(&D::manufacturer, m_manufacturer),
+                     sheetField(&D::category, m_category),
+                     sheetField(&D::materialCategory, m_materialCategory),
+                     sheetField(&D::adhesiveType, m_adhesive),
+                     sheetField(&D::finish, m_finish),
+                     sheetField(&D::color, m_color),
+                     sheetField(&D::width, m_width),
+                     sheetField(&D::length, m_length),
+                     sheetField(&D::heatPressRequired, m_heatPress),
+                     sheetField(&D::recommendedBlade, m_blade),
+                     sheetField(&D::recommendedCutSettings, m_cutSettings),
+                     sheetField(&D::suitableSurfaces, m_surfaces),
+                     retailer,
+                     sheetField(&D::retailerName, m_retailerName),
+                     sheetField(&D::regularPrice, m_regularPrice),
+                     sheetField(&D::salePriceText, m_salePrice),
+                     sheetField(&D::productUrl, m_productUrl),
+                     sheetField(&D::affiliateUrl, m_affiliateUrl),
+                     sheetField(&D::inventoryStatus, m_inventory),
+                     sheetField(&D::isDemo, m_unverified),
+                     sheetField(&D::isArchived, m_archived)},
+                    [product = m_product] { return RetailProductDraft::of(*product); }, [this] { return draft(); });
 }
 
 RetailProductDraft ShoppingProductEditorView::draft() const
@@ -146,7 +204,7 @@ RetailProductDraft ShoppingProductEditorView::draft() const
     draft.length = m_length->value();
     draft.heatPressRequired = m_heatPress->isChecked();
     draft.recommendedBlade = m_blade->text();
-    draft.recommendedCutSettings = m_cutSettings->toPlainText();
+    draft.recommendedCutSettings = plainTextValue(m_cutSettings);
     draft.suitableSurfaces = m_surfaces->text();
     const QVariant id = m_retailer->currentData();
     draft.retailerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;

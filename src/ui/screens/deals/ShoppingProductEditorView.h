@@ -10,6 +10,8 @@
 // The retailer picker offers "Manual retailer" and the catalogue's retailers; a
 // product linked to a retailer that has since been deleted keeps that link as an entry
 // of its own. Only the owner's picks of a retailer fill in "Retailer name".
+//
+// While open it follows the product's changes in other windows (EditorSheet).
 
 #include "core/StudioClock.h"
 #include "services/shopping/CatalogEditorDrafts.h"
@@ -71,6 +73,9 @@ protected:
     bool commit() override;
 
 private:
+    void showRetailer(const std::optional<QUuid>& id, const QString& retailerName);
+    void followProduct();
+
     StoreContext& m_store;
     RetailProduct* m_product;
     QList<Retailer*> m_retailers;

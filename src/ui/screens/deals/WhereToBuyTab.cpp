@@ -1,5 +1,6 @@
 #include "ui/screens/deals/WhereToBuyTab.h"
 
+#include "core/CalculatedAmounts.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/FittingLabel.h"
 #include "ui/components/Materials.h"
@@ -45,7 +46,7 @@ QWidget* itemRow(const ShoppingListItem& item)
     QLabel* quantity = plainLabel(item.quantity.svgNumber() + QLatin1Char('x'), studioFont(TextStyle::body));
     quantity->setObjectName(QStringLiteral("shoppingItemQuantity"));
     line->addWidget(quantity);
-    QLabel* total = plainLabel(item.lineTotal.currencyString(), studioFont(TextStyle::body));
+    QLabel* total = plainLabel(shownAmountText(item.lineTotal), studioFont(TextStyle::body));
     total->setObjectName(QStringLiteral("shoppingItemTotal"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setFixedWidth(std::max(WhereToBuyTab::lineTotalWidth, total->sizeHint().width()));
@@ -76,7 +77,7 @@ void WhereToBuyTab::showGroups(const QList<ShoppingListGroup>& groups)
         name->setFont(studioFont(TextStyle::headline));
         name->setObjectName(QStringLiteral("retailerGroupName"));
         header->addWidget(name, 1);
-        QLabel* subtotal = plainLabel(group.subtotal.currencyString(), studioFont(TextStyle::body, QFont::DemiBold));
+        QLabel* subtotal = plainLabel(shownAmountText(group.subtotal), studioFont(TextStyle::body, QFont::DemiBold));
         subtotal->setObjectName(QStringLiteral("retailerGroupSubtotal"));
         header->addWidget(subtotal);
         rows->addLayout(header);

@@ -574,6 +574,13 @@ void DesignerView::change(const std::function<void(DesignerState&)>& edit)
         showSelectionInList();
         return;
     }
+    // A layer placed, copied or moved by the studio is held to what the inspector's
+    // fields take, as one typed there is.
+    if (const QString pastBounds = DesignerEditing::layersPastBounds(m_state, next); !pastBounds.isEmpty()) {
+        m_fieldsTaken.sayStopped(QStringLiteral("Not changed: ") + pastBounds);
+        showSelectionInList();
+        return;
+    }
     m_state = std::move(next);
     refresh();
 }

@@ -79,7 +79,9 @@ public:
     //
     // The controls' actions. Saving, exporting and the hand-off stop, storing and
     // writing nothing, while a field holds a text it refused: that field takes the
-    // focus and the status line names it.
+    // focus and the status line names it. A layer added or duplicated on a canvas so
+    // large that one of its measures would pass what the inspector takes is not added
+    // ("Not changed: the layer's Width would pass 1,000,000").
     void addElement(DesignElementKind kind);
     void moveSelected(bool up);
     void duplicateSelected();
@@ -172,7 +174,8 @@ private:
     void placeRightPane(bool belowCanvas);
     void showSelectionInList();
     // Applies `edit` to a copy of the state and shows it, unless the inspector holds a
-    // refused text that the change would take away.
+    // refused text that the change would take away, or a layer it places would have a
+    // measure the inspector refuses (the status line says which).
     void change(const std::function<void(DesignerState&)>& edit);
     void showInspector();
     void showCheck();

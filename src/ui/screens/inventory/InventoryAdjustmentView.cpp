@@ -11,6 +11,15 @@
 
 #include <QPushButton>
 
+namespace {
+
+// The one value of a restock's form that the record also holds.
+struct RestockCost {
+    Decimal averageUnitCost;
+};
+
+} // namespace
+
 InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryMaterial& material,
                                                  InventoryAdjustmentMode mode, Completion onComplete,
                                                  QWidget* parent)
@@ -52,16 +61,20 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
     m_quantity->setUnitCost([this] { return m_unitCost ? m_unitCost->value() : m_material.averageUnitCost(); });
     addSection(section);
 
-    // The figures follow the record while the sheet is open; a material deleted
-    // meanwhile (in another window, say) closes it.
+    // The figures follow the record while the sheet is open. An adjustment is made to the
+    // stock as it stands when applied; only the new cost of a restock is a value of the
+    // form, which follows the record as every sheet's fields do.
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-        if (entityName != InventoryMaterial::staticEntityInfo().name())
-            return;
-        if (m_material.isDeleted())
-            reject();
-        else
+        if (entityName == InventoryMaterial::staticEntityInfo().name() && !m_material.isDeleted())
             showFigures();
     });
+    if (m_unitCost) {
+        followRecord<RestockCost>(
+            m_store, m_material, {sheetField(&RestockCost::averageUnitCost, m_unitCost)},
+            [this] { return RestockCost{m_material.averageUnitCost()}; }, [this] { return RestockCost{m_unitCost->value()}; });
+    } else {
+        followDeletion(m_store, m_material);
+    }
 
     setFirstField(m_quantity);
     m_quantity->selectAll();

@@ -19,7 +19,6 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
     , m_store(store)
     , m_material(material)
 {
-    // The start values are taken once; later changes to the record do not reach the form.
     const InventoryMaterialDraft start = material ? InventoryMaterialDraft::of(*material) : InventoryMaterialDraft();
     using Format = DecimalField::Format;
 
@@ -75,15 +74,26 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
     auto* notesSection = new FormSection(QStringLiteral("Notes"));
     m_notes = new GrowingTextEdit(2, 5);
     m_notes->setObjectName(QStringLiteral("materialNotesField"));
-    m_notes->setPlainText(start.notes);
+    showPlainTextValue(m_notes, start.notes);
     notesSection->addRow(QStringLiteral("Notes"), m_notes);
     addSection(notesSection);
 
-    // A material deleted meanwhile (in another window, say) has nothing left to edit.
-    if (m_material)
-        closeWhenDeleted(m_store, *m_material);
-
     setFirstField(m_name);
+
+    if (m_material) {
+        using D = InventoryMaterialDraft;
+        followRecord<D>(m_store, *m_material,
+                        {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
+                         sheetField(&D::color, m_color), sheetField(&D::brand, m_brand),
+                         sheetField(&D::storageLocation, m_storageLocation), sheetField(&D::supplier, m_supplier),
+                         sheetField(&D::supplierItemNumber, m_supplierItemNumber),
+                         sheetField(&D::unitOfMeasure, m_unit), sheetField(&D::quantityOnHand, m_onHand),
+                         sheetField(&D::quantityReserved, m_reserved), sheetField(&D::averageUnitCost, m_unitCost),
+                         sheetField(&D::reorderPoint, m_reorderPoint),
+                         sheetField(&D::reorderQuantity, m_reorderQuantity), sheetField(&D::notes, m_notes)},
+                        [material = m_material] { return InventoryMaterialDraft::of(*material); },
+                        [this] { return draft(); });
+    }
 }
 
 InventoryMaterialDraft InventoryMaterialEditorView::draft() const
@@ -102,7 +112,7 @@ InventoryMaterialDraft InventoryMaterialEditorView::draft() const
     draft.reorderPoint = m_reorderPoint->value();
     draft.reorderQuantity = m_reorderQuantity->value();
     draft.storageLocation = m_storageLocation->text();
-    draft.notes = m_notes->toPlainText();
+    draft.notes = plainTextValue(m_notes);
     return draft;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/screens/orders/OrderEditorView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
@@ -96,8 +97,6 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     , m_inputs{order, customers, products, settings}
     , m_draft(OrderEditorDraft::start(m_inputs, systemNow()))
 {
-    if (order)
-        closeWhenDeleted(store, *order);
     // Order
     auto* orderSection = new FormSection(QStringLiteral("Order"));
     if (!customers.isEmpty()) {
@@ -167,14 +166,14 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     auto* notesSection = new FormSection(QStringLiteral("Notes"));
     m_customerNotes = new GrowingTextEdit(2, 4);
     m_customerNotes->setObjectName(QStringLiteral("orderCustomerNotesField"));
-    m_customerNotes->setPlainText(m_draft.customerNotes);
+    showPlainTextValue(m_customerNotes, m_draft.customerNotes);
     connect(m_customerNotes, &QPlainTextEdit::textChanged, this,
-            [this] { m_draft.customerNotes = m_customerNotes->toPlainText(); });
+            [this] { m_draft.customerNotes = plainTextValue(m_customerNotes); });
     m_internalNotes = new GrowingTextEdit(2, 5);
     m_internalNotes->setObjectName(QStringLiteral("orderInternalNotesField"));
-    m_internalNotes->setPlainText(m_draft.internalProductionNotes);
+    showPlainTextValue(m_internalNotes, m_draft.internalProductionNotes);
     connect(m_internalNotes, &QPlainTextEdit::textChanged, this,
-            [this] { m_draft.internalProductionNotes = m_internalNotes->toPlainText(); });
+            [this] { m_draft.internalProductionNotes = plainTextValue(m_internalNotes); });
     notesSection->addRow(QStringLiteral("Personal note for the customer"), m_customerNotes);
     notesSection->addRow(QStringLiteral("Internal production notes"), m_internalNotes);
     addSection(notesSection);
@@ -228,17 +227,85 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     showTotals();
 
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
-        // An order deleted meanwhile (in another window, say) has nothing left to edit.
-        if (entityName == CustomerOrder::staticEntityInfo().name() && m_inputs.order && m_inputs.order->isDeleted())
-            reject();
         // The rate changed on the settings page: the offer to re-price follows it.
-        else if (entityName == BusinessSettings::staticEntityInfo().name())
+        if (entityName == BusinessSettings::staticEntityInfo().name())
             showTotals();
     });
 
     // The first text field, never a picker: one the owner has not chosen must not take
     // a wheel turn meant for the page.
     setFirstField(m_trackingNumber);
+
+    if (order)
+        followOrder();
+}
+
+void OrderEditorView::followOrder()
+{
+    using D = OrderEditorDraft;
+    std::vector<SheetField<D>> fields;
+    if (m_customer) {
+        fields.push_back(
+            {{[](const D& a, const D& b) { return a.selectedCustomerID == b.selectedCustomerID; },
+              [](D& to, const D& from) { to.selectedCustomerID = from.selectedCustomerID; }},
+             m_customer,
+             [this](const D& d) {
+                 const Customer* customer = d.selectedCustomer(m_inputs.customers);
+                 return customer ? customer->name() : QStringLiteral("(none)");
+             },
+             [this](const D& d) {
+                 m_customer->setCurrentIndex(d.selectedCustomerID ? m_customer->findData(*d.selectedCustomerID) : -1);
+             },
+             QString()});
+    }
+    fields.push_back({memberField(&D::dueDate), m_dueDate,
+                      [](const D& d) { return DateField::formatted(d.dueDate.toLocalTime().date()); },
+                      [this](const D& d) { m_dueDate->setDate(d.dueDate.toLocalTime().date()); }, QString()});
+    fields.push_back(sheetField(&D::fulfillmentMethod, m_fulfillment));
+    fields.push_back(sheetField(&D::status, m_status));
+    fields.push_back(sheetField(&D::paymentStatus, m_paymentStatus));
+    fields.push_back(sheetField(&D::proofApprovalStatus, m_proofApproval));
+    fields.push_back(sheetField(&D::shippingTrackingNumber, m_trackingNumber));
+    // Lines saved again unchanged come back with new ids: only what they hold counts.
+    const auto sameLines = [](const D& a, const D& b) {
+        return std::equal(a.lineItems.begin(), a.lineItems.end(), b.lineItems.begin(), b.lineItems.end(),
+                          [](const OrderLineItemDraft& x, const OrderLineItemDraft& y) { return x.sameLine(y); });
+    };
+    fields.push_back({{sameLines, [](D& to, const D& from) { to.lineItems = from.lineItems; }},
+                      m_addLine,
+                      [](const D& d) {
+                          QStringList lines;
+                          for (const OrderLineItemDraft& line : d.lineItems)
+                              lines.append(QStringLiteral("%1 × %2").arg(line.savedName()).arg(line.quantity));
+                          return lines.isEmpty() ? QStringLiteral("no lines") : lines.join(QStringLiteral(", "));
+                      },
+                      [this](const D& d) { showLines(d.lineItems); }, QStringLiteral("Products")});
+    fields.push_back(sheetField(&D::customerNotes, static_cast<QPlainTextEdit*>(m_customerNotes)));
+    fields.push_back(sheetField(&D::internalProductionNotes, static_cast<QPlainTextEdit*>(m_internalNotes)));
+    fields.push_back(sheetField(&D::discount, m_discount));
+    fields.push_back(sheetField(&D::depositAmount, m_deposit));
+    fields.push_back({memberField(&D::salesTaxRate), m_reprice,
+                      [](const D& d) { return localizedPercentText(d.salesTaxRate); }, [](const D&) {},
+                      QStringLiteral("Sales tax rate")});
+    followRecord<D>(
+        m_store, *m_inputs.order, std::move(fields),
+        [this] { return OrderEditorDraft::start(m_inputs, now()); }, [this] { return m_draft; },
+        [this](const D& merged) {
+            m_draft = merged;
+            showTotals();
+        });
+}
+
+void OrderEditorView::showLines(const std::vector<OrderLineItemDraft>& lines)
+{
+    m_draft.lineItems = lines;
+    while (QLayoutItem* item = m_lineList->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rows.clear();
+    for (qsizetype i = 0; i < qsizetype(m_draft.lineItems.size()); ++i)
+        addRow(i);
 }
 
 OrderTotalsResult OrderEditorView::totals() const
@@ -252,7 +319,15 @@ void OrderEditorView::repriceAtTodaysRate()
     // owner sees.
     if (!m_totalsTaken.mayGoOn(QStringLiteral("Not re-priced")))
         return;
-    m_draft.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    // Figures Save could not store are not put into the form either.
+    OrderEditorDraft repriced = m_draft;
+    repriced.salesTaxRate = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
+    const QString pastBound = OrderEditorDraft::figuresPastBound(repriced.totals(m_inputs.order), m_inputs.order);
+    if (!pastBound.isEmpty()) {
+        m_totalsTaken.sayStopped(QStringLiteral("Not re-priced: ") + pastBound);
+        return;
+    }
+    m_draft.salesTaxRate = repriced.salesTaxRate;
     showTotals();
 }
 
@@ -293,18 +368,22 @@ void OrderEditorView::addProductLine()
 
 void OrderEditorView::showTotals()
 {
-    // While a field holds a refused text the totals stay those of the last form that
-    // read whole, and the line above them says which field to mend.
-    if (m_totalsTaken.mayFollow(QStringLiteral("Not calculated"))) {
+    // While a field they are worked out from (a line's, the discount, the deposit) holds
+    // a refused text the totals are not worked out, and the line above them says which
+    // field to mend.
+    const QList<QWidget*> totalsFrom{m_lineList->parentWidget(), m_discount, m_deposit};
+    if (m_totalsTaken.mayFollow(QStringLiteral("Not calculated"), totalsFrom)) {
         const OrderTotalsResult result = totals();
         const Decimal* values[] = {&result.subtotal,      &result.taxableSubtotal, &result.salesTax,
                                    &result.customerTotal, &result.totalCost,       &result.expectedGrossProfit,
                                    &result.remainingBalance};
         for (qsizetype i = 0; i < m_totalsRows.size(); ++i)
-            m_totalsRows[i]->setValue(values[i]->currencyString());
-        m_totalsRows[2]->setLabel(
-            QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
+            m_totalsRows[i]->setValue(shownAmountText(*values[i]));
+    } else {
+        for (InfoRow* row : std::as_const(m_totalsRows))
+            row->setValue(FormRefusals::notWorkedOut());
     }
+    m_totalsRows[2]->setLabel(QStringLiteral("Sales tax (%1)").arg(localizedPercentText(m_draft.salesTaxRate)));
     const Decimal today = OrderEditorDraft::todaysSalesTaxRate(m_inputs.settings);
     m_reprice->setText(QStringLiteral("Re-price at Today's Rate (%1 instead of %2)")
                            .arg(localizedPercentText(today), localizedPercentText(m_draft.salesTaxRate)));

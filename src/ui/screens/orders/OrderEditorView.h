@@ -3,8 +3,8 @@
 // The sheet in which the owner creates an order or edits one: customer, due date,
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
-// copy of every field and a draft of each line; nothing reaches the store until Save,
-// and Cancel writes nothing. Save does not go on while the due date field holds a text
+// copy of every field and a draft of each line, following the order's changes in other
+// windows; nothing reaches the store until Save, and Cancel writes nothing. Save does not go on while the due date field holds a text
 // it refused.
 
 #include "core/StudioClock.h"
@@ -55,9 +55,12 @@ public:
     // Prices the form at the business's rate of today instead of the order's own; like
     // every other entry it reaches the order only with Save. While a field of the form
     // holds a text it refused it changes nothing: that field takes the focus and the
-    // line above the totals names it ("Not re-priced: Discount"). The totals themselves
-    // follow every edit, but not while a field holds a refused text: they stay, and the
-    // same line says "Not calculated: " and the field.
+    // line above the totals names it ("Not re-priced: Discount"); nor does it when a
+    // figure Save would store then passes what the amount fields keep (the line says
+    // which). The totals themselves follow every edit, but not while a field holds a
+    // refused text: each reads "—", and the same line says "Not calculated: " and the
+    // field. A total past the bound reads so ("more than $999,999,999,999.99"), and Save
+    // stores no such figure.
     void repriceAtTodaysRate();
 
     QComboBox* customerPicker() const { return m_customer; }
@@ -87,6 +90,9 @@ protected:
     bool commit() override;
 
 private:
+    void followOrder();
+    // Shows these lines in place of the rows there.
+    void showLines(const std::vector<OrderLineItemDraft>& lines);
     void addRow(qsizetype index);
     void showTotals();
     QWidget* fieldAtFault(const OrderEditorFault& fault) const;

@@ -1,5 +1,6 @@
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "models/Product.h"
 #include "ui/StudioStyle.h"
@@ -9,6 +10,7 @@
 #include "ui/components/InfoRow.h"
 #include "ui/components/QuantityStepper.h"
 #include "ui/components/StackingFormLayout.h"
+#include "ui/components/StoppedLine.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -129,6 +131,9 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
         pickProduct(data.isValid() ? std::optional<QUuid>(data.toUuid()) : std::nullopt);
     });
     addRow(formLabel(QStringLiteral("Product")), m_picker);
+    // Under the picker: why a product picked did not fill the line.
+    m_pickStopped = new StoppedLine(QStringLiteral("linePickStoppedLine"));
+    m_form->addRow(m_pickStopped);
 
     // The typed name of a custom line, or the product's name, which picking "Custom
     // Product" frees for typing.
@@ -248,11 +253,22 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
 
 void OrderLineItemEditorRow::pickProduct(const std::optional<QUuid>& productID)
 {
-    m_item.pickProduct(productID, m_products);
+    // A product whose price or cost the line's fields would refuse leaves the line as it
+    // was, its own product shown in the picker again.
+    if (const QString refusal = m_item.pickProduct(productID, m_products); !refusal.isEmpty()) {
+        showProduct();
+        m_pickStopped->say(QStringLiteral("Not picked: ") + refusal);
+        return;
+    }
     m_unitRetail->setValue(m_item.unitRetailPrice);
     m_unitCost->setValue(m_item.unitCost);
     showProduct();
     changed();
+}
+
+QLabel* OrderLineItemEditorRow::pickStoppedLine() const
+{
+    return m_pickStopped;
 }
 
 void OrderLineItemEditorRow::showProduct()
@@ -291,16 +307,20 @@ Decimal OrderLineItemEditorRow::dearerUnitAmount() const
 
 void OrderLineItemEditorRow::showFigures()
 {
-    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated")))
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"))) {
+        m_lineTotal->setValue(FormRefusals::notWorkedOut());
+        m_lineCost->setValue(FormRefusals::notWorkedOut());
         return;
+    }
     m_quantity->setLargest(largestWholeQuantityAt(dearerUnitAmount(), OrderLineItemDraft::maximumQuantity));
     const OrderLineTotalInput figures = m_item.totalInput();
-    m_lineTotal->setValue(figures.lineTotal().currencyString());
-    m_lineCost->setValue(figures.lineCost().currencyString());
+    m_lineTotal->setValue(shownAmountText(figures.lineTotal()));
+    m_lineCost->setValue(shownAmountText(figures.lineCost()));
 }
 
 void OrderLineItemEditorRow::changed()
 {
+    m_pickStopped->say(QString());
     showFigures();
     emit itemChanged();
 }

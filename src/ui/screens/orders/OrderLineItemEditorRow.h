@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QuantityStepper;
 class StackingFormLayout;
+class StoppedLine;
 
 class OrderLineItemEditorRow : public QWidget {
     Q_OBJECT
@@ -32,8 +33,13 @@ public:
 
     const OrderLineItemDraft& item() const { return m_item; }
 
-    // The picker's selection, as the owner picking it: "Custom Product" is none.
+    // The picker's selection, as the owner picking it: "Custom Product" is none. A
+    // product whose price, cost or line figures the line's fields would refuse fills
+    // nothing: the picker shows the line's own product again and the line under it says
+    // why ("Not picked: the unit cost would pass $999,999,999,999.99") until the next
+    // change of the row.
     void pickProduct(const std::optional<QUuid>& productID);
+    QLabel* pickStoppedLine() const;
 
     QComboBox* productPicker() const { return m_picker; }
     QLineEdit* nameField() const { return m_name; }
@@ -44,8 +50,8 @@ public:
     QLineEdit* materialsField() const { return m_materials; }
     DecimalField* unitRetailField() const { return m_unitRetail; }
     DecimalField* unitCostField() const { return m_unitCost; }
-    // The line's figures; while a price of the row holds a text it refused they stay
-    // as they were (the sheet's line above the totals names the field).
+    // The line's figures; while a price of the row holds a text it refused each reads
+    // "—" (the sheet's line above the totals names the field).
     InfoRow* lineTotalRow() const { return m_lineTotal; }
     InfoRow* lineCostRow() const { return m_lineCost; }
 
@@ -74,6 +80,7 @@ private:
     StackingFormLayout* m_form = nullptr;
     QList<QLabel*> m_labels;
     QComboBox* m_picker = nullptr;
+    StoppedLine* m_pickStopped = nullptr;
     QLineEdit* m_name = nullptr;
     QLabel* m_fixedName = nullptr;
     QuantityStepper* m_quantity = nullptr;

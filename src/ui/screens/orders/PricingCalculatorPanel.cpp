@@ -1,5 +1,6 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "ui/DesktopBehaviour.h"
@@ -209,18 +210,24 @@ void PricingCalculatorPanel::showValues()
 
 void PricingCalculatorPanel::showResult()
 {
-    // Worked out from the value a field kept, the figures would answer for a text the
-    // owner no longer sees: they stay, and the line above them names the field.
-    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_content))
+    // Worked out from the value a field kept, or from the keys typed so far, the figures
+    // would answer for a value the owner never meant: they are not worked out, and the
+    // line above them names the field.
+    if (!m_figuresTaken.mayFollow(QStringLiteral("Not calculated"), m_content)) {
+        for (InfoRow* row : {m_totalCost, m_breakEven, m_suggestedRetail, m_suggestedWholesale, m_grossProfit,
+                             m_grossMargin, m_netAfterFees})
+            row->setValue(FormRefusals::notWorkedOut());
+        m_badge->setStatus(FormRefusals::notWorkedOut(), studioColor(StudioColor::gray, palette()));
         return;
+    }
     const PricingResult result = m_values.result();
-    m_totalCost->setValue(result.totalCost.currencyString());
-    m_breakEven->setValue(result.breakEvenPrice.currencyString());
-    m_suggestedRetail->setValue(result.suggestedRetailPrice.currencyString());
-    m_suggestedWholesale->setValue(result.suggestedWholesalePrice.currencyString());
-    m_grossProfit->setValue(result.grossProfit.currencyString());
+    m_totalCost->setValue(shownAmountText(result.totalCost));
+    m_breakEven->setValue(shownAmountText(result.breakEvenPrice));
+    m_suggestedRetail->setValue(shownAmountText(result.suggestedRetailPrice));
+    m_suggestedWholesale->setValue(shownAmountText(result.suggestedWholesalePrice));
+    m_grossProfit->setValue(shownAmountText(result.grossProfit));
     m_grossMargin->setValue(localizedShortPercentText(result.grossMarginPercentage));
-    m_netAfterFees->setValue(result.netAfterFees.currencyString());
+    m_netAfterFees->setValue(shownAmountText(result.netAfterFees));
     if (result.isBelowTargetMargin)
         m_badge->setStatus(QStringLiteral("Below Target Margin"), studioColor(StudioColor::orange, palette()));
     else

@@ -35,8 +35,9 @@ public:
     const PricingPanelValues& values() const { return m_values; }
     PricingResult result() const { return m_values.result(); }
     // The figures follow every edit, but not while a field holds a text it refused:
-    // they stay as they were, and this line above them names the field ("Not
-    // calculated: Packaging"); hidden while it has nothing to say.
+    // each reads "—" (the badge too), and this line above them names the field ("Not
+    // calculated: Packaging"); hidden while it has nothing to say. An amount past what
+    // the amount fields keep reads so ("more than $999,999,999,999.99").
     QLabel* figuresStoppedLine() const { return made(m_figuresStopped); }
 
     // As choosing the preset in the picker: the two fees and the desired margin.

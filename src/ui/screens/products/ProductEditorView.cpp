@@ -1,5 +1,6 @@
 #include "ui/screens/products/ProductEditorView.h"
 
+#include "core/CalculatedAmounts.h"
 #include "services/orders/PricingCalculator.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
@@ -32,26 +33,8 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     , m_store(store)
     , m_product(product)
 {
-    // The working copy is taken once; later changes to the record do not reach it.
-    if (m_product) {
-        const Product& p = *m_product;
-        m_draft.name = p.name();
-        m_draft.category = p.category();
-        m_draft.productDescription = p.productDescription();
-        m_draft.blankProductCost = p.blankProductCost();
-        m_draft.standardLaborMinutes = p.standardLaborMinutes();
-        m_draft.standardMaterialCost = p.standardMaterialCost();
-        m_draft.packagingCost = p.packagingCost();
-        m_draft.overheadAllowance = p.overheadAllowance();
-        m_draft.suggestedRetailPrice = p.suggestedRetailPrice();
-        m_draft.wholesalePrice = p.wholesalePrice();
-        m_draft.defaultProfitMarginPercent = p.defaultProfitMarginPercent();
-        m_draft.supplier = p.supplier();
-        m_draft.supplierItemNumber = p.supplierItemNumber();
-        m_draft.currentQuantity = p.currentQuantity();
-        m_draft.reorderPoint = p.reorderPoint();
-        m_draft.isActive = p.isActive();
-    }
+    if (m_product)
+        m_draft = ProductEditorDraft::of(*m_product);
 
     // Product
     auto* productSection = new FormSection(QStringLiteral("Product"));
@@ -60,7 +43,6 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     productSection->addRow(QStringLiteral("Product name"), m_name);
 
     m_category = rawValuePicker<ProductCategory>(QStringLiteral("productCategoryPicker"));
-    m_shownCategory = m_draft.category;
     pickCase(m_category, m_draft.category);
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -70,9 +52,9 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
 
     m_description = new GrowingTextEdit(2, 5);
     m_description->setObjectName(QStringLiteral("productDescriptionField"));
-    m_description->setPlainText(m_draft.productDescription);
+    showPlainTextValue(m_description, m_draft.productDescription);
     connect(m_description, &QPlainTextEdit::textChanged, this,
-            [this] { m_draft.productDescription = m_description->toPlainText(); });
+            [this] { m_draft.productDescription = plainTextValue(m_description); });
     productSection->addRow(QStringLiteral("Description"), m_description);
 
     m_active = new QCheckBox(QStringLiteral("Active"));
@@ -165,6 +147,51 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     }
     addSection(stock);
     setFirstField(m_name);
+
+    if (m_product) {
+        followRecord<ProductEditorDraft>(
+            store, *m_product,
+            {sheetField(&ProductEditorDraft::name, m_name),
+             sheetField(&ProductEditorDraft::category, m_category),
+             sheetField(&ProductEditorDraft::productDescription, m_description),
+             sheetField(&ProductEditorDraft::isActive, m_active),
+             sheetField(&ProductEditorDraft::blankProductCost, m_blankCost),
+             sheetField(&ProductEditorDraft::standardMaterialCost, m_materialCost),
+             sheetField(&ProductEditorDraft::standardLaborMinutes, m_laborMinutes),
+             sheetField(&ProductEditorDraft::packagingCost, m_packagingCost),
+             sheetField(&ProductEditorDraft::overheadAllowance, m_overhead),
+             sheetField(&ProductEditorDraft::defaultProfitMarginPercent, m_margin),
+             sheetField(&ProductEditorDraft::suggestedRetailPrice, m_retailPrice),
+             sheetField(&ProductEditorDraft::wholesalePrice, m_wholesalePrice),
+             sheetField(&ProductEditorDraft::supplier, m_supplier),
+             sheetField(&ProductEditorDraft::supplierItemNumber, m_supplierItemNumber),
+             sheetField(&ProductEditorDraft::currentQuantity, m_currentQuantity),
+             sheetField(&ProductEditorDraft::reorderPoint, m_reorderPoint)},
+            [product = m_product] { return ProductEditorDraft::of(*product); }, [this] { return m_draft; },
+            [this](const ProductEditorDraft& merged) { m_draft = merged; });
+    }
+}
+
+ProductEditorDraft ProductEditorDraft::of(const Product& product)
+{
+    ProductEditorDraft draft;
+    draft.name = product.name();
+    draft.category = product.category();
+    draft.productDescription = product.productDescription();
+    draft.blankProductCost = product.blankProductCost();
+    draft.standardLaborMinutes = product.standardLaborMinutes();
+    draft.standardMaterialCost = product.standardMaterialCost();
+    draft.packagingCost = product.packagingCost();
+    draft.overheadAllowance = product.overheadAllowance();
+    draft.suggestedRetailPrice = product.suggestedRetailPrice();
+    draft.wholesalePrice = product.wholesalePrice();
+    draft.defaultProfitMarginPercent = product.defaultProfitMarginPercent();
+    draft.supplier = product.supplier();
+    draft.supplierItemNumber = product.supplierItemNumber();
+    draft.currentQuantity = product.currentQuantity();
+    draft.reorderPoint = product.reorderPoint();
+    draft.isActive = product.isActive();
+    return draft;
 }
 
 DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field, NumberFormat format,
@@ -176,7 +203,7 @@ DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field
     return edit;
 }
 
-QSpinBox* ProductEditorView::quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label,
+QuantityStepper* ProductEditorView::quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label,
                                              const QString& caption, const QString& objectName)
 {
     label->setFont(studioFont(TextStyle::body));
@@ -216,6 +243,14 @@ void ProductEditorView::applySuggestedPricing()
     input.enteredRetailPrice = std::nullopt;
 
     const PricingResult result = PricingCalculator().calculate(input);
+    // Prices the price fields would refuse fill neither of them.
+    const QString pastBound
+        = amountPastBound({{QStringLiteral("the suggested retail"), result.suggestedRetailPrice},
+                           {QStringLiteral("the wholesale price"), result.suggestedWholesalePrice}});
+    if (!pastBound.isEmpty()) {
+        m_calculationTaken.sayStopped(QStringLiteral("Not calculated: ") + pastBound);
+        return;
+    }
     m_draft.suggestedRetailPrice = result.suggestedRetailPrice;
     m_draft.wholesalePrice = result.suggestedWholesalePrice;
     m_retailPrice->setValue(m_draft.suggestedRetailPrice);
@@ -233,9 +268,9 @@ bool ProductEditorView::commit()
     if (m_product) {
         Product& p = *m_product;
         p.setName(name);
-        // A category left as it opened keeps the stored text, even one this version
-        // does not know.
-        if (m_draft.category != m_shownCategory)
+        // A category that is the product's case already keeps the stored text, even one
+        // this version does not know.
+        if (m_draft.category != p.category())
             p.setCategory(m_draft.category);
         p.setProductDescription(m_draft.productDescription);
         p.setBlankProductCost(m_draft.blankProductCost);

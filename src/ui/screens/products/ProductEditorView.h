@@ -1,14 +1,16 @@
 #pragma once
 
 // The sheet in which the owner adds a catalogue product or changes one. It works on a
-// copy of the editable fields taken when it opens; the record is written only by a
-// successful Save, which is also the only place products are created.
+// copy of the editable fields taken when it opens, following the record's changes in
+// other windows; the record is written only by a successful Save, which is also the only
+// place products are created.
 
 #include "core/Decimal.h"
 #include "ui/components/DecimalField.h"
 #include "core/StudioClock.h"
 #include "models/Product.h"
 #include "ui/components/EditorSheet.h"
+#include "ui/components/QuantityStepper.h"
 
 #include <QString>
 
@@ -21,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+
 class StoreContext;
 
 // The editable fields of a product, as the sheet holds them until Save. Identity,
@@ -42,6 +45,10 @@ struct ProductEditorDraft {
     std::int64_t currentQuantity = 0;
     std::int64_t reorderPoint = 0;
     bool isActive = true;
+
+    // The product's values; a stored category text that names no case reads as
+    // "Custom Products".
+    static ProductEditorDraft of(const Product& product);
 };
 
 class ProductEditorView : public EditorSheet {
@@ -60,7 +67,9 @@ public:
     // 25 per hour and the draft's margin, and puts both prices into the form. While a
     // field of the form holds a text it refused, it changes nothing: the first such field
     // takes the focus and the line under the button names it ("Not calculated:
-    // Blank-product cost") until the owner edits that field.
+    // Blank-product cost") until the owner edits that field. Prices the price fields
+    // would refuse (a trillion or more) fill neither field: the line says which ("Not
+    // calculated: the suggested retail would pass $999,999,999,999.99").
     void applySuggestedPricing();
 
     // The steppers' range; a stored quantity outside it stays as it is until stepped or typed over.
@@ -95,24 +104,23 @@ protected:
 private:
     using NumberFormat = DecimalField::Format;
     DecimalField* decimalField(Decimal ProductEditorDraft::*field, NumberFormat format, const QString& objectName);
-    QSpinBox* quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label, const QString& caption,
+    QuantityStepper* quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label, const QString& caption,
                               const QString& objectName);
 
     StoreContext& m_store;
     Product* m_product;
     ProductEditorDraft m_draft;
-    ProductCategory m_shownCategory = ProductCategory::customProducts;
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_category = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QCheckBox* m_active = nullptr;
-    QLineEdit* m_blankCost = nullptr;
-    QLineEdit* m_materialCost = nullptr;
-    QLineEdit* m_laborMinutes = nullptr;
-    QLineEdit* m_packagingCost = nullptr;
-    QLineEdit* m_overhead = nullptr;
-    QLineEdit* m_margin = nullptr;
+    DecimalField* m_blankCost = nullptr;
+    DecimalField* m_materialCost = nullptr;
+    DecimalField* m_laborMinutes = nullptr;
+    DecimalField* m_packagingCost = nullptr;
+    DecimalField* m_overhead = nullptr;
+    DecimalField* m_margin = nullptr;
     QPushButton* m_calculate = nullptr;
     StoppedLine* m_calculateStopped = nullptr;
     FormRefusals::Gate m_calculationTaken{this, [this](const QString& text) { m_calculateStopped->say(text); }};
@@ -120,8 +128,8 @@ private:
     DecimalField* m_wholesalePrice = nullptr;
     QLineEdit* m_supplier = nullptr;
     QLineEdit* m_supplierItemNumber = nullptr;
-    QSpinBox* m_currentQuantity = nullptr;
-    QSpinBox* m_reorderPoint = nullptr;
+    QuantityStepper* m_currentQuantity = nullptr;
+    QuantityStepper* m_reorderPoint = nullptr;
     QLabel* m_currentQuantityLabel = nullptr;
     QLabel* m_reorderPointLabel = nullptr;
 };

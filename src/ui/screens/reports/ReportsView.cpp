@@ -270,6 +270,15 @@ ReportsView::ReportsView(StudioEnvironment& environment, const StudioClock& now,
             [this](QDate day) { setStartDate(withDay(m_startDate, day)); });
     m_toPicker = datePicker(m_endDate.toLocalTime().date(), QStringLiteral("toDatePicker"), QStringLiteral("To"));
     connect(m_toPicker, &DateField::dateChanged, this, [this](QDate day) { setEndDate(withDay(m_endDate, day)); });
+    // A date refused leaves the range's figures not worked out; its next edit takes the
+    // refusal away, and they follow the dates again.
+    for (DateField* picker : {m_fromPicker, m_toPicker}) {
+        connect(picker, &DateField::typedTextRefused, this, &ReportsView::refresh);
+        connect(picker, &QLineEdit::textEdited, this, [this] {
+            if (m_reportHeldBack)
+                refresh();
+        });
+    }
 
     m_rowsBadge = new StatusBadge(QString(), studioColor(StudioColor::blue));
     m_rowsBadge->setObjectName(QStringLiteral("reportRowsBadge"));
@@ -499,10 +508,18 @@ void ReportsView::refresh()
 {
     m_lowStockCard->setValue(QString::number(
         std::count_if(m_inventory.begin(), m_inventory.end(), [](const InventoryMaterial* m) { return m->isLowStock(); })));
-    // The rest is of the range: not of a date a field kept while it shows a refused text.
+    // The rest is of the range: not worked out from a date a field kept while it shows a
+    // refused text (the figures read "—" and the rows are not shown).
     m_reportHeldBack = !m_reportTaken.mayFollow(QStringLiteral("Not calculated"));
-    if (m_reportHeldBack)
+    if (m_reportHeldBack) {
+        for (MetricCard* card : {m_ordersCard, m_revenueCard, m_profitCard})
+            card->setValue(FormRefusals::notWorkedOut());
+        m_summary->setText(FormRefusals::notWorkedOut());
+        m_rowsBadge->setStatus(FormRefusals::notWorkedOut(), secondaryTextColor(palette()));
+        m_noRows->setVisible(false);
+        m_table->setVisible(false);
         return;
+    }
     // The range's orders are found in the index by two binary searches, not a pass over every order.
     const ReportOrderIndex::RangeFigures range = m_orderIndex.figures(normalizedStartDate(), normalizedEndDate());
     m_ordersCard->setValue(QString::number(range.count));

@@ -114,8 +114,9 @@ public:
     // "No rows for this report": shown in place of the table while the report has none.
     EmptyStateView* noRowsState() const { return m_noRows; }
     QLabel* statusLabel() const { return m_statusLabel; }
-    // Under the range: why the figures and the report are not those of the dates shown
-    // (they stay while a date holds a text it refused); hidden while it has nothing to say.
+    // Under the range: why the figures and the report are not worked out (while a date
+    // holds a text it refused the range's figures, the summary and the row count read
+    // "—" and no rows are shown); hidden while it has nothing to say.
     QLabel* reportStoppedLine() const { return m_reportStopped; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ui/screens/templatelibrary/TemplateDetailParts.h"
 
+#include "core/CalculatedAmounts.h"
 #include "core/CalendarDates.h"
 #include "core/LocalizedNumbers.h"
 #include "models/templatelibrary/CraftTemplate.h"
@@ -485,10 +486,22 @@ void TemplateDetailView::recalculatePricing(CraftTemplate& detailedTemplate)
         return;
     }
     const TemplatePricingRecord inputs = content->pricing;
-    content->pricing = TemplatePricingService::calculate(
+    const TemplatePricingRecord priced = TemplatePricingService::calculate(
         *materialCost, inputs.packagingCost, inputs.laborMinutes, inputs.hourlyLaborValue, inputs.platformFees,
         inputs.paymentProcessingFees, inputs.shippingSupplyCost, inputs.overheadAllocation,
         inputs.suggestedRetailPrice);
+    // Figures past what the amount fields keep are stored nowhere.
+    const QString pastBound
+        = amountPastBound({{QStringLiteral("the total cost"), priced.totalProductionCost},
+                           {QStringLiteral("the gross profit"), priced.estimatedGrossProfit},
+                           {QStringLiteral("the wholesale price"), priced.wholesalePrice},
+                           {QStringLiteral("the premium price"), priced.premiumPersonalizedPrice},
+                           {QStringLiteral("the minimum selling price"), priced.minimumSellingPrice}});
+    if (!pastBound.isEmpty()) {
+        setPricingMessage(QStringLiteral("Not calculated: ") + pastBound);
+        return;
+    }
+    content->pricing = priced;
     detailedTemplate.setContent(*content, now);
     detailedTemplate.setEstimatedMaterialCost(*materialCost);
     detailedTemplate.setEstimatedGrossProfit(content->pricing.estimatedGrossProfit);

@@ -144,8 +144,10 @@ public:
     // "Calculate Profit": reads the material-cost text (trimmed; a plain decimal with
     // "." as the point, a leading minus allowed), prices the template's own cost inputs
     // with it, and writes the new pricing into the content, the material cost and the
-    // gross profit into the record. Refuses, writing nothing, when the text is no number
-    // or when the template's stored content cannot be read. Sets the pricing message.
+    // gross profit into the record. Refuses, writing nothing, when the text is no number,
+    // when a figure worked out would pass what the amount fields keep ("Not calculated:
+    // the wholesale price would pass $999,999,999,999.99"), or when the template's stored
+    // content cannot be read. Sets the pricing message.
     void recalculatePricing(CraftTemplate& detailedTemplate);
 
     // Clears the clipboard and puts the text on it as plain text.

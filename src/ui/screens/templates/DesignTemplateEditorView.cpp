@@ -16,7 +16,6 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
     , m_store(store)
     , m_template(designTemplate)
 {
-    // The start values are taken once; later changes to the record do not reach the form.
     const DesignTemplateDraft start = designTemplate ? DesignTemplateDraft::of(*designTemplate)
                                                      : DesignTemplateDraft();
 
@@ -45,11 +44,18 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
     starterSection->addRow(QStringLiteral("Text"), m_starterText);
     addSection(starterSection);
 
-    // A template deleted meanwhile (in another window, say) has nothing left to edit.
-    if (m_template)
-        closeWhenDeleted(m_store, *m_template);
-
     setFirstField(m_name);
+
+    if (m_template) {
+        using D = DesignTemplateDraft;
+        followRecord<D>(m_store, *m_template,
+                        {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
+                         sheetField(&D::tagsText, m_tags), sheetField(&D::measurementUnit, m_unit),
+                         sheetField(&D::finishedWidth, m_width), sheetField(&D::finishedHeight, m_height),
+                         sheetField(&D::starterText, m_starterText)},
+                        [designTemplate = m_template] { return DesignTemplateDraft::of(*designTemplate); },
+                        [this] { return draft(); });
+    }
 }
 
 DesignTemplateDraft DesignTemplateEditorView::draft() const

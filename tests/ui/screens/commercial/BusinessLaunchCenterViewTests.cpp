@@ -4,6 +4,7 @@
 
 #include "support/DesktopInput.h"
 #include "support/FocusCheck.h"
+#include "support/LocaleSwitch.h"
 
 #include "ui/components/FieldMessage.h"
 #include "ui/components/MetricCard.h"
@@ -80,22 +81,22 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         const char* what;
         std::function<void(BusinessLaunchCenterView&)> edit;
         int changes;
-        const char* stopped = ""; // the line over the plan
+        const char* stopped = ""; // the line over the plan; the plan then reads "—"
     };
     const Case cases[] = {
         {"a category change alters only the two lists",
          [](BusinessLaunchCenterView& v) { v.categoryPicker()->setCurrentIndex(0); }, products | questions},
         {"the order value alters the grid and the actions",
          [](BusinessLaunchCenterView& v) { retypeField(v.field("Average order value"), "120"); }, figures | actions},
-        {"a non-number goal keeps the plan",
-         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Monthly revenue goal"), "lots"); }, 0,
-         "Not calculated: Monthly revenue goal"},
-        {"a comma after the amount keeps the plan",
-         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Average order value"), ",5,"); }, 0,
-         "Not calculated: Average order value"},
-        {"unreadable workdays keep the last number",
-         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); }, 0,
-         "Not calculated: Available workdays"},
+        {"a non-number goal shows no plan",
+         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Monthly revenue goal"), "lots"); },
+         figures | actions, "Not calculated: Monthly revenue goal"},
+        {"a comma after the amount shows no plan",
+         [](BusinessLaunchCenterView& v) { typeAfterText(v.field("Average order value"), ",5,"); },
+         figures | actions, "Not calculated: Average order value"},
+        {"unreadable workdays show no plan",
+         [](BusinessLaunchCenterView& v) { retypeField(v.field("Available workdays"), "twenty"); },
+         figures | actions, "Not calculated: Available workdays"},
         {"more production hours close the gap",
          [](BusinessLaunchCenterView& v) { retypeField(v.field("Production hours"), "150"); }, actions},
         {"the revenue goal alters the grid and the hours line",
@@ -112,9 +113,13 @@ TEST(BusinessLaunchCenterViewTest, EachEditChangesWhatDependsOnItAndNothingElse)
         EXPECT_EQ(before.products != after.products, bool(c.changes & products));
         EXPECT_EQ(before.questions != after.questions, bool(c.changes & questions));
         EXPECT_EQ(before.actions != after.actions, bool(c.changes & actions));
-        EXPECT_EQ(after.figures, ::figures(view)) << "the grid shows the plan of the entries";
-        EXPECT_EQ(after.actions, view.growthPlan().actionPlan);
         EXPECT_EQ(view.planStoppedLine()->text(), c.stopped);
+        if (QByteArray(c.stopped).isEmpty()) {
+            EXPECT_EQ(after.actions, view.growthPlan().actionPlan) << "the lines are those of the entries";
+        } else {
+            EXPECT_EQ(after.figures, QStringList(4, QStringLiteral("\u2014")));
+            EXPECT_EQ(after.actions, QStringList({QStringLiteral("\u2014")}));
+        }
     }
     BusinessLaunchCenterView view;
     ASSERT_TRUE(showActive(&view));
@@ -157,12 +162,51 @@ TEST(BusinessLaunchCenterViewTest, TheLargestGoalShowsWholeCountsNeverWrappedOne
     const QStringList values = figures(view);
     EXPECT_EQ(values.at(1), "999999999999");
     EXPECT_FALSE(values.join(' ').contains('-'));
-    // A larger one pasted over it is refused, and the figures stay those of the goal taken.
+    // A larger one pasted over it is refused, and no plan is worked out.
     QLineEdit* goal = view.field("Monthly revenue goal");
     pasteOver(goal, "1" + QString(30, u'0'));
     EXPECT_EQ(FieldMessage::text(goal), "The amount is too large");
-    EXPECT_EQ(figures(view), values);
+    EXPECT_EQ(figures(view), QStringList(4, QStringLiteral("\u2014")));
     EXPECT_EQ(view.planStoppedLine()->text(), "Not calculated: Monthly revenue goal");
+    // Typed again, the plan is that of the goal.
+    retypeField(goal, "999,999,999,999");
+    EXPECT_EQ(figures(view), values);
+}
+
+// A goal typed key by key as "1e5" takes the 1 of its first key, then is refused: the
+// cards and the actions never show the plan of a goal of 1 beside "Not calculated" (nor
+// of the goal before), but that they are not worked out; in every locale.
+TEST(BusinessLaunchCenterViewTest, AGoalTypedKeyByKeyShowsNoPlanOfItsFirstKeys)
+{
+    const LocaleSwitch restore;
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(locale);
+        LocaleSwitch::set(locale);
+        BusinessLaunchCenterView view;
+        ASSERT_TRUE(showActive(&view));
+        QLineEdit* goal = view.field("Monthly revenue goal");
+        retypeField(goal, "1");
+        const QStringList ofOne = figures(view);
+        ASSERT_EQ(ofOne.at(1), "1") << "one order makes a goal of 1";
+        typeAfterText(goal, "e5");
+        EXPECT_EQ(goal->text(), "1e5");
+        EXPECT_FALSE(FieldMessage::text(goal).isEmpty());
+        EXPECT_EQ(figures(view), QStringList(4, QStringLiteral("\u2014")));
+        EXPECT_NE(figures(view), ofOne);
+        EXPECT_EQ(shown(view.actionsPanel()), QStringList({QStringLiteral("\u2014")}));
+        QLabel* firstMark = view.actionsPanel()->findChild<QLabel*>(QStringLiteral("checkSymbol"));
+        EXPECT_FALSE(firstMark->isVisible()) << "nothing to be done is ticked";
+        EXPECT_EQ(view.planStoppedLine()->text(), "Not calculated: Monthly revenue goal");
+        // Leaving the field keeps the text and the dashes.
+        QTest::keyClick(goal, Qt::Key_Tab);
+        EXPECT_EQ(figures(view), QStringList(4, QStringLiteral("\u2014")));
+        // Written in full, the goal gives its plan.
+        retypeField(goal, "100000");
+        EXPECT_EQ(figures(view).at(1), "1177");
+        EXPECT_EQ(shown(view.actionsPanel()), view.growthPlan().actionPlan);
+        EXPECT_TRUE(firstMark->isVisible());
+        EXPECT_EQ(view.planStoppedLine()->text(), QString());
+    }
 }
 
 TEST(BusinessLaunchCenterViewTest, TheFormIsWalkedWithTabInItsOrder)

@@ -35,6 +35,7 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         bool review;
         const char* stopped = ""; // the line over the figures
     };
+    const QStringList notWorkedOut(5, QStringLiteral("\u2014"));
     const Case cases[] = {
         {"defaults", {}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false},
         {"labour minutes 0", {{"Labor minutes", "0"}}, {"$22.00", "$55.00", "$40.00", "$33.00", "60%"}, false},
@@ -44,15 +45,22 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         {"target above the 95 % ceiling", {{"Target margin", "100"}},
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
         {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
-        {"letters keep the figures", {{"Target margin", "abc"}}, {"$52.00", "$130.00", "$94.55", "$78.00", "60%"}, false,
+        // While a field holds a refused text nothing is worked out: neither from the value
+        // the field kept nor from the keys typed so far (the 1 of "1,5"); the field says
+        // how to write 1.5 here.
+        {"letters: not worked out", {{"Target margin", "abc"}}, notWorkedOut, false,
          "Not calculated: Target margin"},
-        // The figures stay those of the 1 typed first, the last text taken, and never
-        // become those of the value the field kept: the field says how to write 1.5 here.
-        {"a comma is no decimal point here", {{"Target margin", "1,5"}},
-         {"$52.00", "$52.53", "$52.53", "$0.53", "1%"}, false, "Not calculated: Target margin"},
+        {"a comma is no decimal point here", {{"Target margin", "1,5"}}, notWorkedOut, false,
+         "Not calculated: Target margin"},
         {"spaces are trimmed", {{"Target margin", " 40 "}}, {"$52.00", "$86.67", "$86.67", "$34.67", "40%"}, false},
-        {"unreadable text keeps the review", {{"Target margin", "99"}, {"Target margin", "abc"}},
-         {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true, "Not calculated: Target margin"},
+        {"unreadable text after a review", {{"Target margin", "99"}, {"Target margin", "abc"}}, notWorkedOut, false,
+         "Not calculated: Target margin"},
+        {"an exponent is no number here", {{"Blank cost", "1e5"}}, notWorkedOut, false, "Not calculated: Blank cost"},
+        // A quote past the largest amount says so, never shows a figure of it.
+        {"the largest blank cost", {{"Blank cost", "999,999,999,999.99"}},
+         {"more than $999,999,999,999.99", "more than $999,999,999,999.99", "more than $999,999,999,999.99",
+          "more than $999,999,999,999.99", "60%"},
+         false},
         {"mended, the figures follow again", {{"Target margin", "1,5"}, {"Target margin", "45"}},
          {"$52.00", "$94.55", "$94.55", "$42.55", "45%"}, false},
         {"blank, material and rate", {{"Blank cost", "4.5"}, {"Material cost", "3"}, {"Labor rate", "15"}},
@@ -67,6 +75,11 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         EXPECT_EQ(shownRows(view), c.rows);
         EXPECT_EQ(view.figuresStoppedLine()->text(), c.stopped);
         EXPECT_EQ(view.figuresStoppedLine()->isVisible(), *c.stopped != '\0');
+        if (*c.stopped) {
+            EXPECT_EQ(view.badge()->text(), "\u2014");
+            EXPECT_EQ(view.badge()->color(), studioColor(StudioColor::gray, view.palette()));
+            continue;
+        }
         EXPECT_EQ(view.badge()->text(), c.review ? "Review" : "On Target");
         EXPECT_EQ(view.badge()->color(), studioColor(c.review ? StudioColor::orange : StudioColor::green, view.palette()));
     }

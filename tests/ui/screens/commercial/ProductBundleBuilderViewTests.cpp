@@ -77,11 +77,14 @@ TEST(ProductBundleBuilderViewTest, ThePricingPanelFollowsTheOwnersInputs)
          {"$223.00", "646 min / $323.00", "$966.00", "$0.00", "-$564.00", "0%", "4"}},
         {"packaging enters the profit", {{"Packaging cost", "0.5"}},
          {"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$384.50", "41.3%", "4"}},
-        // An emptied amount is none, so the pricing follows the packaging cleared first;
-        // the letters after it are worked out from nothing, and the line names each field.
-        {"letters keep the pricing", {{"Packaging cost", "abc"}, {"Bundle discount", "x"}, {"Labor rate", ","}},
-         {"$223.00", "646 min / $323.00", "$966.00", "$931.00", "$385.00", "41.4%", "4"},
-         "Not calculated: Packaging cost, Bundle discount, Labor rate"},
+        // Letters leave the pricing not worked out (each row reads "—"), and the line names
+        // each field.
+        {"letters: no pricing", {{"Packaging cost", "abc"}, {"Bundle discount", "x"}, {"Labor rate", ","}},
+         QStringList(7, QStringLiteral("\u2014")), "Not calculated: Packaging cost, Bundle discount, Labor rate"},
+        // Past the largest amount a figure says so.
+        {"the largest labour rate", {{"Labor rate", "999,999,999,999.99"}},
+         {"$223.00", "646 min / more than $999,999,999,999.99", "$966.00", "$931.00",
+          "less than -$999,999,999,999.99", "-1156462584959.9%", "4"}},
         {"an emptied discount is none", {{"Bundle discount", ""}},
          {"$223.00", "646 min / $323.00", "$966.00", "$966.00", "$402.00", "41.6%", "4"}},
     };

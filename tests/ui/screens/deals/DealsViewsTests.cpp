@@ -98,40 +98,57 @@ TEST_F(DealsScreenTest, TheCardShowsTheProductsFactsBadgesAndOnlyAViewableLink)
     platform.urls().setWebAddressesTaken(true);
     card.viewProductButton()->click();
     EXPECT_EQ(status->text(), "Opened in the browser");
-    // The opener answers later that it opened nothing after all.
-    platform.urls().openerFails();
-    EXPECT_EQ(status->text(), "Product page not opened: no web browser took it");
+    // Until the opener answers, the card says only that the page is opening.
+    for (const bool opened : {false, true}) {
+        platform.urls().holdAnswers();
+        card.viewProductButton()->click();
+        EXPECT_EQ(status->text(), "Opening in the browser…");
+        platform.urls().answerHeld(opened);
+        EXPECT_EQ(status->text(), opened ? "Opened in the browser" : "Product page not opened: no web browser took it");
+    }
     card.findLowerPriceButton()->click();
     card.showAlternativesButton()->click();
     EXPECT_EQ(lower, 1);
     EXPECT_EQ(alternatives, 1);
 }
 
-// With the desktop's opener itself (a stand-in): the card says the page was opened as
-// the opener starts, and that it was not once the opener ends saying it failed; a card
-// gone by then hears nothing.
-TEST_F(DealsScreenTest, TheCardHearsTheOpenersFailureAfterTheFact)
+// With the desktop's opener itself (a stand-in): the card says the page is opening while
+// the opener has not answered, and then what it answered; a card gone by then hears
+// nothing.
+TEST_F(DealsScreenTest, TheCardSaysWhatTheOpenerAnswered)
 {
     ProductSpec spec;
     spec.productUrl = "https://example.com/slow";
     RetailProduct* product = addProduct(spec);
-    StandInOpener standIn(3);
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        int exitStatus;
+        std::chrono::milliseconds runsFor;
+        QString said;
+    };
+    for (const Case& c : {Case{"no browser at all", 3, 300ms, "Product page not opened: no web browser took it"},
+                          Case{"a browser that is killed later", 3, SystemUrlOpener::openerMoment + 1s,
+                               "Opened in the browser"}}) {
+        StandInOpener standIn(c.exitStatus, c.runsFor);
+        SystemUrlOpener opener;
+        MaterialRecommendationCard card(recommendationOf(*product), fixedNow(), opener, [] {}, [] {});
+        card.viewProductButton()->click();
+        EXPECT_EQ(card.viewProductStatus()->text(), "Opening in the browser…") << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
+        QTest::qWait(200); // the opener's end has had its turn
+        EXPECT_EQ(card.viewProductStatus()->text(), c.said) << c.what;
+    }
+
+    StandInOpener standIn(3, std::chrono::milliseconds(300));
     SystemUrlOpener opener;
-
-    MaterialRecommendationCard card(recommendationOf(*product), fixedNow(), opener, [] {}, [] {});
-    card.viewProductButton()->click();
-    EXPECT_EQ(card.viewProductStatus()->text(), "Opened in the browser");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return card.viewProductStatus()->text() == "Product page not opened: no web browser took it"; },
-        10000));
-
     auto gone = std::make_unique<MaterialRecommendationCard>(recommendationOf(*product), fixedNow(), opener,
                                                              [] {}, [] {});
     gone->viewProductButton()->click();
     gone.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 2; }, 10000));
-    QTest::qWait(1500); // past the opener's end
-    EXPECT_EQ(standIn.calls().last(), "1 https://example.com/slow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000));
+    QTest::qWait(200); // past the opener's end
+    EXPECT_EQ(standIn.calls(), QStringList{"1 https://example.com/slow"});
 }
 
 TEST_F(DealsScreenTest, TheComparisonRowShowsTheScoreAndTheStockInItsColour)

@@ -132,18 +132,20 @@ TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmou
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12));
     EXPECT_EQ(panel->toolsCostField()->text(), "13,5") << "the typed text is not rewritten";
     EXPECT_EQ(panel->toolsCostField()->message(), "Use a point for decimals: 13.5");
-    // The figures stay those of the 13 typed before the comma, the last text taken, and
-    // are never worked out from the 12 the field kept; the summary names the field.
-    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
+    // The figures are not worked out: neither from the 13 typed before the comma nor from
+    // the 12 the field kept; they read "—", and the summary names the field.
+    EXPECT_EQ(panel->summaryRow("Estimated cost")->value(), "\u2014");
+    EXPECT_EQ(panel->summaryRow("Recommended products")->value(), "\u2014");
     EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
     retypeField(panel->toolsCostField(), "13 \u20AC");
     EXPECT_EQ(view->inputs().toolsCost, Decimal(12)) << "another currency is never taken as dollars";
     EXPECT_EQ(panel->toolsCostField()->message(), "Amounts here are in US dollars, not \u20AC: enter one like $1,234.56");
-    // Pasted over a cost taken whole, a refused text leaves the figures as they were.
+    // Pasted over a cost taken whole, a refused text leaves the figures not worked out.
     retypeField(panel->toolsCostField(), "12");
     EXPECT_EQ(panel->summaryStoppedLine()->text(), "");
-    pasteOver(panel->toolsCostField(), "12,5");
     EXPECT_EQ(view->derived().cost.toolsCost, tools);
+    pasteOver(panel->toolsCostField(), "12,5");
+    EXPECT_EQ(panel->summaryRow("Estimated cost")->value(), "\u2014");
     EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
 
     // No amount is none, shown as 0 once the owner leaves the field.
@@ -163,21 +165,31 @@ TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmou
     EXPECT_EQ(panel->widthField()->text(), " 30.5 in");
 }
 
-// A catalogue changed while a cost holds a refused text is read again, with the cost
-// the figures had, never the value the field kept.
-TEST_F(DealsScreenTest, ACatalogueChangedWhileACostIsRefusedIsReadWithTheCostTheFiguresHad)
+// A catalogue changed while a cost holds a refused text is read again (its count shows),
+// but the figures stay not worked out, in the summary and in the tabs that follow the
+// project's costs: the cost tab's cards read "—", the shopping list is not made, and a
+// list of priced products gives way to a dash.
+TEST_F(DealsScreenTest, ACatalogueChangedWhileACostIsRefusedLeavesTheFiguresNotWorkedOut)
 {
     addProduct();
     auto view = makeView();
     ProjectInputPanel* panel = view->projectPanel();
     retypeField(panel->toolsCostField(), "13,5");
     EXPECT_EQ(view->inputs().toolsCost, Decimal(0));
-    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
     addProduct();
     settle();
     EXPECT_EQ(panel->catalogBadge()->text(), "2 catalog items");
-    EXPECT_EQ(view->derived().cost.toolsCost, Decimal(13));
+    EXPECT_EQ(panel->summaryRow("Estimated cost")->value(), "\u2014");
     EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Tools cost");
+    EXPECT_TRUE(view->notWorkedOutLabel()->isVisible());
+    EXPECT_FALSE(view->materialsTab()->isVisible());
+    view->setSelectedTab(MaterialDealsTab::projectCost);
+    EXPECT_FALSE(view->notWorkedOutLabel()->isVisible());
+    EXPECT_EQ(view->projectCostTab()->findChildren<MetricCard*>().first()->value(), "\u2014");
+    view->setSelectedTab(MaterialDealsTab::shoppingList);
+    EXPECT_EQ(view->shoppingListTab()->textLabel()->text(), "\u2014");
+    EXPECT_TRUE(view->shoppingListTab()->printButton()->isVisible());
+    view->setSelectedTab(MaterialDealsTab::materials);
 
     retypeField(panel->toolsCostField(), "13.5");
     EXPECT_EQ(view->derived().cost.toolsCost, d("13.5"));
@@ -345,9 +357,15 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     view->shoppingListTab()->emailButton()->click();
     EXPECT_EQ(status->text(), "Email draft handed to the mail application");
     EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
-    // The opener answers later that no mail application took it after all.
-    platform.urls().openerFails();
-    EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
+    // Until the opener answers, the page says only that the draft is being handed on.
+    for (const bool opened : {false, true}) {
+        platform.urls().holdAnswers();
+        view->shoppingListTab()->emailButton()->click();
+        EXPECT_EQ(status->text(), "Handing the draft to the mail application…");
+        platform.urls().answerHeld(opened);
+        EXPECT_EQ(status->text(), opened ? "Email draft handed to the mail application"
+                                         : "No email draft made: no mail application took it");
+    }
 
     // Print, to a PDF.
     const QString pdf = folder.filePath("list.pdf");

@@ -576,6 +576,35 @@ TEST_F(DesignerScreenTest, NumbersTheDesignCannotKeepExactlyAreRefusedAndSayWhat
     }
 }
 
+// A layer the designer places itself is held to what the inspector's fields take: on a
+// canvas so large that a new layer's place would pass 1,000,000 points, or for a copy
+// pushed past it, nothing is added and the status line says which measure would pass.
+TEST_F(DesignerScreenTest, ALayerPlacedPastWhatTheInspectorTakesIsNotAdded)
+{
+    typeInto(view->widthField(), "999999");
+    view->addButton(DesignElementKind::rectangle)->click();
+    EXPECT_TRUE(view->state().elements.isEmpty());
+    EXPECT_EQ(view->statusMessage(), "Not changed: the layer's X would pass 1,000,000");
+
+    // On a canvas of 13,888 inches (999,936 points) every start place is within it.
+    typeInto(view->widthField(), "13888");
+    typeInto(view->heightField(), "13888");
+    view->addButton(DesignElementKind::rectangle)->click();
+    ASSERT_EQ(view->state().elements.size(), 1);
+    EXPECT_EQ(selected().width, d("599961.6"));
+    EXPECT_EQ(view->statusMessage(), "") << "the word of the stop goes once a change goes on";
+
+    // A copy 18 points on from a layer at the edge would pass it.
+    typeInto(view->inspector()->xField(), "999990");
+    view->duplicateButton()->click();
+    EXPECT_EQ(view->state().elements.size(), 1);
+    EXPECT_EQ(view->statusMessage(), "Not changed: the layer's X would pass 1,000,000");
+    typeInto(view->inspector()->xField(), "999982");
+    view->duplicateButton()->click();
+    EXPECT_EQ(view->state().elements.size(), 2);
+    EXPECT_EQ(selected().x, d("1000000"));
+}
+
 TEST_F(DesignerScreenTest, TheMeasuresBesideTheFieldsAreInTheLocalesForm)
 {
     const LocaleSwitch restore;

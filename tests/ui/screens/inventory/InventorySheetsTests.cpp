@@ -6,6 +6,8 @@
 
 #include "ui/components/DecimalField.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/RecordChangesPanel.h"
+#include "ui/components/StoppedLine.h"
 #include "ui/screens/inventory/InventoryAdjustmentView.h"
 #include "ui/screens/inventory/InventoryMaterialEditorView.h"
 
@@ -314,14 +316,21 @@ TEST_F(InventorySheetsTest, AnAdjustmentTheStoreRefusesIsNotReported)
     EXPECT_EQ(gold->lastPurchaseDate(), std::nullopt);
 }
 
-TEST_F(InventorySheetsTest, SheetsCloseWhenTheirMaterialIsDeletedElsewhere)
+TEST_F(InventorySheetsTest, SheetsSayTheirMaterialWasDeletedElsewhereAndApplyNothing)
 {
     InventoryMaterial* gold = addMaterial("Gold Vinyl");
+    const Decimal onHand = gold->quantityOnHand();
     openEditor(gold);
-    openAdjustment(*gold, InventoryAdjustmentMode::reserve);
+    openAdjustment(*gold, InventoryAdjustmentMode::restock);
     store->remove(gold);
     settle();
-    EXPECT_TRUE(editor.isNull());
-    EXPECT_TRUE(adjustment.isNull());
+    for (EditorSheet* sheet : std::initializer_list<EditorSheet*>{editor, adjustment}) {
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->recordDeleted());
+        EXPECT_TRUE(sheet->recordChanges()->deletedLine()->isVisible());
+        sheet->save();
+        EXPECT_TRUE(sheet->isVisible());
+    }
+    EXPECT_EQ(gold->quantityOnHand(), onHand);
     EXPECT_TRUE(reports.isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 
+#include "core/LocalizedNumbers.h"
 #include "ui/components/DateField.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/GrowingTextEdit.h"
@@ -45,13 +46,6 @@ protected:
         store->processPendingChanges();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static void retype(QLineEdit* field, const QString& text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
     }
 
     // The seven totals rows as shown, "Subtotal" to "Remaining balance".
@@ -170,6 +164,10 @@ TEST_F(OrderEditorViewTest, ALineTotalStaysBelowTheLargestAmount)
     EXPECT_EQ(row->unitCostField()->message(),
               "The amount is too large: for 2 units it comes to $1,000,000,000,000.00 or more");
     EXPECT_EQ(sheet->draft().lineItems[0].unitCost, Decimal(5));
+    // While the cost is refused the line's figures are not worked out.
+    EXPECT_EQ(row->lineTotalRow()->value(), "\u2014");
+    EXPECT_EQ(row->lineCostRow()->value(), "\u2014");
+    retype(row->unitCostField(), "5");
     EXPECT_EQ(row->lineTotalRow()->value(), "$800,000,000,000.00");
     sheet->reject();
 }
@@ -368,8 +366,9 @@ TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
 }
 
 // The totals and Re-price read the amounts as their fields show them: while one holds
-// a text it refused, the totals stay as they were (a line above them names the field),
-// Re-price changes nothing and takes the owner to the field; mended, both go on.
+// a text it refused, the totals are not worked out (each reads "—", and a line above
+// them names the field), never those of the keys typed so far; Re-price changes nothing
+// and takes the owner to the field; mended, both go on.
 TEST_F(OrderEditorViewTest, TheTotalsAndRepricingStopAtAnAmountItsFieldRefused)
 {
     Customer* ava = addCustomer("Ava");
@@ -381,20 +380,25 @@ TEST_F(OrderEditorViewTest, TheTotalsAndRepricingStopAtAnAmountItsFieldRefused)
     OrderEditorView* sheet = open(order);
     OrderLineItemEditorRow* row = sheet->lineRows().first();
 
-    // "5,5" typed key by key: the 5 counts, the comma is refused.
-    retype(sheet->discountField(), "5,5");
-    const QStringList atFive = shownTotals();
-    EXPECT_EQ(atFive.at(3), "Customer total $15.00");
+    // "5,00" typed key by key (en_US): the 5 is taken at the first key, then the comma
+    // is refused; no total is that of a $5 discount.
+    retype(sheet->discountField(), "5");
+    EXPECT_EQ(shownTotals().at(3), "Customer total $15.00");
+    typeAfterText(sheet->discountField(), ",00");
+    const QStringList notWorkedOut{"Subtotal \u2014",       "Taxable subtotal \u2014", "Sales tax (0%) \u2014",
+                                   "Customer total \u2014", "Total cost \u2014",       "Expected gross profit \u2014",
+                                   "Remaining balance \u2014"};
+    EXPECT_EQ(shownTotals(), notWorkedOut);
     EXPECT_EQ(sheet->totalsStoppedLine()->text(), "Not calculated: Discount");
     // A quantity stepped meanwhile changes its line's figures, which do not read the
-    // discount, but not the order's totals.
+    // discount, but the order's totals stay not worked out.
     row->quantityStepper()->stepUp();
     EXPECT_EQ(row->lineTotalRow()->value(), "$40.00");
-    EXPECT_EQ(shownTotals(), atFive);
+    EXPECT_EQ(shownTotals(), notWorkedOut);
 
     QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->draft().salesTaxRate.toString(), "0");
-    EXPECT_EQ(shownTotals(), atFive);
+    EXPECT_EQ(shownTotals(), notWorkedOut);
     EXPECT_TRUE(sheet->repriceButton()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), sheet->discountField());
     EXPECT_EQ(sheet->totalsStoppedLine()->text(), "Not re-priced: Discount");
@@ -406,6 +410,78 @@ TEST_F(OrderEditorViewTest, TheTotalsAndRepricingStopAtAnAmountItsFieldRefused)
     QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
     EXPECT_EQ(shownTotals().at(3), "Customer total $37.95");
     EXPECT_FALSE(sheet->totalsStoppedLine()->isVisible());
+}
+
+// What the sheet works out is held to what its amount fields keep: a product whose
+// price, unit cost or line figures a line's fields would refuse fills no line (picked, or
+// as a new order's first line), a total past the bound reads so, and neither Re-price
+// nor Save puts such a figure into the form or the store; each says why.
+TEST_F(OrderEditorViewTest, FiguresPastWhatTheAmountFieldsKeepAreNeitherFilledNorStored)
+{
+    const QString largest = largestAmount().currencyString();
+    addCustomer("Ava");
+    Product* plate = addProduct("Plate"); // its unit cost comes to 1.2 trillion
+    plate->setBlankProductCost(*Decimal::fromCanonicalText("600000000000"));
+    plate->setStandardMaterialCost(*Decimal::fromCanonicalText("600000000000"));
+    Product* gold = addProduct("Gold");
+    gold->setSuggestedRetailPrice(largestAmount());
+    addTaxSettings(); // 10 % sales tax
+    ASSERT_TRUE(store->save());
+
+    // The first active product cannot be a line: the order starts with a blank one.
+    OrderEditorView* sheet = open();
+    ASSERT_EQ(sheet->lineRows().size(), 1);
+    OrderLineItemEditorRow* row = sheet->lineRows().first();
+    EXPECT_FALSE(row->item().productID.has_value());
+    EXPECT_EQ(row->item().unitCost, Decimal(0));
+
+    // The largest price is a line of its own; with the tax the total passes the bound.
+    row->pickProduct(gold->id());
+    EXPECT_EQ(row->item().unitRetailPrice, largestAmount());
+    EXPECT_EQ(row->lineTotalRow()->value(), largest);
+    EXPECT_EQ(shownTotals().at(3), "Customer total more than " + largest);
+    // The plate fills nothing: the line keeps the gold, and says why under its picker.
+    row->pickProduct(plate->id());
+    EXPECT_EQ(row->item().productID, gold->id());
+    EXPECT_EQ(row->productPicker()->currentText(), "Gold");
+    EXPECT_EQ(row->unitCostField()->value(), Decimal(4 + 1));
+    EXPECT_EQ(row->pickStoppedLine()->text(), "Not picked: the unit cost would pass " + largest);
+    // Save stores nothing of it.
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(sheet->validationMessage(), "Not saved: the customer total would pass " + largest);
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    // Without the gold's price the order is saved.
+    row->pickProduct(std::nullopt);
+    EXPECT_EQ(row->pickStoppedLine()->text(), QString());
+    retypeField(row->unitRetailField(), "12");
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(store->count<CustomerOrder>(), 1);
+
+    // An order priced at 0 % whose total would pass the bound at today's 10 %.
+    CustomerOrder* order = store->insert(makeOrder(
+        "QDV-20250131-002", store->first<Customer>(),
+        {new OrderLineItem(QUuid::createUuid(), nullptr, "Tee", 1, "", "",
+                           *Decimal::fromCanonicalText("950000000000"), Decimal(4))}));
+    order->setTotalSale(*Decimal::fromCanonicalText("950000000000"));
+    order->setTotalCost(Decimal(4));
+    order->setExpectedGrossProfit(*Decimal::fromCanonicalText("949999999996"));
+    ASSERT_TRUE(store->save());
+    sheet = open(order);
+    const QStringList before = shownTotals();
+    QTest::mouseClick(sheet->repriceButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->draft().salesTaxRate, Decimal(0));
+    EXPECT_EQ(shownTotals(), before);
+    EXPECT_EQ(sheet->totalsStoppedLine()->text(), "Not re-priced: the customer total would pass " + largest);
+    // Saved as it was priced, it keeps its figures.
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(order->totalSale(), *Decimal::fromCanonicalText("950000000000"));
+    EXPECT_EQ(order->salesTaxRate(), Decimal(0));
 }
 
 TEST_F(OrderEditorViewTest, TheSheetShowsTheOrdersRateAndRepricesAtTodaysOnlyWhenAskedAndSaved)

@@ -1,6 +1,7 @@
 // The what-if pricing calculator as the owner reads it: the figures of the start
 // values, a preset, a typed retail price, and the settings taken on coming into view.
 
+#include "support/DesktopInput.h"
 #include "support/StoreFixture.h"
 
 #include "ui/components/DecimalField.h"
@@ -24,13 +25,6 @@ QStringList figures(const PricingCalculatorPanel& panel)
         shown << row->label() + QStringLiteral(" ") + row->value();
     shown << panel.targetBadge()->text();
     return shown;
-}
-
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 } // namespace
@@ -79,9 +73,9 @@ TEST(PricingCalculatorPanel, TheStartValuesAPresetAndATypedRetailPriceShowTheirF
     EXPECT_EQ(panel.targetBadge()->text(), "Below Target Margin");
 }
 
-// The figures follow what the fields show: while one holds a refused text they stay
-// as they were, through the preset's fees too, and the line over them names the field;
-// mended, they are those of every field as it reads.
+// The figures follow what the fields show: while one holds a refused text none is
+// worked out (each reads "—", the badge too), through the preset's fees as well, and the
+// line over them names the field; mended, they are those of every field as it reads.
 TEST(PricingCalculatorPanel, AFieldHoldingARefusedTextHoldsTheFiguresBack)
 {
     PricingCalculatorPanel panel(nullptr);
@@ -89,21 +83,24 @@ TEST(PricingCalculatorPanel, AFieldHoldingARefusedTextHoldsTheFiguresBack)
     panel.setExpanded(true);
     const QStringList start = figures(panel);
     EXPECT_FALSE(panel.figuresStoppedLine()->isVisible());
+    QStringList notWorkedOut;
+    for (const QString& figure : start.first(7))
+        notWorkedOut << figure.section(QLatin1Char(' '), 0, -2) + QStringLiteral(" \u2014");
+    notWorkedOut << QStringLiteral("\u2014");
 
-    // Pasted over the field in one edit: nothing of the text is taken.
-    panel.blankCostField()->selectAll();
-    panel.blankCostField()->insert(QStringLiteral("12,50"));
-    EXPECT_EQ(figures(panel), start);
+    // Typed key by key: the 1 of "12,50" is taken, then the comma is refused.
+    retype(panel.blankCostField(), "12,50");
+    EXPECT_EQ(figures(panel), notWorkedOut);
     EXPECT_TRUE(panel.figuresStoppedLine()->isVisible());
     EXPECT_EQ(panel.figuresStoppedLine()->text(), "Not calculated: Blank cost");
 
-    // A preset fills its fields, but the figures stay until the cost reads.
+    // A preset fills its fields, but no figure is worked out until the cost reads.
     panel.presetPicker()->setCurrentText("Etsy-Style Marketplace Sale");
     EXPECT_EQ(panel.marketplaceFeeField()->text(), "6.5");
     EXPECT_EQ(panel.blankCostField()->text(), "12,50");
-    EXPECT_EQ(figures(panel), start);
+    EXPECT_EQ(figures(panel), notWorkedOut);
     retype(panel.packagingField(), "3");
-    EXPECT_EQ(figures(panel), start);
+    EXPECT_EQ(figures(panel), notWorkedOut);
     EXPECT_EQ(panel.figuresStoppedLine()->text(), "Not calculated: Blank cost");
 
     retype(panel.blankCostField(), "12.50");

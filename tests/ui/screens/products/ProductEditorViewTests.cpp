@@ -192,6 +192,72 @@ TEST_F(ProductEditorViewTest, SuggestedPricingStopsAtACostItsFieldRefused)
     }
 }
 
+// The prices are held to what the price fields keep: from the largest cost the field
+// takes (or its negative), a price past 999,999,999,999.99 fills neither field, the line
+// under the button says which would pass it, and Save stores the prices the form had.
+TEST_F(ProductEditorViewTest, PricesPastWhatThePriceFieldsKeepFillNothingAndAreNotStored)
+{
+    struct Case {
+        const char* what;
+        const char* locale;
+        bool existing;
+        bool negative;
+        const char* line; // after "Not calculated: "
+    };
+    const Case cases[] = {
+        {"a new product at the largest cost", "en_US", false, false,
+         "the suggested retail would pass $999,999,999,999.99"},
+        {"an edited product at the largest cost", "en_US", true, false,
+         "the suggested retail would pass $999,999,999,999.99"},
+        {"in German", "de_DE", false, false, "the suggested retail would pass 999.999.999.999,99\u00A0$"},
+        {"in French", "fr_FR", true, false,
+         "the suggested retail would pass 999\u202F999\u202F999\u202F999,99\u00A0$US"},
+        {"below the negative bound", "en_US", false, true, "the suggested retail would pass -$999,999,999,999.99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LocaleSwitch restore;
+        LocaleSwitch::set(c.locale);
+        Product* mug = c.existing ? addProduct("Mug") : nullptr;
+        auto editor = makeEditor(mug);
+        ASSERT_TRUE(showActive(editor.get()));
+        const QString retailShown = editor->retailPriceField()->text();
+        const QString wholesaleShown = editor->wholesalePriceField()->text();
+        const Decimal cost = c.negative ? -largestAmount() : largestAmount();
+        retypeField(editor->blankCostField(), cost.currencyString());
+        ASSERT_EQ(FieldMessage::text(editor->blankCostField()), QString()) << "the field takes its largest amount";
+        ASSERT_EQ(editor->draft().blankProductCost, cost);
+
+        QTest::mouseClick(editor->calculateButton(), Qt::LeftButton);
+        EXPECT_EQ(editor->retailPriceField()->text(), retailShown);
+        EXPECT_EQ(editor->wholesalePriceField()->text(), wholesaleShown);
+        EXPECT_TRUE(editor->calculateStoppedLine()->isVisible());
+        EXPECT_EQ(editor->calculateStoppedLine()->text(), "Not calculated: " + QString::fromUtf8(c.line));
+
+        retypeField(editor->nameField(), "Trophy");
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        const QList<Product*> saved = store->fetch<Product>();
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved.first()->blankProductCost(), cost);
+        EXPECT_EQ(saved.first()->suggestedRetailPrice(), Decimal(c.existing ? 24 : 0));
+        EXPECT_EQ(saved.first()->wholesalePrice(), Decimal(c.existing ? 18 : 0));
+        store->remove(saved.first());
+    }
+
+    // A cost within reach fills both, and the line goes.
+    auto editor = makeEditor();
+    ASSERT_TRUE(showActive(editor.get()));
+    retypeField(editor->blankCostField(), largestAmount().currencyString());
+    editor->applySuggestedPricing();
+    ASSERT_TRUE(editor->calculateStoppedLine()->isVisible());
+    retypeField(editor->blankCostField(), "399,999,999,999.99");
+    editor->applySuggestedPricing();
+    EXPECT_FALSE(editor->calculateStoppedLine()->isVisible());
+    EXPECT_EQ(editor->draft().suggestedRetailPrice, d("999999999999.98"));
+    EXPECT_EQ(editor->retailPriceField()->text(), "$999,999,999,999.98");
+    EXPECT_EQ(editor->draft().wholesalePrice, d("727272727272.71"));
+}
+
 TEST_F(ProductEditorViewTest, CancelAfterPricingLeavesTheRecordAsItWas)
 {
     Product* mug = addProduct("Mug");

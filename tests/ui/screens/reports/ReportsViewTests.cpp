@@ -215,13 +215,18 @@ TEST_F(ReportsViewTest, TheRangeIsTypedInTheLocalesShortFormOrRefusedUnderTheFie
         EXPECT_EQ(view->toPicker()->text(), c.to);
         EXPECT_EQ(view->toPicker()->message(), c.message);
         EXPECT_EQ(view->endDate(), local(4, 15, 12, 30));
-        EXPECT_EQ(view->rowsBadge()->text(), "3 rows");
+        // The range's figures are not worked out from the date the field kept: they read
+        // "—", no rows are shown, and the line under the range names the field.
+        EXPECT_EQ(view->rowsBadge()->text(), "\u2014");
+        EXPECT_FALSE(view->table()->isVisible());
+        EXPECT_EQ(view->summaryLabel()->text(), "\u2014");
+        EXPECT_EQ(view->reportStoppedLine()->text(), "Not calculated: To");
 
-        // Another report is not made for the date the field kept: what is shown stays,
-        // and the line under the range names the field until the date reads.
+        // Nor is another report made for it, until the date reads.
         const QString title = view->reportTitleLabel()->text();
         view->setSelectedReport(ReportKind::dailySales);
         EXPECT_EQ(view->reportTitleLabel()->text(), title);
+        EXPECT_EQ(view->rowsBadge()->text(), "\u2014");
         EXPECT_EQ(view->reportStoppedLine()->text(), "Not calculated: To");
         view->toPicker()->setFocus();
         view->toPicker()->selectAll();

@@ -352,6 +352,27 @@ TEST_F(TemplateDetailViewTest, RecalculationReadsTheTrimmedOverride)
     EXPECT_EQ(facts->row("Margin")->value(), "41.1%");
     EXPECT_EQ(facts->row("Wholesale")->value(), "$51.26");
     EXPECT_EQ(facts->row("Premium")->value(), "$75.00");
+
+    // A cost whose figures would pass what the amount fields keep writes nothing, and the
+    // message names the first that would.
+    const struct {
+        const char* typed;
+        const char* message;
+    } pastBound[] = {
+        {"$999,999,999,999.99", "Not calculated: the total cost would pass $999,999,999,999.99"},
+        {"689,655,172,400", "Not calculated: the wholesale price would pass $999,999,999,999.99"},
+    };
+    for (const auto& c : pastBound) {
+        SCOPED_TRACE(c.typed);
+        const QByteArray kept = detailed->contentData();
+        view->setMaterialCostOverride(QString::fromLatin1(c.typed));
+        view->recalculatePricing(*detailed);
+        settle();
+        EXPECT_EQ(view->pricingMessage(), c.message);
+        EXPECT_EQ(detailed->contentData(), kept);
+        EXPECT_EQ(detailed->estimatedMaterialCost(), Decimal(10));
+        EXPECT_EQ(view->pricingFacts()->row("Wholesale")->value(), "$51.26");
+    }
 }
 
 TEST_F(TemplateDetailViewTest, TheOverrideIsShownAndReadInTheLocalesForm)

@@ -1,0 +1,187 @@
+#pragma once
+
+// How an editor sheet follows the record it edits while it is open, field by field:
+// each field of the sheet's working copy (a Draft) is tied to the widget the owner edits
+// it in, which names it (its row's label), shows a value the record took elsewhere, and
+// tells what the owner reads of a value when two windows changed it differently.
+// EditorSheet::followRecord runs the merge (DraftMerge) over these.
+
+#include "core/Decimal.h"
+#include "core/DraftMerge.h"
+#include "core/EnumSupport.h"
+#include "ui/components/DateField.h"
+#include "ui/components/DecimalField.h"
+#include "ui/components/FormControls.h"
+#include "ui/components/QuantityStepper.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A multi-line field's text: the text editor turns non-breaking spaces into spaces and
+// drops carriage returns, so a field still showing the value it was given reads as that
+// value, not as the editor's rewriting of it, and saving another field never rewrites it.
+void showPlainTextValue(QPlainTextEdit* field, const QString& value);
+QString plainTextValue(const QPlainTextEdit* field);
+
+// What the owner reads of a value in a message: the text, or "(empty)".
+QString describedText(const QString& text);
+
+template <typename Draft>
+struct SheetField {
+    DraftField<Draft> value;
+    QWidget* widget = nullptr;                     // where the owner edits it
+    std::function<QString(const Draft&)> describe; // the value as the field shows it
+    std::function<void(const Draft&)> show;        // puts the value into the widget
+    QString label;                                 // empty: the widget's row names it
+};
+
+// The name of a field as the owner knows it: its row's label, or a toggle's title.
+QString sheetFieldName(const QWidget* widget);
+
+template <typename Draft>
+SheetField<Draft> sheetField(QString Draft::*member, QLineEdit* widget)
+{
+    return {memberField(member), widget, [member](const Draft& d) { return describedText(d.*member); },
+            [member, widget](const Draft& d) { widget->setText(d.*member); widget->setCursorPosition(0); },
+            QString()};
+}
+
+template <typename Draft>
+SheetField<Draft> sheetField(QString Draft::*member, QPlainTextEdit* widget)
+{
+    return {memberField(member), widget, [member](const Draft& d) { return describedText(d.*member); },
+            [member, widget](const Draft& d) { showPlainTextValue(widget, d.*member); }, QString()};
+}
+
+template <typename Draft>
+SheetField<Draft> sheetField(Decimal Draft::*member, DecimalField* widget)
+{
+    return {memberField(member), widget,
+            [member, widget](const Draft& d) { return DecimalField::formatted(d.*member, widget->format()); },
+            [member, widget](const Draft& d) { widget->setValue(d.*member); }, QString()};
+}
+
+template <typename Draft>
+SheetField<Draft> sheetField(bool Draft::*member, QAbstractButton* widget)
+{
+    return {memberField(member), widget,
+            [member](const Draft& d) { return d.*member ? QStringLiteral("on") : QStringLiteral("off"); },
+            [member, widget](const Draft& d) { widget->setChecked(d.*member); }, QString()};
+}
+
+template <typename Draft>
+SheetField<Draft> sheetField(std::int64_t Draft::*member, QuantityStepper* widget)
+{
+    return {memberField(member), widget, [member](const Draft& d) { return QString::number(qint64(d.*member)); },
+            [member, widget](const Draft& d) { widget->setQuantity(d.*member); }, QString()};
+}
+
+// A picker over an enumeration's raw texts (rawValuePicker).
+template <typename Draft, typename Enum>
+SheetField<Draft> sheetField(Enum Draft::*member, QComboBox* widget)
+{
+    return {memberField(member), widget, [member](const Draft& d) { return rawValue(d.*member); },
+            [member, widget](const Draft& d) { pickCase(widget, d.*member); }, QString()};
+}
+
+// What the sheet does with its record's changes elsewhere, without knowing its Draft.
+class RecordFollowing {
+public:
+    virtual ~RecordFollowing() = default;
+
+    struct Conflict {
+        qsizetype field = 0;
+        QString name;   // as the owner knows the field
+        QString mine;   // the value here, as the field shows it
+        QString stored; // the value saved elsewhere
+        QWidget* widget = nullptr;
+    };
+
+    // Takes the record as it stands into the sheet; the names of the fields it showed anew.
+    virtual QStringList takeIn() = 0;
+    virtual QList<Conflict> conflicts() const = 0;
+    virtual void keepMine(qsizetype field) = 0;
+    virtual void takeStored(qsizetype field) = 0;
+};
+
+template <typename Draft>
+class DraftFollowing : public RecordFollowing {
+public:
+    // `stored`: the record as it stands, as a Draft. `mine`: what the sheet holds now.
+    // `adopt` (may be empty): hands the sheet its working copy after a field changed in
+    // it, for a sheet that keeps one of its own besides its widgets.
+    DraftFollowing(std::vector<SheetField<Draft>> fields, std::function<Draft()> stored, std::function<Draft()> mine,
+                   std::function<void(const Draft&)> adopt)
+        : m_fields(std::move(fields))
+        , m_stored(std::move(stored))
+        , m_mine(std::move(mine))
+        , m_adopt(std::move(adopt))
+        , m_merge(valueFields(m_fields), m_stored())
+    {
+    }
+
+    QStringList takeIn() override
+    {
+        Draft mine = m_mine();
+        const auto outcome = m_merge.takeIn(mine, m_stored());
+        QStringList names;
+        for (qsizetype field : outcome.taken) {
+            at(field).show(mine);
+            names.append(nameOf(field));
+        }
+        if (!outcome.taken.isEmpty() && m_adopt)
+            m_adopt(mine);
+        return names;
+    }
+
+    QList<Conflict> conflicts() const override
+    {
+        QList<Conflict> result;
+        const Draft mine = m_mine();
+        for (qsizetype field : m_merge.conflicts())
+            result.append({field, nameOf(field), at(field).describe(mine), at(field).describe(m_merge.stored()),
+                           at(field).widget});
+        return result;
+    }
+
+    void keepMine(qsizetype field) override { m_merge.keepMine(field); }
+
+    void takeStored(qsizetype field) override
+    {
+        Draft mine = m_mine();
+        m_merge.takeStored(field, mine);
+        at(field).show(mine);
+        if (m_adopt)
+            m_adopt(mine);
+    }
+
+private:
+    static std::vector<DraftField<Draft>> valueFields(const std::vector<SheetField<Draft>>& fields)
+    {
+        std::vector<DraftField<Draft>> values;
+        for (const SheetField<Draft>& field : fields)
+            values.push_back(field.value);
+        return values;
+    }
+    const SheetField<Draft>& at(qsizetype field) const { return m_fields[std::size_t(field)]; }
+    QString nameOf(qsizetype field) const
+    {
+        return at(field).label.isEmpty() ? sheetFieldName(at(field).widget) : at(field).label;
+    }
+
+    std::vector<SheetField<Draft>> m_fields;
+    std::function<Draft()> m_stored;
+    std::function<Draft()> m_mine;
+    std::function<void(const Draft&)> m_adopt;
+    DraftMerge<Draft> m_merge;
+};

@@ -1,0 +1,244 @@
+// Two editor sheets over one record, as two windows of the studio open it: what one
+// saves is never undone by the other's Save, the other shows it before its own Save, a
+// field changed in both waits for the owner's choice, and a record deleted elsewhere
+// saves nothing.
+
+#include "support/DesktopInput.h"
+#include "support/StoreFixture.h"
+
+#include "ui/components/DecimalField.h"
+#include "ui/components/RecordChangesPanel.h"
+#include "ui/components/StoppedLine.h"
+#include "ui/screens/customers/CustomerEditorView.h"
+#include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/products/ProductEditorView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TwoWindowEditingTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        ada = addCustomer("Ada");
+        mug = addProduct("Mug");
+        order = store->insert(makeOrder("QDV-1", ada, {makeLine("Mug", mug), makeLine("Proof Revision")}));
+        ASSERT_TRUE(store->save());
+    }
+
+    template <typename Sheet>
+    Sheet* shown(Sheet* sheet)
+    {
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        EXPECT_TRUE(showActive(sheet));
+        return sheet;
+    }
+
+    OrderEditorView* openOrder()
+    {
+        return shown(new OrderEditorView(*store, order, store->fetch<Customer>(), store->fetch<Product>(),
+                                         store->first<BusinessSettings>()));
+    }
+
+    // The end of the event-loop turn: the store announces what changed, the sheets follow.
+    void settle()
+    {
+        store->processPendingChanges();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void pick(QComboBox* picker, const QString& text)
+    {
+        const int index = picker->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        picker->setCurrentIndex(index);
+        emit picker->activated(index);
+    }
+
+    // Saves the sheet as the owner does; whether it closed.
+    static bool save(EditorSheet* sheet)
+    {
+        QPointer<EditorSheet> watched = sheet;
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        return watched.isNull() || !watched->isVisible();
+    }
+
+    Customer* ada = nullptr;
+    Product* mug = nullptr;
+    CustomerOrder* order = nullptr;
+};
+
+} // namespace
+
+TEST_F(TwoWindowEditingTest, AnOrderSavedInOneWindowKeepsWhatTheOtherSavedMeanwhile)
+{
+    OrderEditorView* first = openOrder();
+    pick(first->statusPicker(), "Design Needed");
+
+    OrderEditorView* second = openOrder();
+    pick(second->paymentStatusPicker(), "Paid");
+    retype(second->trackingNumberField(), "1Z999");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    // The first window shows the second's change before its own Save, and says so.
+    EXPECT_EQ(first->paymentStatusPicker()->currentText(), "Paid");
+    EXPECT_EQ(first->trackingNumberField()->text(), "1Z999");
+    EXPECT_EQ(first->statusPicker()->currentText(), "Design Needed");
+    EXPECT_TRUE(first->recordChanges()->changedLine()->isVisible());
+    EXPECT_EQ(first->recordChanges()->changedLine()->text().toStdString(),
+              "Changed in another window: Payment status, Shipping tracking number.");
+
+    ASSERT_TRUE(save(first));
+    settle();
+    reopen();
+    CustomerOrder* stored = store->fetch<CustomerOrder>().first();
+    EXPECT_EQ(stored->status(), OrderStatus::designNeeded);
+    EXPECT_EQ(stored->paymentStatus(), PaymentStatus::paid);
+    EXPECT_EQ(stored->shippingTrackingNumber(), "1Z999");
+    EXPECT_EQ(stored->lineItems().size(), 2);
+}
+
+TEST_F(TwoWindowEditingTest, AnOrderFieldChangedInBothIsTheOwnersToChoose)
+{
+    OrderEditorView* first = openOrder();
+    pick(first->statusPicker(), "Design Needed");
+    retype(first->trackingNumberField(), "HERE-1");
+
+    OrderEditorView* second = openOrder();
+    pick(second->statusPicker(), "Shipped");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    // Both values are shown; nothing is decided for the owner.
+    RecordChangesPanel* changes = first->recordChanges();
+    ASSERT_NE(changes->keepMineButton(0), nullptr);
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep Design Needed");
+    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use Shipped");
+    EXPECT_EQ(changes->keepMineButton(1), nullptr);
+    EXPECT_EQ(first->statusPicker()->currentText(), "Design Needed");
+
+    // Save waits for the choice and writes nothing meanwhile.
+    ASSERT_TRUE(showActive(first));
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Order status");
+    EXPECT_EQ(order->status(), OrderStatus::shipped);
+    EXPECT_EQ(order->shippingTrackingNumber(), "");
+    EXPECT_TRUE(changes->keepMineButton(0)->hasFocus());
+
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    EXPECT_EQ(changes->keepMineButton(0), nullptr);
+    EXPECT_FALSE(first->stoppedLine()->isVisible());
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->status(), OrderStatus::designNeeded);
+    EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
+}
+
+TEST_F(TwoWindowEditingTest, TheOtherWindowsValueTakenForAConflictIsShownAndSaved)
+{
+    OrderEditorView* first = openOrder();
+    pick(first->statusPicker(), "Design Needed");
+    OrderEditorView* second = openOrder();
+    pick(second->statusPicker(), "Shipped");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    QTest::mouseClick(first->recordChanges()->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->statusPicker()->currentText(), "Shipped");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->status(), OrderStatus::shipped);
+}
+
+TEST_F(TwoWindowEditingTest, AnActionInAnotherWindowIsShownAndKeptLikeASave)
+{
+    OrderEditorView* sheet = openOrder();
+    retype(sheet->trackingNumberField(), "1Z1");
+    // Mark Paid, Advance Status, a proof action: each changes the record directly.
+    order->setPaymentStatus(PaymentStatus::paid);
+    order->setLineItems({});
+    settle();
+    EXPECT_EQ(sheet->paymentStatusPicker()->currentText(), "Paid");
+    EXPECT_TRUE(sheet->lineRows().isEmpty());
+    EXPECT_EQ(sheet->recordChanges()->changedLine()->text().toStdString(),
+              "Changed in another window: Payment status, Products.");
+}
+
+TEST_F(TwoWindowEditingTest, AProductsPriceSavedElsewhereStaysWhenItsNameIsSavedHere)
+{
+    auto* first = shown(new ProductEditorView(*store, mug));
+    retype(first->nameField(), "Travel Mug");
+
+    auto* second = shown(new ProductEditorView(*store, mug));
+    retype(second->retailPriceField(), "19");
+    ASSERT_TRUE(save(second));
+    settle();
+    EXPECT_EQ(first->draft().suggestedRetailPrice, Decimal(19));
+
+    ASSERT_TRUE(save(first));
+    reopen();
+    Product* stored = store->fetch<Product>().first();
+    EXPECT_EQ(stored->name(), "Travel Mug");
+    EXPECT_EQ(stored->suggestedRetailPrice(), Decimal(19));
+}
+
+TEST_F(TwoWindowEditingTest, ACustomerChangedInBothWindowsAsksAndKeepsTheRest)
+{
+    auto* first = new CustomerEditorView(*store, ada);
+    shown(first);
+    retype(first->emailField(), "ada@here.test");
+    retype(first->nameField(), "Ada Lovelace");
+
+    auto* second = shown(new CustomerEditorView(*store, ada));
+    retype(second->phoneField(), "555-0100");
+    retype(second->nameField(), "Ada King");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    EXPECT_EQ(first->phoneField()->text(), "555-0100");
+    EXPECT_EQ(first->nameField()->text(), "Ada Lovelace");
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(ada->name(), "Ada King");
+    QTest::mouseClick(first->recordChanges()->keepMineButton(0), Qt::LeftButton);
+    ASSERT_TRUE(save(first));
+    reopen();
+    Customer* stored = store->fetch<Customer>().first();
+    EXPECT_EQ(stored->name(), "Ada Lovelace");
+    EXPECT_EQ(stored->email(), "ada@here.test");
+    EXPECT_EQ(stored->phoneNumber(), "555-0100");
+}
+
+TEST_F(TwoWindowEditingTest, ARecordDeletedWhileItsSheetIsOpenIsSaidAndNothingIsSaved)
+{
+    OrderEditorView* orderSheet = openOrder();
+    retype(orderSheet->trackingNumberField(), "1Z1");
+    auto* customerSheet = shown(new CustomerEditorView(*store, ada));
+    retype(customerSheet->emailField(), "ada@here.test");
+
+    store->remove(order);
+    store->remove(ada);
+    settle();
+    for (EditorSheet* sheet : std::initializer_list<EditorSheet*>{orderSheet, customerSheet}) {
+        // The sheet stays, with what the owner typed, and says what happened.
+        ASSERT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(sheet->recordChanges()->deletedLine()->isVisible());
+        EXPECT_EQ(sheet->recordChanges()->deletedLine()->text(),
+                  "Deleted in another window: nothing here can be saved. Cancel closes this sheet.");
+        EXPECT_FALSE(sheet->saveButton()->isEnabled());
+        sheet->save();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->stoppedLine()->text(), "Not saved: deleted in another window");
+    }
+    EXPECT_EQ(orderSheet->trackingNumberField()->text(), "1Z1");
+    EXPECT_TRUE(order->isDeleted());
+    EXPECT_EQ(store->count<CustomerOrder>(), 0);
+    EXPECT_EQ(store->count<Customer>(), 0);
+    EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
