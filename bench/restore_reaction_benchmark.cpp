@@ -9,6 +9,9 @@
 // which empties it first; on a large store that alone takes the kernel a while), and from
 // that first write's end, when the kernel tells the studio. Target: 100 ms.
 //
+// Then the keep itself: from its beginning (as its window shows) to its end, every record
+// the studio held written to the kept copy and read back. Target: 10 s at 200,000 orders.
+//
 // restore_reaction_benchmark [runs] [--orders=N]   (default 3 runs, 20,000 orders)
 
 #include "BenchText.h"
@@ -24,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,6 +38,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -66,17 +72,32 @@ struct Figures {
     double fromCopy = -1;         // from the copy's start; negative: not set aside in ten seconds
     double fromFirstWrite = -1;   // from its first write's end
     double kept = -1;             // from the copy's start to the work kept, read back and told
+    double keep = -1;             // the keep, from its beginning to its end
+    double written = -1;          // of which writing the kept copy (to its first record read back)
+    double keepProcessor = -1;    // the processor time the keep took (its thread's), whatever else runs
 };
 
-Figures oneRun(const QString& generated, const QString& folder)
+double threadProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+Figures oneRun(const QString& generated, const QString& backupPath, const QString& folder)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/default.store");
     QFile::copy(generated, path);
-    QFile backupFile(generated);
+    QFile backupFile(backupPath);
     backupFile.open(QIODevice::ReadOnly);
     const QByteArray backup = backupFile.readAll();
+
+    // What an earlier run wrote (a large store's kept copy) is on the disk before this one
+    // begins, as on an owner's machine: its writing out would hold up the notes this run
+    // makes durable.
+    ::sync();
 
     auto store = StoreContext::open(path, WendlebrookSchema::models(), StoreContext::Loading::atOpen);
     store->setAutosaveEnabled(false);
@@ -87,6 +108,21 @@ Figures oneRun(const QString& generated, const QString& folder)
     store->save();
 
     Figures figures;
+    Clock::time_point keepBegun;
+    double keepBegunProcessor = 0;
+    store->setLongTaskHandler([&](const StoreContext::LongTask& task) {
+        using Step = StoreContext::LongTask::Step;
+        if (task.step == Step::begun) {
+            keepBegun = Clock::now();
+            keepBegunProcessor = threadProcessorMilliseconds();
+        } else if (task.step == Step::readingBack && figures.written < 0) {
+            figures.written = std::chrono::duration<double, std::milli>(Clock::now() - keepBegun).count();
+        } else if (task.step == Step::ended) {
+            figures.keep = std::chrono::duration<double, std::milli>(Clock::now() - keepBegun).count();
+            figures.keepProcessor = threadProcessorMilliseconds() - keepBegunProcessor;
+        }
+        return true;
+    });
     std::thread otherProgram([&] {
         // The studio has sat idle a while.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -117,7 +153,11 @@ Figures oneRun(const QString& generated, const QString& folder)
         figures.kept = std::chrono::duration<double, std::milli>(Clock::now() - begun).count() - 300;
         QCoreApplication::quit();
     });
-    QTimer::singleShot(15000, qApp, [] { QCoreApplication::quit(); });
+    // Ends a run that hears nothing; gone with the run, so that it never ends the next one.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::quit(); });
+    giveUp.start(60000);
     QCoreApplication::exec();
     otherProgram.join();
     store.reset();
@@ -145,22 +185,41 @@ int main(int argc, char** argv)
                 loadAverage().c_str());
     const QString generated = scratch.filePath(QStringLiteral("generated.store"));
     SyntheticStore::generate(generated, sizes);
+    // Last month's backup: the store before its last hundred orders (smaller, as an earlier
+    // state mostly is; a file of the very size and header the studio left would first be
+    // compared whole with what it holds, as a modification time set alone leaves it).
+    const QString backup = scratch.filePath(QStringLiteral("backup.store"));
+    QFile::copy(generated, backup);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(backup).constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, "DELETE FROM CustomerOrder WHERE _pk > (SELECT max(_pk) - 100 FROM CustomerOrder); VACUUM",
+                        nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+        std::printf("the backup could not be made: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    sqlite3_close(db);
 
     std::vector<double> fromCopy;
     std::vector<double> fromFirstWrite;
     std::vector<double> kept;
+    std::vector<double> keep;
+    std::vector<double> written;
     for (int run = 0; run < runs; ++run) {
-        const Figures figures = oneRun(generated, scratch.filePath(QStringLiteral("run")));
+        const Figures figures = oneRun(generated, backup, scratch.filePath(QStringLiteral("run")));
         if (figures.fromCopy < 0) {
             std::printf("run %d: the log was not set aside within ten seconds\n", run + 1);
             return 1;
         }
         std::printf("run %d: %.1f ms from the copy's start, %.1f ms from its first write; the work kept and read "
-                    "back after about %.0f ms\n",
-                    run + 1, figures.fromCopy, figures.fromFirstWrite, figures.kept);
+                    "back after about %.0f ms; the keep %.2f s (written in %.2f s; %.2f s of processor time)\n",
+                    run + 1, figures.fromCopy, figures.fromFirstWrite, figures.kept, figures.keep / 1000,
+                    figures.written / 1000, figures.keepProcessor / 1000);
         fromCopy.push_back(figures.fromCopy);
         fromFirstWrite.push_back(figures.fromFirstWrite);
         kept.push_back(figures.kept);
+        keep.push_back(figures.keep);
+        written.push_back(figures.written);
     }
     std::sort(fromCopy.begin(), fromCopy.end());
     std::sort(fromFirstWrite.begin(), fromFirstWrite.end());
@@ -169,5 +228,10 @@ int main(int argc, char** argv)
                 fromFirstWrite[fromFirstWrite.size() / 2]);
     std::sort(kept.begin(), kept.end());
     std::printf("median to the work kept, read back and told (no target): about %.0f ms\n", kept[kept.size() / 2]);
+    std::sort(keep.begin(), keep.end());
+    std::sort(written.begin(), written.end());
+    std::printf("median of the keep, every record written and read back: %.2f s (written in %.2f s) (target: within "
+                "10 s at 200,000 orders)\n",
+                keep[keep.size() / 2] / 1000, written[written.size() / 2] / 1000);
     return 0;
 }

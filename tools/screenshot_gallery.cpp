@@ -34,6 +34,7 @@
 #include "ui/AppSection.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/StoreTaskWindow.h"
 #include "ui/StudioApplication.h"
 #include "ui/components/DecimalField.h"
 #include "ui/screens/customers/CustomerEditorView.h"
@@ -345,6 +346,25 @@ int main(int argc, char** argv)
     if (!saveSheet(question.get(), QStringLiteral("06-customers-delete-question")))
         return 1;
     question->close();
+
+    // The windows of the store's long tasks: the keep of the owner's work after another
+    // program replaced the store, halfway through, and the close waiting for another
+    // program's read of the store.
+    {
+        const QString storePath = studio.environment().store.path();
+        auto keep = StoreTaskWindow::forKeep(storePath, storePath + QStringLiteral(".kept-2026-12-15-1432"));
+        keep->showKeepProgress({StoreContext::LongTask::Kind::keeping, StoreContext::LongTask::Step::writing, 614400,
+                                1346012, QString()});
+        keep->showQuitWaitsForKeep();
+        keep->show();
+        if (!saveSheet(keep.get(), QStringLiteral("41-store-keep-progress")))
+            return 1;
+        keep.reset();
+        auto closing = StoreTaskWindow::forCloseBesideReader(storePath);
+        closing->show();
+        if (!saveSheet(closing.get(), QStringLiteral("41-store-closing-beside-reader")))
+            return 1;
+    }
 
     // The design outputs: an SVG, its proofs and its hand-off folder.
     const QStringList designFiles = GalleryDesignOutputs::write(QDir(output).filePath(QStringLiteral("design")));

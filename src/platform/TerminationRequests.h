@@ -6,10 +6,12 @@
 // letting go of the store as a quit does. While an object of this class lives, each of
 // them becomes a call on the GUI thread instead (a signal handler may do next to
 // nothing itself: it writes the signal's number to a socket the event loop watches).
-// One object at a time. Once the event loop has ended, a request changes nothing (no one
-// reads it) until the store is closed: it would only interrupt the orderly close. Then
-// the default handling is back (storeClosed), so that a program that hangs while its
-// windows go can still be ended with SIGTERM or Ctrl+C; so it is when the object goes.
+// One object at a time. Once the event loop has ended, a request is read only where the
+// close lets the event loop run (a window of its own shown while it waits for another
+// program's read, which a request then ends) until the store is closed; otherwise it
+// would only interrupt the orderly close. Then the default handling is back
+// (storeClosed), so that a program that hangs while its windows go can still be ended
+// with SIGTERM or Ctrl+C; so it is when the object goes.
 
 #include <QObject>
 

@@ -107,6 +107,10 @@ void StoreContext::BackgroundReader::run()
 
 void StoreContext::startReadingInBackground()
 {
+    // Asked for by a window's first paint that comes while the close lets the event loop
+    // run: nothing is read any more, and the records go once the close ends.
+    if (m_closed)
+        return;
     m_guard.openingEnded();
     if (isChecking()) {
         // The records follow the check, which starts now if it has not yet.

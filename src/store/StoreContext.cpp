@@ -151,6 +151,12 @@ void StoreContext::loadGroup(int group)
         failReading(group, m_readFailure);
         return;
     }
+    // Records are read only from the store's own file: not from one another program has
+    // written (what the store holds is kept or told from then on), nor read while it wrote
+    // (they may be neither its bytes nor the store's). Such a group stays unread.
+    // Nor while a long task of the store's lets the event loop run (a keep, a close).
+    if (m_inLongTaskHandler || fileWrittenByAnother())
+        return;
     // Marked first: a failure below must not lead to a second read.
     m_groupLoaded[std::size_t(group)] = true;
     std::optional<LoadedGroup> loaded = m_reader ? m_reader->take(group) : std::nullopt;
@@ -164,11 +170,53 @@ void StoreContext::loadGroup(int group)
                                 .arg(m_path, QString::fromUtf8(error.what()));
         }
     }
+    // The kernel has told of every write made before the reading ended.
+    if (fileWrittenByAnother()) {
+        m_groupLoaded[std::size_t(group)] = false;
+        return;
+    }
     if (!loaded->error.isEmpty()) {
         failReading(group, loaded->error);
         return;
     }
     install(*loaded);
+}
+
+bool StoreContext::tellLongTask(const LongTask& task)
+{
+    // The handler may run the event loop: nothing it leads to tells again meanwhile.
+    if (!m_longTaskHandler || m_inLongTaskHandler)
+        return true;
+    m_inLongTaskHandler = true;
+    const bool goOn = m_longTaskHandler(task);
+    m_inLongTaskHandler = false;
+    return goOn;
+}
+
+void StoreContext::tellKeepProgress(LongTask::Step step, qint64 done, qint64 total)
+{
+    // At the first and the last record of a step, and every so many between (the handler
+    // decides how often the window is drawn).
+    constexpr qint64 every = 2048;
+    if (!m_keeping || (done != 0 && done != total && done % every != 0))
+        return;
+    m_keepTask.step = step;
+    m_keepTask.done = done;
+    m_keepTask.total = total;
+    tellLongTask(m_keepTask);
+}
+
+bool StoreContext::fileWrittenByAnother()
+{
+    if (m_keeping || !m_replacementReport.isEmpty())
+        return true;
+    m_guard.lookAtReports();
+    // The kernel tells of a large file emptied by a copy only once it has let go of its
+    // pages, some milliseconds after the file reads as empty: its size or header, moved
+    // meanwhile, make the guard look.
+    if (!m_guard.outsideChangeFound() && !m_guard.sizeAndHeaderAsLeft())
+        m_guard.changedByAnother();
+    return m_guard.outsideChangeFound();
 }
 
 void StoreContext::install(LoadedGroup& loaded)

@@ -46,6 +46,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -272,6 +273,32 @@ public:
     // of another program's, or cannot note which file its log belongs to; empty otherwise.
     QString protectionNotice() const;
 
+    // What the store does that may take long, told as it goes: the keep of its work after
+    // another program's hand (the records written to the kept copy, then read back), and
+    // the close waiting for another program that holds a read of the store.
+    struct LongTask {
+        enum class Kind { keeping, closingBesideReader };
+        enum class Step {
+            begun,
+            comparing,   // the file now in place read and compared with what the store holds
+            writing,     // the kept copy written
+            readingBack, // the kept copy read back
+            waiting,     // the close waits for the other program's read to end
+            ended,
+        };
+        Kind kind = Kind::keeping;
+        Step step = Step::begun;
+        qint64 done = 0;  // records written or read back so far
+        qint64 total = 0; // of so many (0 while not known)
+        QString keptPath; // where the work is kept
+    };
+    // Called on the store's thread as such a task begins, every so often while it runs
+    // and as it ends. It may let the event loop run (to show the task): the store takes no
+    // other use meanwhile (a save is refused, no record is read). While the close waits,
+    // false ends the wait at once: the store's log then stays beside the file, every save
+    // in it, for the next start to apply.
+    void setLongTaskHandler(std::function<bool(const LongTask&)> handler) { m_longTaskHandler = std::move(handler); }
+
     // Closes the store's file, as the destructor would: the last look at the file comes
     // right before the close writes the log into it (a file found replaced now is kept
     // as fileIsOwn keeps it, and replacementReport says so), then the close is noted for
@@ -342,7 +369,9 @@ private:
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    // A new store's tables with `indexesLater` are made without their indexes (see
+    // SchemaEditor::createTable).
+    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater = false);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);
@@ -366,11 +395,21 @@ private:
     // another program since this start looked at it, with the log that was beside it set
     // aside.
     void refuseIfReplacedSinceStart();
+    // The same as the store opens (the `looks`-th look): such a file is waited for while it
+    // is written, with the log that was beside it set aside, and looked at again; whether
+    // it was. Refused when it does not come to rest.
+    bool lookAgainIfReplacedSinceStart(int looks);
+    // Refuses a file another program is still writing, or one that stays empty, after a
+    // moment's wait.
+    void waitWhileWritten();
     // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();
     void formLoadGroups();
     void loadGroup(int group);
+    // Whether another program's hand on the file or its log has been found (what the kernel
+    // told up to now taken in first), or the store keeps its work already.
+    bool fileWrittenByAnother();
     void install(LoadedGroup& loaded);
     void failReading(int group, const QString& message);
     // Nothing more is read or written; readFailed announces why, once, from the event loop.
@@ -413,11 +452,19 @@ private:
     };
     OutsideChange outsideChange();
     void keepAfterOutsideChange(OutsideChange change);
+    // Tells the handler of a long task; whether to go on (a wait only). Steps of records are
+    // told every so many records.
+    bool tellLongTask(const LongTask& task);
+    void tellKeepProgress(LongTask::Step step, qint64 done, qint64 total);
+    // Another program's hand while the store is still being read at its start, with nothing
+    // changed in this session: nothing to keep, and the owner told so.
+    void tellReplacedAsItStarted(OutsideChange change);
     // What became of the store's work when it was kept.
     struct KeptCopy {
         bool written = false;     // the kept file is there, named
         QString failure;          // why nothing could be kept (no file left)
         QString unsavedNotKept;   // why the changes not saved yet are not in it
+        QString restNotKept;      // why it holds only what this session changed
         QString refusals;         // changes the kept copy refused, undone
         QStringList notRead;      // record types not read yet, so not kept
         QStringList lacks;        // what reading it back found missing
@@ -426,7 +473,9 @@ private:
     // Reads the kept file back, record by record and list by list, beside what the store
     // holds (the changes not written into it left out when `everythingWritten` is false).
     // Returns what it lacks.
-    QStringList checkKeptCopy(const QString& keptPath, bool everythingWritten) const;
+    // Told as `step` of the keep, record by record.
+    QStringList checkKeptCopy(const QString& keptPath, bool everythingWritten,
+                              LongTask::Step step = LongTask::Step::readingBack);
     QString describeReplacement(OutsideChange change, const KeptCopy& kept, const QString& setAsideLog,
                                 const QString& setAsideFailure) const;
 
@@ -457,6 +506,13 @@ private:
     int m_readsOnFirstUse = 0;
     bool m_endOfTurnScheduled = false;
     bool m_committedOnOpen = false; // an upgrade was written while opening
+    bool m_savedInSession = false;  // a change of the owner's was saved since the store opened
+    std::unordered_set<const StoreObject*> m_changedInSession; // records inserted or changed by a save since then
+    std::function<bool(const LongTask&)> m_longTaskHandler;
+    bool m_inLongTaskHandler = false; // the handler runs (and may run the event loop)
+    LongTask m_keepTask;              // the keep under way, as last told
+    qint64 m_keepRecords = 0;         // the records the keep writes in all
+    qint64 m_keepWritten = 0;         // of which its earlier saves wrote so many
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
     bool m_keeping = false;      // writing what the store holds to its kept copy

@@ -221,22 +221,25 @@ void StoreFileContent::resized(qint64 size)
         truncated(size);
         return;
     }
+    unsure(m_size, size, size);
+}
+
+void StoreFileContent::unsure(qint64 offset, qint64 end, qint64 sizeNow)
+{
     const qint64 before = m_size;
-    m_size = size;
+    if (sizeNow < m_size)
+        truncated(sizeNow);
+    m_size = sizeNow;
     if (m_pageSize <= 0)
         return;
     fit();
-    unsure(before, size);
-}
-
-void StoreFileContent::unsure(qint64 offset, qint64 end)
-{
-    if (m_pageSize <= 0 || end <= offset)
+    // Pages the file grew by are the write's too, wherever it began.
+    const qint64 from = std::min(offset, before);
+    const qint64 to = std::min(end, sizeNow);
+    if (to <= from)
         return;
-    m_size = std::max(m_size, end);
-    fit();
     const Geometry g = geometry();
-    for (qint64 index = g.chunkAt(offset); index < g.chunksIn(end); ++index) {
+    for (qint64 index = g.chunkAt(from); index < g.chunksIn(to); ++index) {
         if (m_progress && m_progress->index == index)
             m_progress.reset();
         setState(index, State::readBack);

@@ -43,8 +43,11 @@ public:
     // The studio set the file's size (a truncate), or found it so after a size hint.
     void truncated(qint64 size);
     void resized(qint64 size);
-    // Bytes of the studio's that may or may not have reached the file (a failed write).
-    void unsure(qint64 offset, qint64 end);
+    // Bytes of the studio's that may or may not have reached the file, which is `sizeNow`
+    // bytes long now (a write that failed on a full disk may have made any part of
+    // itself): every page of [offset, end) the file holds is read back, and the size is
+    // the file's, never the end the write would have reached.
+    void unsure(qint64 offset, qint64 end, qint64 sizeNow);
     // Pages part of which was written: read back from the file through `descriptor`.
     bool hasPagesToReadBack() const { return !m_toReadBack.empty(); }
     void readBack(int descriptor);

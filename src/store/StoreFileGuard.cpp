@@ -7,6 +7,8 @@
 #include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSocketNotifier>
@@ -22,7 +24,7 @@
 
 namespace {
 
-StoreFileGuard::TestHooks& testHooks()
+StoreFileGuard::TestHooks& hooksInForce()
 {
     static StoreFileGuard::TestHooks hooks;
     return hooks;
@@ -187,7 +189,7 @@ QString StoreFileGuard::datedName(const QString& stem, const QDateTime& at,
 StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
     : QObject(parent)
     , m_storePath(storePath)
-    , m_watch(std::make_unique<StoreKernelWatch>(this, storePath, testHooks().noKernelWatch))
+    , m_watch(std::make_unique<StoreKernelWatch>(this, storePath, hooksInForce().noKernelWatch))
     , m_layerTarget(std::make_shared<StoreFileLayerTarget>())
 {
     m_layerTarget->guard = this;
@@ -270,6 +272,11 @@ void StoreFileGuard::openFileReader()
 
 void StoreFileGuard::start()
 {
+    // Before the store's connection opens (or, for a store just made, before the guard has
+    // a descriptor of it): closing a descriptor lets go of no lock of the store's yet.
+    letGoOfFile();
+    m_learned.reset();
+    m_watch->read();
     const std::optional<Status> status = statusOf(m_storePath);
     m_expected.reset();
     m_fileIdentity.reset();
@@ -293,6 +300,52 @@ void StoreFileGuard::start()
         m_watch->watchFile(m_storePath);
     if (m_logAtStart)
         m_watch->watchLog(logPath());
+}
+
+StoreFileGuard::Stillness StoreFileGuard::waitWhileWritten(std::chrono::milliseconds within) const
+{
+    struct Look {
+        std::optional<Status> status;
+        QByteArray header;
+        bool sameAs(const Look& other) const
+        {
+            if (!status || !other.status)
+                return !status && !other.status;
+            const struct stat& a = status->file;
+            const struct stat& b = other.status->file;
+            return status->identity().sameFileAs(other.status->identity()) && a.st_size == b.st_size
+                && sameTime(a.st_mtim, b.st_mtim) && sameTime(a.st_ctim, b.st_ctim) && header == other.header;
+        }
+    };
+    const auto look = [this] {
+        Look now{statusOf(m_storePath), QByteArray()};
+        if (now.status)
+            now.header = headerOf(m_storePath, storeHeaderBytes);
+        return now;
+    };
+    constexpr std::chrono::milliseconds apart{250};
+    // A copy empties the file and begins to fill it at once; one left empty for this long
+    // is not being copied.
+    constexpr std::chrono::milliseconds emptyFor{1000};
+    const QDeadlineTimer deadline(within);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    Look last = look();
+    for (;;) {
+        if (!last.status)
+            return Stillness::still;
+        std::this_thread::sleep_for(apart);
+        const Look now = look();
+        if (!now.sameAs(last))
+            unchanged.restart();
+        else if (now.status->file.st_size > 0)
+            return Stillness::still;
+        else if (unchanged.elapsed() >= emptyFor.count())
+            return Stillness::empty;
+        if (deadline.hasExpired())
+            return now.status && now.status->file.st_size == 0 ? Stillness::empty : Stillness::moving;
+        last = now;
+    }
 }
 
 bool StoreFileGuard::guardConnection(sqlite3* db)
@@ -773,8 +826,6 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
         QByteArray& ownHeader = toFile ? m_expectedHeader : (m_ownLog ? m_ownLog->header : m_expectedHeader);
         if (change.end < ownHeader.size())
             ownHeader.truncate(qsizetype(change.end));
-    } else if (change.kind == OwnWrite::Kind::write && !made) {
-        content.unsure(change.offset, change.end);
     }
 
     const QString path = toFile ? m_storePath : logPath();
@@ -845,6 +896,11 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     }
     if (status && change.kind == OwnWrite::Kind::sizeHint && qint64(status->file.st_size) != content.size())
         content.resized(qint64(status->file.st_size));
+    // A write that was not made (a full disk, an I/O error) is still the studio's own: what
+    // part of it reached the file is read back below, at the size the file really has, so
+    // that a later comparison finds the studio's own bytes.
+    if (status && change.kind == OwnWrite::Kind::write && !made)
+        content.unsure(change.offset, change.end, qint64(status->file.st_size));
     // Pages written in part: their digests from what the file holds now.
     if (content.hasPagesToReadBack()) {
         if (toFile) {
@@ -917,5 +973,10 @@ void StoreFileGuard::recordClose(bool sound)
 
 void StoreFileGuard::setTestHooks(TestHooks hooks)
 {
-    testHooks() = hooks;
+    hooksInForce() = std::move(hooks);
+}
+
+const StoreFileGuard::TestHooks& StoreFileGuard::testHooks()
+{
+    return hooksInForce();
 }

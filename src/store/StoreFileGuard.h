@@ -53,6 +53,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -112,6 +113,9 @@ public:
     // the owner is still to read is kept in the note until openingNoticeSeen(). Throws a
     // StoreError, with nothing changed, when the log should be set aside and cannot be.
     QString setAsideLogOfAnotherFile(const QDateTime& at);
+    // Something more this start tells the owner, carried with the rest until read; returns
+    // all the start tells.
+    QString tellAtOpening(const QString& notice);
     // The owner has read what the start said: the note stops carrying it at once, also
     // while the store is not opened for writing yet (its full check still runs).
     void openingNoticeSeen();
@@ -130,8 +134,18 @@ public:
     void connectionClosing();
 
     // Notes the file at the path as the one opened and checked (none yet for a store about
-    // to be made), with the log beside it, and begins to watch them.
+    // to be made), with the log beside it, and begins to watch them. What the kernel told
+    // before is of the file as it was then: a start that looks again begins afresh.
     void start();
+    // How a start finds the file at the path while another program may be writing it (a
+    // backup being copied in: emptied first, then filled), looked at a moment apart until
+    // two looks find the same size, times and header, for at most `within`: still (also
+    // where there is no file), still but empty for a second, or moving still.
+    enum class Stillness { still, empty, moving };
+    Stillness waitWhileWritten(std::chrono::milliseconds within) const;
+    // Takes in what the kernel told since it was last asked: another program's write is
+    // found (outsideChangeFound) at once.
+    void lookAtReports() { readKernelEvents(); }
     // Once the store is open for writing: the log as the studio's own, in the note.
     void noteOpened();
     // Reads the file and its log once, on a thread of its own, for the digests of the pages
@@ -223,6 +237,9 @@ public:
     // could be kept), before it is read back: a run ended while it reads the copy back
     // leaves the next start naming it as a complete copy not read back.
     void noteKeeping(const QString& keptPath);
+    // It holds what this session changed (with the records those link to) from here on,
+    // not yet the rest: a run ended now leaves the next start naming it for that.
+    void keepHoldsChanges();
     void keepIsWhole();
     void noteKeptCopy(const QString& keptPath);
     // The report the owner is told of what another program did (which says what reading the
@@ -286,11 +303,14 @@ public:
         bool m_made = false;
     };
 
-    // For the fault-injection tests: the system gives no kernel watch.
+    // For the fault-injection tests: the system gives no kernel watch; what is called each
+    // time the note has been put in place (a test ending the program at that moment).
     struct TestHooks {
         bool noKernelWatch = false;
+        std::function<void(const StoreFileNote::Note&)> noteWritten;
     };
     static void setTestHooks(TestHooks hooks);
+    static const TestHooks& testHooks();
 
 signals:
     // Another program's hand on the file or its log was found (by the kernel's word, by a
@@ -409,6 +429,7 @@ private:
     QString m_setAsideLog;  // where the log went
     QString m_keeping;      // a kept copy being written
     bool m_keepWhole = false;
+    bool m_keepHoldsChanges = false;
     QString m_keptCopy;     // where what the store held went
     bool m_keptNotReadBack = false;
     QString m_report;       // what the owner was told of another program's hand, not read yet

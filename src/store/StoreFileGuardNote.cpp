@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,19 @@ QString setAsideLogHolds(const QString& log)
         .arg(log);
 }
 
+// A save of a kept copy that a run ended in the middle of is taken back from its journal,
+// as SQLite does when it next opens the copy for writing: done now, so that the copy opens
+// as it stood after its last save, also where it is only read.
+void takeBackUnfinishedSave(const QString& path)
+{
+    if (!exists(path + QStringLiteral("-journal")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 // A kept copy the last run was writing when it ended: one that held a complete store takes
 // its name (never is work deleted), one that did not is cleared away; one that had its name
 // already was being read back. What the owner is told of it; empty when there was nothing
@@ -91,23 +106,34 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
                               "had read it back to compare it with what it held, so check it before you rely on it.")
                    .arg(kept)
             + goOn;
-    } else if (note.keepWhole && exists(partial) && !exists(kept)) {
-        // Its log (the changes not yet written into it) goes with it; it may have taken its
-        // name already.
-        bool named = !exists(partial + QStringLiteral("-wal"))
-            || QFile::rename(partial + QStringLiteral("-wal"), kept + QStringLiteral("-wal"));
+    } else if ((note.keepWhole || note.keepHoldsChanges) && exists(partial) && !exists(kept)) {
+        // Its log (the changes not yet written into it) and the journal of a save of it cut
+        // short go with it; either may have taken its name already.
+        bool named = true;
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+            if (exists(partial + suffix))
+                named = named && QFile::rename(partial + suffix, kept + suffix);
+        }
         named = named && QFile::rename(partial, kept);
         if (named) {
             QFile::remove(partial + QStringLiteral("-shm"));
-            QFile::remove(partial + QStringLiteral("-journal"));
             StoreFileNote::syncFolderOf(kept);
-            what = QStringLiteral(" The copy was complete and is kept as “%1”; it could not be read back, so check it "
-                                  "before you rely on it.")
-                       .arg(kept)
-                + goOn;
+            takeBackUnfinishedSave(kept);
+            what = note.keepWhole
+                ? QStringLiteral(" The copy was complete and is kept as “%1”; it could not be read back, so check it "
+                                 "before you rely on it.")
+                          .arg(kept)
+                    + goOn
+                : QStringLiteral(" That copy was not finished: it holds every change saved in that session (the "
+                                 "records added or changed, with the records they link to), and may lack the rest of "
+                                 "what Thistlemarch Pro held. It is kept as “%1”: take what you need from it.")
+                      .arg(kept);
         } else {
-            what = QStringLiteral(" The copy was complete but could not be given its name; it is left as “%1”.")
-                       .arg(partial);
+            what = QStringLiteral(" The copy was %1 but could not be given its name; it is left as “%2”.")
+                       .arg(note.keepWhole ? QStringLiteral("complete")
+                                           : QStringLiteral("not finished (it holds the changes saved in that "
+                                                            "session)"),
+                            partial);
         }
     } else {
         QFile::remove(partial);
@@ -273,6 +299,7 @@ StoreFileNote::Note StoreFileGuard::note() const
     note.setAsideLog = m_setAsideLog;
     note.keeping = m_keeping;
     note.keepWhole = m_keepWhole;
+    note.keepHoldsChanges = m_keepHoldsChanges;
     note.keptCopy = m_keptCopy;
     note.keptNotReadBack = m_keptNotReadBack;
     note.report = m_report;
@@ -286,6 +313,8 @@ void StoreFileGuard::writeNote()
     const std::optional<QString> failure = StoreFileNote::write(m_storePath, written);
     m_noteFailure = failure.value_or(QString());
     m_noteWritten = m_noteWritten || !failure;
+    if (!failure && testHooks().noteWritten)
+        testHooks().noteWritten(written);
     if (!failure && written.storeAsLeft && !written.storeAsLeft->contentDigest.isEmpty())
         m_noteLacksContent = false;
 }
@@ -347,7 +376,13 @@ QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
 void StoreFileGuard::noteKeeping(const QString& keptPath)
 {
     m_keeping = keptPath;
-    m_keepWhole = false;
+    m_keepWhole = m_keepHoldsChanges = false;
+    writeNote();
+}
+
+void StoreFileGuard::keepHoldsChanges()
+{
+    m_keepHoldsChanges = true;
     writeNote();
 }
 
@@ -363,7 +398,7 @@ void StoreFileGuard::noteKeptCopy(const QString& keptPath)
     if (!keptPath.isEmpty())
         StoreFileNote::syncFolderOf(keptPath);
     m_keeping.clear();
-    m_keepWhole = false;
+    m_keepWhole = m_keepHoldsChanges = false;
     m_keptCopy = keptPath;
     // Reading it back may take long on a large store; the report says what it found.
     m_keptNotReadBack = !keptPath.isEmpty();
@@ -387,6 +422,17 @@ void StoreFileGuard::replacementReportSeen()
     m_keptNotReadBack = false;
     if (m_noteWritten)
         writeNote();
+}
+
+QString StoreFileGuard::tellAtOpening(const QString& notice)
+{
+    m_openingNotice = m_openingNotice.isEmpty() ? notice : m_openingNotice + QStringLiteral("\n\n") + notice;
+    m_openingNoticeMade = true;
+    if (m_noteWritten)
+        writeNote();
+    else
+        carryOpeningNotice();
+    return m_openingNotice;
 }
 
 void StoreFileGuard::openingNoticeSeen()
@@ -426,7 +472,7 @@ void StoreFileGuard::carryOpeningNotice()
     note.keptCopy.clear();
     note.keptNotReadBack = false;
     note.keeping.clear();
-    note.keepWhole = false;
+    note.keepWhole = note.keepHoldsChanges = false;
     StoreFileNote::write(m_storePath, note);
 }
 

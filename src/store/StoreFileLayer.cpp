@@ -317,6 +317,10 @@ void installLayer()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // SQLite counts the memory it holds under a lock taken at every allocation: nothing
+        // here reads the count, and a large save allocates millions of times. Only possible
+        // before SQLite has begun (otherwise left as it is).
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         beneath = sqlite3_vfs_find(nullptr);
         if (!beneath)
             std::abort();

@@ -129,6 +129,7 @@ ReadResult read(const QString& storePath)
     note.setAsideLog = unescaped(fields.value("set-aside"));
     note.keeping = unescaped(fields.value("keeping"));
     note.keepWhole = fields.value("keep-whole") == "1";
+    note.keepHoldsChanges = fields.value("keep-changes") == "1";
     note.keptCopy = unescaped(fields.value("kept"));
     note.keptNotReadBack = fields.value("kept-not-read-back") == "1";
     note.report = unescaped(fields.value("report"));
@@ -159,6 +160,8 @@ std::optional<QString> write(const QString& storePath, const Note& note)
         content += "keeping=" + escaped(note.keeping) + '\n';
     if (note.keepWhole)
         content += "keep-whole=1\n";
+    if (note.keepHoldsChanges)
+        content += "keep-changes=1\n";
     if (!note.keptCopy.isEmpty())
         content += "kept=" + escaped(note.keptCopy) + '\n';
     if (note.keptNotReadBack)

@@ -53,6 +53,7 @@ struct Note {
     QString setAsideLog;
     QString keeping;           // a kept copy being written (as "<kept>.part")
     bool keepWhole = false;    // that copy held a complete store before it took its name
+    bool keepHoldsChanges = false; // that copy held what the session changed, not yet the rest
     QString keptCopy;
     bool keptNotReadBack = false; // that copy has its name, but was not read back yet
     QString report;            // what another program's hand made the studio tell the owner, not read yet

@@ -62,7 +62,8 @@ QString StoreLock::thisComputer()
 
 std::optional<StoreLock::Holder> StoreLock::holderIn(const QByteArray& text)
 {
-    // "<process>\n<program>\n<computer>\n", as this program (and Qt's lock files before it) write it.
+    // "<process>\n<program>\n<computer>\n", as this program (and Qt's lock files before it)
+    // write it, and "closing\n" once this program closes the store.
     const QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 3 || text.size() >= maximumLockText)
         return std::nullopt;
@@ -73,6 +74,7 @@ std::optional<StoreLock::Holder> StoreLock::holderIn(const QByteArray& text)
     holder.computer = QString::fromUtf8(lines[2]).trimmed();
     if (!isNumber || holder.processId <= 0)
         return std::nullopt;
+    holder.closing = lines.size() > 3 && lines[3].trimmed() == "closing";
     return holder;
 }
 
@@ -160,6 +162,11 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, Consent 
                                          .arg(storePath, holder->computer, storeLeftUntouched()));
                 }
                 const QString process = holder ? QStringLiteral(" (process %1)").arg(holder->processId) : QString();
+                if (holder && holder->closing) {
+                    throw StoreBeingClosed(QStringLiteral("The store “%1” is being closed by another Thistlemarch "
+                                                          "Pro%2: it can be opened here once that one has closed. %3")
+                                               .arg(storePath, process, storeLeftUntouched()));
+                }
                 throw StoreError(QStringLiteral("The store “%1” is already open in another Thistlemarch Pro%2. Only "
                                                 "one program can use it at a time: switch to that one (File → New "
                                                 "Window opens more windows there), or quit it and start again. %3")
@@ -204,11 +211,7 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, Consent 
                 previous->computer);
         }
 
-        QString application = QCoreApplication::applicationName();
-        if (application.isEmpty())
-            application = QStringLiteral("Thistlemarch Pro");
-        const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n' + application.toUtf8() + '\n'
-            + thisComputer().toUtf8() + '\n';
+        const QByteArray text = holderText();
         // Only the message reads the text, so it is not forced to the disk; a disk too full
         // to hold it is too full for the store.
         if (::ftruncate(descriptor, 0) != 0 || ::pwrite(descriptor, text.constData(), std::size_t(text.size()), 0)
@@ -227,6 +230,22 @@ std::unique_ptr<StoreLock> StoreLock::acquire(const QString& storePath, Consent 
     throw StoreError(QStringLiteral("The store “%1” could not be opened: its lock file “%2” kept changing while it "
                                     "was being taken. Start again.")
                          .arg(storePath, path));
+}
+
+QByteArray StoreLock::holderText()
+{
+    QString application = QCoreApplication::applicationName();
+    if (application.isEmpty())
+        application = QStringLiteral("Thistlemarch Pro");
+    return QByteArray::number(qint64(::getpid())) + '\n' + application.toUtf8() + '\n' + thisComputer().toUtf8()
+        + '\n';
+}
+
+void StoreLock::markClosing()
+{
+    // Longer than the text it replaces, and read by a start only to tell the owner.
+    const QByteArray text = holderText() + "closing\n";
+    [[maybe_unused]] const ssize_t written = ::pwrite(m_descriptor, text.constData(), std::size_t(text.size()), 0);
 }
 
 StoreLock::~StoreLock()

@@ -49,6 +49,13 @@ public:
     using StoreError::StoreError;
 };
 
+// The store is open in another Thistlemarch Pro on this computer that is closing it: a
+// start may wait for the lock rather than tell the owner to switch to that program.
+class StoreBeingClosed : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // What the owner has agreed to, once asked, before the store opens.
 struct StoreOpeningConsent {
     // A lock file names another computer: open the store here all the same.
@@ -66,6 +73,7 @@ public:
         qint64 processId = 0;
         QString application;
         QString computer;
+        bool closing = false; // it is closing the store
     };
 
     // Takes the store's lock, making the store's folder first when there is none; nothing
@@ -73,7 +81,8 @@ public:
     // in another program on this computer, the lock file names another computer
     // (StoreOpenOnAnotherComputer, unless the owner consented), the folder refuses locks
     // (StoreFolderCannotBeLocked, unless the owner consented), or the file cannot be made
-    // (a read-only folder, a full disk).
+    // (a read-only folder, a full disk). A program here that holds the lock and says it is
+    // closing the store is told apart (StoreBeingClosed): its lock goes within seconds.
     static std::unique_ptr<StoreLock> acquire(const QString& storePath, Consent consent = {});
 
     // Removes the lock file when it is still the one this program holds, then lets go of
@@ -83,6 +92,8 @@ public:
     StoreLock& operator=(const StoreLock&) = delete;
 
     const QString& storePath() const { return m_storePath; }
+    // The lock file says the store is closing from now on (a start meanwhile waits for it).
+    void markClosing();
     // False where the folder refused the lock and the owner chose to open the store anyway.
     bool isHeld() const { return m_held; }
 
@@ -102,6 +113,9 @@ public:
     static void setTestHooks(TestHooks hooks);
 
 private:
+    // Who holds the lock, as its file says: this process, program and computer.
+    static QByteArray holderText();
+
     StoreLock(int descriptor, QString storePath, bool held, bool madeFolder)
         : m_descriptor(descriptor)
         , m_storePath(std::move(storePath))

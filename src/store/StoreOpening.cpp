@@ -9,6 +9,7 @@
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
 #include "store/StoreTables.h"
+#include "store/WriteAheadLogCheck.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -33,6 +34,8 @@ constexpr int busyTimeoutMs = 100;
 // How long the close waits for other programs reading the store to let go of its log
 // (each try waits busyTimeoutMs for them).
 constexpr int closeWaitForReadersMs = 10000;
+// A wait longer than this is shown to the owner.
+constexpr int closeWaitShownAfterMs = 100;
 
 // What the owner is told when opening failed other than by a refusal of the store's own.
 StoreError openingFailure(const QString& path, const std::exception& error, bool existed)
@@ -47,6 +50,26 @@ StoreError openingFailure(const QString& path, const std::exception& error, bool
                               .trimmed());
     }
     return StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(path, QString::fromUtf8(error.what())));
+}
+
+// The log beside the file when the start looked at it was written for that file (by the
+// studio before a crash, or by another program) and never goes with the one another program
+// put there (`when`: when it did): set aside. Where it went (empty when there was none, or
+// it held no save); refused, the file left as it is, when it cannot be moved.
+QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QString& when)
+{
+    if (!guard.logIsTheOneAtStart())
+        return QString();
+    QString failure;
+    const QString setAside = guard.setAsideLog(guard.setAsideBase(QDateTime::currentDateTime()), &failure);
+    if (setAside.isEmpty() && !failure.isEmpty()) {
+        throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program %2, and its "
+                                        "write-ahead log, written for the file that was there before, could not be "
+                                        "set aside (%3). Thistlemarch Pro does not open it. Make the folder writable "
+                                        "and start again. %4")
+                             .arg(path, when, failure, storeLeftUntouched()));
+    }
+    return setAside;
 }
 
 } // namespace
@@ -101,40 +124,65 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     // back is exactly what this start made: another start may have made the store, its
     // log and its index file a moment ago, and those are never this one's to remove.
     const QFileInfo info(path);
-    const bool existed = info.exists() || info.isSymLink();
-    const bool isNew = !existed || (info.isFile() && info.size() == 0);
+    bool existed = info.exists() || info.isSymLink();
     const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
     try {
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        context->m_guard.start();
-        // Every refusal of an existing file happens here, before the first write.
+        // An empty file is what a copy leaves the moment it begins (cp empties the file,
+        // then fills it): it is waited for while it is written, and never made into a store.
+        if (existed && info.size() == 0)
+            context->waitWhileWritten();
+        bool isNew = false;
         int storedVersion = schema.version;
-        if (!isNew) {
-            const bool later = fullCheck == FullCheck::inBackground && loading == Loading::onFirstUse;
-            // What the file holds up to its log; every refusal of these kinds happens here.
-            InspectedStore inspected = later ? inspectStore(path, schema, {.layoutOnly = true}) : InspectedStore();
-            const bool fullCheckDue = !inspected.check.reason.isEmpty();
-            if (later && fullCheckDue && inspected.version == schema.version && !inspected.onlyInItsLog) {
-                // Nothing is written, and no connection that could write is opened, before
-                // the check has passed: closing one would move the log into the file.
-                context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
-                context->formLoadGroups();
-                context->m_check = std::make_unique<BackgroundCheck>(*context, schema);
-                return context;
+        for (int look = 1;; ++look) {
+            const QFileInfo now(path);
+            isNew = !now.exists() && !now.isSymLink();
+            existed = existed || !isNew;
+            context->m_guard.start();
+            storedVersion = schema.version;
+            // Every refusal of an existing file happens here, before the first write; one
+            // of a file another program was writing meanwhile is no verdict on it.
+            try {
+                if (!isNew) {
+                    const bool later = fullCheck == FullCheck::inBackground && loading == Loading::onFirstUse;
+                    // What the file holds up to its log; every refusal of these kinds happens here.
+                    InspectedStore inspected = later ? inspectStore(path, schema, {.layoutOnly = true})
+                                                     : InspectedStore();
+                    const bool fullCheckDue = !inspected.check.reason.isEmpty();
+                    if (later && context->m_guard.changedByAnother()) {
+                        // Looked at again below.
+                    } else if (later && fullCheckDue && inspected.version == schema.version
+                               && !inspected.onlyInItsLog) {
+                        // Nothing is written, and no connection that could write is opened,
+                        // before the check has passed: closing one would move the log into
+                        // the file.
+                        context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
+                        context->formLoadGroups();
+                        context->m_check = std::make_unique<BackgroundCheck>(*context, schema);
+                        return context;
+                    } else {
+                        // A store to bring up to date that must also be checked whole keeps
+                        // the order of a start that checks first (check, copy, upgrade):
+                        // that is rare, once per upgrade at most.
+                        // A store whose saves are all still in its log is read with it, here.
+                        if (!later || fullCheckDue || inspected.version != schema.version
+                            || inspected.onlyInItsLog)
+                            inspected = inspectStore(path, schema);
+                        storedVersion = inspected.version;
+                        context->m_openingCheck = inspected.check;
+                    }
+                }
+            } catch (const StoreError&) {
+                if (!context->m_guard.changedByAnother())
+                    throw;
             }
-            // A store to bring up to date that must also be checked whole keeps the order
-            // of a start that checks first (check, copy, upgrade): that is rare, once per
-            // upgrade at most.
-            // A store whose saves are all still in its log is read with it, here.
-            if (!later || fullCheckDue || inspected.version != schema.version || inspected.onlyInItsLog)
-                inspected = inspectStore(path, schema);
-            storedVersion = inspected.version;
-            context->m_openingCheck = inspected.check;
+            // The file checked must be the file opened: one another program replaced or
+            // wrote as this start looked at it is looked at again once it is still.
+            if (!context->lookAgainIfReplacedSinceStart(look))
+                break;
         }
-        // The file checked must be the file opened.
-        context->refuseIfReplacedSinceStart();
         context->openDatabase(path);
         context->prepareSchema(isNew, storedVersion, schema);
         context->prepareStatements();
@@ -147,6 +195,10 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         context->checkpointIfDue();
     } catch (const std::exception& error) {
         const bool committed = context->m_committedOnOpen;
+        // What the last run left to tell (where it kept its work, a log it set aside) comes
+        // with the refusal: the owner learns where that work is before anything else. The
+        // note keeps it for the next start as well.
+        const QString lastRun = context->m_openingNotice;
         // Taken back while the lock is still held, so no other start sees them half gone.
         std::unique_ptr<StoreLock> heldLock = std::move(context->m_lock);
         context.reset();
@@ -161,10 +213,14 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                 QFile::remove(path + QStringLiteral("-shm"));
         }
         heldLock.reset();
-        // Rethrown as it is, so a refusal of a kind of its own keeps its type.
-        if (dynamic_cast<const StoreError*>(&error))
-            throw;
-        throw openingFailure(path, error, existed);
+        const StoreError refusal = openingFailure(path, error, existed);
+        if (lastRun.isEmpty()) {
+            // Rethrown as it is, so a refusal of a kind of its own keeps its type.
+            if (dynamic_cast<const StoreError*>(&error))
+                throw;
+            throw refusal;
+        }
+        throw StoreError(refusal.message() + QStringLiteral("\n\n") + lastRun);
     }
     return context;
 }
@@ -213,22 +269,9 @@ void StoreContext::refuseIfReplacedSinceStart()
 {
     if (!m_guard.changedByAnother())
         return;
-    // The log beside the file when this start began was written for that file (by the
-    // studio before a crash, or by another program): never applied to the one now there.
-    QString setAside;
-    if (!m_logSetAsideWhileChecking.isEmpty()) {
-        setAside = m_logSetAsideWhileChecking;
-    } else if (m_guard.logIsTheOneAtStart()) {
-        QString failure;
-        setAside = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &failure);
-        if (setAside.isEmpty() && !failure.isEmpty()) {
-            throw StoreError(QStringLiteral("The store “%1” was replaced or changed by another program while it was "
-                                            "being checked, and its write-ahead log, written for the file that was "
-                                            "there before, could not be set aside (%2). Thistlemarch Pro does not "
-                                            "open it. Make the folder writable and start again. %3")
-                                 .arg(m_path, failure, storeLeftUntouched()));
-        }
-    }
+    const QString setAside = !m_logSetAsideWhileChecking.isEmpty()
+        ? m_logSetAsideWhileChecking
+        : setAsideLogAtStart(m_guard, m_path, QStringLiteral("while it was being checked"));
     QString message = QStringLiteral("The store “%1” was replaced or changed by another program while it was being "
                                      "checked, so Thistlemarch Pro does not open it. Start again to check it as it is "
                                      "now.")
@@ -239,6 +282,52 @@ void StoreContext::refuseIfReplacedSinceStart()
                        .arg(setAside);
     }
     throw StoreError(message + QLatin1Char(' ') + storeLeftUntouched());
+}
+
+bool StoreContext::lookAgainIfReplacedSinceStart(int looks)
+{
+    if (!m_guard.changedByAnother())
+        return false;
+    // A writer that never lets the file rest is not waited for without end.
+    constexpr int mostLooks = 5;
+    if (looks >= mostLooks) {
+        throw StoreError(QStringLiteral("The store “%1” kept being replaced or written by another program as "
+                                        "Thistlemarch Pro started, so it does not open it. Start it again once that "
+                                        "program has finished. %2")
+                             .arg(m_path, storeLeftUntouched()));
+    }
+    const QString setAside = setAsideLogAtStart(m_guard, m_path, QStringLiteral("as Thistlemarch Pro started"));
+    if (!setAside.isEmpty()) {
+        m_openingNotice = m_guard.tellAtOpening(
+            QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started (a backup copied in, for "
+                           "instance): the file now in place opens as it was put there. The write-ahead log that was "
+                           "beside the file before, with changes saved for that file, is set aside as “%2”; it is "
+                           "never applied to another file.")
+                .arg(m_path, setAside));
+    }
+    waitWhileWritten();
+    return true;
+}
+
+void StoreContext::waitWhileWritten()
+{
+    switch (m_guard.waitWhileWritten(std::chrono::seconds(5))) {
+    case StoreFileGuard::Stillness::still:
+        return;
+    case StoreFileGuard::Stillness::empty:
+        throw StoreError(QStringLiteral("The store “%1” is an empty file (0 bytes), as a copy leaves it the moment it "
+                                        "begins. Thistlemarch Pro neither writes into it nor makes a new store over "
+                                        "it. If a backup is being copied there, start Thistlemarch Pro again once the "
+                                        "copy has ended; to begin a new, empty store instead, move that file away "
+                                        "first. %2")
+                             .arg(m_path, storeLeftUntouched()));
+    case StoreFileGuard::Stillness::moving:
+        throw StoreError(QStringLiteral("The store “%1” is being written by another program (a backup being copied "
+                                        "in, for instance) and was still changing after a few seconds, so "
+                                        "Thistlemarch Pro does not open it. Start it again once that program has "
+                                        "finished. %2")
+                             .arg(m_path, storeLeftUntouched()));
+    }
 }
 
 void StoreContext::lookAfterOutsideChange()
@@ -424,7 +513,7 @@ void StoreContext::closeConnection(bool checkpoint)
     }
 }
 
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater)
 {
     // A store of this version was found complete by its inspection.
     if (!isNew && storedVersion == schema.version)
@@ -436,7 +525,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         if (isNew) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
-                editor.createTable(*entity);
+                editor.createTable(*entity, indexesLater);
         } else {
             for (int version = storedVersion; version < schema.version; ++version) {
                 auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
@@ -471,6 +560,9 @@ void StoreContext::close()
     if (m_closed)
         return;
     m_closed = true;
+    // A start from now on waits for the close rather than tell the owner to switch here.
+    if (m_lock)
+        m_lock->markClosing();
     // The workers read through the table descriptions and the file: they stop first.
     m_check.reset();
     m_reader.reset();
@@ -523,15 +615,42 @@ void StoreContext::closeFile()
     // reads: the close waits for it to let go. Closed before that, the studio would leave
     // the rest of its log to that program, whose own close then writes it into the file:
     // the studio's saves, written by another hand where the studio can no longer vouch.
+    // A wait of more than a moment shows itself (the handler), and the owner may end it:
+    // the log then stays beside the file with every save in it, for the next start.
     QDeadlineTimer readersDeadline(closeWaitForReadersMs);
+    const QDeadlineTimer shownAfter(closeWaitShownAfterMs);
+    LongTask wait{LongTask::Kind::closingBesideReader, LongTask::Step::begun, 0, 0, QString()};
+    bool waitShown = false;
+    bool endedByOwner = false;
     while (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_BUSY
            && !readersDeadline.hasExpired() && !m_guard.outsideChangeFound()) {
+        if (shownAfter.hasExpired()) {
+            wait.step = waitShown ? LongTask::Step::waiting : LongTask::Step::begun;
+            waitShown = true;
+            if (!tellLongTask(wait)) {
+                endedByOwner = true;
+                break;
+            }
+        }
         // Busy at once where another connection is in the middle of a checkpoint itself.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (waitShown) {
+        wait.step = LongTask::Step::ended;
+        tellLongTask(wait);
     }
     m_guard.storeWritesEnded();
     if (!fileIsOwn())
         return;
+    if (endedByOwner) {
+        // Nothing more is written: the log stays beside the file it was written for (the
+        // note says so), and the next start applies it; it checks the file whole first.
+        m_logLeftBesideFile = true;
+        m_guard.connectionClosing();
+        closeConnection(false);
+        LastCloseRecord::remove(m_path);
+        return;
+    }
     // A file only this program wrote to since it passed its checks is described for the
     // next start, which then trusts it without reading it whole.
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
@@ -546,6 +665,11 @@ void StoreContext::closeFile()
         return;
     }
     m_guard.recordClose(sound);
+    // A log the close could not write into the file (a full disk) stays beside it with
+    // every save in it, and so does the note that names it as this file's: the next start
+    // applies it to this file, and to no other.
+    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes)
+        m_logLeftBesideFile = true;
 }
 
 QString StoreContext::protectionNotice() const

@@ -31,8 +31,13 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QSignalBlocker>
+#include <QSqlDatabase>
 #include <QUrl>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -45,6 +50,38 @@ QString StoreContext::keptCopyPath(const QString& path, const QDateTime& at)
 }
 
 namespace {
+
+// The page cache of the connection that writes a kept copy: most of a large store's indexes.
+constexpr int keepCacheKilobytes = 256 * 1024;
+
+// The connection that writes a kept copy, of this thread alone (no lock of its own taken at
+// every call), with a rollback journal: a save of it that a run ended in the middle of is
+// taken back from its journal when the copy is next opened, and the pages of a save are
+// written once, into the copy, rather than into a log and then again into the copy. Its
+// pages stay in memory while each save goes on.
+sqlite3* openKeptCopy(const QString& path, bool foreignKeys)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("“%1” could not be made (%2)").arg(path, reason));
+    }
+    try {
+        sqlite3_extended_result_codes(db, 1);
+        exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        exec(db, QStringLiteral("PRAGMA mmap_size = 0"));
+        exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(keepCacheKilobytes));
+        exec(db, QStringLiteral("PRAGMA foreign_keys = %1").arg(foreignKeys ? QStringLiteral("ON") : QStringLiteral("OFF")));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
 
 // Another connection's commits move the data version; asking can fail for a moment (the
 // file busy, an interrupted read), which says nothing about another program.
@@ -89,8 +126,9 @@ StoreContext::OutsideChange StoreContext::outsideChange()
 
 bool StoreContext::fileIsOwn()
 {
-    if (!m_replacementReport.isEmpty())
-        return false;
+    // Asked while a keep or the close lets the event loop run: that task looks itself.
+    if (!m_replacementReport.isEmpty() || m_inLongTaskHandler)
+        return m_replacementReport.isEmpty();
     const OutsideChange change = outsideChange();
     if (change != OutsideChange::none) {
         keepAfterOutsideChange(change);
@@ -119,7 +157,20 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // What is still to be read would be read from a file that is not the store's.
     m_reader.reset();
     LastCloseRecord::remove(m_path);
+    // Another file put in place, or the file written, while the store is still being read
+    // at its start (not closing), with nothing changed in this session: there is no work of
+    // the session's to keep, and records read from a file half replaced are never kept as
+    // the store's.
+    if (change != OutsideChange::fileGone && change != OutsideChange::logLost && !m_closed && !isFullyLoaded()
+        && !m_savedInSession && !hasChanges()) {
+        tellReplacedAsItStarted(change);
+        return;
+    }
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
+    // The keep takes a while on a large store: it shows itself before anything else.
+    m_keeping = true;
+    m_keepTask = {LongTask::Kind::keeping, LongTask::Step::begun, 0, 0, keptPath};
+    tellLongTask(m_keepTask);
     // A write the kernel told that left the file's size and header as they were may have
     // set its modification time alone (touch -m): that cannot be told from a copy of the
     // same bytes, so it is taken for one. Whether the file holds the store's own bytes is
@@ -127,7 +178,8 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // hear that nothing is lost if the file was only touched.
     const bool logIsOwn = m_guard.logIsOwn();
     const bool mayOnlyBeTouched = change == OutsideChange::contentReplaced && m_guard.sizeAndHeaderAsLeft()
-        && !m_guard.ownWriteMayHaveLanded() && logIsOwn && checkKeptCopy(m_path, false).isEmpty();
+        && !m_guard.ownWriteMayHaveLanded() && logIsOwn
+        && checkKeptCopy(m_path, false, LongTask::Step::comparing).isEmpty();
     // The store's own log and index file belong to the file it opened; beside another
     // file (or none) they would be applied to it at the next start. They go aside first,
     // before the keep, which may take long (a crash or a logout in it must not leave the
@@ -142,10 +194,8 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // Where the log could not be moved, the note stays past the quit: the next start sets
     // it aside before it opens the file.
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
-    m_keeping = true;
     m_guard.noteKeeping(keptPath);
     const KeptCopy kept = writeKeptCopy(change, keptPath);
-    m_keeping = false;
     m_keptPath = kept.written ? keptPath : QString();
     // A copy written is in the note from the moment it has its name.
     if (!kept.written)
@@ -162,8 +212,48 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     }
     // Told at every start until the owner has read it.
     m_guard.noteReport(m_replacementReport);
+    m_keepTask.step = LongTask::Step::ended;
+    tellLongTask(m_keepTask);
+    m_keeping = false;
     QMetaObject::invokeMethod(
         this, [this, report = m_replacementReport] { emit fileReplaced(report); }, Qt::QueuedConnection);
+}
+
+void StoreContext::tellReplacedAsItStarted(OutsideChange change)
+{
+    // The log beside the file was written for the file another program replaced: set aside
+    // (removed when it holds no save, as after an orderly close), never applied to the file
+    // now there. After another program's transaction it belongs with the file.
+    QString setAsideLog;
+    QString setAsideFailure;
+    if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
+        setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
+    m_logLeftBesideFile = !setAsideFailure.isEmpty();
+    m_groupLoaded.assign(m_groupLoaded.size(), true);
+    QString report = change == OutsideChange::changedThroughSqlite
+        ? QStringLiteral("The store “%1” was changed by another program as Thistlemarch Pro started; nothing had "
+                         "been changed in this session, so nothing is lost; the store as that program left it opens "
+                         "at the next start.")
+              .arg(m_path)
+        : QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started; nothing had been changed in this "
+                         "session, so nothing is lost; the file now in place opens at the next start.")
+              .arg(m_path);
+    if (!setAsideLog.isEmpty()) {
+        report += QStringLiteral(" The write-ahead log that was beside it, with changes saved before this session for "
+                                 "the file that was there before, is set aside as “%1”; it is never applied to "
+                                 "another file.")
+                      .arg(setAsideLog);
+    }
+    if (!setAsideFailure.isEmpty()) {
+        report += QStringLiteral(" The write-ahead log beside it, written for the file that was there before, could "
+                                 "not be moved aside (%1); the next start sets it aside before it opens the file, and "
+                                 "does not open the file until it can.")
+                      .arg(setAsideFailure);
+    }
+    m_replacementReport = report;
+    // Told at every start until the owner has read it.
+    m_guard.noteReport(report);
+    QMetaObject::invokeMethod(this, [this, report] { emit fileReplaced(report); }, Qt::QueuedConnection);
 }
 
 StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const QString& keptPath)
@@ -172,23 +262,52 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     const bool fromConnection = m_db
         && (change == OutsideChange::fileReplaced || change == OutsideChange::fileGone
             || change == OutsideChange::logLost);
+    // Written from what the store holds, every record a new record of the kept store, in
+    // two saves: first what this session changed (with the records those link to and hold),
+    // so that a run ended during the long second save, of everything else, leaves them kept.
+    std::vector<StoreObject*> rest;
+    m_keepRecords = 0;
+    m_keepWritten = 0;
     if (!fromConnection) {
-        // Every record held becomes a new record of the kept store.
+        std::unordered_set<const StoreObject*> first;
+        const auto withNeighbours = [&first](const StoreObject* object) {
+            first.insert(object);
+            for (const auto& field : object->entityInfo().fields()) {
+                if (field->kind() == FieldInfo::Kind::toOne) {
+                    if (StoreObject* target = field->link(*object))
+                        first.insert(target);
+                } else if (field->kind() == FieldInfo::Kind::toMany) {
+                    for (StoreObject* member : field->members(*object))
+                        first.insert(member);
+                }
+            }
+        };
+        for (const StoreObject* object : m_pendingInserts)
+            withNeighbours(object);
+        for (const StoreObject* object : m_pendingUpdates)
+            withNeighbours(object);
+        for (const StoreObject* object : m_changedInSession)
+            withNeighbours(object);
+        m_pendingInserts.clear();
+        m_pendingUpdates.clear();
+        m_pendingDeletes.clear();
         for (const auto& table : m_tables) {
             if (!m_groupLoaded[std::size_t(table->group)]) {
                 kept.notRead.append(table->entity->label());
                 continue;
             }
             for (StoreObject* object : table->live) {
+                ++m_keepRecords;
                 object->m_pendingUpdate = false;
-                if (!object->m_pendingInsert) {
-                    object->m_pendingInsert = true;
-                    m_pendingInserts.push_back(object);
+                object->m_pendingInsert = false;
+                if (!first.count(object)) {
+                    rest.push_back(object);
+                    continue;
                 }
+                object->m_pendingInsert = true;
+                m_pendingInserts.push_back(object);
             }
         }
-        m_pendingUpdates.clear();
-        m_pendingDeletes.clear();
     }
     // Written under a name of its own until it is whole, so that a crash or a logout in
     // the middle leaves nothing that looks like a kept store.
@@ -200,9 +319,18 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
                 QFile::remove(file + suffix);
         }
     };
-    const auto failed = [&](const QString& reason) {
+    // The store's own connection is closed before the kept copy's opens.
+    const auto closeAnyConnection = [&] {
         finalizeStatements();
-        closeConnection(false);
+        if (QSqlDatabase::contains(m_connectionName)) {
+            closeConnection(false);
+        } else if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+    };
+    const auto failed = [&](const QString& reason) {
+        closeAnyConnection();
         removeKeptFiles();
         kept.failure = reason;
         return kept;
@@ -212,54 +340,99 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     try {
         if (fromConnection) {
             // A consistent copy of what the connection reads, its log's changes included,
-            // as the copy kept before an upgrade is made.
+            // as the copy kept before an upgrade is made. Told as it goes.
+            m_keepTask.step = LongTask::Step::writing;
+            sqlite3_progress_handler(
+                m_db, 20000,
+                [](void* context) -> int {
+                    auto* store = static_cast<StoreContext*>(context);
+                    store->tellLongTask(store->m_keepTask);
+                    return 0;
+                },
+                this);
             Statement copy;
             copy.prepare(m_db, QStringLiteral("VACUUM INTO ?"));
             copy.bindText(1, QFile::encodeName(partial));
-            copy.execute();
+            try {
+                copy.execute();
+            } catch (...) {
+                sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+                throw;
+            }
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
             copied = true;
             // A complete store from here on: a run ended now leaves work, not debris.
             m_guard.keepIsWhole();
         }
-        finalizeStatements();
-        closeConnection(false);
-        openDatabase(partial);
+        closeAnyConnection();
+        // Records written from memory link to records of types written later: checked as
+        // they are written, each link would be looked for through a whole table; they are
+        // read back and compared with the ones held instead.
+        m_db = openKeptCopy(partial, fromConnection);
         if (!fromConnection) {
             StoreSchema schema;
             schema.version = m_schemaVersion;
             for (const auto& table : m_tables)
                 schema.entities.push_back(table->entity);
-            prepareSchema(true, 0, schema);
-            // Every record held is written in one go, by record type: one linked to a
-            // type written later (an order's line to its product) would have its link
-            // looked for through a whole table at every such record. The records come
-            // from the store's own consistent graph, and reading them back compares every
-            // link with the one held.
-            exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+            prepareSchema(true, 0, schema, true);
         }
         prepareStatements();
     } catch (const std::exception& error) {
         return failed(QString::fromUtf8(error.what()));
     }
-    bool saved = false;
-    {
-        // The owner hears of this once, from the report: not as a failed save.
-        const QSignalBlocker quiet(this);
-        saved = save();
+    // Whether a save's changes are in the kept file: written (a change the kept copy
+    // refuses is undone, and named in the report).
+    const auto saveInto = [&] {
+        bool saved = false;
+        {
+            // The owner hears of this once, from the report: not as a failed save.
+            const QSignalBlocker quiet(this);
+            saved = save();
+        }
+        if (saved)
+            return true;
+        if (hasChanges())
+            return false;
+        kept.refusals = kept.refusals.isEmpty() ? m_lastSaveError : kept.refusals + QLatin1Char(' ') + m_lastSaveError;
+        return true;
+    };
+    bool committed = saveInto();
+    // What this session changed is kept from here on, whatever happens to the rest.
+    const bool changesKept = committed && !fromConnection;
+    if (changesKept) {
+        m_guard.keepHoldsChanges();
+        m_keepWritten = m_keepRecords - qint64(rest.size());
+        for (StoreObject* object : rest) {
+            object->m_pendingInsert = true;
+            m_pendingInserts.push_back(object);
+        }
+        committed = saveInto();
+        // Its indexes, once every record is in it.
+        if (committed) {
+            try {
+                SchemaEditor editor(m_db);
+                exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+                for (const auto& table : m_tables)
+                    editor.createIndexes(*table->entity);
+                exec(m_db, QStringLiteral("COMMIT"));
+            } catch (const std::exception& error) {
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                m_lastSaveError = QString::fromUtf8(error.what());
+                committed = false;
+            }
+        }
     }
-    // Every change is in it (a refused one undone, and named in the report).
-    if (!copied && (saved || !hasChanges()))
+    // Every change is in it.
+    if (!copied && committed)
         m_guard.keepIsWhole();
-    finalizeStatements();
-    closeConnection(true);
-    if (!saved && hasChanges()) {
+    closeAnyConnection();
+    if (!committed) {
         // Nothing of this save is in the file. A copy of the store up to its last save is
-        // still the day's saved work: kept, and said to lack what was not saved.
-        if (!copied)
+        // still the day's saved work, and the changes of the session written first are
+        // today's work: kept, and said to lack what was not written.
+        if (!copied && !changesKept)
             return failed(m_lastSaveError);
-        kept.unsavedNotKept = m_lastSaveError;
-    } else if (!saved) {
-        kept.refusals = m_lastSaveError; // a change the kept copy refused, undone and named
+        (copied ? kept.unsavedNotKept : kept.restNotKept) = m_lastSaveError;
     }
     if (QFileInfo::exists(partial + QStringLiteral("-wal"))) {
         // Its close could not write its log into it: the two go together.
@@ -273,7 +446,7 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     // Named in the note (durably) before it is read back, which takes long on a large
     // store: a run ended meanwhile leaves the next start naming the complete copy.
     m_guard.noteKeptCopy(keptPath);
-    kept.lacks = checkKeptCopy(keptPath, kept.unsavedNotKept.isEmpty());
+    kept.lacks = checkKeptCopy(keptPath, kept.unsavedNotKept.isEmpty() && kept.restNotKept.isEmpty());
     return kept;
 }
 
@@ -311,112 +484,215 @@ private:
 
 } // namespace
 
-QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everythingWritten) const
+namespace {
+
+// A part of one record type's records, read back on a thread of its own: the records held
+// [begin, end) of that type, in the order of their keys, and the rows with keys from
+// `lowKey` to `highKey` (so that the parts of a type cover every row the file has of it).
+struct ReadBackPart {
+    std::size_t table = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::int64_t lowKey = 0;
+    std::int64_t highKey = 0;
+};
+
+// What a part's reading back found.
+struct ReadBackTally {
+    std::int64_t missing = 0;
+    std::int64_t extra = 0;
+    std::int64_t differing = 0;
+    QStringList examples; // the first records found differing, named
+    QString failure;      // why the file could not be read
+};
+
+} // namespace
+
+QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everythingWritten, LongTask::Step step)
 {
-    QStringList lacks;
     // Read as the file stands when its close wrote everything into it and took its log
     // away: read so, nothing is made beside it. A log that stayed is read with it.
     const bool logStayed = QFileInfo::exists(keptPath + QStringLiteral("-wal"));
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(keptPath).absoluteFilePath()).toEncoded()
         + (logStayed ? "?mode=ro" : "?immutable=1");
-    ConnectionCloser connection;
-    if (sqlite3_open_v2(uri.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-        != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(connection.db ? sqlite3_errmsg(connection.db) : "out of memory");
-        return {QStringLiteral("it cannot be read back (%1)").arg(reason)};
-    }
-    sqlite3* db = connection.db;
     // A change not saved into it (everythingWritten false) is not looked for.
     const auto written = [everythingWritten](const StoreObject* object) {
         return everythingWritten || (!object->m_pendingInsert && !object->m_pendingUpdate);
     };
-    try {
-        for (const auto& table : m_tables) {
-            if (!m_groupLoaded[std::size_t(table->group)])
+
+    // Every record held, by type in the order of their keys, in parts of so many records
+    // read back side by side (a large store's are read in a fraction of the time).
+    constexpr std::size_t partRecords = 32768;
+    std::vector<const Table*> tables;
+    std::vector<std::vector<StoreObject*>> held;
+    std::vector<ReadBackPart> parts;
+    qint64 total = 0;
+    for (const auto& table : m_tables) {
+        if (!m_groupLoaded[std::size_t(table->group)])
+            continue;
+        std::vector<StoreObject*> records(table->live.begin(), table->live.end());
+        std::sort(records.begin(), records.end(), [](const StoreObject* a, const StoreObject* b) {
+            return a->m_rowKey < b->m_rowKey;
+        });
+        const std::size_t index = tables.size();
+        for (std::size_t begin = 0; begin == 0 || begin < records.size(); begin += partRecords) {
+            const std::size_t end = std::min(records.size(), begin + partRecords);
+            ReadBackPart part{index, begin, end, std::numeric_limits<std::int64_t>::min(),
+                              std::numeric_limits<std::int64_t>::max()};
+            if (begin > 0)
+                part.lowKey = records[begin]->m_rowKey;
+            if (end < records.size())
+                part.highKey = records[end]->m_rowKey - 1;
+            parts.push_back(part);
+        }
+        total += qint64(records.size());
+        tables.push_back(table.get());
+        held.push_back(std::move(records));
+    }
+
+    std::vector<ReadBackTally> tallies(parts.size());
+    std::atomic<std::size_t> nextPart{0};
+    std::atomic<qint64> done{0};
+    const auto readParts = [&] {
+        ConnectionCloser connection;
+        const int opened = sqlite3_open_v2(uri.constData(), &connection.db,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        for (std::size_t index; (index = nextPart++) < parts.size();) {
+            const ReadBackPart& part = parts[index];
+            ReadBackTally& tally = tallies[index];
+            if (opened != SQLITE_OK) {
+                tally.failure = QString::fromUtf8(connection.db ? sqlite3_errmsg(connection.db) : "out of memory");
                 continue;
-            // Every record held, in the order of their keys, beside the rows read back.
-            std::vector<StoreObject*> held(table->live.begin(), table->live.end());
-            std::sort(held.begin(), held.end(), [](const StoreObject* a, const StoreObject* b) {
-                return a->m_rowKey < b->m_rowKey;
-            });
-            QStringList columns{QStringLiteral("_pk")};
-            for (const FieldInfo* field : table->columns)
-                columns.append(StoreSql::quoted(field->name()));
-            Statement rows;
-            rows.prepare(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk")
-                                 .arg(columns.join(QStringLiteral(", ")), StoreSql::quoted(table->entity->name())));
-            std::int64_t missing = 0;
-            std::int64_t extra = 0;
-            QStringList differing;
-            std::int64_t differingCount = 0;
-            auto next = held.begin();
-            const auto lacksRecord = [&](StoreObject* object) {
-                if (written(object))
-                    ++missing;
-            };
-            while (rows.step()) {
-                const std::int64_t key = rows.integer(0);
-                while (next != held.end() && (*next)->m_rowKey < key)
-                    lacksRecord(*next++);
-                if (next == held.end() || (*next)->m_rowKey != key) {
-                    // A record the store did not hold; one deleted and not saved is still there.
-                    if (everythingWritten)
-                        ++extra;
-                    continue;
-                }
-                StoreObject* object = *next++;
-                if (!written(object))
-                    continue;
-                HeldValueCheck check(rows);
-                int column = 1;
-                for (const FieldInfo* field : table->columns)
-                    bindColumn(check, column++, field, *object);
-                if (!check.same()) {
-                    if (++differingCount <= 3)
-                        differing.append(describeRecord(*object));
-                }
             }
-            while (next != held.end())
-                lacksRecord(*next++);
-            // The lists kept in tables of their own, member by member in their order.
-            for (const auto& list : table->lists) {
-                QHash<std::int64_t, std::vector<std::int64_t>> members;
-                Statement listRows;
-                listRows.prepare(db, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position")
-                                         .arg(StoreSql::quoted(list->name)));
-                while (listRows.step())
-                    members[listRows.integer(0)].push_back(listRows.integer(1));
-                for (StoreObject* object : held) {
+            const Table& table = *tables[part.table];
+            const std::vector<StoreObject*>& records = held[part.table];
+            try {
+                QStringList columns{QStringLiteral("_pk")};
+                for (const FieldInfo* field : table.columns)
+                    columns.append(StoreSql::quoted(field->name()));
+                Statement rows;
+                rows.prepare(connection.db, QStringLiteral("SELECT %1 FROM %2 WHERE _pk BETWEEN ? AND ? ORDER BY _pk")
+                                                .arg(columns.join(QStringLiteral(", ")),
+                                                     StoreSql::quoted(table.entity->name())));
+                rows.bindInteger(1, part.lowKey);
+                rows.bindInteger(2, part.highKey);
+                auto next = records.begin() + std::ptrdiff_t(part.begin);
+                const auto end = records.begin() + std::ptrdiff_t(part.end);
+                const auto differs = [&](StoreObject* object) {
+                    if (++tally.differing <= 3)
+                        tally.examples.append(describeRecord(*object));
+                };
+                while (rows.step()) {
+                    const std::int64_t key = rows.integer(0);
+                    for (; next != end && (*next)->m_rowKey < key; ++next)
+                        tally.missing += written(*next) ? 1 : 0;
+                    if (next == end || (*next)->m_rowKey != key) {
+                        // A record the store did not hold; one deleted and not saved is still there.
+                        if (everythingWritten)
+                            ++tally.extra;
+                        continue;
+                    }
+                    StoreObject* object = *next++;
+                    ++done;
                     if (!written(object))
                         continue;
-                    std::vector<std::int64_t> expected;
-                    for (StoreObject* member : list->field->members(*object)) {
-                        if (!member->m_deleted && member->m_context == this)
-                            expected.push_back(member->m_rowKey);
-                    }
-                    if (members.value(object->m_rowKey) != expected && ++differingCount <= 3)
-                        differing.append(describeRecord(*object));
+                    HeldValueCheck check(rows);
+                    int column = 1;
+                    for (const FieldInfo* field : table.columns)
+                        bindColumn(check, column++, field, *object);
+                    if (!check.same())
+                        differs(object);
                 }
-            }
-            const QString label = table->entity->label();
-            if (missing > 0) {
-                lacks.append(QStringLiteral("%1 of the %2 %3 records")
-                                 .arg(QLocale().toString(qlonglong(missing)),
-                                      QLocale().toString(qlonglong(held.size())), label));
-            }
-            if (differingCount > 0) {
-                QString what = differing.join(QStringLiteral(", "));
-                if (differingCount > differing.size())
-                    what += QStringLiteral(" and %1 more %2 records").arg(QLocale().toString(qlonglong(differingCount - differing.size())), label);
-                lacks.append(QStringLiteral("%1 as Thistlemarch Pro held it").arg(what));
-            }
-            if (extra > 0) {
-                lacks.append(QStringLiteral("nothing but what Thistlemarch Pro held (it has %1 %2 records more)")
-                                 .arg(QLocale().toString(qlonglong(extra)), label));
+                for (; next != end; ++next)
+                    tally.missing += written(*next) ? 1 : 0;
+                // The lists kept in tables of their own, member by member in their order.
+                for (const auto& list : table.lists) {
+                    QHash<std::int64_t, std::vector<std::int64_t>> members;
+                    Statement listRows;
+                    listRows.prepare(connection.db,
+                                     QStringLiteral("SELECT owner, member FROM %1 WHERE owner BETWEEN ? AND ? ORDER BY "
+                                                    "owner, position")
+                                         .arg(StoreSql::quoted(list->name)));
+                    listRows.bindInteger(1, part.lowKey);
+                    listRows.bindInteger(2, part.highKey);
+                    while (listRows.step())
+                        members[listRows.integer(0)].push_back(listRows.integer(1));
+                    for (auto object = records.begin() + std::ptrdiff_t(part.begin); object != end; ++object) {
+                        if (!written(*object))
+                            continue;
+                        std::vector<std::int64_t> expected;
+                        for (StoreObject* member : list->field->members(**object)) {
+                            if (!member->m_deleted && member->m_context == this)
+                                expected.push_back(member->m_rowKey);
+                        }
+                        if (members.value((*object)->m_rowKey) != expected)
+                            differs(*object);
+                    }
+                }
+            } catch (const SqliteFailure& failure) {
+                tally.failure = QString::fromUtf8(failure.what());
             }
         }
-    } catch (const SqliteFailure& failure) {
-        lacks.append(QStringLiteral("it cannot be read back (%1)").arg(QString::fromUtf8(failure.what())));
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> readers;
+    std::atomic<std::size_t> running{threads};
+    for (std::size_t i = 0; i < threads; ++i) {
+        readers.emplace_back([&] {
+            readParts();
+            --running;
+        });
+    }
+    // Told as it goes, while the parts are read.
+    m_keepTask.step = step;
+    m_keepTask.total = total;
+    do {
+        m_keepTask.done = done;
+        if (m_keeping)
+            tellLongTask(m_keepTask);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (running > 0);
+    for (std::thread& reader : readers)
+        reader.join();
+    m_keepTask.done = total;
+    if (m_keeping)
+        tellLongTask(m_keepTask);
+
+    QStringList lacks;
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+        ReadBackTally table;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            if (parts[part].table != index)
+                continue;
+            const ReadBackTally& tally = tallies[part];
+            table.missing += tally.missing;
+            table.extra += tally.extra;
+            table.differing += tally.differing;
+            table.examples += tally.examples;
+            if (table.failure.isEmpty())
+                table.failure = tally.failure;
+        }
+        if (!table.failure.isEmpty())
+            return {QStringLiteral("it cannot be read back (%1)").arg(table.failure)};
+        const QString label = tables[index]->entity->label();
+        const QLocale locale;
+        if (table.missing > 0) {
+            lacks.append(QStringLiteral("%1 of the %2 %3 records")
+                             .arg(locale.toString(qlonglong(table.missing)),
+                                  locale.toString(qlonglong(held[index].size())), label));
+        }
+        if (table.differing > 0) {
+            const QStringList examples = table.examples.mid(0, 3);
+            QString what = examples.join(QStringLiteral(", "));
+            if (table.differing > examples.size())
+                what += QStringLiteral(" and %1 more %2 records")
+                            .arg(locale.toString(qlonglong(table.differing - examples.size())), label);
+            lacks.append(QStringLiteral("%1 as Thistlemarch Pro held it").arg(what));
+        }
+        if (table.extra > 0) {
+            lacks.append(QStringLiteral("nothing but what Thistlemarch Pro held (it has %1 %2 records more)")
+                             .arg(locale.toString(qlonglong(table.extra)), label));
+        }
     }
     return lacks;
 }
@@ -505,6 +781,12 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
             work = QStringLiteral("Today's work (%1) was written to “%2”, but read back it lacks %3, so it may not "
                                   "hold all of it.")
                        .arg(held, m_keptPath, kept.lacks.join(QStringLiteral("; ")));
+        } else if (!kept.restNotKept.isEmpty()) {
+            work = QStringLiteral("Today's changes (the records added or changed in this session, with the records "
+                                  "they link to) are kept in “%1”, but the rest of what Thistlemarch Pro held could "
+                                  "not be written to it (%2), so it is not a complete store: take what you need from "
+                                  "it.")
+                       .arg(m_keptPath, kept.restNotKept);
         } else if (!kept.unsavedNotKept.isEmpty()) {
             work = QStringLiteral("Today's work up to its last save (%1) is kept as a complete store in “%2”; the "
                                   "changes not saved yet could not be written to it (%3) and are not in it.")
@@ -523,8 +805,11 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
             work += QStringLiteral(" Not kept, since they had not been read yet: the %1.")
                         .arg(kinds.join(QStringLiteral(", ")));
         }
-        work += QStringLiteral(" To go on with it instead, quit Thistlemarch Pro and put that file in place as “%1”.")
-                    .arg(storeName);
+        if (kept.restNotKept.isEmpty()) {
+            work += QStringLiteral(" To go on with it instead, quit Thistlemarch Pro and put that file in place as "
+                                   "“%1”.")
+                        .arg(storeName);
+        }
         if (!setAsideLog.isEmpty()) {
             work += QStringLiteral(" Thistlemarch Pro's write-ahead log of the replaced file is set aside as “%1”; it "
                                    "is never applied to another file.")

@@ -46,6 +46,14 @@ struct StoreContext::WriteFailure {
 
 bool StoreContext::save()
 {
+    if (m_inLongTaskHandler) {
+        // Asked while a keep or the close lets the event loop run: that task uses the
+        // connection; the changes stay pending.
+        m_lastSaveError = QStringLiteral("The store “%1” is busy keeping its work or closing: the changes could not "
+                                         "be saved now.")
+                              .arg(m_path);
+        return false;
+    }
     if (!m_replacementReport.isEmpty()) {
         // Nothing more is written where another program put its own file; fileReplaced
         // has told the owner where the store's work was kept.
@@ -133,6 +141,11 @@ bool StoreContext::save()
         emit saveFailed(m_lastSaveError);
         return false;
     }
+    if (!m_keeping) {
+        m_savedInSession = true;
+        m_changedInSession.insert(m_pendingInserts.begin(), m_pendingInserts.end());
+        m_changedInSession.insert(m_pendingUpdates.begin(), m_pendingUpdates.end());
+    }
     for (StoreObject* o : m_pendingInserts) {
         o->m_pendingInsert = false;
         o->m_dirty.clear();
@@ -171,11 +184,16 @@ bool StoreContext::save()
 void StoreContext::writePending()
 {
     StoreObject* current = nullptr;
+    // A keep tells how far it has come, over all of its saves.
+    const qint64 total = qint64(m_pendingDeletes.size() + m_pendingInserts.size() + m_pendingUpdates.size());
+    const qint64 keepTotal = std::max(m_keepRecords, m_keepWritten + total);
+    qint64 done = m_keepWritten;
     try {
         // Deletions first: a record may take over a unique value (an order number) of one
         // deleted in the same save. Links are checked only at the commit.
         for (StoreObject* object : m_pendingDeletes) {
             current = object;
+            tellKeepProgress(LongTask::Step::writing, ++done, keepTotal);
             Table& t = table(object->entityInfo());
             for (const auto& list : t.lists) {
                 list->clearOwner.bindInteger(1, object->m_rowKey);
@@ -186,6 +204,7 @@ void StoreContext::writePending()
         }
         for (StoreObject* object : m_pendingInserts) {
             current = object;
+            tellKeepProgress(LongTask::Step::writing, ++done, keepTotal);
             Table& t = table(object->entityInfo());
             writeRow(t, *object, true);
             writeLists(t, *object, false);
@@ -194,6 +213,7 @@ void StoreContext::writePending()
             if (object->m_deleted)
                 continue;
             current = object;
+            tellKeepProgress(LongTask::Step::writing, ++done, keepTotal);
             Table& t = table(object->entityInfo());
             writeRow(t, *object, false);
             writeLists(t, *object, true);
@@ -439,9 +459,11 @@ QString StoreContext::describeFailure(int code, const QString& sqliteMessage) co
 {
     if (isDiskFull(code)) {
         return QStringLiteral("The changes could not be saved: the disk that holds the store is full. They are kept "
-                              "and will be saved again with the next change once there is room.");
+                              "in Thistlemarch Pro and will be saved again with the next change once there is "
+                              "room; everything saved before is in “%1”.")
+            .arg(m_path);
     }
-    return QStringLiteral("The changes could not be saved to the store (%1). They are kept and will be saved "
-                          "again with the next change.")
-        .arg(sqliteMessage);
+    return QStringLiteral("The changes could not be saved to the store (%1). They are kept in Thistlemarch Pro and "
+                          "will be saved again with the next change; everything saved before is in “%2”.")
+        .arg(sqliteMessage, m_path);
 }

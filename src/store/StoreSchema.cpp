@@ -32,14 +32,15 @@ bool hasListTable(const FieldInfo& field)
     return field.kind() == FieldInfo::Kind::toMany && !field.inverse();
 }
 
-QString columnDefinition(const FieldInfo& field, bool added)
+// `added`: by an upgrade, with the empty value; `uniqueLater`: its unique index made apart.
+QString columnDefinition(const FieldInfo& field, bool added, bool uniqueLater = false)
 {
     if (field.kind() == FieldInfo::Kind::toOne) {
         return quoted(field.name()) + QStringLiteral(" INTEGER REFERENCES ") + quoted(field.target()->name())
             + QStringLiteral("(_pk) ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED");
     }
     QString definition = quoted(field.name()) + QLatin1Char(' ') + field.sqlType();
-    if (field.isUnique() && !added)
+    if (field.isUnique() && !added && !uniqueLater)
         definition += QStringLiteral(" UNIQUE");
     if (added)
         definition += QStringLiteral(" DEFAULT ") + field.emptyLiteral();
@@ -131,15 +132,31 @@ void SchemaEditor::executeWithValues(const QString& sql, const std::function<voi
     exec(m_db, sql);
 }
 
-void SchemaEditor::createTable(const EntityInfo& entity)
+void SchemaEditor::createTable(const EntityInfo& entity, bool indexesLater)
 {
     QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};
     for (const auto& field : entity.fields()) {
         if (isColumn(*field))
-            definitions.append(columnDefinition(*field, false));
+            definitions.append(columnDefinition(*field, false, indexesLater));
     }
     exec(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity.name()), definitions.join(", ")));
-    createListTables(entity);
+    createListTables(entity, indexesLater);
+}
+
+void SchemaEditor::createIndexes(const EntityInfo& entity)
+{
+    for (const auto& field : entity.fields()) {
+        if (isColumn(*field) && field->isUnique())
+            createUniqueIndex(entity, *field);
+    }
+    createListTables(entity, false);
+}
+
+void SchemaEditor::createUniqueIndex(const EntityInfo& entity, const FieldInfo& field)
+{
+    exec(m_db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                   .arg(quoted(entity.name() + "_" + field.name() + "_unique"), quoted(entity.name()),
+                        quoted(field.name())));
 }
 
 void SchemaEditor::addColumn(const EntityInfo& entity, const QString& name)
@@ -148,14 +165,11 @@ void SchemaEditor::addColumn(const EntityInfo& entity, const QString& name)
     if (!field || !isColumn(*field))
         throw std::logic_error("no stored field " + name.toStdString() + " in " + entity.name().toStdString());
     exec(m_db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(entity.name()), columnDefinition(*field, true)));
-    if (field->isUnique()) {
-        exec(m_db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                       .arg(quoted(entity.name() + "_" + field->name() + "_unique"), quoted(entity.name()),
-                            quoted(field->name())));
-    }
+    if (field->isUnique())
+        createUniqueIndex(entity, *field);
 }
 
-void SchemaEditor::createListTables(const EntityInfo& entity)
+void SchemaEditor::createListTables(const EntityInfo& entity, bool indexesLater)
 {
     for (const auto& field : entity.fields()) {
         if (!hasListTable(*field))
@@ -168,6 +182,8 @@ void SchemaEditor::createListTables(const EntityInfo& entity)
                                   "DEFERRABLE INITIALLY DEFERRED, "
                                   "position INTEGER NOT NULL)")
                        .arg(quoted(name), quoted(entity.name()), quoted(field->target()->name())));
+        if (indexesLater)
+            continue;
         exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner, position)")
                        .arg(quoted(name + "_owner"), quoted(name)));
         exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)").arg(quoted(name + "_member"), quoted(name)));

@@ -19,6 +19,7 @@ struct sqlite3;
 class ColumnSink;
 class ColumnSource;
 class EntityInfo;
+class FieldInfo;
 
 // The changes one upgrade step may make, on the open transaction of the store.
 class SchemaEditor {
@@ -32,8 +33,13 @@ public:
     QStringList columns(const QString& table) const;
 
     // Creates the record type's table and the tables of its own lists, as the record
-    // type is described now.
-    void createTable(const EntityInfo& entity);
+    // type is described now. With `indexesLater`, without the indexes of its unique fields
+    // and its lists (createIndexes makes them): a table filled in one go is indexed once,
+    // by sorting, rather than a row at a time.
+    void createTable(const EntityInfo& entity, bool indexesLater = false);
+    // The indexes createTable left for later; a unique one refuses a repeated value as the
+    // table's own constraint would.
+    void createIndexes(const EntityInfo& entity);
     // Adds one field of the record type, as described now, with its empty value.
     void addColumn(const EntityInfo& entity, const QString& field);
     void execute(const QString& sql);
@@ -50,7 +56,8 @@ public:
     QStringList missingParts(const std::vector<const EntityInfo*>& entities) const;
 
 private:
-    void createListTables(const EntityInfo& entity);
+    void createListTables(const EntityInfo& entity, bool indexesLater);
+    void createUniqueIndex(const EntityInfo& entity, const FieldInfo& field);
     sqlite3* m_db;
 };
 

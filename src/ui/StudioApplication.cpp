@@ -11,13 +11,17 @@
 #include "ui/IdlePreparation.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
+#include "ui/StoreTaskWindow.h"
 #include "ui/components/DeliberateMessageBox.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,11 +46,17 @@ int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
     // Made before the studio so that it outlives it: a signal that comes while the
     // studio closes the store (its last checkpoint) is still a request, not the end.
     bool bySignal = false;
-    TerminationRequests requests([&bySignal](int) {
+    StudioApplication* running = nullptr;
+    TerminationRequests requests([&bySignal, &running](int) {
         bySignal = true;
-        MainWindow::quitApplication();
+        if (running)
+            running->requestQuit(Ending::bySignal);
+        else
+            MainWindow::quitApplication();
     });
     StudioApplication studio(std::move(platform));
+    running = &studio;
+    const auto forget = qScopeGuard([&running] { running = nullptr; });
     std::optional<QString> failure = studio.start();
     if (!failure)
         failure = studio.openFirstWindow();
@@ -102,9 +112,16 @@ std::optional<QString> StudioApplication::start()
         m_store = StoreContext::open(std::move(lock), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse,
                                      StoreContext::FullCheck::inBackground);
     } catch (const StoreError& error) {
+        m_taskWindow.reset();
+        m_task = Task::none;
         return error.message() + quitNotice;
     }
+    // The store's lock is this program's: a window that waited for it goes.
+    m_taskWindow.reset();
+    m_task = Task::none;
     m_reporter = std::make_unique<SaveFailureReporter>(*m_store);
+    // A keep of the owner's work, a close beside another program's read: shown at once.
+    m_store->setLongTaskHandler([this](const StoreContext::LongTask& task) { return showStoreTask(task); });
     QObject::connect(m_store.get(), &StoreContext::readFailed, m_store.get(),
                      [this](const QString& message) { reportLateFailure(message); });
     QObject::connect(m_store.get(), &StoreContext::fileReplaced, m_store.get(),
@@ -131,6 +148,9 @@ std::unique_ptr<StoreLock> StudioApplication::takeStoreLock()
     for (;;) {
         try {
             return StoreContext::takeLock(StudioPaths::storeFile(), consent);
+        } catch (const StoreBeingClosed& closing) {
+            if (!waitWhileClosedElsewhere(closing.message()))
+                return nullptr;
         } catch (const StoreOpenOnAnotherComputer& elsewhere) {
             if (consent.openWhereMarkedOpenElsewhere || !askToOpenAnyway(QStringLiteral("Open the store here although "
                                                                                          "it is marked as open on “%1”?")
@@ -146,6 +166,33 @@ std::unique_ptr<StoreLock> StudioApplication::takeStoreLock()
             consent.openWithoutLock = true;
         }
     }
+}
+
+bool StudioApplication::waitWhileClosedElsewhere(const QString& message)
+{
+    // Another Thistlemarch Pro here is closing the store (waiting, say, for another
+    // program's read to end): its lock goes within seconds, and this start goes on then.
+    if (!m_taskWindow) {
+        m_task = Task::waitingForClose;
+        m_taskEndAsked = false;
+        m_taskWindow = StoreTaskWindow::forStartWaitingForClose(message);
+        QObject::connect(m_taskWindow.get(), &StoreTaskWindow::buttonPressed, m_taskWindow.get(),
+                         [this] { m_taskEndAsked = true; });
+        QObject::connect(m_taskWindow.get(), &StoreTaskWindow::quitAsked, m_taskWindow.get(),
+                         [this] { m_taskEndAsked = true; });
+        m_taskWindow->showNow();
+    }
+    // A moment, the window drawn and answering, before the lock is tried again.
+    QDeadlineTimer moment(200);
+    while (!moment.hasExpired() && !m_taskEndAsked) {
+        m_taskWindow->keepDrawn();
+        QThread::msleep(5);
+    }
+    if (!m_taskEndAsked)
+        return true;
+    m_taskWindow.reset();
+    m_task = Task::none;
+    return false;
 }
 
 bool StudioApplication::askToOpenAnyway(const QString& question, const QString& message)
@@ -259,12 +306,78 @@ void StudioApplication::reportLateFailure(const QString& reason)
 
 void StudioApplication::reportReplacement(const QString& report)
 {
+    // Asked to end by the desktop while the work was kept: no dialog may hold that up. The
+    // note beside the store keeps the report for the next start, and finish() says so.
+    if (m_quitAfterKeepBySignal && !m_replacement) {
+        MainWindow::quitApplication();
+        return;
+    }
     // Not a failure of the studio's: the owner's file is in place, the studio's work kept.
     // Until the owner has read it, the note beside the store keeps it for the next start.
     if (tellOnceAndStop(m_replacementReported, m_replacement, report + replacedQuitNotice, QMessageBox::Warning, 0)) {
         m_replacementRead = true;
         m_store->replacementReportSeen();
     }
+    // The owner asked to quit while the work was kept: once told where it is.
+    if (m_quitAfterKeep || m_quitAfterKeepBySignal)
+        MainWindow::quitApplication();
+}
+
+void StudioApplication::requestQuit(Ending how)
+{
+    switch (m_task) {
+    case Task::none:
+        MainWindow::quitApplication();
+        return;
+    case Task::closing:
+    case Task::waitingForClose:
+        m_taskEndAsked = true;
+        return;
+    case Task::keeping:
+        (how == Ending::bySignal ? m_quitAfterKeepBySignal : m_quitAfterKeep) = true;
+        if (m_taskWindow)
+            m_taskWindow->showQuitWaitsForKeep();
+        return;
+    }
+}
+
+bool StudioApplication::showStoreTask(const StoreContext::LongTask& task)
+{
+    using Step = StoreContext::LongTask::Step;
+    const bool keeping = task.kind == StoreContext::LongTask::Kind::keeping;
+    if (task.step == Step::ended) {
+        m_taskWindow.reset();
+        m_task = Task::none;
+        m_taskStep = Step::begun;
+        // The keyboard goes back where it was before the task's window took it.
+        if (m_beforeTask)
+            m_beforeTask->activateWindow();
+        return true;
+    }
+    if (!m_taskWindow) {
+        m_beforeTask = QApplication::activeWindow();
+        m_taskEndAsked = false;
+        // What is prepared for screens not opened yet would only take the task's time: the
+        // studio quits once the keep or the close is done.
+        m_preparation.reset();
+        m_task = keeping ? Task::keeping : Task::closing;
+        m_taskWindow = keeping ? StoreTaskWindow::forKeep(m_store->path(), task.keptPath)
+                               : StoreTaskWindow::forCloseBesideReader(m_store->path());
+        QObject::connect(m_taskWindow.get(), &StoreTaskWindow::buttonPressed, m_taskWindow.get(),
+                         [this] { m_taskEndAsked = true; });
+        QObject::connect(m_taskWindow.get(), &StoreTaskWindow::quitAsked, m_taskWindow.get(),
+                         [this] { requestQuit(Ending::byOwner); });
+        // A quit asked for before the keep began (it was found during a quit) waits as well.
+        if (keeping && (m_quitAfterKeep || m_quitAfterKeepBySignal))
+            m_taskWindow->showQuitWaitsForKeep();
+        m_taskWindow->showNow();
+    }
+    if (keeping)
+        m_taskWindow->showKeepProgress(task);
+    // Each step is drawn as it begins; within one, every so often.
+    m_taskWindow->keepDrawn(task.step != m_taskStep);
+    m_taskStep = task.step;
+    return keeping || !m_taskEndAsked;
 }
 
 void StudioApplication::showReplacementNoticeFromLastRun(QWidget* window)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "store/StoreContext.h"
 #include "ui/StudioEnvironment.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -14,8 +16,8 @@ class DeliberateMessageBox;
 class QWidget;
 class PlatformServices;
 class SaveFailureReporter;
-class StoreContext;
 class StoreLock;
+class StoreTaskWindow;
 
 // The program's start-up, in its fixed order: the one-time legacy-data migration runs
 // to completion first, then the one store is opened, then windows can open over it.
@@ -69,6 +71,12 @@ public:
     // by a signal from the desktop or a terminal, when no dialog may hold the end back.
     enum class Ending { byOwner, bySignal };
 
+    // A quit asked for by the owner (quit's keys in a window of the store's task) or by a
+    // signal: as File → Quit, but while the store keeps the owner's work the keep finishes
+    // first (its window says so), a close waiting for another program's read stops waiting
+    // at once, and a start waiting for another Thistlemarch Pro to close the store stops.
+    void requestQuit(Ending how);
+
     // Writes what is still pending as the program ends; a full check still running is
     // stopped, and nothing is written. A store file another program replaced or changed
     // is found here at the latest: the owner is told now, or at the next start when the
@@ -94,6 +102,12 @@ private:
     void showReplacementNoticeFromLastRun(QWidget* window);
     // Shows the notices in one dialog over the window, without waiting; none when empty.
     DeliberateMessageBox* showNotice(QWidget* window, QStringList notices);
+    // The window of a long task of the store's, shown as it begins and closed as it ends;
+    // false to end the close's wait.
+    bool showStoreTask(const StoreContext::LongTask& task);
+    // Waits, its window up, while another Thistlemarch Pro closes the store; false when
+    // the owner (or a signal) stopped the wait.
+    bool waitWhileClosedElsewhere(const QString& message);
 
     std::unique_ptr<PlatformServices> m_platform;
     std::function<void(const QString&)> m_lateFailure;
@@ -107,4 +121,13 @@ private:
     std::unique_ptr<SaveFailureReporter> m_reporter;
     std::unique_ptr<StudioEnvironment> m_environment;
     std::unique_ptr<IdlePreparation> m_preparation;
+    // What a window of the store's tasks shows, while one is up.
+    enum class Task { none, keeping, closing, waitingForClose };
+    Task m_task = Task::none;
+    StoreContext::LongTask::Step m_taskStep = StoreContext::LongTask::Step::begun;
+    std::unique_ptr<StoreTaskWindow> m_taskWindow;
+    QPointer<QWidget> m_beforeTask; // the window that had the keyboard before the task's showed
+    bool m_taskEndAsked = false;      // a quit asked for ends the close's wait, or the start's
+    bool m_quitAfterKeep = false;     // a quit asked for during the keep, done once it is told
+    bool m_quitAfterKeepBySignal = false;
 };

@@ -1,4 +1,5 @@
 #include "support/StoreFaults.h"
+#include "support/StoreWriteTrap.h"
 #include "support/StoreFixture.h"
 
 #include "store/SqliteStatement.h"
@@ -544,10 +545,15 @@ TEST_F(StoreLoadingOnFirstUse, AReadThatFailsLaterIsAnnouncedAndNothingMoreIsWri
     store = StoreContext::open(storePath(), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse);
     store->setAutosaveEnabled(false);
     QSignalSpy readFailures(store.get(), &StoreContext::readFailed);
-    runOnFile(storePath(), "ALTER TABLE Customer RENAME TO CustomerAway");
+    // The disk fails the store's next read of its file.
+    StoreWriteTrap::Installed trap;
+    const QByteArray path = QFile::encodeName(storePath());
+    StoreWriteTrap::Installed::armReadFailure(
+        [path](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && path == name; }, 0);
 
     // The first use happens inside some screen: it must not throw there.
     EXPECT_EQ(store->count<Customer>(), 0);
+    EXPECT_TRUE(StoreWriteTrap::Installed::readFired());
     EXPECT_EQ(readFailures.count(), 0) << "announced from the event loop, not from inside the accessor";
     QCoreApplication::processEvents();
     ASSERT_EQ(readFailures.count(), 1);
@@ -556,7 +562,6 @@ TEST_F(StoreLoadingOnFirstUse, AReadThatFailsLaterIsAnnouncedAndNothingMoreIsWri
     addCustomer("Written over what could not be read");
     EXPECT_FALSE(store->save());
     EXPECT_THROW(store->loadEverything(), StoreError);
-    runOnFile(storePath(), "ALTER TABLE CustomerAway RENAME TO Customer");
     open();
     ASSERT_EQ(store->count<Customer>(), 1);
     EXPECT_EQ(store->fetch<Customer>().first()->name(), "Avery");

@@ -139,9 +139,19 @@ TEST(StoreFileContent, PagesNotWrittenAreUnknownUntilLearnedAndTheWholeDigestIsT
     // A write cut short: read back from the file.
     const QByteArray part = filled(300, 'p');
     ASSERT_EQ(::pwrite(descriptor, part.constData(), 300, 2 * pageSize), 300);
-    content.unsure(2 * pageSize, 3 * pageSize);
+    content.unsure(2 * pageSize, 3 * pageSize, 6 * pageSize);
     content.readBack(descriptor);
     EXPECT_EQ(content.compareWith(descriptor, 6 * pageSize), StoreFileContent::Comparison::same);
     EXPECT_EQ(content.wholeDigest(), StoreFileContent::wholeDigestOf(path));
+    // Writes past the end refused by a full disk: one that made nothing leaves the file at
+    // its size, one cut short grows it by what it made; the witness is the file's either way.
+    content.unsure(6 * pageSize, 8 * pageSize, 6 * pageSize);
+    content.readBack(descriptor);
+    EXPECT_EQ(content.size(), 6 * pageSize);
+    EXPECT_EQ(content.compareWith(descriptor, 6 * pageSize), StoreFileContent::Comparison::same);
+    ASSERT_EQ(::pwrite(descriptor, part.constData(), 100, 6 * pageSize), 100);
+    content.unsure(6 * pageSize, 8 * pageSize, 6 * pageSize + 100);
+    content.readBack(descriptor);
+    EXPECT_EQ(content.compareWith(descriptor, 6 * pageSize + 100), StoreFileContent::Comparison::same);
     ::close(descriptor);
 }

@@ -213,7 +213,7 @@ TEST_F(StoreFileGuardTest, WhatCannotBeSeenIsSaid)
         {"a folder where the note of the log's file goes",
          [](const QString& path) { QDir().mkpath(StoreFileGuard::notePath(path)); }, "its note of which store file"},
         {"no kernel watch to be had",
-         [](const QString&) { StoreFileGuard::setTestHooks({.noKernelWatch = true}); }, "the system gives it no watch"},
+         [](const QString&) { StoreFileGuard::setTestHooks({.noKernelWatch = true, .noteWritten = {}}); }, "the system gives it no watch"},
         {"a network folder",
          [](const QString&) { LastCloseRecord::setTestHooks({.fileSystemType = 0x6969L}); }, "network folder"},
     };

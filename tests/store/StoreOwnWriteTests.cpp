@@ -394,15 +394,18 @@ TEST_F(StoreOwnWrites, AReportNotReadBeforeASignalIsToldAtTheNextStart)
 // placed.
 TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
 {
+    enum class Left { nothing, sessionsChanges, whole };
     const struct {
         const char* name;
         HolderEnds ends;
-        bool whole;
+        Left left;
         bool named; // the copy had its name when the run ended
     } cases[] = {
-        {"killed before the kept copy's commit", HolderEnds::inKeepBeforeCommit, false, false},
-        {"killed after the kept copy's commit", HolderEnds::inKeepAfterCommit, true, false},
-        {"killed as the kept copy is read back", HolderEnds::inKeepReadBack, true, true},
+        {"killed before the kept copy's first commit", HolderEnds::inKeepBeforeCommit, Left::nothing, false},
+        {"killed after the session's changes were committed to it", HolderEnds::inKeepBetweenSaves,
+         Left::sessionsChanges, false},
+        {"killed after the kept copy's commit", HolderEnds::inKeepAfterCommit, Left::whole, false},
+        {"killed as the kept copy is read back", HolderEnds::inKeepReadBack, Left::whole, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,12 +426,20 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
         EXPECT_TRUE(QDir(folderPath()).entryList({"*.part*"}, QDir::Files).isEmpty()) << "partial files were left";
         const QString notice = store->openingNotice();
         const QStringList copies = keptCopies(storePath());
-        if (c.whole) {
+        if (c.left == Left::whole) {
             ASSERT_EQ(copies.size(), 1);
             EXPECT_TRUE(notice.contains(copies.front())) << notice.toStdString();
             EXPECT_TRUE(notice.contains("check it before you rely on it")) << "not said to be unchecked: "
                                                                           << notice.toStdString();
             EXPECT_EQ(customerNames(*keptStore()), (QStringList{"Ada", "Saved before the end"}));
+        } else if (c.left == Left::sessionsChanges) {
+            // The save acknowledged in that session is in a copy the start names.
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_TRUE(notice.contains(copies.front())) << notice.toStdString();
+            EXPECT_TRUE(notice.contains("it holds every change saved in that session")) << notice.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folderPath() + "/" + copies.front() + "-journal"));
+            EXPECT_EQ(textOnFile(folderPath() + "/" + copies.front(), "SELECT group_concat(name) FROM Customer"),
+                      "Saved before the end");
         } else {
             EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
             EXPECT_TRUE(copies.isEmpty());

@@ -7,6 +7,7 @@
 #include "models/WendlebrookSchema.h"
 #include "platform/TerminationRequests.h"
 #include "store/StoreContext.h"
+#include "store/StoreFileGuard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,7 +29,7 @@
 namespace {
 
 const char* const endings[] = {"", "end-on-signal", "kill-in-checkpoint", "kill-keep-before-commit",
-                               "kill-keep-after-commit", "kill-keep-read-back"};
+                               "kill-keep-between-saves", "kill-keep-after-commit", "kill-keep-read-back"};
 
 bool endsWith(const char* name, const char* suffix)
 {
@@ -48,19 +49,29 @@ void armEnding(HolderEnds ends, const QString& path)
             [store](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && store == name; }, 0, die);
         break;
     case HolderEnds::inKeepBeforeCommit:
-        StoreWriteTrap::Installed::arm([](const char* name, int) { return endsWith(name, ".part-wal"); }, 0, die);
+        // At the copy's first write: nothing of it is committed yet.
+        StoreWriteTrap::Installed::arm(
+            [](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && endsWith(name, ".part"); }, 0,
+            die);
         break;
-    case HolderEnds::inKeepAfterCommit:
-        // Once the copy's records are committed (its note says the copy is whole): as its
-        // log is written into it.
+    case HolderEnds::inKeepBetweenSaves:
+        // Once the session's changes are committed to the copy (its note says so), as the
+        // rest is written into it.
         StoreWriteTrap::Installed::arm(
             [note = path + QStringLiteral(".log-owner")](const char* name, int flags) {
                 if (!(flags & SQLITE_OPEN_MAIN_DB) || !endsWith(name, ".part"))
                     return false;
                 QFile file(note);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains("keep-whole=1");
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("keep-changes=1");
             },
             0, die);
+        break;
+    case HolderEnds::inKeepAfterCommit:
+        // The moment the copy's records are all committed (its note says the copy is whole).
+        StoreFileGuard::setTestHooks({.noteWritten = [die](const StoreFileNote::Note& note) {
+            if (note.keepWhole)
+                die();
+        }});
         break;
     case HolderEnds::inKeepReadBack:
         // The copy opened under its own name: it is being read back.

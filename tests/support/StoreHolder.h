@@ -24,14 +24,15 @@ enum class HolderWaits { hung, idle, saving, checking, checkingNoticeRead };
 
 // What the holder does besides waiting: end in order when the desktop asks (SIGTERM, as the
 // studio does), or die (SIGKILL) at a chosen write of its own: the first write of its log
-// into the store file, or of the copy it keeps after another program's hand, before or
-// after that copy's records are committed; or as it opens that copy, under its name, to
-// read it back.
+// into the store file, or of the copy it keeps after another program's hand, before any of
+// that copy is committed, once the session's changes are (as the rest is written), or once
+// all its records are; or as it opens that copy, under its name, to read it back.
 enum class HolderEnds {
     whenKilled,
     inOrderOnSignal,
     inOwnCheckpoint,
     inKeepBeforeCommit,
+    inKeepBetweenSaves,
     inKeepAfterCommit,
     inKeepReadBack
 };

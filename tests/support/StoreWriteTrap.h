@@ -2,7 +2,8 @@
 
 // A layer of the tests' own beneath the store's guarded layer (StoreFileLayer): once armed,
 // the chosen write to the store file or its log calls the trap after the guard has looked
-// and before the system makes the write. Tests use it to have another program's hand land
+// and before the system makes the write; armed for a read, the chosen read (on whatever
+// thread) calls it before the system reads. Tests use it to have another program's hand land
 // inside one of the studio's own writes, where no report of the kernel's can tell the two
 // apart.
 //
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 namespace StoreWriteTrap {
 
@@ -69,9 +71,51 @@ inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
     return SqliteFileForwarding::real(f)->pMethods->xWrite(SqliteFileForwarding::real(f), b, n, o);
 }
 
+// A read trap, for reads made on any thread (a store's reading in the background).
+struct ArmedRead {
+    std::mutex mutex;
+    std::function<bool(const char* name, int flags)> matches;
+    int remaining = 0;
+    std::function<void()> trap;
+    bool fails = false; // the read fails (an I/O error) rather than calling a trap
+};
+
+inline ArmedRead& armedRead()
+{
+    static ArmedRead state;
+    return state;
+}
+
+inline int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
+{
+    const TrapFile* trapFile = reinterpret_cast<TrapFile*>(f);
+    std::function<void()> fire;
+    bool fails = false;
+    {
+        ArmedRead& state = armedRead();
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        if ((state.trap || state.fails) && state.matches(trapFile->name ? trapFile->name : "", trapFile->flags)
+            && state.remaining-- <= 0) {
+            fire = std::move(state.trap);
+            fails = state.fails;
+            state.trap = nullptr;
+            state.fails = false;
+        }
+    }
+    if (fire)
+        fire();
+    if (fails)
+        return SQLITE_IOERR_READ;
+    return SqliteFileForwarding::read(f, b, n, o);
+}
+
 inline const sqlite3_io_methods* methods()
 {
-    static const sqlite3_io_methods table = SqliteFileForwarding::methodsWith(write);
+    static const sqlite3_io_methods table = [] {
+        sqlite3_io_methods methods = SqliteFileForwarding::methodsWith(write);
+        methods.xRead = read;
+        return methods;
+    }();
     return &table;
 }
 
@@ -134,8 +178,38 @@ struct Installed {
     {
         detail::armed() = {std::move(matches), skip, std::move(trap)};
     }
-    static void disarm() { detail::armed() = {}; }
+    static void disarm()
+    {
+        detail::armed() = {};
+        const std::lock_guard<std::mutex> lock(detail::armedRead().mutex);
+        detail::armedRead().trap = nullptr;
+        detail::armedRead().fails = false;
+    }
     static bool fired() { return !detail::armed().trap; }
+
+    // Calls `trap` once, on the thread that reads, right before the read of a file `matches`
+    // picks that comes after `skip` more.
+    static void armRead(std::function<bool(const char* name, int flags)> matches, int skip, std::function<void()> trap)
+    {
+        const std::lock_guard<std::mutex> lock(detail::armedRead().mutex);
+        detail::armedRead().matches = std::move(matches);
+        detail::armedRead().remaining = skip;
+        detail::armedRead().trap = std::move(trap);
+    }
+    // The same read fails with an I/O error instead.
+    static void armReadFailure(std::function<bool(const char* name, int flags)> matches, int skip)
+    {
+        const std::lock_guard<std::mutex> lock(detail::armedRead().mutex);
+        detail::armedRead().matches = std::move(matches);
+        detail::armedRead().remaining = skip;
+        detail::armedRead().trap = nullptr;
+        detail::armedRead().fails = true;
+    }
+    static bool readFired()
+    {
+        const std::lock_guard<std::mutex> lock(detail::armedRead().mutex);
+        return !detail::armedRead().trap && !detail::armedRead().fails;
+    }
 };
 
 } // namespace StoreWriteTrap

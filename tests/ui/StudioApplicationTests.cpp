@@ -10,8 +10,10 @@
 #include "store/LastCloseRecord.h"
 #include "store/StoreContext.h"
 #include "store/StoreFileGuard.h"
+#include "store/StoreLock.h"
 #include "ui/MainWindow.h"
 #include "ui/RootView.h"
+#include "ui/StoreTaskWindow.h"
 #include "ui/components/DeliberateMessageBox.h"
 #include "ui/components/LoadingStateView.h"
 #include "ui/screens/customers/CustomerEditorView.h"
@@ -633,6 +635,10 @@ TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOu
                 reading->start(50);
                 return;
             }
+            // A key typed while no window has the keyboard (one window gone, the next not yet
+            // given it) goes nowhere.
+            if (!QGuiApplication::focusWindow())
+                return;
             const QChar c = typing.at(typed++ % typing.size());
             QTest::keyClick(QGuiApplication::focusWindow(), c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode()),
                             Qt::NoModifier);
@@ -726,7 +732,7 @@ TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
         makeStore();
         if (checkedFirst)
             LastCloseRecord::remove(StudioPaths::storeFile());
-        StoreFileGuard::setTestHooks({.noKernelWatch = true});
+        StoreFileGuard::setTestHooks({.noKernelWatch = true, .noteWritten = {}});
         {
             StudioApplication studio(std::make_unique<TestPlatform>());
             ASSERT_EQ(studio.start(), std::nullopt);
@@ -740,5 +746,178 @@ TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
             studio.finish();
         }
         StoreFileGuard::setTestHooks({});
+    }
+}
+
+namespace {
+
+StoreTaskWindow* storeTaskWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<StoreTaskWindow*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Calls `look` whenever the event loop runs, also inside a task of the store's.
+struct Watching {
+    explicit Watching(std::function<void()> look)
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, std::move(look));
+        timer.start(2);
+    }
+    QTimer timer;
+};
+
+} // namespace
+
+// A backup copied over the store while today's work is in it: the keep of that work shows
+// its window before it writes anything (the moment it is found), says how far it has come
+// as it writes the records and reads them back, and a quit asked for meanwhile (Ctrl+Q, or
+// the desktop's SIGTERM) is told to wait for the keep, which finishes; the studio then quits.
+TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
+{
+    for (const auto asked : {StudioApplication::Ending::byOwner, StudioApplication::Ending::bySignal}) {
+        SCOPED_TRACE(asked == StudioApplication::Ending::byOwner ? "Ctrl+Q" : "SIGTERM");
+        clear();
+        makeStore(6000);
+        const QByteArray backup = fileBytes(StudioPaths::storeFile());
+        QString told;
+        bool shownBeforeAnythingKept = false;
+        QStringList progress;
+        QString noteOnQuit;
+        {
+            StudioApplication studio(std::make_unique<TestPlatform>());
+            ASSERT_EQ(studio.start(), std::nullopt);
+            studio.setReplacementHandler([&](const QString& message) { told = message; });
+            ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+            StoreContext& store = studio.environment().store;
+            store.setAutosaveEnabled(false);
+            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 10000);
+            store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Typed today", "", "", "", "", "",
+                                                    PreferredContactMethod::email, CustomerType::individual, "",
+                                                    QDateTime::currentDateTimeUtc()));
+            ASSERT_TRUE(store.save());
+
+            bool quitAsked = false;
+            Watching watch([&] {
+                StoreTaskWindow* window = storeTaskWindow();
+                if (!window)
+                    return;
+                if (progress.isEmpty()) {
+                    // Shown before the kept copy or the log set aside is on the disk.
+                    const QStringList made = QDir(StudioPaths::applicationSupportFolder())
+                                                 .entryList({"default.store.kept-*"}, QDir::Files);
+                    shownBeforeAnythingKept = made.isEmpty();
+                }
+                if (progress.isEmpty() || progress.back() != window->progress())
+                    progress.append(window->progress());
+                if (!quitAsked && window->progress().startsWith("Records written")) {
+                    quitAsked = true;
+                    if (asked == StudioApplication::Ending::byOwner)
+                        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+                    else
+                        studio.requestQuit(StudioApplication::Ending::bySignal);
+                    noteOnQuit = window->note();
+                }
+            });
+            // Written over the store in place, as cp does: the file emptied, then filled.
+            writeFile(StudioPaths::storeFile(), backup);
+            QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+            EXPECT_EQ(storeTaskWindow(), nullptr) << "the keep's window outlived the keep";
+            EXPECT_EQ(openWindows(), 0) << "the quit asked for during the keep was not done";
+            studio.finish(asked);
+        }
+        EXPECT_TRUE(shownBeforeAnythingKept);
+        ASSERT_FALSE(progress.isEmpty()) << "no window showed the keep";
+        EXPECT_TRUE(progress.filter("Records written").size() >= 1) << progress.join(" | ").toStdString();
+        EXPECT_TRUE(progress.filter("read back").size() >= 1) << progress.join(" | ").toStdString();
+        EXPECT_TRUE(noteOnQuit.contains("quits as soon as today's work is kept")) << noteOnQuit.toStdString();
+        EXPECT_TRUE(told.contains("holds every record as Thistlemarch Pro held it")) << told.toStdString();
+        EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup);
+    }
+}
+
+// A quit while another program holds a read of the store: the close says so in a window of
+// its own, and a second quit (Quit Now, Ctrl+Q in that window, or a second SIGTERM) ends its
+// wait at once, before the read has ended; the next start applies the log with every save.
+TEST_F(StudioApplicationTest, AQuitBesideAReaderIsShownAndASecondQuitEndsTheWait)
+{
+    enum class Second { quitNow, ctrlQ, signal };
+    for (const Second second : {Second::quitNow, Second::ctrlQ, Second::signal}) {
+        SCOPED_TRACE(second == Second::quitNow ? "Quit Now" : second == Second::ctrlQ ? "Ctrl+Q" : "a second SIGTERM");
+        clear();
+        makeStore();
+        QProcess reader;
+        QString shownText;
+        QString shownButton;
+        {
+            StudioApplication studio(std::make_unique<TestPlatform>());
+            ASSERT_EQ(studio.start(), std::nullopt);
+            ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+            StoreContext& store = studio.environment().store;
+            store.setAutosaveEnabled(false);
+            store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Saved before the quit", "", "", "", "", "",
+                                                    PreferredContactMethod::email, CustomerType::individual, "",
+                                                    QDateTime::currentDateTimeUtc()));
+            ASSERT_TRUE(store.save());
+            ASSERT_TRUE(startStoreReader(reader, StudioPaths::storeFile(), 60000));
+            Watching watch([&] {
+                StoreTaskWindow* window = storeTaskWindow();
+                if (!window || !shownText.isEmpty())
+                    return;
+                shownText = window->headline();
+                shownButton = window->button()->isVisible() ? window->button()->text() : QString();
+                switch (second) {
+                case Second::quitNow:
+                    QTest::mouseClick(window->button(), Qt::LeftButton);
+                    break;
+                case Second::ctrlQ:
+                    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+                    break;
+                case Second::signal:
+                    studio.requestQuit(StudioApplication::Ending::bySignal);
+                    break;
+                }
+            });
+            studio.finish(StudioApplication::Ending::bySignal);
+        }
+        EXPECT_EQ(reader.state(), QProcess::Running) << "the close waited for the read to end";
+        ::kill(pid_t(reader.processId()), SIGKILL);
+        reader.waitForFinished(10000);
+        EXPECT_EQ(shownText, "Closing: another program is reading the store…");
+        EXPECT_EQ(shownButton, "Quit Now");
+        EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(StudioPaths::storeFile())));
+
+        auto next = StoreContext::open(StudioPaths::storeFile(), WendlebrookSchema::models());
+        EXPECT_TRUE(next->openingNotice().isEmpty()) << next->openingNotice().toStdString();
+        EXPECT_EQ(next->count<Customer>(), 2);
+    }
+}
+
+// A start while another Thistlemarch Pro closes the store (its lock says so): the start
+// says that the other one is closing, waits for it, then opens the store; it is not told to
+// switch to the other one.
+TEST_F(StudioApplicationTest, AStartDuringAnothersCloseWaitsForIt)
+{
+    makeStore();
+    auto closing = StoreLock::acquire(StudioPaths::storeFile());
+    closing->markClosing();
+    QString shownText;
+    QTimer::singleShot(600, [&] { closing.reset(); });
+    Watching watch([&] {
+        if (StoreTaskWindow* window = storeTaskWindow(); window && shownText.isEmpty())
+            shownText = window->headline();
+    });
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    const std::optional<QString> failure = studio.start();
+    EXPECT_EQ(failure, std::nullopt) << failure.value_or(QString()).toStdString();
+    EXPECT_EQ(shownText, "Another Thistlemarch Pro is closing the store…");
+    EXPECT_EQ(storeTaskWindow(), nullptr);
+    if (!failure) {
+        ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
+        EXPECT_EQ(studio.environment().store.count<Customer>(), 1);
+        studio.finish();
     }
 }

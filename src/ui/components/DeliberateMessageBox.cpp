@@ -44,9 +44,9 @@ void DeliberateMessageBox::keyPressEvent(QKeyEvent* event)
         QMessageBox::keyPressEvent(event);
         return;
     }
+    // Only Return (or Enter) answers; Escape, pressed to wave a box away, is no reading.
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool answering = event->matches(QKeySequence::Cancel)
-        || (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter));
+    const bool answering = plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
     event->accept();
     if (answering && !event->isAutoRepeat() && answers()) {
         m_button->click();

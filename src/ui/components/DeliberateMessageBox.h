@@ -11,8 +11,8 @@ class QPushButton;
 // appear while the owner is typing or clicking in a form, and takes none of that as its
 // answer. Its button answers only once the box has been up, with the keyboard quiet, for a
 // moment (as browsers hold back the buttons of their security prompts); a key pressed
-// before then, or any key but Return, Enter and Escape, starts that moment again. The
-// button never takes the keyboard's focus, so a typed space is never a press.
+// before then, or any key but Return and Enter (Escape among them), starts that moment
+// again. The button never takes the keyboard's focus, so a typed space is never a press.
 //
 // The message counts as read only when its button was pressed so (wasRead(), read()): a
 // box closed any other way (by a quit or a signal closing every window, or by the window's

@@ -48,7 +48,7 @@ struct FormWithMessage {
 // The owner keeps typing for longer than the box's delay, the keys that would answer a
 // plain message among them (space, Return, Enter, Escape): it stays up, unread, and its
 // button takes no click meanwhile. Once the keyboard has been quiet for the delay, a space
-// still does not answer it; Return does, and that is a read.
+// or Escape still does not answer it; Return does, and that is a read.
 TEST(DeliberateMessageBox, TypingMeantForAFormNeverAnswersIt)
 {
     FormWithMessage owner;
@@ -68,11 +68,14 @@ TEST(DeliberateMessageBox, TypingMeantForAFormNeverAnswersIt)
     EXPECT_EQ(read.count(), 0);
     EXPECT_EQ(owner.field->text(), "Ada") << "the form took keys while the message was up";
 
-    QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
-    pressKey(Qt::Key_Space);
-    EXPECT_TRUE(owner.box.isVisible());
-    EXPECT_FALSE(owner.box.answers()) << "a key that is no answer starts the delay again";
-    EXPECT_EQ(read.count(), 0);
+    // Once it answers, neither a space nor Escape (pressed to wave a box away) is a reading.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
+        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
+        pressKey(key);
+        EXPECT_TRUE(owner.box.isVisible()) << key;
+        EXPECT_FALSE(owner.box.answers()) << "a key that is no answer starts the delay again";
+        EXPECT_EQ(read.count(), 0);
+    }
 
     QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
     pressKey(Qt::Key_Return);

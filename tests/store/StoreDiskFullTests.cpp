@@ -1,0 +1,175 @@
+// A write the studio could not make (a full disk) is still its own: once there is room, a
+// program that opens the store or its log for writing and closes them again (the sqlite3
+// shell reading the store) is no alarm, the next save goes through, and its own writing of
+// the log into the file, cut short by the full disk, is finished from the log at the next
+// start: nothing is set aside, kept or refused, and every save is there.
+
+#include "support/StoreFaults.h"
+#include "support/StoreRestores.h"
+#include "support/StoreWriteTrap.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Customers with enough in them that one save fills more than the log's thousand pages
+// between two writes of the log into the file, and grows the file when it is written there.
+void addLargeBatch(StoreContext& store, const QString& name, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        store.insert(std::make_unique<Customer>(QUuid::createUuid(), name, QString(2000, QLatin1Char('n')), "", "",
+                                                "", "", PreferredContactMethod::email, CustomerType::individual, "",
+                                                QDateTime::currentDateTimeUtc()));
+    }
+}
+
+// What a program that only reads the store does to it and its log: opens each for writing
+// and closes it, writing nothing.
+void openForWritingAndClose(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0) << path.toStdString();
+    ::close(descriptor);
+}
+
+bool waitForEvents(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return true;
+}
+
+// A store of Ada and her orders at `path`, opened as the studio has it a moment after its
+// window shows: its file read once for what it holds, every record read. None when that
+// does not come.
+std::unique_ptr<StoreContext> openKnown(const QString& path)
+{
+    makeStoreWithOrders(path);
+    auto store = StoreContext::open(path, WendlebrookSchema::models());
+    store->setAutosaveEnabled(false);
+    store->startReadingInBackground();
+    if (!QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 10000))
+        return nullptr;
+    return store;
+}
+
+} // namespace
+
+TEST(StoreDiskFull, AWriteTheFullDiskRefusedStaysTheStudiosOwnAndNothingIsSetAside)
+{
+    enum class Filled { beforeASave, inTheStudiosCheckpoint };
+    const struct {
+        const char* name;
+        Filled filled;
+    } cases[] = {
+        {"the disk full as a save writes its log", Filled::beforeASave},
+        {"the disk full as the studio writes its log into the file", Filled::inTheStudiosCheckpoint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TinyDisk disk("24m");
+        if (!disk.isMounted())
+            GTEST_SKIP() << "this machine does not let the tests mount a disk";
+        const QString path = disk.path() + "/default.store";
+        auto store = openKnown(path);
+        ASSERT_NE(store, nullptr);
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        QStringList saved{"Ada"};
+
+        StoreWriteTrap::Installed trap;
+        if (c.filled == Filled::beforeASave) {
+            disk.fill();
+            addLargeBatch(*store, "Refused at first", 50);
+            EXPECT_FALSE(store->save());
+            EXPECT_TRUE(store->lastSaveError().contains("the disk that holds the store is full"))
+                << store->lastSaveError().toStdString();
+            EXPECT_TRUE(store->hasChanges());
+            saved.append("Refused at first");
+        } else {
+            // The save's log is written; the disk fills as its log is written into the file,
+            // which grows there.
+            StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0, [&] { disk.fill(); });
+            addLargeBatch(*store, "Saved as the disk filled", 2500);
+            EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+            ASSERT_TRUE(StoreWriteTrap::Installed::fired()) << "the studio never wrote its log into the file";
+            saved.append("Saved as the disk filled");
+        }
+        waitForEvents(50);
+        ASSERT_EQ(replaced.count(), 0);
+
+        // Room is made; a program reads the store (the sqlite3 shell opens the file and its
+        // log for writing, and closes them), then the owner saves.
+        disk.freeSpace();
+        openForWritingAndClose(path);
+        openForWritingAndClose(path + "-wal");
+        waitForEvents(50);
+        addCustomer(*store, "Saved once there was room");
+        saved.append("Saved once there was room");
+        EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        waitForEvents(50);
+        EXPECT_EQ(replaced.count(), 0);
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+        store.reset();
+
+        EXPECT_TRUE(keptCopies(path).isEmpty());
+        EXPECT_TRUE(setAsideLogs(path).isEmpty());
+        std::unique_ptr<StoreContext> reopened;
+        try {
+            reopened = StoreContext::open(path, WendlebrookSchema::models());
+        } catch (const StoreError& error) {
+            FAIL() << "the start refused the store: " << error.message().toStdString();
+        }
+        EXPECT_TRUE(reopened->openingNotice().isEmpty()) << reopened->openingNotice().toStdString();
+        QStringList names = customerNames(*reopened);
+        names.removeDuplicates();
+        saved.sort();
+        EXPECT_EQ(names, saved);
+    }
+}
+
+// The studio's writing of its log into the file cut short by the full disk, and the studio
+// ended then (the disk still full as it quits, so its close cannot finish it either): the
+// log stays beside the file it was written for, and the next start, with room made, applies
+// it with every save, sets nothing aside and says nothing.
+TEST(StoreDiskFull, ACheckpointCutShortIsFinishedFromTheLogAtTheNextStart)
+{
+    TinyDisk disk("24m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    {
+        auto store = openKnown(path);
+        ASSERT_NE(store, nullptr);
+        StoreWriteTrap::Installed trap;
+        StoreWriteTrap::Installed::arm(StoreWriteTrap::Target::store, 0, [&] { disk.fill(); });
+        addLargeBatch(*store, "Saved as the disk filled", 2500);
+        EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        ASSERT_TRUE(StoreWriteTrap::Installed::fired());
+        openForWritingAndClose(path);
+        openForWritingAndClose(path + "-wal");
+        waitForEvents(50);
+        store->close();
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+    }
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
+    disk.freeSpace();
+    std::unique_ptr<StoreContext> store;
+    try {
+        store = StoreContext::open(path, WendlebrookSchema::models());
+    } catch (const StoreError& error) {
+        FAIL() << "the start refused the store: " << error.message().toStdString();
+    }
+    EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    EXPECT_TRUE(setAsideLogs(path).isEmpty());
+    EXPECT_TRUE(keptCopies(path).isEmpty());
+    QStringList names = customerNames(*store);
+    EXPECT_EQ(names.count("Saved as the disk filled"), 2500);
+    EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
+}
