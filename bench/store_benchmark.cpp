@@ -34,11 +34,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +48,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +173,53 @@ std::unique_ptr<StoreContext> openSynthetic(const QString& path, const Synthetic
 // and saved, and the customers screen's Duplicate (the copy numbered after that day's
 // numbers, inserted) followed by a save. Every order added
 // here is deleted again afterwards, so a reused store stays the synthetic store.
+// Drops what the page cache holds of the file at `path` (written out first).
+void dropFromCache(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fdatasync(descriptor);
+    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(descriptor);
+}
+
+// What the window waits, longest, in each of five rounds of: a program that only reads the
+// store (it opens the file and its log for writing and closes them, as the sqlite3 shell
+// does), then `save` (a change saved), then the event loop until the comparison of the whole
+// file that the reader's close calls for has had time to give its verdict (`readMs`: what a
+// read of the whole file takes, cached). Each turn of the event loop counts as one wait.
+std::vector<double> longestWaitAfterReaderClose(StoreContext& store, bool cold, double readMs,
+                                                const std::function<void()>& save)
+{
+    std::vector<double> longest;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString& path : {store.path(), store.path() + QStringLiteral("-wal")}) {
+            const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            if (descriptor >= 0)
+                ::close(descriptor);
+            if (cold)
+                dropFromCache(path);
+        }
+        double wait = 0;
+        const auto turn = [&wait](const std::function<void()>& work) {
+            const Clock::time_point start = Clock::now();
+            work();
+            wait = std::max(wait, millisecondsSince(start));
+        };
+        turn([] { QCoreApplication::processEvents(); });
+        turn(save);
+        const int verdictMs = int(cold ? 20 * readMs + 2000 : 4 * readMs + 200);
+        const Clock::time_point verdictDue = Clock::now() + std::chrono::milliseconds(verdictMs);
+        while (Clock::now() < verdictDue) {
+            turn([] { QCoreApplication::processEvents(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        longest.push_back(wait);
+    }
+    return longest;
+}
+
 void measureNewOrders(StoreContext& store)
 {
     const QList<CustomerOrder*> orders = store.fetch<CustomerOrder>();
@@ -213,29 +263,27 @@ void measureNewOrders(StoreContext& store)
 
     // The guard's digests of the file, learned on a thread of its own since the store
     // opened (waited for here), and what that reading takes: the same read of the whole
-    // file again. Then a program that only reads the store (it opens it for writing and
-    // closes it) before each save: the save first compares the whole file with what the
-    // studio's writes left.
+    // file again. Then a program that only reads the store before each save: the bytes are
+    // compared with what the studio's writes left, and the window must not wait for that.
     const Clock::time_point waiting = Clock::now();
     while (!store.fileContentKnown() && millisecondsSince(waiting) < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const Clock::time_point reading = Clock::now();
     StoreFileContent::wholeDigestOf(store.path());
     const double learned = millisecondsSince(reading);
-    std::vector<double> comparedSaves;
-    for (int i = 0; i < 5; ++i) {
-        QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=/dev/null"), QStringLiteral("of=") + store.path(),
-                                                QStringLiteral("conv=notrunc"), QStringLiteral("status=none")});
-        QCoreApplication::processEvents();
-        const CustomerOrder& source = *orders[qsizetype(i) * orders.size() / 5];
-        std::unique_ptr<CustomerOrder> order =
-            CustomerOrderDuplicator::duplicate(source, QStringLiteral("NEW"), {}, now, QCalendar(), utc);
-        order->setOrderNumber(QStringLiteral("CMP-%1").arg(i + 1, 5, 10, QLatin1Char('0')));
-        const Clock::time_point start = Clock::now();
-        added.push_back(store.insert(std::move(order)));
-        saved = store.save() && saved;
-        comparedSaves.push_back(millisecondsSince(start));
-    }
+    int saveAfterReader = 0;
+    const auto waitsAfterReader = [&](bool cold) {
+        return longestWaitAfterReaderClose(store, cold, learned, [&] {
+            const CustomerOrder& source = *orders[qsizetype(saveAfterReader) * orders.size() / 10];
+            std::unique_ptr<CustomerOrder> order =
+                CustomerOrderDuplicator::duplicate(source, QStringLiteral("NEW"), {}, now, QCalendar(), utc);
+            order->setOrderNumber(QStringLiteral("CMP-%1").arg(++saveAfterReader, 5, 10, QLatin1Char('0')));
+            added.push_back(store.insert(std::move(order)));
+            saved = store.save() && saved;
+        });
+    };
+    const Spread cold(waitsAfterReader(true));
+    const Spread cached(waitsAfterReader(false));
 
     for (CustomerOrder* order : added)
         store.remove(order);
@@ -255,9 +303,10 @@ void measureNewOrders(StoreContext& store)
           << ", save "
           << Spread(duplicateSaves).median << " (medians, ms)";
     std::cout << "    of which " << steps.str() << '\n';
-    const Spread compared(comparedSaves);
-    info("  Saved after a reader's close, median", compared.median,
-         "ms", compared.text() + " (one comparison of the whole file included)");
+    report("  Window's longest wait, save after a reader", cold.max, "ms",
+           "its pages dropped from the cache first; " + cold.text() + " over 5 saves", 50.0, "<= 50 ms");
+    report("  The same with its pages cached", cached.max, "ms", cached.text() + " over 5 saves", 50.0,
+           "<= 50 ms");
     info("    the whole file read for its digests (on a thread of its own)", learned, "ms", "");
 }
 

@@ -359,9 +359,17 @@ StoreFileContent::Comparison StoreFileContent::compareWith(int descriptor, qint6
         return Comparison::same;
     if (m_pageSize <= 0)
         return Comparison::partlyUnknown;
-    const Reading now = readWhole(descriptor, m_layout);
+    return compareWith(readWhole(descriptor, m_layout));
+}
+
+StoreFileContent::Comparison StoreFileContent::compareWith(const Reading& now) const
+{
     if (!now.read || now.size != m_size)
         return Comparison::differs;
+    if (m_size == 0)
+        return Comparison::same;
+    if (m_pageSize <= 0)
+        return Comparison::partlyUnknown;
     if (now.pageSize != m_pageSize)
         return m_states.empty() || m_states.front() != State::known ? Comparison::partlyUnknown : Comparison::differs;
     bool unknown = false;

@@ -70,6 +70,8 @@ public:
     // Reads the file through `descriptor` and compares every page known with it (`size`:
     // the file's size now; another size than the studio left differs).
     Comparison compareWith(int descriptor, qint64 size) const;
+    // The same, with the file read beforehand (readWhole, on any thread).
+    Comparison compareWith(const Reading& now) const;
 
     // A digest of the whole file (over the pages' digests: nothing is read), when every
     // page is known.

@@ -211,9 +211,11 @@ StoreFileGuard::~StoreFileGuard()
 
 void StoreFileGuard::letGoOfFile()
 {
-    // The reading of the file uses the descriptor closed below.
+    // The readings of the file use the descriptor closed below.
     if (m_learner.joinable())
         m_learner.join();
+    if (m_comparer.joinable())
+        m_comparer.join();
     // Only now: the store's connection has closed, and with it every lock it held.
     if (m_fileReader >= 0)
         ::close(m_fileReader);
@@ -506,37 +508,35 @@ void StoreFileGuard::compareWhereDue()
         m_compareFile = false;
     if (!m_compareFile && !m_compareLog)
         return;
-    // What the reading at the opening learned, first (waited for while it reads). Where it
-    // had not begun (a file the guard had no descriptor of then), it is done now: the
-    // pages the studio did not write are then taken as they are, which finds no alarm in
-    // them but proves nothing either (another program's page may already be among them),
-    // so the close does not vouch for the file.
+    // What the reading at the opening learned comes first (its verdict waits for it).
+    // Where it had not begun (a file the guard had no descriptor of then), it is begun now:
+    // the pages the studio did not write are then taken as they are, which finds no alarm
+    // in them but proves nothing either (another program's page may already be among
+    // them), so the close does not vouch for the file.
     if (!m_learned && m_fileReader >= 0)
         m_changedUnseen = true;
     learnContent();
-    takeLearned(true);
     if (m_compareFile) {
-        m_compareFile = false;
         const std::optional<Status> status = statusOf(m_storePath);
         if (!status || !status->identity().sameFileAs(*m_fileIdentity)) {
+            m_compareFile = false;
             found({.otherFile = true});
             return;
         }
-        const StoreFileContent::Comparison comparison = m_fileReader >= 0
-            ? m_fileContent.compareWith(m_fileReader, qint64(status->file.st_size))
-            : StoreFileContent::Comparison::partlyUnknown;
-        if (comparison == StoreFileContent::Comparison::differs) {
-            // Bytes no report told of outside the studio's writes came inside one of them:
-            // where the studio has written its log into the file since its bytes were last
-            // known as its own, its pages and the other program's may both be in it now.
-            const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
-            found({.file = true, .ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
+        // Another size than the studio left needs no reading; a comparison already under
+        // way may have read pages before what asked for this one: the next begins after it.
+        if (qint64(status->file.st_size) != m_fileContent.size()) {
+            m_compareFile = false;
+            judgeFile(StoreFileContent::Comparison::differs);
             return;
         }
-        if (comparison == StoreFileContent::Comparison::same)
-            m_fileWrittenSinceCompared = false;
-        if (comparison == StoreFileContent::Comparison::partlyUnknown)
+        if (m_fileReader < 0) {
+            m_compareFile = false;
             m_changedUnseen = true;
+        } else if (!m_fileComparison.valid()) {
+            m_compareFile = false;
+            compareFileInBackground();
+        }
     }
     if (m_compareLog) {
         m_compareLog = false;
@@ -562,6 +562,64 @@ void StoreFileGuard::compareWhereDue()
         // The log is written into the file: what cannot be compared is not vouched for.
         if (comparison == StoreFileContent::Comparison::partlyUnknown)
             m_changedUnseen = true;
+    }
+}
+
+void StoreFileGuard::compareFileInBackground()
+{
+    std::promise<StoreFileContent::Reading> reading;
+    m_fileComparison = reading.get_future();
+    m_comparer = std::thread([this, file = m_fileReader, reading = std::move(reading)]() mutable {
+        reading.set_value(StoreFileContent::readWhole(file, StoreFileContent::Layout::store));
+        // Judged on the guard's thread (which waits for this thread before it goes).
+        QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
+    });
+}
+
+void StoreFileGuard::takeFileVerdict(bool wait)
+{
+    using namespace std::chrono_literals;
+    if (!m_fileComparison.valid() || (!wait && m_fileComparison.wait_for(0s) != std::future_status::ready))
+        return;
+    const StoreFileContent::Reading now = m_fileComparison.get();
+    if (m_comparer.joinable())
+        m_comparer.join();
+    takeLearned(true);
+    if (m_found.any())
+        return;
+    judgeFile(m_fileContent.compareWith(now));
+    if (m_found.any())
+        return;
+    if (m_noteAfterVerdict && !m_changedUnseen && m_noteWritten && !m_writingStore)
+        writeNote();
+    m_noteAfterVerdict = false;
+    if (m_compareFile)
+        compareWhereDue();
+}
+
+void StoreFileGuard::settleComparison()
+{
+    while (m_fileComparison.valid())
+        takeFileVerdict(true);
+}
+
+void StoreFileGuard::judgeFile(StoreFileContent::Comparison comparison)
+{
+    switch (comparison) {
+    case StoreFileContent::Comparison::differs: {
+        // Bytes no report told of outside the studio's writes came inside one of them:
+        // where the studio has written its log into the file since its bytes were last
+        // known as its own, its pages and the other program's may both be in it now.
+        const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
+        found({.file = true, .ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
+        break;
+    }
+    case StoreFileContent::Comparison::same:
+        m_fileWrittenSinceCompared = false;
+        break;
+    case StoreFileContent::Comparison::partlyUnknown:
+        m_changedUnseen = true;
+        break;
     }
 }
 
@@ -699,14 +757,18 @@ StoreFileGuard::Difference StoreFileGuard::difference()
         return Difference::contentChanged;
     m_expected->modified = file.st_mtim;
     m_expected->changed = file.st_ctim;
-    if (timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
+    if (timesMoved && comparisonPending())
+        m_noteAfterVerdict = true;
+    else if (timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
         writeNote();
     return Difference::none;
 }
 
 bool StoreFileGuard::changedByAnother()
 {
-    return difference() != Difference::none || outsideChangeFound();
+    const Difference now = difference();
+    settleComparison();
+    return now != Difference::none || outsideChangeFound();
 }
 
 bool StoreFileGuard::sizeAndHeaderAsLeft() const
@@ -753,6 +815,8 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     if (!m_guard.m_writesStopped) {
         m_guard.readKernelEvents();
         m_guard.compareWhereDue();
+        if (target == Target::file)
+            m_guard.settleComparison();
         // Where the studio writes before its opening has ended, the file is read before the
         // first write, so no later write (another program's hiding inside one of the
         // studio's among them) is ever learned as the studio's own.
@@ -769,6 +833,8 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     // would otherwise be merged with this write's into one report.
     m_guard.readKernelEvents();
     m_guard.compareWhereDue();
+    if (target == Target::file)
+        m_guard.settleComparison();
     if (m_guard.m_writesStopped)
         m_allowed = false;
     else if (target == Target::file)
@@ -960,6 +1026,7 @@ void StoreFileGuard::recordClose(bool sound)
 {
     readKernelEvents();
     compareWhereDue();
+    settleComparison();
     if (!sound || !onlyOwnWrites() || m_changedUnseen || !m_afterOwnWrite) {
         LastCloseRecord::remove(m_storePath);
         return;

@@ -56,6 +56,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -178,13 +179,21 @@ public:
     // another program's write out (a writer's close, lost reports, times set with nothing
     // written, a change time moved with nothing told), the bytes are compared with what the
     // studio's own writes left, and only a real difference counts.
+    //
+    // The file's bytes are read for that on a thread of their own: the look answers with
+    // what is known now, and the verdict comes once they are read. Only a write into the
+    // file and the close wait for it (settleComparison); the log is written meanwhile.
     Difference difference();
+    // Waits for the comparison of the file's bytes under way, if any, and takes its verdict.
+    void settleComparison();
+    bool comparisonPending() const { return m_fileComparison.valid(); }
     // Whether the file's size and header are still as the studio's last write left them: a
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
     bool sizeAndHeaderAsLeft() const;
     // Whether the file at the path is not the one the guard started with, or another
-    // program wrote to it or its log since (a look, as difference() takes one).
+    // program wrote to it or its log since (a look, as difference() takes one, with its
+    // comparison's verdict waited for).
     bool changedByAnother();
     // Whether the file at the path is still the file opened and checked, and nothing but
     // the studio wrote to it since.
@@ -365,8 +374,14 @@ private:
     // The one decision: where something said to look (compareFile, compareLog), the file
     // and the log at their names compared with what the studio's own writes left; another
     // file or other bytes are another program's. Pages not known yet decide nothing, but
-    // the close does not vouch then.
+    // the close does not vouch then. The file's bytes are read for it on a thread of their
+    // own (compareFileInBackground); the log's, a checkpoint's worth at most, at once.
     void compareWhereDue();
+    void compareFileInBackground();
+    // Takes the verdict on the file's bytes once they are read (waiting for them when
+    // `wait`), and begins the next comparison where one was asked for meanwhile.
+    void takeFileVerdict(bool wait);
+    void judgeFile(StoreFileContent::Comparison comparison);
     // Takes in what learnContent read, once it has (waiting for it when `wait`).
     void takeLearned(bool wait);
     // Writes the note again where it lacks the whole file's digest it can now hold.
@@ -416,6 +431,12 @@ private:
     };
     std::shared_ptr<Learned> m_learned;
     std::thread m_learner;
+    // The file read whole for a comparison, until its verdict is taken. The studio writes
+    // nothing into the file meanwhile: what it reads is another program's or the studio's
+    // as it last left it.
+    std::future<StoreFileContent::Reading> m_fileComparison;
+    std::thread m_comparer;
+    bool m_noteAfterVerdict = false; // the file's times moved: noted once its bytes are found its own
     bool m_writesStopped = false;
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)
     bool m_storeWrittenInSpan = false; // and a write of it may have landed: the file may hold its pages and another's

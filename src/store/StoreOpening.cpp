@@ -430,7 +430,9 @@ void StoreContext::checkpointIfDue()
 {
     // As often as SQLite's own checkpoints would run, at a thousand pages in the log.
     constexpr int framesBeforeCheckpoint = 1000;
-    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
+    // Nor while the file's bytes are being compared: the checkpoint would wait for the
+    // verdict, and a later save's checkpoint writes the same log.
+    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping || m_guard.comparisonPending())
         return;
     if (!fileIsOwn())
         return;

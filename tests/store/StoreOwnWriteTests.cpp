@@ -650,6 +650,40 @@ void writeOnePageInPlace(const QString& storePath, const QString& scratch)
 
 } // namespace
 
+// Bytes no report told of (the kernel's reports lost to a flood, a page then written in
+// place with the file's modification time set back as it was): the save that follows writes its log without waiting for the file's bytes to be
+// read, and the comparison that the lost reports call for finds the other hand as soon as
+// it has read them: the owner is told, and the kept copy holds that save.
+TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
+{
+    makeStoreWithOrders(storePath());
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_FATAL_FAILURE(openKnown(store));
+    addCustomer(*store, "Before");
+    ASSERT_TRUE(store->save());
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    QFile limit("/proc/sys/fs/inotify/max_queued_events");
+    const int queue = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+    for (int i = 0; i < queue + 100; ++i) {
+        const QString name = folderPath() + QStringLiteral("/many-%1").arg(i);
+        std::fclose(std::fopen(QFile::encodeName(name).constData(), "w"));
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+    ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
+
+    addCustomer(*store, "Saved as the file was read");
+    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    EXPECT_TRUE(store->replacementReport().isEmpty()) << "the save waited for the comparison";
+    ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
+    store.reset();
+    auto kept = keptStore();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
+}
+
 // A program that only reads the store (it opens the file or its log for writing and
 // closes it without writing) while the studio writes its log, writes its log into the
 // file during a large save, or during the close: the bytes are the studio's own, so
