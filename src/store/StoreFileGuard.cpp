@@ -216,6 +216,8 @@ void StoreFileGuard::letGoOfFile()
         m_learner.join();
     if (m_comparer.joinable())
         m_comparer.join();
+    // A verdict on a file let go of decides nothing any more.
+    m_fileComparison = {};
     // Only now: the store's connection has closed, and with it every lock it held.
     if (m_fileReader >= 0)
         ::close(m_fileReader);
