@@ -261,6 +261,13 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
             throw StoreError(stoppedMessage(path));
         if (isDiskFull(error))
             throw;
+        // The file alone, read without its log, may be a writing of that log into it cut
+        // short (a full disk at the close): only the file read with its log says whether
+        // the store is damaged.
+        if (options.layoutOnly && walHoldsChanges(path)) {
+            result.onlyInItsLog = true;
+            return result;
+        }
         if (error.primaryCode() == SQLITE_CORRUPT)
             throw StoreError(damagedMessage(path, QString::fromUtf8(error.what())));
         throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")

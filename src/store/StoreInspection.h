@@ -38,9 +38,10 @@ struct StoreOpeningCheck {
 struct InspectedStore {
     int version = 0;
     StoreOpeningCheck check;
-    // Read without its log, the file held no store yet while its log holds changes: a
-    // studio stopped before its first saves were written into the file. What it is can
-    // only be told with its log.
+    // Read without its log, the file held no store yet, or could not be read whole, while
+    // its log holds changes: a studio stopped before its first saves were written into the
+    // file, or while it wrote them there (a full disk at the close). What it is can only be
+    // told with its log.
     bool onlyInItsLog = false;
 };
 

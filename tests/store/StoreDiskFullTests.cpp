@@ -160,16 +160,71 @@ TEST(StoreDiskFull, ACheckpointCutShortIsFinishedFromTheLogAtTheNextStart)
     }
     ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
     disk.freeSpace();
+    // As the studio starts: a check of the whole file, if one is due, while the window shows.
     std::unique_ptr<StoreContext> store;
+    QString failure;
     try {
-        store = StoreContext::open(path, WendlebrookSchema::models());
+        store = StoreContext::open(StoreContext::takeLock(path, {}), WendlebrookSchema::models(),
+                                   StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
+        QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { failure = message; });
+        store->startReadingInBackground();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000));
     } catch (const StoreError& error) {
         FAIL() << "the start refused the store: " << error.message().toStdString();
     }
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
     EXPECT_TRUE(setAsideLogs(path).isEmpty());
     EXPECT_TRUE(keptCopies(path).isEmpty());
     QStringList names = customerNames(*store);
     EXPECT_EQ(names.count("Saved as the disk filled"), 2500);
+    EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
+}
+
+// A store whose saves are all still in its log (a new store, say) closed on a full disk:
+// the close cannot write the log into the file, and leaves it beside the file it was
+// written for; the next start, with room made, applies it with every save and says nothing.
+TEST(StoreDiskFull, ACloseOnAFullDiskLeavesTheLogForTheNextStart)
+{
+    TinyDisk disk("24m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        store->startReadingInBackground();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 10000));
+        for (const char* name : {"Disk A", "Disk B", "Disk C"}) {
+            addLargeBatch(*store, name, 20);
+            ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        }
+        // Full but for a page or two, as dd leaves a disk: the close writes part of the log.
+        disk.fill();
+        QFile filler(disk.path() + "/filler");
+        ASSERT_TRUE(filler.resize(filler.size() - 8192));
+        store->close();
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+    }
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
+    disk.freeSpace();
+    // As the studio starts: a check of the whole file, if one is due, while the window shows.
+    std::unique_ptr<StoreContext> store;
+    QString failure;
+    try {
+        store = StoreContext::open(StoreContext::takeLock(path, {}), WendlebrookSchema::models(),
+                                   StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
+        QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { failure = message; });
+        store->startReadingInBackground();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000));
+    } catch (const StoreError& error) {
+        FAIL() << "the start refused the store: " << error.message().toStdString();
+    }
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    EXPECT_TRUE(setAsideLogs(path).isEmpty());
+    const QStringList names = customerNames(*store);
+    for (const char* name : {"Disk A", "Disk B", "Disk C"})
+        EXPECT_EQ(names.count(name), 20) << name;
     EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
 }
