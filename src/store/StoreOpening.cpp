@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -508,10 +509,12 @@ void StoreContext::closeConnection(bool checkpoint)
 {
     if (m_db && !checkpoint)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    m_db = nullptr;
+    sqlite3* const db = std::exchange(m_db, nullptr);
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
+    } else if (db) {
+        sqlite3_close_v2(db);
     }
 }
 

@@ -229,6 +229,10 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
     if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
         setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
+    // Closed now, without writing its log anywhere: nothing of it may reach the file now
+    // in place, also not as the program ends.
+    finalizeStatements();
+    closeConnection(false);
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     QString report = change == OutsideChange::changedThroughSqlite
         ? QStringLiteral("The store “%1” was changed by another program as Thistlemarch Pro started; nothing had "
@@ -239,9 +243,8 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
                          "session, so nothing is lost; the file now in place opens at the next start.")
               .arg(m_path);
     if (!setAsideLog.isEmpty()) {
-        report += QStringLiteral(" The write-ahead log that was beside it, with changes saved before this session for "
-                                 "the file that was there before, is set aside as “%1”; it is never applied to "
-                                 "another file.")
+        report += QStringLiteral(" The write-ahead log that was beside it, written for the file that was there "
+                                 "before, is set aside as “%1”; it is never applied to another file.")
                       .arg(setAsideLog);
     }
     if (!setAsideFailure.isEmpty()) {
@@ -322,12 +325,7 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     // The store's own connection is closed before the kept copy's opens.
     const auto closeAnyConnection = [&] {
         finalizeStatements();
-        if (QSqlDatabase::contains(m_connectionName)) {
-            closeConnection(false);
-        } else if (m_db) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
-        }
+        closeConnection(false);
     };
     const auto failed = [&](const QString& reason) {
         closeAnyConnection();

@@ -122,6 +122,30 @@ TEST_F(StoreStarts, ABackupCopiedInWhileTheRecordsAreReadIsToldAsWhatItIs)
     }
 }
 
+// A backup copied in over the new store a first start has just made, before its records
+// were read: the studio's own log (the new store's tables) is never written into the file
+// put there, also not as the studio quits, and the owner is not told it held older saves.
+TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsItStartsIsNeverWritten)
+{
+    const QByteArray placed = storeWithBackup(30);
+    QDir(folderPath()).removeRecursively();
+    QString report;
+    {
+        auto store = openAsTheStudio();
+        ASSERT_FALSE(store->isFullyLoaded());
+        writeFile(storePath(), placed);
+        EXPECT_FALSE(store->fileIsOwn());
+        report = store->replacementReport();
+        EXPECT_TRUE(report.contains("was replaced as Thistlemarch Pro started; nothing had been changed in this "
+                                    "session, so nothing is lost"))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("changes saved before this session")) << report.toStdString();
+    }
+    EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was written to";
+    auto next = openAt(storePath());
+    EXPECT_EQ(next->count<CustomerOrder>(), 10);
+}
+
 // A start that finds the store emptied, as cp leaves it the moment it begins: filled a
 // moment later, it is opened as the copy left it; left empty, it is refused, and in
 // neither case written to, nor made into a new store.
