@@ -1,11 +1,10 @@
 #include "store/LastCloseRecord.h"
 
-#include "store/StoreFileContent.h"
+#include "store/StoreFileAsLeft.h"
 #include "store/StoreFileNote.h"
 #include "store/StoreFileStatus.h"
 #include "store/StoreFileSystems.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -100,7 +99,7 @@ std::optional<Description> describe(const QString& storePath)
         + "size=" + QByteArray::number(qint64(file.st_size)) + '\n'
         + "modified=" + timeText(file.st_mtim) + '\n'
         + "changed=" + timeText(file.st_ctim) + '\n'
-        + "header=" + QCryptographicHash::hash(now.header, QCryptographicHash::Sha256).toHex() + '\n';
+        + "header=" + StoreFileNote::headerDigest(now.header) + '\n';
     return description;
 }
 
@@ -137,31 +136,36 @@ std::optional<timespec> timeOf(const QByteArray& text)
     return secondsRead && nanosecondsRead ? std::optional<timespec>(time) : std::nullopt;
 }
 
-// Whether the file now differs from the record only in what no write explains (the
-// change time: permissions, owner, links, attributes, an access time; or a modification
-// time older than recorded, as a copy with its times kept leaves), and its bytes are
-// those the studio left: then it is the file the studio closed, whatever moved its times.
-// A file written since (another file, size or header, a later modification time) is not.
-bool sameBytesAsRecorded(const QString& storePath, const std::map<QByteArray, QByteArray>& recorded,
-                         const std::map<QByteArray, QByteArray>& now)
+// The file the record describes: its identity (a number on its disk; the record keeps no
+// birth time) and how the studio left it; none for a record not whole.
+struct Recorded {
+    StoreFileIdentity identity;
+    StoreFileNote::FileState left;
+};
+
+std::optional<Recorded> recordedIn(const QByteArray& text)
 {
-    const auto value = [](const std::map<QByteArray, QByteArray>& fields, const QByteArray& name) {
+    const std::map<QByteArray, QByteArray> fields = fieldsOf(text);
+    const auto value = [&fields](const char* name) {
         const auto found = fields.find(name);
         return found == fields.end() ? QByteArray() : found->second;
     };
-    const QByteArray content = value(recorded, QByteArray(contentKey).chopped(1));
-    if (content.isEmpty())
-        return false;
-    for (const char* name : {"device", "inode", "size", "header"}) {
-        if (value(recorded, name).isEmpty() || value(recorded, name) != value(now, name))
-            return false;
-    }
-    const std::optional<timespec> recordedModified = timeOf(value(recorded, "modified"));
-    const std::optional<timespec> modified = timeOf(value(now, "modified"));
-    if (!recordedModified || !modified || laterTime(*modified, *recordedModified))
-        return false;
-    const std::optional<std::uint64_t> digest = StoreFileContent::wholeDigestOf(storePath);
-    return digest && StoreFileNote::contentDigestText(*digest) == content;
+    bool deviceRead = false;
+    bool inodeRead = false;
+    bool sizeRead = false;
+    Recorded recorded;
+    recorded.identity.device = dev_t(value("device").toULongLong(&deviceRead));
+    recorded.identity.inode = ino_t(value("inode").toULongLong(&inodeRead));
+    recorded.left.size = off_t(value("size").toLongLong(&sizeRead));
+    const std::optional<timespec> modified = timeOf(value("modified"));
+    const std::optional<timespec> changed = timeOf(value("changed"));
+    recorded.left.headerDigest = value("header");
+    recorded.left.contentDigest = value("content");
+    if (!deviceRead || !inodeRead || !sizeRead || !modified || !changed || recorded.left.headerDigest.isEmpty())
+        return std::nullopt;
+    recorded.left.modified = *modified;
+    recorded.left.changed = *changed;
+    return recorded;
 }
 
 } // namespace
@@ -185,14 +189,13 @@ bool matches(const QString& storePath)
     QFile record(filePath(storePath));
     if (!record.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<Description> now = describe(storePath);
-    if (!now || !hasFractions(now->file))
+    const FileNow now = lookAt(storePath);
+    if (!now.file || !hasFractions(*now.file))
         return false;
-    const QByteArray recorded = record.read(4096);
-    const qsizetype content = recorded.indexOf(QByteArray("\n") + contentKey);
-    if ((content < 0 ? recorded : recorded.left(content + 1)) == now->text)
-        return true;
-    return sameBytesAsRecorded(storePath, fieldsOf(recorded), fieldsOf(now->text));
+    const std::optional<Recorded> recorded = recordedIn(record.read(4096));
+    return recorded
+        && StoreFileAsLeft::judgeAtStart(storePath, recorded->identity, recorded->left).verdict
+        == StoreFileAsLeft::Verdict::asLeft;
 }
 
 void remove(const QString& storePath)

@@ -7,33 +7,40 @@
 // cannot tell a log written for another file. So while the studio has a store open:
 //
 // - Every write of the studio's to the store file or its log goes through one bracket
-//   (OwnWrite): SQLite reaches the disk through a file layer of the guard's own
-//   (StoreFileLayer). Right before each write the guard looks at what the kernel told
-//   since its last write; right after, it checks that the file is what that write must
-//   leave: the same file, the size the write leaves, the header the studio last wrote.
-//   A write is known as the studio's own by what it left, never by which reports came
-//   while it was made. A write path added tomorrow goes through the bracket without
-//   knowing.
-// - The file's content decides (StoreFileContent): the guard keeps a digest of every page
-//   the studio's own writes left in the file and its log. The kernel's reports, sizes and
-//   times only say when to look. A write reported outside the studio's own writes is
-//   another program's, whatever it wrote; but a writer's close (a program that only read
-//   the file may have opened it for writing, and the studio's own background reading
-//   does), lost reports, a name moved, or a time that no write explains only make the
-//   guard compare the bytes with those digests before its next write, and at the close:
-//   the same bytes in the same file mean nothing happened.
-// - Whatever the guard finds of another program's is found in one place (found()): from
-//   that moment every further write to the file or its log is refused, and the store is
-//   told (outsideChangeSeen) so that it keeps what it holds and tells the owner.
-// - The kernel tells the guard of every write to the file and its log (StoreKernelWatch)
-//   and of names moved in and out of the folder, also while the studio sits idle: the
-//   event loop hears of it at once, and the store acts before anything else. A log whose
-//   name went (deleted or moved away by another program) is not another program's file:
-//   the store writes what it holds into its file and begins a new log (logGone()).
-// - A note beside the store (StoreFileNote) names the store file and its log by what a new
-//   file cannot share, and how the studio's last own write left the file; a start after a
-//   crash that finds the log beside another file, or the file written since by another
-//   program, sets the log aside instead of letting SQLite apply it.
+//   (OwnWrite, StoreFileGuardBracket.cpp): SQLite reaches the disk through a file layer of
+//   the guard's own (StoreFileLayer). Right before each write the guard takes in what the
+//   kernel told since its last write; right after, it checks that the file is what that
+//   write must leave: the same file, the size the write leaves, the header the studio last
+//   wrote, and no second report of a write to it (the kernel merges the reports of one
+//   write into one, so a second, kept apart by something told between them, is another
+//   program's write inside the studio's). A write path added tomorrow goes through the
+//   bracket without knowing.
+// - Whether the file and its log are as the studio's own writes left them is decided in
+//   one place (decide(), by the rule of StoreFileAsLeft), which every check asks and which
+//   alone finds another program's hand. The file's content decides (StoreFileContent): the
+//   guard keeps a digest of every page the studio's own writes left in the file and its
+//   log. A write reported outside the studio's own writes is another program's, whatever
+//   it wrote; but a writer's close (a program that only read the file may have opened it
+//   for writing, and the studio's own background reading does), lost reports, a name
+//   moved, or a time that no write explains only make the guard compare the bytes with
+//   those digests before its next write, and at the close: the same bytes in the same
+//   file mean nothing happened.
+// - From the moment another program's hand is found, every further write to the file or
+//   its log is refused, and the store is told (outsideChangeSeen) so that it keeps what it
+//   holds and tells the owner.
+// - The kernel tells the guard of every write to the file and its log (StoreKernelWatch,
+//   StoreFileGuardReports.cpp) and of names moved in and out of the folder, also while the
+//   studio sits idle: the event loop hears of it at once, and the store acts before
+//   anything else. A log whose name went (deleted or moved away by another program) is not
+//   another program's file: the store writes what it holds into its file and begins a new
+//   log (logGone()).
+// - What the file and its log hold where the studio did not write them is read once, on a
+//   thread of its own (StoreFileGuardContent.cpp).
+// - A note beside the store (StoreFileNote, StoreFileGuardNote.cpp) names the store file and
+//   its log by what a new file cannot share, and how the studio's last own write left the
+//   file; a start after a crash that finds the log beside another file, or the file written
+//   since by another program (by the same rule), sets the log aside instead of letting
+//   SQLite apply it.
 // - The store's path is resolved once: the watch, the times, the log, the note, the lock
 //   and a kept copy all follow the file a symbolic link leads to.
 //
@@ -42,8 +49,10 @@
 // read), protectionNotice() says what will not be noticed; the rest still holds, and a
 // new modification time then counts as another program's write.
 
+#include "store/StoreFileAsLeft.h"
 #include "store/StoreFileContent.h"
 #include "store/StoreFileNote.h"
+#include "store/StoreFileStatus.h"
 #include "store/StoreKernelWatch.h"
 
 #include <QByteArray>
@@ -68,16 +77,8 @@ struct sqlite3;
 class StoreFileGuard : public QObject {
     Q_OBJECT
 public:
-    // What a new file cannot share with the one it names: its number on its disk, and its
-    // birth time where the file system keeps one (a file made after a crash may be given
-    // the number of one deleted, never its birth time).
-    struct Identity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        std::optional<timespec> born;
-        // The same file; where either side has no birth time, by its number alone.
-        bool sameFileAs(const Identity& other) const;
-    };
+    // What a new file cannot share with the one it names (StoreFileStatus.h).
+    using Identity = StoreFileIdentity;
     // The regular file at `path` itself (a link is not followed); none for anything else.
     static std::optional<Identity> identityOf(const QString& path);
 
@@ -149,15 +150,17 @@ public:
     void lookAtReports() { readKernelEvents(); }
     // Once the store is open for writing: the log as the studio's own, in the note.
     void noteOpened();
-    // Reads the file and its log once, on a thread of its own, for the digests of the pages
-    // the studio has not written itself (once the opening has ended, or before the
-    // studio's first write if that comes sooner: nothing on the window's thread waits for
-    // it). A comparison due before it is done waits for it.
+    // Begins to read the file and its log once, on a thread of its own, for the digests of
+    // the pages the studio has not written itself (once the opening has ended, or right
+    // before the studio's first write if that comes sooner: nothing on the window's thread
+    // waits for it, and a page the studio writes meanwhile is taken from its write). A
+    // comparison due before the reading is done waits for it.
     void learnContent();
     // Whether every page of the file and its log is known.
     bool contentKnown();
-    // The window has shown itself: the file is read for its digests now, and the note
-    // written again for what the reading learned (neither holds up the first paint).
+    // The window has shown itself: the reading of the file for its digests begins (where
+    // the store is open for writing), and the note is written again once it has learned
+    // the whole file (neither holds up the first paint).
     void openingEnded();
 
     // How the file at the path differs from the one the studio's last write left.
@@ -170,8 +173,8 @@ public:
         // with another size or modification time.
         contentChanged,
     };
-    // The look: what the kernel told since, the file's identity, size and times, and the
-    // log's. A write by another program to the file or its log counts even when it leaves
+    // The look, judged by the one rule: what the kernel told since, and the file's
+    // identity, size and times. A write by another program to the file or its log counts even when it leaves
     // the bytes, size and times as they were (a backup copied over it with its times
     // kept), and so does a new modification time the kernel told nothing of (a write
     // through a memory map). A new change time told with its setting (a new link, other
@@ -335,9 +338,8 @@ private:
         off_t size = 0;
         timespec modified{};
         timespec changed{};
-        bool operator==(const State& other) const;
     };
-    static State stateOf(const struct stat& file);
+    static State stateOf(const StoreFileAsLeft::Now& now);
     struct LogState {
         Identity identity;
         QByteArray header;
@@ -363,19 +365,33 @@ private:
     void readKernelEvents();
     // Takes what the kernel told: outside a bracket every write is another program's.
     void take(const StoreKernelWatch::Told& told);
-    // Where names moved or reports were lost: the file and the log compared with what the
-    // studio's last writes left.
+    // Where names moved or reports were lost: whose file is at the file's and the log's
+    // names is decided at once; after lost reports their bytes are compared before the
+    // next write.
     void lookAtNamesAndSizes(bool reportsLost);
     // The log's name went while the store had it open: the store is told once.
     void logWentAway();
     // The log at the path as the one the studio writes (watched, with its header and size).
     void adoptLogAtPath();
+    // The one decision, asked by every check of the run (StoreFileGuardDecision.cpp): the
+    // rule (StoreFileAsLeft) judges the file or the log from what the check has; another
+    // program's hand is found here alone (with `landed`: what of the studio's own writes
+    // may be in what it wrote), a comparison the rule calls for is due before the next
+    // write and at the close, bytes it could not compare keep the close from vouching, and
+    // a log whose name went is begun anew.
+    StoreFileAsLeft::Verdict decide(OwnWrite::Target target, const StoreFileAsLeft::Evidence& evidence,
+                                    Found landed);
+    StoreFileAsLeft::Verdict decide(OwnWrite::Target target, const StoreFileAsLeft::Evidence& evidence);
+    // What is at the file's or the log's name now, against the identity the guard knows.
+    StoreFileAsLeft::Evidence lookAtName(OwnWrite::Target target) const;
+    // From what another program did: from this moment every further write is refused,
+    // and the store is told. Only decide() calls it.
     void found(Found what);
-    // The one decision: where something said to look (compareFile, compareLog), the file
-    // and the log at their names compared with what the studio's own writes left; another
-    // file or other bytes are another program's. Pages not known yet decide nothing, but
-    // the close does not vouch then. The file's bytes are read for it on a thread of their
-    // own (compareFileInBackground); the log's, a checkpoint's worth at most, at once.
+    // Where a look is due (compareFile, compareLog): the file's and the log's bytes
+    // compared with what the studio's own writes left, and the rule asked. Pages not
+    // known yet decide nothing, but the close does not vouch then. The file's bytes are
+    // read for it on a thread of their own (compareFileInBackground); the log's, a
+    // checkpoint's worth at most, at once.
     void compareWhereDue();
     void compareFileInBackground();
     // Takes the verdict on the file's bytes once they are read (waiting for them when

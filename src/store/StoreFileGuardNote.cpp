@@ -5,7 +5,7 @@
 
 #include "core/FileSystemChecks.h"
 #include "store/StoreError.h"
-#include "store/StoreFileContent.h"
+#include "store/StoreFileAsLeft.h"
 #include "store/StoreFileGuard.h"
 #include "store/StoreFileStatus.h"
 
@@ -14,42 +14,11 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 bool exists(const QString& path)
 {
     return !path.isEmpty() && somethingExistsAt(path);
-}
-
-// Whether the file at `path` is still as the studio's last own write left it, as the note
-// describes it. Written since: another size or header, or a modification time newer than
-// noted (a backup copied in, even one of the very same bytes). Where only what no write
-// explains differs (the change time alone: permissions, owner, links, attributes, an
-// access time; or a modification time older than noted, as a power cut or a copy with
-// its times kept can leave), the bytes decide, when the note knows them: the same bytes
-// are as left. A note without them tells only that the change time alone moved.
-enum class SinceLastWrite { asLeft, changeTimeOnly, written };
-
-SinceLastWrite sinceLastWrite(const QString& path, const StoreFileNote::FileState& left)
-{
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
-        return SinceLastWrite::written;
-    if (file.st_size != left.size || laterTime(file.st_mtim, left.modified)
-        || StoreFileNote::headerDigest(headerOf(path, storeHeaderBytes)) != left.headerDigest)
-        return SinceLastWrite::written;
-    if (sameTime(file.st_mtim, left.modified) && sameTime(file.st_ctim, left.changed))
-        return SinceLastWrite::asLeft;
-    if (!left.contentDigest.isEmpty()) {
-        const std::optional<std::uint64_t> now = StoreFileContent::wholeDigestOf(path);
-        return now && StoreFileNote::contentDigestText(*now) == left.contentDigest ? SinceLastWrite::asLeft
-                                                                                  : SinceLastWrite::written;
-    }
-    return sameTime(file.st_mtim, left.modified) ? SinceLastWrite::changeTimeOnly : SinceLastWrite::written;
 }
 
 // What a log set aside holds, as far as that is known: the saves made since the studio
@@ -200,26 +169,20 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
 
     const QString log = logPath();
     const std::optional<Identity> logNow = identityOf(log);
-    const std::optional<Identity> fileNow = identityOf(m_storePath);
-    const auto known = [](const std::optional<StoreFileNote::FileIdentity>& noted) -> std::optional<Identity> {
-        if (!noted)
-            return std::nullopt;
-        return Identity{noted->device, noted->inode, noted->born};
-    };
-    const std::optional<Identity> noteStore = known(note.store);
-    const std::optional<Identity> noteLog = known(note.log);
+    const std::optional<Identity>& noteStore = note.store;
+    const std::optional<Identity>& noteLog = note.log;
     // Only the studio's own log is looked at; one beside the file it was written for is
     // applied, unless the file was written by another program since the studio last wrote
     // it (a backup copied over it in place: the same file number, other bytes). With the
     // log in use the file changes only while the studio writes its log into it, which the
-    // note says is under way.
-    const bool anotherFile = !fileNow || (noteStore && !fileNow->sameFileAs(*noteStore));
-    SinceLastWrite since = SinceLastWrite::asLeft;
-    if (noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog) && !anotherFile && !note.writingStore
-        && note.storeAsLeft)
-        since = sinceLastWrite(m_storePath, *note.storeAsLeft);
-    const bool setAside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog)
-        && (anotherFile || since != SinceLastWrite::asLeft);
+    // note says is under way: then the file's identity alone is judged.
+    StoreFileAsLeft::AtStart since;
+    const bool ownLogBeside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog);
+    if (ownLogBeside) {
+        since = StoreFileAsLeft::judgeAtStart(m_storePath, *noteStore,
+                                              note.writingStore ? std::nullopt : note.storeAsLeft);
+    }
+    const bool setAside = since.verdict != StoreFileAsLeft::Verdict::asLeft;
     if (setAside) {
         QString failure;
         const QString target = moveStoreLogAside(m_storePath, setAsideBase(at), &failure);
@@ -234,12 +197,12 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         // A log of its header alone held no save: it went as SQLite would take it away.
         if (!target.isEmpty()) {
             QString where;
-            if (!fileNow) {
+            if (since.verdict == StoreFileAsLeft::Verdict::gone) {
                 where = QStringLiteral("The store “%1” was moved away or deleted since Thistlemarch Pro last had it "
                                        "open, and Thistlemarch Pro ended before it could set its write-ahead log "
                                        "aside. A new, empty store is begun.")
                             .arg(m_storePath);
-            } else if (anotherFile) {
+            } else if (since.verdict == StoreFileAsLeft::Verdict::otherFile) {
                 where = QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another "
                                        "file was put in its place since Thistlemarch Pro last had it open, and "
                                        "Thistlemarch Pro ended before it could set the log aside. The file in place "
@@ -255,7 +218,8 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
             where += QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it "
                                     "is never applied to another file. It is set aside as “%1”.")
                          .arg(target);
-            if (since == SinceLastWrite::changeTimeOnly) {
+            // Where the note had no digest of the bytes to decide by.
+            if (since.changeTimeAlone && note.storeAsLeft->contentDigest.isEmpty()) {
                 where += QStringLiteral(" The file has the size, header and modification time Thistlemarch Pro left "
                                         "it with; only its change time is new (as when its permissions, owner or "
                                         "times are set, or a backup with its times kept is copied over it). If "
@@ -280,13 +244,9 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
 StoreFileNote::Note StoreFileGuard::note() const
 {
     StoreFileNote::Note note;
-    const auto noted = [](const Identity& identity) {
-        return StoreFileNote::FileIdentity{identity.device, identity.inode, identity.born};
-    };
-    if (m_fileIdentity)
-        note.store = noted(*m_fileIdentity);
+    note.store = m_fileIdentity;
     if (m_ownLog)
-        note.log = noted(m_ownLog->identity);
+        note.log = m_ownLog->identity;
     // The file as the studio's last write left it, with the times a setting the kernel told
     // of gave it since.
     if (m_expected) {

@@ -17,6 +17,8 @@
 //   the kept copy (and one being written, or named and not read back yet), and the report,
 //   until the owner has read it.
 
+#include "store/StoreFileStatus.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,11 +30,7 @@
 
 namespace StoreFileNote {
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::optional<timespec> born;
-};
+using FileIdentity = StoreFileIdentity;
 
 // The store file as a write left it.
 struct FileState {

@@ -1,13 +1,16 @@
 #pragma once
 
-// What the guard's two files (StoreFileGuard.cpp, StoreFileGuardNote.cpp) share of the
-// files beside a store: the database header's size, comparing times, reading a header,
-// and setting the store's log aside.
+// What the guard's files (StoreFileGuard*.cpp, StoreFileAsLeft.cpp, LastCloseRecord.cpp)
+// share of the files beside a store: the database header's size, a file's status and
+// identity, comparing times, reading a header, and setting the store's log aside.
 
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <ctime>
+#include <optional>
 
 // The database header: page size, change counter, page count, schema cookie, versions.
 constexpr qsizetype storeHeaderBytes = 100;
@@ -21,6 +24,33 @@ inline bool laterTime(const timespec& a, const timespec& b)
 {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
+
+// What a new file cannot share with the one it names: its number on its disk, and its
+// birth time where the file system keeps one (a file made after a crash may be given the
+// number of one deleted, never its birth time).
+struct StoreFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::optional<timespec> born;
+    // The same file; where either side has no birth time, by its number alone.
+    bool sameFileAs(const StoreFileIdentity& other) const;
+};
+
+// A file's status and birth time, the link itself where the path is one, in one call.
+struct StoreFileStatus {
+    struct stat file {};
+    std::optional<timespec> born;
+    StoreFileIdentity identity() const { return {file.st_dev, file.st_ino, born}; }
+};
+
+// The regular file at `path` itself (a link is not followed); none for anything else.
+std::optional<StoreFileStatus> statusOf(const QString& path);
+
+// Up to `size` bytes from the start of the file open as `descriptor`.
+QByteArray readAt(int descriptor, qsizetype size);
+
+// The file at `path` opened for reading (a link is not followed); -1 when it cannot be.
+int openForReading(const QString& path);
 
 // The first `size` bytes of the file at `path`, as many as it has (none when it cannot be
 // read). Only for a file the store's connection holds no lock on (the log, or the store

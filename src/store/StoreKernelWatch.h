@@ -3,7 +3,9 @@
 // The kernel's account (inotify) of what happens to the store file, its write-ahead log and
 // their names in the folder, through one descriptor (the system allows each user only so
 // many). It reports; what a report means is the guard's to decide (StoreFileGuard): a
-// write the studio made itself is known by what it left, never by which reports came.
+// write told between the studio's own writes is another program's, and inside one of them
+// the guard counts the reports of a write (one is the studio's own, a second another
+// program's) and checks what the write left.
 
 #include <QByteArray>
 #include <QString>

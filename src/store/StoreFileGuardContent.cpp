@@ -1,0 +1,102 @@
+// Learning what the file and its log hold where the studio has not written them itself:
+// read once, whole, on a thread of its own, and taken in on the guard's thread.
+
+#include "store/StoreFileGuard.h"
+
+#include "store/StoreFileStatus.h"
+
+#include <QMetaObject>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+int StoreFileGuard::openLogForReading() const
+{
+    if (!m_ownLog)
+        return -1;
+    const int descriptor = openForReading(logPath());
+    struct stat log {};
+    if (descriptor >= 0 && ::fstat(descriptor, &log) == 0 && log.st_dev == m_ownLog->identity.device
+        && log.st_ino == m_ownLog->identity.inode)
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
+}
+
+void StoreFileGuard::learnContent()
+{
+    if (m_learned || m_fileReader < 0)
+        return;
+    m_learned = std::make_shared<Learned>();
+    m_fileContent.beginLearning();
+    m_logContent.beginLearning();
+    // Read through the descriptor the guard holds (closing another would let go of the
+    // connection's locks); the log through one of its own, closed once read.
+    const int file = m_fileReader;
+    const int log = openLogForReading();
+    m_learner = std::thread([this, learned = m_learned, file, log] {
+        StoreFileContent::Reading fileReading = StoreFileContent::readWhole(file, StoreFileContent::Layout::store);
+        StoreFileContent::Reading logReading;
+        if (log >= 0) {
+            logReading = StoreFileContent::readWhole(log, StoreFileContent::Layout::log);
+            ::close(log);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(learned->mutex);
+            learned->file = std::move(fileReading);
+            learned->log = std::move(logReading);
+            learned->done = true;
+        }
+        // Taken in on the guard's thread (dropped with the guard, which waits for this).
+        QMetaObject::invokeMethod(this, [this] { takeLearned(false); }, Qt::QueuedConnection);
+    });
+}
+
+void StoreFileGuard::takeLearned(bool wait)
+{
+    if (!m_learned || m_learned->taken)
+        return;
+    if (wait && m_learner.joinable())
+        m_learner.join();
+    {
+        const std::lock_guard<std::mutex> lock(m_learned->mutex);
+        if (!m_learned->done)
+            return;
+        m_learned->taken = true;
+        m_fileContent.learn(m_learned->file);
+        m_logContent.learn(m_learned->log);
+        m_learned->file = {};
+        m_learned->log = {};
+    }
+    if (m_learner.joinable())
+        m_learner.join();
+    // The note can now say what the whole file holds: at once, or once the window shows.
+    m_noteLacksContent = true;
+    if (m_openingEnded)
+        noteContent();
+}
+
+void StoreFileGuard::openingEnded()
+{
+    m_openingEnded = true;
+    // The reading begins once the window has shown, so that it never runs beside the first
+    // paint; the studio writes nothing before then, so another program's bytes could be in
+    // the file meanwhile only by a write reported outside the studio's own. (A store still
+    // checked in full begins its reading once it opens for writing.)
+    if (m_openForWriting)
+        learnContent();
+    noteContent();
+}
+
+void StoreFileGuard::noteContent()
+{
+    if (m_noteLacksContent && m_noteWritten && !m_writingStore && !m_found.any())
+        writeNote();
+}
+
+bool StoreFileGuard::contentKnown()
+{
+    takeLearned(false);
+    return m_fileContent.known() && (!m_ownLog || m_logContent.known());
+}

@@ -1,0 +1,270 @@
+// The one decision: whether the file and its log are as the studio's own writes left them
+// (the rule: StoreFileAsLeft), asked by every check of the run, and what is found of
+// another program's, in one place.
+
+#include "store/StoreFileGuard.h"
+
+#include "store/LastCloseRecord.h"
+#include "store/StoreFileStatus.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+#include <unistd.h>
+
+using StoreFileAsLeft::Verdict;
+
+StoreFileAsLeft::Verdict StoreFileGuard::decide(OwnWrite::Target target, const StoreFileAsLeft::Evidence& evidence,
+                                                Found landed)
+{
+    const bool file = target == OwnWrite::Target::file;
+    const Verdict verdict = StoreFileAsLeft::judge(evidence);
+    switch (verdict) {
+    case Verdict::asLeft:
+        break;
+    case Verdict::bytesDecide:
+        // Compared before the next write, and at the close.
+        (file ? m_compareFile : m_compareLog) = true;
+        break;
+    case Verdict::unknown:
+        // Nothing found, but the close does not vouch for the file.
+        m_changedUnseen = true;
+        break;
+    case Verdict::gone:
+        // A log whose name went holds the studio's saves: the store writes them into its
+        // file and begins a new one. A store file that went is another program's doing.
+        if (!file) {
+            logWentAway();
+            break;
+        }
+        [[fallthrough]];
+    case Verdict::otherFile:
+    case Verdict::written:
+        (file ? (verdict == Verdict::written ? landed.file : landed.otherFile) : landed.log) = true;
+        found(landed);
+        break;
+    }
+    return verdict;
+}
+
+StoreFileAsLeft::Verdict StoreFileGuard::decide(OwnWrite::Target target, const StoreFileAsLeft::Evidence& evidence)
+{
+    return decide(target, evidence, Found());
+}
+
+StoreFileAsLeft::Evidence StoreFileGuard::lookAtName(OwnWrite::Target target) const
+{
+    const bool file = target == OwnWrite::Target::file;
+    const std::optional<StoreFileStatus> status = statusOf(file ? m_storePath : logPath());
+    StoreFileAsLeft::Evidence evidence{.looked = true};
+    if (status)
+        evidence.now = StoreFileAsLeft::nowOf(*status);
+    evidence.left.identity = file ? m_fileIdentity
+                                  : (m_ownLog ? std::optional<Identity>(m_ownLog->identity) : std::nullopt);
+    return evidence;
+}
+
+void StoreFileGuard::found(Found what)
+{
+    // Written in place while the studio was writing its log into it: both hands' pages.
+    if (what.file && m_storeWrittenInSpan)
+        what.ownWriteLanded = what.inOwnCheckpoint = true;
+    m_found.otherFile = m_found.otherFile || what.otherFile;
+    m_found.file = m_found.file || what.file;
+    m_found.log = m_found.log || what.log;
+    m_found.inOwnCheckpoint = m_found.inOwnCheckpoint || what.inOwnCheckpoint;
+    if (what.ownWriteLanded && !m_found.ownWriteLanded) {
+        m_found.ownWriteLanded = true;
+        m_found.ownWriteInLog = what.ownWriteInLog;
+    }
+    if (!m_found.any())
+        return;
+    // The first step, before the store is even told: not one more byte into the file or
+    // its log.
+    m_writesStopped = true;
+    if (m_signalled)
+        return;
+    m_signalled = true;
+    // From the event loop: this may be deep inside one of SQLite's writes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_signalled = false;
+            emit outsideChangeSeen();
+        },
+        Qt::QueuedConnection);
+}
+
+void StoreFileGuard::compareWhereDue()
+{
+    // The log is compared only once it is the studio's own (before its connection opens,
+    // the start decides whose it is).
+    if (!m_compareLog || !m_ownLog || m_connectionClosing)
+        m_compareLog = false;
+    if (!m_fileIdentity)
+        m_compareFile = false;
+    if (!m_compareFile && !m_compareLog)
+        return;
+    // What the reading at the opening learned comes first (a verdict waits for it). Where
+    // it had not begun (a file the guard had no descriptor of then), it is begun now: the
+    // pages the studio did not write are then taken as they are, which finds no alarm in
+    // them but proves nothing either (another program's page may already be among them),
+    // so the close does not vouch for the file.
+    if (!m_learned && m_fileReader >= 0)
+        m_changedUnseen = true;
+    learnContent();
+    // A comparison under way may have read pages before what asked for this one: the next
+    // begins once its verdict is in.
+    if (m_compareFile && !m_fileComparison.valid()) {
+        m_compareFile = false;
+        const StoreFileAsLeft::Evidence look = lookAtName(OwnWrite::Target::file);
+        if (decide(OwnWrite::Target::file, look) != Verdict::asLeft)
+            return;
+        // Another size than the studio left needs no reading.
+        if (qint64(look.now->size) != m_fileContent.size())
+            judgeFile(StoreFileContent::Comparison::differs);
+        else if (m_fileReader < 0)
+            judgeFile(StoreFileContent::Comparison::partlyUnknown);
+        else
+            compareFileInBackground();
+        if (m_found.any())
+            return;
+    }
+    if (m_compareLog) {
+        m_compareLog = false;
+        const StoreFileAsLeft::Evidence look = lookAtName(OwnWrite::Target::log);
+        if (decide(OwnWrite::Target::log, look) != Verdict::asLeft)
+            return;
+        const int descriptor = openLogForReading();
+        const StoreFileContent::Comparison comparison = descriptor >= 0
+            ? m_logContent.compareWith(descriptor, qint64(look.now->size))
+            : StoreFileContent::Comparison::partlyUnknown;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        // The log is written into the file: what cannot be compared is not vouched for.
+        decide(OwnWrite::Target::log, {.bytes = comparison});
+    }
+}
+
+void StoreFileGuard::compareFileInBackground()
+{
+    std::promise<StoreFileContent::Reading> reading;
+    m_fileComparison = reading.get_future();
+    m_comparer = std::thread([this, file = m_fileReader, reading = std::move(reading)]() mutable {
+        reading.set_value(StoreFileContent::readWhole(file, StoreFileContent::Layout::store));
+        // Judged on the guard's thread (which waits for this thread before it goes).
+        QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
+    });
+}
+
+void StoreFileGuard::takeFileVerdict(bool wait)
+{
+    using namespace std::chrono_literals;
+    if (!m_fileComparison.valid() || (!wait && m_fileComparison.wait_for(0s) != std::future_status::ready))
+        return;
+    const StoreFileContent::Reading now = m_fileComparison.get();
+    if (m_comparer.joinable())
+        m_comparer.join();
+    takeLearned(true);
+    if (m_found.any())
+        return;
+    judgeFile(m_fileContent.compareWith(now));
+    if (m_found.any())
+        return;
+    if (m_noteAfterVerdict && !m_changedUnseen && m_noteWritten && !m_writingStore)
+        writeNote();
+    m_noteAfterVerdict = false;
+    if (m_compareFile)
+        compareWhereDue();
+}
+
+void StoreFileGuard::settleComparison()
+{
+    while (m_fileComparison.valid())
+        takeFileVerdict(true);
+}
+
+void StoreFileGuard::judgeFile(StoreFileContent::Comparison comparison)
+{
+    // Bytes no report told of outside the studio's writes came inside one of them: where
+    // the studio has written its log into the file since its bytes were last known as its
+    // own, its pages and the other program's may both be in it now.
+    const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
+    const Verdict verdict = decide(OwnWrite::Target::file, {.bytes = comparison},
+                                   {.ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
+    if (verdict == Verdict::asLeft && comparison == StoreFileContent::Comparison::same)
+        m_fileWrittenSinceCompared = false;
+}
+
+StoreFileGuard::Difference StoreFileGuard::difference()
+{
+    if (!m_fileIdentity)
+        return Difference::none;
+    readKernelEvents();
+    StoreFileAsLeft::Evidence evidence = lookAtName(OwnWrite::Target::file);
+    if (m_found.any()) {
+        // What was found stays found; another file at the name is still news.
+        decide(OwnWrite::Target::file, evidence);
+        return m_found.otherFile ? Difference::otherFile : Difference::contentChanged;
+    }
+    // With the kernel's word, a time or attribute set is told (IN_ATTRIB; the modification
+    // time set alone is told as a write): a change time moved with its setting told
+    // (permissions, a link, an attribute) needs no look. A new modification time with no
+    // report of it is a write no report told (through a memory map, or where the kernel
+    // tells nothing): another program's. Times set with the kernel's word (touch, a sync
+    // tool keeping another copy's times), or a change time moved with nothing told, may or
+    // may not have come with other bytes: those decide, now.
+    evidence.told.timesSet = isWatching() && m_attributesTold;
+    m_attributesTold = false;
+    evidence.left.size = m_expected->size;
+    evidence.left.modified = m_expected->modified;
+    evidence.left.changed = m_expected->changed;
+    decide(OwnWrite::Target::file, evidence);
+    if (!m_found.any())
+        compareWhereDue();
+    if (m_found.otherFile)
+        return Difference::otherFile;
+    if (m_found.any())
+        return Difference::contentChanged;
+    // A setting of the times taken in, as it is.
+    const StoreFileAsLeft::Now& now = *evidence.now;
+    const bool timesMoved = !sameTime(now.modified, m_expected->modified) || !sameTime(now.changed, m_expected->changed);
+    m_expected->modified = now.modified;
+    m_expected->changed = now.changed;
+    if (timesMoved && comparisonPending())
+        m_noteAfterVerdict = true;
+    else if (timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
+        writeNote();
+    return Difference::none;
+}
+
+bool StoreFileGuard::changedByAnother()
+{
+    const Difference now = difference();
+    settleComparison();
+    return now != Difference::none || outsideChangeFound();
+}
+
+void StoreFileGuard::recordClose(bool sound)
+{
+    readKernelEvents();
+    compareWhereDue();
+    settleComparison();
+    if (!sound || !onlyOwnWrites() || m_changedUnseen || !m_afterOwnWrite) {
+        LastCloseRecord::remove(m_storePath);
+        return;
+    }
+    // Described only when the file is still exactly as the studio's last write left it.
+    const StoreFileAsLeft::Left left{.identity = m_fileIdentity,
+                                     .size = m_afterOwnWrite->size,
+                                     .modified = m_afterOwnWrite->modified,
+                                     .changed = m_afterOwnWrite->changed};
+    takeLearned(true);
+    LastCloseRecord::record(
+        m_storePath,
+        [&left](const struct stat& file) {
+            const StoreFileAsLeft::Now now{{file.st_dev, file.st_ino, std::nullopt}, file.st_size, file.st_mtim, file.st_ctim};
+            return StoreFileAsLeft::judge({.looked = true, .now = now, .left = left}) == Verdict::asLeft;
+        },
+        m_fileContent.wholeDigest());
+}

@@ -1,0 +1,112 @@
+#include "store/StoreFileStatus.h"
+
+#include "store/StoreFileGuard.h"
+#include "store/StoreFileNote.h"
+#include "store/WriteAheadLogCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+bool holdsNoSave(const QString& log)
+{
+    struct stat file {};
+    return ::stat(QFile::encodeName(log).constData(), &file) == 0 && file.st_size <= logHeaderBytes;
+}
+
+bool moveFile(const QString& from, const QString& to, QString* failure)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (failure)
+        *failure = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+bool StoreFileIdentity::sameFileAs(const StoreFileIdentity& other) const
+{
+    if (device != other.device || inode != other.inode)
+        return false;
+    return !born || !other.born || sameTime(*born, *other.born);
+}
+
+std::optional<StoreFileStatus> statusOf(const QString& path)
+{
+    struct statx extended {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                &extended)
+            != 0
+        || !S_ISREG(extended.stx_mode))
+        return std::nullopt;
+    const auto time = [](const statx_timestamp& t) { return timespec{time_t(t.tv_sec), long(t.tv_nsec)}; };
+    StoreFileStatus status;
+    status.file.st_dev = makedev(extended.stx_dev_major, extended.stx_dev_minor);
+    status.file.st_ino = ino_t(extended.stx_ino);
+    status.file.st_mode = extended.stx_mode;
+    status.file.st_size = off_t(extended.stx_size);
+    status.file.st_mtim = time(extended.stx_mtime);
+    status.file.st_ctim = time(extended.stx_ctime);
+    if (extended.stx_mask & STATX_BTIME)
+        status.born = time(extended.stx_btime);
+    return status;
+}
+
+QByteArray readAt(int descriptor, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    ssize_t read = -1;
+    do {
+        read = ::pread(descriptor, bytes.data(), std::size_t(size), 0);
+    } while (read < 0 && errno == EINTR);
+    bytes.truncate(read > 0 ? qsizetype(read) : 0);
+    return bytes;
+}
+
+int openForReading(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+QByteArray headerOf(const QString& path, qsizetype size)
+{
+    const int descriptor = openForReading(path);
+    if (descriptor < 0)
+        return QByteArray();
+    const QByteArray header = readAt(descriptor, size);
+    ::close(descriptor);
+    return header;
+}
+
+QString moveStoreLogAside(const QString& storePath, const QString& base, QString* failure)
+{
+    const QString log = storePath + QStringLiteral("-wal");
+    const QString index = storePath + QStringLiteral("-shm");
+    if (!QFileInfo::exists(log))
+        return QString();
+    if (holdsNoSave(log)) {
+        QFile::remove(log);
+        QFile::remove(index);
+        StoreFileNote::syncFolderOf(storePath);
+        return QString();
+    }
+    const QString target = StoreFileGuard::setAsideLogPath(base);
+    if (!moveFile(log, target, failure))
+        return QString();
+    // The index holds nothing of the saves, but it goes with its log rather than be read
+    // beside another file; where it cannot be moved it is removed, as SQLite does.
+    if (QFileInfo::exists(index) && !moveFile(index, target + QStringLiteral("-index"), nullptr))
+        QFile::remove(index);
+    // The move on the disk before anything goes on: after a power cut the log is never
+    // found beside the file again.
+    StoreFileNote::syncFolderOf(storePath);
+    return target;
+}
