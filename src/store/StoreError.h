@@ -24,3 +24,11 @@ inline QString storeLeftUntouched()
 {
     return QStringLiteral("The file has been left untouched.");
 }
+
+// The sentence that tells where the log of the file another program replaced went.
+inline QString logOfReplacedFileSetAside(const QString& setAsidePath)
+{
+    return QStringLiteral("The write-ahead log that was beside it, written for the file that was there before, is set "
+                          "aside as “%1”; it is never applied to another file.")
+        .arg(setAsidePath);
+}

@@ -278,9 +278,7 @@ void StoreContext::refuseIfReplacedSinceStart()
                                      "now.")
                           .arg(m_path);
     if (!setAside.isEmpty()) {
-        message += QStringLiteral(" The write-ahead log that was beside it, written for the file that was there "
-                                  "before, is set aside as “%1”; it is never applied to another file.")
-                       .arg(setAside);
+        message += QLatin1Char(' ') + logOfReplacedFileSetAside(setAside);
     }
     throw StoreError(message + QLatin1Char(' ') + storeLeftUntouched());
 }

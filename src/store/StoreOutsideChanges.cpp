@@ -243,9 +243,7 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
                          "session, so nothing is lost; the file now in place opens at the next start.")
               .arg(m_path);
     if (!setAsideLog.isEmpty()) {
-        report += QStringLiteral(" The write-ahead log that was beside it, written for the file that was there "
-                                 "before, is set aside as “%1”; it is never applied to another file.")
-                      .arg(setAsideLog);
+        report += QLatin1Char(' ') + logOfReplacedFileSetAside(setAsideLog);
     }
     if (!setAsideFailure.isEmpty()) {
         report += QStringLiteral(" The write-ahead log beside it, written for the file that was there before, could "

@@ -60,6 +60,30 @@ std::unique_ptr<StoreContext> openKnown(const QString& path)
     return store;
 }
 
+// The store at `path` opened as the studio starts (a check of the whole file, if one is
+// due, while the window shows), every record read. None when the start or its check
+// refuses the store (the failure is added to the test's).
+std::unique_ptr<StoreContext> startAsTheStudio(const QString& path)
+{
+    try {
+        auto store = StoreContext::open(StoreContext::takeLock(path, {}), WendlebrookSchema::models(),
+                                        StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
+        QString failure;
+        const QMetaObject::Connection told = QObject::connect(
+            store.get(), &StoreContext::readFailed, [&failure](const QString& message) { failure = message; });
+        store->startReadingInBackground();
+        const bool settled = QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000);
+        QObject::disconnect(told);
+        if (settled && failure.isEmpty())
+            return store;
+        ADD_FAILURE() << (settled ? "the check refused the store: " + failure.toStdString()
+                                  : std::string("the records were not read"));
+    } catch (const StoreError& error) {
+        ADD_FAILURE() << "the start refused the store: " << error.message().toStdString();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST(StoreDiskFull, AWriteTheFullDiskRefusedStaysTheStudiosOwnAndNothingIsSetAside)
@@ -160,19 +184,8 @@ TEST(StoreDiskFull, ACheckpointCutShortIsFinishedFromTheLogAtTheNextStart)
     }
     ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
     disk.freeSpace();
-    // As the studio starts: a check of the whole file, if one is due, while the window shows.
-    std::unique_ptr<StoreContext> store;
-    QString failure;
-    try {
-        store = StoreContext::open(StoreContext::takeLock(path, {}), WendlebrookSchema::models(),
-                                   StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
-        QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { failure = message; });
-        store->startReadingInBackground();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000));
-    } catch (const StoreError& error) {
-        FAIL() << "the start refused the store: " << error.message().toStdString();
-    }
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    auto store = startAsTheStudio(path);
+    ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
     EXPECT_TRUE(setAsideLogs(path).isEmpty());
     EXPECT_TRUE(keptCopies(path).isEmpty());
@@ -208,19 +221,8 @@ TEST(StoreDiskFull, ACloseOnAFullDiskLeavesTheLogForTheNextStart)
     }
     ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
     disk.freeSpace();
-    // As the studio starts: a check of the whole file, if one is due, while the window shows.
-    std::unique_ptr<StoreContext> store;
-    QString failure;
-    try {
-        store = StoreContext::open(StoreContext::takeLock(path, {}), WendlebrookSchema::models(),
-                                   StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
-        QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { failure = message; });
-        store->startReadingInBackground();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000));
-    } catch (const StoreError& error) {
-        FAIL() << "the start refused the store: " << error.message().toStdString();
-    }
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    auto store = startAsTheStudio(path);
+    ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
     EXPECT_TRUE(setAsideLogs(path).isEmpty());
     const QStringList names = customerNames(*store);

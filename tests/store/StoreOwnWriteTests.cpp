@@ -571,6 +571,22 @@ TEST_F(StoreOwnWrites, ANoticeReadDuringTheCheckStaysReadOneNotReadIsToldAgain)
     }
 }
 
+namespace {
+
+// More files made in the store's folder than the kernel's queue of reports holds: the
+// reports that follow are lost until the queue is read.
+void floodTheKernelsReports(const QString& folder)
+{
+    QFile limit("/proc/sys/fs/inotify/max_queued_events");
+    const int queue = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+    for (int i = 0; i < queue + 100; ++i) {
+        const QString name = folder + QStringLiteral("/many-%1").arg(i);
+        std::fclose(std::fopen(QFile::encodeName(name).constData(), "w"));
+    }
+}
+
+} // namespace
+
 // More reports than the kernel's queue holds come in while the studio is not reading them
 // (a folder with many files being made beside the store): they are lost, and the studio
 // then looks at the file and its log. Nothing touched the store: nothing is reported, and
@@ -582,12 +598,7 @@ TEST_F(StoreOwnWrites, ReportsLostByTheKernelMakeTheStudioLookNotReport)
     addCustomer(*store, "Today");
     ASSERT_TRUE(store->save());
     QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
-    QFile limit("/proc/sys/fs/inotify/max_queued_events");
-    const int queue = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
-    for (int i = 0; i < queue + 100; ++i) {
-        const QString name = folderPath() + QStringLiteral("/many-%1").arg(i);
-        std::fclose(std::fopen(QFile::encodeName(name).constData(), "w"));
-    }
+    floodTheKernelsReports(folderPath());
     EXPECT_TRUE(store->fileIsOwn());
     addCustomer(*store, "After the flood");
     EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
@@ -662,12 +673,7 @@ TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
     addCustomer(*store, "Before");
     ASSERT_TRUE(store->save());
     QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
-    QFile limit("/proc/sys/fs/inotify/max_queued_events");
-    const int queue = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
-    for (int i = 0; i < queue + 100; ++i) {
-        const QString name = folderPath() + QStringLiteral("/many-%1").arg(i);
-        std::fclose(std::fopen(QFile::encodeName(name).constData(), "w"));
-    }
+    floodTheKernelsReports(folderPath());
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
     ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
