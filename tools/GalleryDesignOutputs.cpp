@@ -34,10 +34,10 @@ public:
     void setText(const QString&) override { }
     std::optional<QString> plainText() const override { return std::nullopt; }
     bool printWithPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
-    void openWebAddress(const QUrl&, QObject*, Answer answer) override { answer(false); }
+    void openWebAddress(const QUrl&, QObject*, Answer answer) override { answer(HandOffOutcome::notOpened); }
     void openMailDraft(const QString&, const QString&, const QString&, QObject*, Answer answer) override
     {
-        answer(false);
+        answer(HandOffOutcome::notOpened);
     }
     void reveal(const QString&) override { }
     DesignSpaceOpening open() override { return DesignSpaceOpening::notFound; }

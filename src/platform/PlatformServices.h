@@ -64,15 +64,48 @@ public:
                                   const std::function<void(QPrinter&)>& paint) = 0;
 };
 
+// What became of an address handed to the desktop: only what is known.
+enum class HandOffOutcome {
+    // The opener ended with success: the address is open in the program it went to.
+    opened,
+    // The address went to a program still running after a moment (an opener that runs
+    // the browser in the foreground, or a browser started for it): that program has it,
+    // but nothing has said a page or draft showed.
+    handedOn,
+    // No program took it: there is none, or the opener failed.
+    notOpened,
+};
+
+// What a page says of each outcome of its hand-off, in its own words.
+struct HandOffWords {
+    QString opened;
+    QString handedOn;
+    QString notOpened;
+
+    const QString& of(HandOffOutcome outcome) const
+    {
+        switch (outcome) {
+        case HandOffOutcome::opened:
+            return opened;
+        case HandOffOutcome::handedOn:
+            return handedOn;
+        case HandOffOutcome::notOpened:
+            break;
+        }
+        return notOpened;
+    }
+};
+
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    // What became of a hand-off: true once it is opened, false when it was not. Told
-    // exactly once, at once or later (the window goes on meanwhile, so a caller says
-    // that it is opening before it asks); never once `receiver` is gone.
-    using Answer = std::function<void(bool opened)>;
+    // What became of a hand-off. Told exactly once, at once or later (the window goes on
+    // meanwhile, so a caller says that it is opening before it asks); never once
+    // `receiver` is gone.
+    using Answer = std::function<void(HandOffOutcome outcome)>;
 
-    // Opens an http or https address in the browser; other schemes are refused (false).
+    // Opens an http or https address in the browser; other schemes are refused (not
+    // opened).
     virtual void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) = 0;
     // Opens a mail draft; every value is percent-encoded into the mailto: address.
     virtual void openMailDraft(const QString& recipient, const QString& subject, const QString& body,

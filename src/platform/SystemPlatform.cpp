@@ -182,8 +182,9 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     const QString opener = m_lookup ? m_lookup() : QString();
     if (opener.isEmpty()) {
         // Without xdg-open, Qt's desktop services look for a browser themselves (the
-        // BROWSER variable, then the common ones) and say whether they started one.
-        answer(QDesktopServices::openUrl(url));
+        // BROWSER variable, then the common ones) and say only whether they started one:
+        // the address went to it, and nothing more is known.
+        answer(QDesktopServices::openUrl(url) ? HandOffOutcome::handedOn : HandOffOutcome::notOpened);
         return;
     }
     // The opener is asked nothing beforehand: it alone knows every way the desktop
@@ -197,13 +198,14 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     //   browser it knows in turn, which takes a fraction of a second on a quiet desktop
     //   and close to three seconds on a busy one.
     // - In a plain X session it runs the browser in the foreground and lasts as long as
-    //   the browser does. A browser still running after openerMoment has shown the page:
-    //   opened. The moment is long enough for a busy opener's failure to be heard first,
-    //   and short enough that the owner, who sees the page meanwhile, is soon told.
+    //   the browser does. Still running after openerMoment, it has handed the address on
+    //   without failing; whether a page showed, nothing says (an opener that hangs looks
+    //   the same), so it is handed on, not opened. The moment is long enough for a busy
+    //   opener's failure to be heard first, and short enough that the owner is soon told.
     // Whatever the opener does after the moment changes nothing: when that browser ends
     // later, even by a crash, xdg-open tries its other browsers and ends with status 3,
-    // although the owner saw the page. Ended by a signal within the moment, it opened
-    // nothing it could vouch for, and is counted as not opened.
+    // although the owner may have seen the page. Ended by a signal within the moment, it
+    // opened nothing it could vouch for, and is counted as not opened.
     // Without a parent, so that quitting the studio does not kill it; it goes when it ends.
     auto* process = new QProcess;
     process->setProgram(opener);
@@ -212,20 +214,20 @@ void SystemUrlOpener::open(const QUrl& url, QObject* receiver, const Answer& ans
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject* context = receiver ? receiver : process;
     auto answered = std::make_shared<bool>(false);
-    auto settle = [answered, answer](bool opened) {
+    auto settle = [answered, answer](HandOffOutcome outcome) {
         if (std::exchange(*answered, true))
             return;
-        answer(opened);
+        answer(outcome);
     };
     auto* moment = new QTimer(process);
     moment->setSingleShot(true);
-    QObject::connect(moment, &QTimer::timeout, context, [settle] { settle(true); });
+    QObject::connect(moment, &QTimer::timeout, context, [settle] { settle(HandOffOutcome::handedOn); });
     QObject::connect(process, &QProcess::finished, context, [settle](int exitCode, QProcess::ExitStatus status) {
-        settle(status == QProcess::NormalExit && exitCode == 0);
+        settle(status == QProcess::NormalExit && exitCode == 0 ? HandOffOutcome::opened : HandOffOutcome::notOpened);
     });
     QObject::connect(process, &QProcess::errorOccurred, context, [settle](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            settle(false);
+            settle(HandOffOutcome::notOpened);
     });
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
@@ -240,7 +242,7 @@ void SystemUrlOpener::openWebAddress(const QUrl& url, QObject* receiver, Answer 
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        answer(false);
+        answer(HandOffOutcome::notOpened);
         return;
     }
     open(url, receiver, answer);
@@ -259,7 +261,7 @@ void SystemUrlOpener::openMailDraft(const QString& recipient, const QString& sub
 {
     const QUrl url = mailDraftUrl(recipient, subject, body);
     if (!url.isValid()) {
-        answer(false);
+        answer(HandOffOutcome::notOpened);
         return;
     }
     open(url, receiver, answer);

@@ -56,8 +56,8 @@ public:
 
 class SystemUrlOpener : public UrlOpener {
 public:
-    // How long the desktop's opener must keep running, without having failed, for the
-    // address to count as opened (see open()).
+    // How long the desktop's opener may take to answer: still running after it, without
+    // having failed, it has handed the address on (see open()).
     static constexpr std::chrono::milliseconds openerMoment{5000};
 
     // The desktop's opener, which every address is handed to: its path, or empty when

@@ -21,15 +21,20 @@ namespace {
 
 // What an opener answered, in order.
 struct Answers {
-    QList<bool> heard;
+    QList<HandOffOutcome> heard;
     UrlOpener::Answer record()
     {
-        return [this](bool taken) { heard.append(taken); };
+        return [this](HandOffOutcome outcome) { heard.append(outcome); };
     }
 };
 
+constexpr HandOffOutcome opened = HandOffOutcome::opened;
+constexpr HandOffOutcome handedOn = HandOffOutcome::handedOn;
+constexpr HandOffOutcome notOpened = HandOffOutcome::notOpened;
+
 // No desktop opener here: Qt's desktop services take the addresses, and the recorder
-// stands for the application they would open them with.
+// stands for the application they would start for them (which is all they say: handed
+// on, never opened).
 SystemUrlOpener withoutDesktopOpener()
 {
     return SystemUrlOpener([] { return QString(); });
@@ -42,14 +47,14 @@ TEST(SystemUrlOpenerTests, OnlyWebAddressesAreOpened)
     QObject page;
     struct Case {
         const char* address;
-        bool opened;
+        HandOffOutcome outcome;
     };
-    for (const Case& c : {Case{"https://example.com/vinyl?size=12", true}, Case{"HTTP://example.com/", true},
-                          Case{"file:///etc/passwd", false}, Case{"ftp://example.com/", false},
-                          Case{"javascript:alert(1)", false}, Case{"example.com", false}}) {
+    for (const Case& c : {Case{"https://example.com/vinyl?size=12", handedOn}, Case{"HTTP://example.com/", handedOn},
+                          Case{"file:///etc/passwd", notOpened}, Case{"ftp://example.com/", notOpened},
+                          Case{"javascript:alert(1)", notOpened}, Case{"example.com", notOpened}}) {
         Answers answers;
         opener.openWebAddress(QUrl(c.address), &page, answers.record());
-        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.address;
+        EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.address;
     }
     EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl("https://example.com/vinyl?size=12"), QUrl("HTTP://example.com/")}));
 }
@@ -64,7 +69,7 @@ TEST(SystemUrlOpenerTests, AMailDraftCarriesEveryValuePercentEncoded)
     // Characters that would otherwise end a value or start another: & = ? # % + and a line break.
     opener.openMailDraft("", "Thistlemarch Pro Shopping List",
                          QString::fromUtf8("Vinyl & glue = 2 \u00d7 $4?\n#1 50% off+tax"), &page, answers.record());
-    EXPECT_EQ(answers.heard, QList<bool>{true});
+    EXPECT_EQ(answers.heard, QList<HandOffOutcome>{handedOn});
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.first().toEncoded(),
               "mailto:?subject=Thistlemarch%20Pro%20Shopping%20List"
@@ -92,8 +97,8 @@ TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
 
     // Its exit status 0 says it opened them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return web.heard.size() == 1 && mail.heard.size() == 1; }, 10000));
-    EXPECT_EQ(web.heard, QList<bool>{true});
-    EXPECT_EQ(mail.heard, QList<bool>{true});
+    EXPECT_EQ(web.heard, QList<HandOffOutcome>{opened});
+    EXPECT_EQ(mail.heard, QList<HandOffOutcome>{opened});
     QStringList calls = standIn.calls(); // the two openers run side by side
     calls.sort();
     EXPECT_EQ(calls.join('\n').toStdString(), "1 https://example.com/p?a=1&b=$(touch%20x);c\n"
@@ -101,10 +106,12 @@ TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
     EXPECT_FALSE(standIn.mimeAsked());
 }
 
-// The opener's own answer decides within the moment; past it, a browser that the opener
-// keeps running has shown the page, and how that browser ends later (xdg-open then tries
-// its other browsers and ends with 3) changes nothing. Each answer is told once, and the
-// window keeps running meanwhile.
+// The opener's own answer decides within the moment: opened when it ends with success,
+// not opened when it fails. Past the moment, with the opener still running (a browser in
+// the foreground, or an opener that hangs), the address has been handed on and no more is
+// known; how the opener ends later (xdg-open tries its other browsers when that browser
+// ends, and ends with 3) changes nothing. Each answer is told once, and the window keeps
+// running meanwhile.
 TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
 {
     using namespace std::chrono_literals;
@@ -113,15 +120,16 @@ TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
         const char* what;
         int exitStatus;
         std::chrono::milliseconds runsFor;
-        bool opened;
+        HandOffOutcome outcome;
         bool saidWhileItRuns;
     };
-    for (const Case& c : {Case{"nothing to open it with (3)", 3, 300ms, false, false},
-                          Case{"what it started failed (4)", 4, 300ms, false, false},
-                          Case{"killed before it answered", -9, 300ms, false, false},
-                          Case{"nothing to open it with, on a busy desktop", 3, 2800ms, false, false},
-                          Case{"handed on to a running browser", 0, 300ms, true, false},
-                          Case{"its browser shows the page, then crashes", 3, pastTheMoment, true, true}}) {
+    for (const Case& c : {Case{"nothing to open it with (3)", 3, 300ms, notOpened, false},
+                          Case{"what it started failed (4)", 4, 300ms, notOpened, false},
+                          Case{"killed before it answered", -9, 300ms, notOpened, false},
+                          Case{"nothing to open it with, on a busy desktop", 3, 2800ms, notOpened, false},
+                          Case{"handed on to a running browser", 0, 300ms, opened, false},
+                          Case{"it hangs, then fails", 3, pastTheMoment, handedOn, true},
+                          Case{"its browser runs, then is closed", 0, pastTheMoment, handedOn, true}}) {
         StandInOpener standIn(c.exitStatus, c.runsFor);
         SystemUrlOpener opener;
         QObject page;
@@ -134,11 +142,11 @@ TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
         opener.openWebAddress(QUrl("https://example.com/slow"), &page, answers.record());
         EXPECT_TRUE(answers.heard.isEmpty()) << c.what;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << c.what;
-        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what;
+        EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what;
         EXPECT_EQ(standIn.ended() == 0, c.saidWhileItRuns) << c.what;
         ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
         QTest::qWait(200); // the opener's end has had its turn
-        EXPECT_EQ(answers.heard, QList<bool>{c.opened}) << c.what << ": said once and kept";
+        EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what << ": said once and kept";
         EXPECT_GT(ticks, 10) << c.what << ": the window ran while the opener did";
     }
 }
@@ -155,7 +163,7 @@ TEST(SystemUrlOpenerTests, AnOpenerThatCannotStartOpenedNothing)
         Answers answers;
         opener.openWebAddress(QUrl("https://example.com/"), &page, answers.record());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << path.toStdString();
-        EXPECT_EQ(answers.heard, QList<bool>{false}) << path.toStdString();
+        EXPECT_EQ(answers.heard, QList<HandOffOutcome>{notOpened}) << path.toStdString();
     }
 }
 
@@ -175,7 +183,7 @@ TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
     opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
     ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 20000));
     QTest::qWait(200);
-    EXPECT_EQ(kept.heard, QList<bool>{true});
+    EXPECT_EQ(kept.heard, QList<HandOffOutcome>{handedOn});
     EXPECT_TRUE(endedGone.heard.isEmpty());
     EXPECT_TRUE(momentGone.heard.isEmpty());
 }

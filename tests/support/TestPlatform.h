@@ -155,7 +155,8 @@ public:
     // when false); true by default.
     void setMailDraftsTaken(bool taken) { m_mailTaken = taken; }
 
-    // Records the address; like the real opener, only http and https are accepted.
+    // Records the address; like the real opener, only http and https are accepted. A
+    // browser that takes it opens it.
     void openWebAddress(const QUrl& url, QObject* receiver, Answer answer) override
     {
         webAddresses.append(url);
@@ -174,15 +175,15 @@ public:
     // From now on hand-offs are not answered at once but kept until answerHeld(), as
     // the desktop's opener keeps them while it runs.
     void holdAnswers() { m_holding = true; }
-    // Answers every hand-off kept so far whose receiver is still there, and answers
-    // at once again.
-    void answerHeld(bool opened)
+    // Answers every hand-off kept so far whose receiver is still there with `outcome`,
+    // and answers at once again.
+    void answerHeld(HandOffOutcome outcome)
     {
         m_holding = false;
         const QList<Held> held = std::exchange(m_held, {});
         for (const Held& handOff : held) {
             if (handOff.receiver)
-                handOff.answer(opened);
+                handOff.answer(outcome);
         }
     }
 
@@ -201,7 +202,7 @@ private:
         if (m_holding && opened)
             m_held.append({receiver, std::move(answer)});
         else
-            answer(opened);
+            answer(opened ? HandOffOutcome::opened : HandOffOutcome::notOpened);
     }
 
     bool m_webTaken = true;

@@ -412,13 +412,14 @@ void MaterialDealsView::emailShoppingList()
     if (!m_inputsTaken.mayGoOn(QStringLiteral("No email draft made")))
         return;
     showShoppingListStatus(QStringLiteral("Handing the draft to the mail application…"), false);
-    m_platform.urls().openMailDraft(QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this,
-                                    [this](bool opened) {
-                                        showShoppingListStatus(
-                                            opened ? QStringLiteral("Email draft handed to the mail application")
-                                                   : QStringLiteral("No email draft made: no mail application took it"),
-                                            !opened);
-                                    });
+    m_platform.urls().openMailDraft(
+        QString(), MaterialDeals::mailSubject(), m_derived.shoppingListText, this, [this](HandOffOutcome outcome) {
+            // Handed on, the mail application has the draft; whether it showed it, nothing says.
+            static const HandOffWords words{QStringLiteral("Email draft opened in the mail application"),
+                                            QStringLiteral("Email draft handed to the mail application"),
+                                            QStringLiteral("No email draft made: no mail application took it")};
+            showShoppingListStatus(words.of(outcome), outcome == HandOffOutcome::notOpened);
+        });
 }
 
 void MaterialDealsView::toggleArchive(RetailProduct& product)

@@ -99,10 +99,12 @@ MaterialRecommendationCard::MaterialRecommendationCard(const ShoppingRecommendat
         const QUrl address(product.productUrl());
         connect(m_viewProduct, &QPushButton::clicked, this, [this, &urls, address] {
             showViewProductStatus(QStringLiteral("Opening in the browser…"), false);
-            urls.openWebAddress(address, this, [this](bool opened) {
-                showViewProductStatus(opened ? QStringLiteral("Opened in the browser")
-                                             : QStringLiteral("Product page not opened: no web browser took it"),
-                                      !opened);
+            urls.openWebAddress(address, this, [this](HandOffOutcome outcome) {
+                // Handed on, the browser has the address; whether it showed the page, nothing says.
+                static const HandOffWords words{QStringLiteral("Opened in the browser"),
+                                                QStringLiteral("Handed to the browser"),
+                                                QStringLiteral("Product page not opened: no web browser took it")};
+                showViewProductStatus(words.of(outcome), outcome == HandOffOutcome::notOpened);
             });
         });
         actions->addWidget(m_viewProduct);

@@ -98,13 +98,17 @@ TEST_F(DealsScreenTest, TheCardShowsTheProductsFactsBadgesAndOnlyAViewableLink)
     platform.urls().setWebAddressesTaken(true);
     card.viewProductButton()->click();
     EXPECT_EQ(status->text(), "Opened in the browser");
-    // Until the opener answers, the card says only that the page is opening.
-    for (const bool opened : {false, true}) {
+    // Until the opener answers, the card says only that the page is opening; then what is
+    // known of it.
+    for (const auto& [outcome, said] :
+         {std::pair{HandOffOutcome::notOpened, "Product page not opened: no web browser took it"},
+          std::pair{HandOffOutcome::handedOn, "Handed to the browser"},
+          std::pair{HandOffOutcome::opened, "Opened in the browser"}}) {
         platform.urls().holdAnswers();
         card.viewProductButton()->click();
         EXPECT_EQ(status->text(), "Opening in the browser…");
-        platform.urls().answerHeld(opened);
-        EXPECT_EQ(status->text(), opened ? "Opened in the browser" : "Product page not opened: no web browser took it");
+        platform.urls().answerHeld(outcome);
+        EXPECT_EQ(status->text(), said);
     }
     card.findLowerPriceButton()->click();
     card.showAlternativesButton()->click();
@@ -113,31 +117,48 @@ TEST_F(DealsScreenTest, TheCardShowsTheProductsFactsBadgesAndOnlyAViewableLink)
 }
 
 // With the desktop's opener itself (a stand-in): the card says the page is opening while
-// the opener has not answered, and then what it answered; a card gone by then hears
-// nothing.
+// the opener has not answered, and then only what is known: opened once the opener ended
+// with success, handed to the browser while it still runs after the moment (whatever it
+// does later), not opened when it failed; a card gone by then hears nothing.
 TEST_F(DealsScreenTest, TheCardSaysWhatTheOpenerAnswered)
 {
     ProductSpec spec;
     spec.productUrl = "https://example.com/slow";
     RetailProduct* product = addProduct(spec);
     using namespace std::chrono_literals;
+    const auto pastTheMoment = SystemUrlOpener::openerMoment + 1500ms;
     struct Case {
         const char* what;
         int exitStatus;
         std::chrono::milliseconds runsFor;
         QString said;
     };
-    for (const Case& c : {Case{"no browser at all", 3, 300ms, "Product page not opened: no web browser took it"},
-                          Case{"a browser that is killed later", 3, SystemUrlOpener::openerMoment + 1s,
-                               "Opened in the browser"}}) {
+    for (const Case& c :
+         {Case{"no browser at all", 3, 300ms, "Product page not opened: no web browser took it"},
+          Case{"a running browser took it", 0, 300ms, "Opened in the browser"},
+          Case{"an opener that hangs, then fails", 3, pastTheMoment, "Handed to the browser"},
+          Case{"a browser in the foreground, closed later", 0, pastTheMoment, "Handed to the browser"}}) {
         StandInOpener standIn(c.exitStatus, c.runsFor);
         SystemUrlOpener opener;
         MaterialRecommendationCard card(recommendationOf(*product), fixedNow(), opener, [] {}, [] {});
         card.viewProductButton()->click();
         EXPECT_EQ(card.viewProductStatus()->text(), "Opening in the browser…") << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
+        QStringList said;
+        const auto heard = [&] {
+            const QString text = card.viewProductStatus()->text();
+            if (said.isEmpty() || said.last() != text)
+                said << text;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                heard();
+                return standIn.ended() == 1;
+            },
+            20000))
+            << c.what;
         QTest::qWait(200); // the opener's end has had its turn
-        EXPECT_EQ(card.viewProductStatus()->text(), c.said) << c.what;
+        heard();
+        EXPECT_EQ(said.join(" / "), QStringList({"Opening in the browser…", c.said}).join(" / ")) << c.what;
     }
 
     StandInOpener standIn(3, std::chrono::milliseconds(300));

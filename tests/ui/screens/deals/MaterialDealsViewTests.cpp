@@ -346,25 +346,28 @@ TEST_F(DealsScreenTest, TheShoppingListIsPrintedExportedAndMailedAsShown)
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), text);
     EXPECT_EQ(query.queryItems().size(), 2);
     EXPECT_TRUE(status->isVisibleTo(view.get()));
-    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
+    EXPECT_EQ(status->text(), "Email draft opened in the mail application");
     // No mail application takes it (none installed): the page says so, and says it was
-    // handed on once one does.
+    // opened once one does.
     platform.urls().setMailDraftsTaken(false);
     view->shoppingListTab()->emailButton()->click();
     EXPECT_TRUE(status->isVisibleTo(view.get()));
     EXPECT_EQ(status->text(), "No email draft made: no mail application took it");
     platform.urls().setMailDraftsTaken(true);
     view->shoppingListTab()->emailButton()->click();
-    EXPECT_EQ(status->text(), "Email draft handed to the mail application");
+    EXPECT_EQ(status->text(), "Email draft opened in the mail application");
     EXPECT_EQ(platform.urls().mailDrafts.size(), 3);
-    // Until the opener answers, the page says only that the draft is being handed on.
-    for (const bool opened : {false, true}) {
+    // Until the opener answers, the page says only that the draft is being handed on;
+    // then what is known of it.
+    for (const auto& [outcome, said] :
+         {std::pair{HandOffOutcome::notOpened, "No email draft made: no mail application took it"},
+          std::pair{HandOffOutcome::handedOn, "Email draft handed to the mail application"},
+          std::pair{HandOffOutcome::opened, "Email draft opened in the mail application"}}) {
         platform.urls().holdAnswers();
         view->shoppingListTab()->emailButton()->click();
         EXPECT_EQ(status->text(), "Handing the draft to the mail application…");
-        platform.urls().answerHeld(opened);
-        EXPECT_EQ(status->text(), opened ? "Email draft handed to the mail application"
-                                         : "No email draft made: no mail application took it");
+        platform.urls().answerHeld(outcome);
+        EXPECT_EQ(status->text(), said);
     }
 
     // Print, to a PDF.
