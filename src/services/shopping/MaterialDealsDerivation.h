@@ -7,6 +7,7 @@
 
 #include "core/Decimal.h"
 #include "core/EnumSupport.h"
+#include "core/LocalizedNumbers.h"
 #include "services/shopping/MaterialRecommendationEngine.h"
 #include "services/shopping/ProjectCostCalculator.h"
 #include "services/shopping/ShoppingListService.h"
@@ -112,6 +113,17 @@ struct PriceComparisonCard {
 namespace MaterialDeals {
 
 inline constexpr int comparedProductsPerRequest = 6;
+
+// The sizes the studio takes for a project or a catalogue product, in inches: at most
+// 100,000 either way (over 2,700 yards, past any roll or wall), with at most 15
+// significant digits. Within them a project's area, the quantity it needs and the
+// quantity to buy are worked out exactly and keep few enough digits to be shown exactly
+// (quantities are shown in the short number form, through a binary double, which keeps
+// 15 significant digits).
+NumberBounds sizeBounds();
+// The project's waste allowance and tax rate, in percent: at most 1,000 either way, with
+// at most 15 significant digits, for the same reason.
+NumberBounds percentBounds();
 
 QString shoppingListFileName();
 QString shoppingListJobTitle();

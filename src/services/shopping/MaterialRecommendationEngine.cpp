@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -36,11 +35,11 @@ bool isAvailableStatus(RetailInventoryStatus status)
         || status == RetailInventoryStatus::inStoreOnly;
 }
 
-// Up to the next whole number through a binary double, as the quantities have always
-// been rounded; exact for every quantity a project reaches.
+// Up to the next whole number, in decimal: a binary double would round a quantity past
+// 2^53 to other digits, and one a hair above a whole number down to it.
 Decimal ceiled(const Decimal& value)
 {
-    return Decimal::fromDouble(std::ceil(value.doubleValue()));
+    return value.rounded(0, Decimal::RoundingMode::up);
 }
 
 QString inferredColor(const QString& lowered, const QString& fallback)

@@ -114,6 +114,10 @@ TEST(PurchaseQuantities, RequiredRoundsUpToCentsPurchaseUpToWholeUnitsAtLeastOne
         {1, 3, 1, 0, dec("0.34"), 1},
         {1, 3, 1, 10, dec("0.34"), 1},
         {360, 12, 12, 25, dec("2.5"), 4},
+        // Rounded up in decimal, never through a binary double: past 2^53 a double has
+        // other digits (12731481481226852352), and just above a whole number it has none.
+        {dec("9999999999800000000001"), 12, 72, 10, dec("11574074073842592592.60"), dec("12731481481226851852")},
+        {432, 12, 12, dec("0.000000000000001"), dec("3.00"), 4},
     };
     for (const Case& c : cases) {
         const PurchaseQuantities q =

@@ -1,8 +1,9 @@
 // What a form works out is held to what its fields keep: with the largest value every
 // field takes, no button of any form fills a field with a value that field would refuse,
-// and no figure a form shows is an amount past the largest one an amount field takes (it
-// says that it is past it instead). The forms and their buttons are found by walking
-// every form of the studio, not listed here.
+// no figure a form shows is an amount past the largest one an amount field takes (it
+// says that it is past it instead), and no figure shows digits that no decimal worked
+// out. The forms and their buttons are found by walking every form of the studio, not
+// listed here.
 
 #include "support/EveryForm.h"
 
@@ -16,9 +17,45 @@ namespace {
 
 class LargestValuesTest : public EveryFormFixture {};
 
+// The figures in view, outside the fields (which show the decimal they hold), of more
+// than 15 significant digits that are neither an amount nor a percentage, as "name:
+// text". A quantity or other plain figure is shown in the short number form, through a
+// binary double, which keeps 15 significant digits exactly: more would be digits no
+// decimal worked out (a quotient of 11,574,074,073,842,592,592.59 shown as
+// 11574074073842591744). Amounts and percentages are written from the decimal itself.
+QStringList figuresNoDecimalWorkedOut(QWidget& form)
+{
+    // United States English: an amount follows the dollar sign, a percentage ends in "%".
+    static const QRegularExpression figure(QStringLiteral("(\\$?)([0-9][0-9,]*(\\.[0-9]+)?)(%?)"));
+    QStringList found;
+    for (const ShownText& shown : shownTexts(&form)) {
+        if (qobject_cast<QLineEdit*>(shown.widget))
+            continue;
+        for (const QRegularExpressionMatch& match : figure.globalMatch(shown.text)) {
+            if (!match.captured(1).isEmpty() || !match.captured(4).isEmpty())
+                continue;
+            QString digits = match.captured(2).remove(QLatin1Char(',')).remove(QLatin1Char('.'));
+            while (digits.startsWith(QLatin1Char('0')))
+                digits.remove(0, 1);
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+            if (digits.size() > 15)
+                found << describedWidget(shown.widget) + QStringLiteral(": ") + shown.text;
+        }
+    }
+    return found;
+}
+
+// What the form shows past what it keeps: amounts past their bound and figures of digits
+// no decimal worked out.
+QStringList pastWhatItKeeps(QWidget& form)
+{
+    return pastTheirBound(form) + figuresNoDecimalWorkedOut(form);
+}
+
 } // namespace
 
-TEST_F(LargestValuesTest, NoButtonFillsOrShowsAnAmountPastWhatTheFieldsKeep)
+TEST_F(LargestValuesTest, NoButtonFillsOrShowsAFigurePastWhatTheFieldsKeep)
 {
     QHash<QString, QString> taken;
     QStringList checked;
@@ -32,7 +69,7 @@ TEST_F(LargestValuesTest, NoButtonFillsOrShowsAnAmountPastWhatTheFieldsKeep)
             return false;
         }
         if (nextPress == 0) {
-            const QStringList past = pastTheirBound(form);
+            const QStringList past = pastWhatItKeeps(form);
             EXPECT_TRUE(past.isEmpty()) << formName.toStdString() << ", filled with "
                                         << filled.join(QStringLiteral(", ")).toStdString() << ": "
                                         << past.join(QStringLiteral("; ")).toStdString();
@@ -41,7 +78,7 @@ TEST_F(LargestValuesTest, NoButtonFillsOrShowsAnAmountPastWhatTheFieldsKeep)
         const QWidgetList windows = QApplication::topLevelWidgets();
         press.press();
         settleForms();
-        const QStringList past = pastTheirBound(form);
+        const QStringList past = pastWhatItKeeps(form);
         EXPECT_TRUE(past.isEmpty()) << formName.toStdString() << " / " << press.name.toStdString() << ": "
                                     << past.join(QStringLiteral("; ")).toStdString();
         closeNewWindows(windows);

@@ -69,6 +69,11 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
     m_tools = decimalField(inputs.toolsCost, Format::shortAmount, QStringLiteral("toolsCostField"));
     m_shipping = decimalField(inputs.shippingCost, Format::shortAmount, QStringLiteral("shippingField"));
     m_tax = decimalField(inputs.taxRate, Format::point, QStringLiteral("taxRateField"));
+    // What every quantity of the project is worked out from, held to what keeps them exact.
+    for (DecimalField* size : {m_width, m_height})
+        size->setBounds(MaterialDeals::sizeBounds());
+    for (DecimalField* percent : {m_waste, m_tax})
+        percent->setBounds(MaterialDeals::percentBounds());
     const QList<std::tuple<QString, DecimalField*, Decimal MaterialDealsInputs::*>> numbers{
         {QStringLiteral("Finished width"), m_width, &MaterialDealsInputs::width},
         {QStringLiteral("Finished height"), m_height, &MaterialDealsInputs::height},

@@ -1,6 +1,7 @@
 #include "ui/screens/deals/ShoppingProductEditorView.h"
 
 #include "models/ShoppingModels.h"
+#include "services/shopping/MaterialDealsDerivation.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FieldMessage.h"
@@ -42,6 +43,10 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     m_color = textField(start.color, QStringLiteral("colorField"));
     m_width = decimalField(start.width, Format::point, QStringLiteral("widthField"));
     m_length = decimalField(start.length, Format::point, QStringLiteral("lengthField"));
+    // The area one unit covers, which divides a project's area, and the dimensions a card
+    // shows, held to what keeps them exact.
+    for (DecimalField* size : {m_width, m_length})
+        size->setBounds(MaterialDeals::sizeBounds());
     m_heatPress = toggleField(QStringLiteral("Heat press required"), start.heatPressRequired,
                          QStringLiteral("heatPressToggle"));
     identity->addRow(QStringLiteral("Name"), m_name);

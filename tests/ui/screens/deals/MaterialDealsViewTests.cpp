@@ -165,6 +165,41 @@ TEST_F(DealsScreenTest, NumberFieldsKeepTheValueOnUnreadableTextAndAnEmptiedAmou
     EXPECT_EQ(panel->widthField()->text(), " 30.5 in");
 }
 
+// A size past what the project's quantities keep exactly is refused with its bound, as
+// other fields are: the sizes keep the last values taken, and no figure follows the text
+// (neither the refused size nor the keys typed before it). The largest sizes taken give
+// quantities worked out exactly, shown with every digit (not a double's
+// 11574074073842591744 for 11,574,074,073,842,592,592.59).
+TEST_F(DealsScreenTest, ASizePastItsBoundIsRefusedAndTheLargestGivesExactQuantities)
+{
+    addProduct(); // 12 x 12 inches a unit
+    auto view = makeView();
+    ProjectInputPanel* panel = view->projectPanel();
+    for (DecimalField* size : {panel->widthField(), panel->heightField()}) {
+        retypeField(size, "99999999999");
+        EXPECT_EQ(size->message(), "Enter a number from -100,000 to 100,000");
+    }
+    EXPECT_EQ(view->inputs().width, Decimal(24));
+    EXPECT_EQ(view->inputs().height, Decimal(18));
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "Not calculated: Finished width, Finished height");
+    EXPECT_EQ(panel->summaryRow("Estimated cost")->value(), "\u2014");
+    EXPECT_TRUE(view->notWorkedOutLabel()->isVisible());
+    EXPECT_FALSE(view->materialsTab()->isVisible()) << "no quantity of the keys typed so far is shown";
+
+    // 100,000 x 100,000 square inches over 144 a unit: 69,444,444.44… needed, rounded up to
+    // cents; with 10 % waste 76,388,888.895, rounded up to whole units.
+    retypeField(panel->widthField(), "100000");
+    retypeField(panel->heightField(), "100000");
+    EXPECT_EQ(panel->summaryStoppedLine()->text(), "");
+    ASSERT_FALSE(view->materialsTab()->cards().isEmpty());
+    MaterialRecommendationCard* card = view->materialsTab()->cards().first();
+    EXPECT_EQ(card->info("Qty needed")->value(), "69444444.45");
+    EXPECT_EQ(card->info("Buy qty")->value(), "76388889");
+    view->setSelectedTab(MaterialDealsTab::shoppingList);
+    EXPECT_TRUE(view->shoppingListTab()->textLabel()->text().contains("- 76388889x Smart Vinyl"))
+        << view->shoppingListTab()->textLabel()->text().toStdString();
+}
+
 // A catalogue changed while a cost holds a refused text is read again (its count shows),
 // but the figures stay not worked out, in the summary and in the tabs that follow the
 // project's costs: the cost tab's cards read "—", the shopping list is not made, and a
