@@ -1,5 +1,6 @@
 #include "GalleryOrderEditor.h"
 
+#include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -79,6 +81,35 @@ bool shootChangedElsewhere(StoreContext& store, QWidget* window, const QList<Cus
     return shot && store.save();
 }
 
+// A new order's line priced at the largest amount a price takes, in both price fields:
+// each shows it whole, at the sheet's own size and at its least.
+bool shootLargestPrices(StoreContext& store, QWidget* window, const QList<Customer*>& customers,
+                        const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    auto* sheet = new OrderEditorView(store, nullptr, customers, products, store.first<BusinessSettings>(), window);
+    sheet->open();
+    OrderLineItemEditorRow* line = sheet->lineRows().first();
+    for (DecimalField* price : {line->unitRetailField(), line->unitCostField()}) {
+        price->setText(largestAmount().currencyString());
+        emit price->textEdited(price->text());
+        emit price->editingFinished();
+    }
+    // The line in view (a picture of the sheet's end scrolls it away).
+    const auto showLine = [sheet, line] {
+        QApplication::processEvents();
+        for (QScrollArea* area : sheet->findChildren<QScrollArea*>())
+            area->ensureWidgetVisible(line->unitCostField(), 0, 160);
+    };
+    showLine();
+    bool shot = save(sheet, QStringLiteral("07-orders-new-order-largest-prices-sheet"));
+    sheet->resize(sheet->minimumSizeHint().expandedTo(sheet->minimumSize()));
+    showLine();
+    shot = shot && save(sheet, QStringLiteral("07-orders-new-order-largest-prices-least-sheet"));
+    sheet->reject();
+    delete sheet;
+    return shot;
+}
+
 } // namespace
 
 bool shoot(StoreContext& store, QWidget* window, bool narrow,
@@ -95,7 +126,7 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     const bool newShot = save(fresh, QStringLiteral("07-orders-new-order-sheet"));
     fresh->reject();
     delete fresh;
-    if (!newShot)
+    if (!newShot || !shootLargestPrices(store, window, customers, products, save))
         return false;
 
     // A stored order with a second, custom line added and typed into.

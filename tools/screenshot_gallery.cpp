@@ -242,7 +242,10 @@ int main(int argc, char** argv)
     }
     // A sheet is its own window: it is pictured alone.
     auto saveSheet = [&](QWidget* sheet, const QString& name) {
-        QApplication::processEvents();
+        // Settled: a part that changes its arrangement as it is laid out (a pair of
+        // fields going one under the other) asks for a layout pass of its own.
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
         const QString path = QDir(output).filePath(name + QStringLiteral(".png"));
         if (!sheet || !sheet->grab().save(path, "PNG")) {
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));

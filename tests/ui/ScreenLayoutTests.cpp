@@ -14,7 +14,8 @@
 //   reaching out of its row or clipped;
 // - an amount of money is shown whole wherever it is (a label, a table's cell, a painted
 //   row): never cut to a shorter number, and given room enough that the mark of an
-//   amount that does not fit is not needed;
+//   amount that does not fit is not needed; a field too narrow for its amount shows it
+//   whole in its tooltip;
 // - no two vertical scroll bars stand side by side;
 // - a framed box is drawn whole, its frame not cut off by what holds it;
 // - the window opens inside the screen's available area.
@@ -44,6 +45,7 @@
 #include "support/StoreFixture.h"
 #include "support/TemplateLibraryFixture.h"
 #include "support/TestPlatform.h"
+#include "support/WholeFieldText.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -435,7 +437,8 @@ void checkScrollBars(const QWidget* window, QStringList& faults)
 }
 
 // Labels showing an amount of money show it whole: a line of text as wide as it is, a
-// fitting label's text not shortened (shrunk, or the mark that it does not fit).
+// fitting label's text not shortened (shrunk, or the mark that it does not fit). A field
+// too narrow for the amount it holds shows it whole in its tooltip.
 void checkAmounts(const QWidget* root, QStringList& faults)
 {
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
@@ -451,6 +454,12 @@ void checkAmounts(const QWidget* root, QStringList& faults)
             if (showsMoney(fitting->text()) && fitting->displayedText() != fitting->text())
                 faults.append(pathOf(widget, root) + QStringLiteral(" cuts \"%1\" to \"%2\"")
                                                          .arg(fitting->text(), fitting->displayedText()));
+        } else if (auto* field = qobject_cast<QLineEdit*>(const_cast<QWidget*>(widget))) {
+            if (showsMoney(field->text()) && field->toolTip() != field->text() && !showsWholeText(field))
+                faults.append(pathOf(widget, root)
+                              + QStringLiteral(" is %1 wide, cuts \"%2\" and does not show it whole in its tooltip")
+                                    .arg(field->width())
+                                    .arg(field->text()));
         }
     }
 }

@@ -4,6 +4,10 @@
 #include "ui/components/FieldMessage.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     : QLineEdit(parent)
@@ -15,6 +19,7 @@ DecimalField::DecimalField(const Decimal& value, Format format, QWidget* parent)
     setCursorPosition(0);
     connect(this, &QLineEdit::textEdited, this, &DecimalField::readEdit);
     connect(this, &QLineEdit::editingFinished, this, &DecimalField::finishEditing);
+    connect(this, &QLineEdit::textChanged, this, &DecimalField::tellWholeTextWhereCut);
 }
 
 void DecimalField::finishEditing()
@@ -38,6 +43,56 @@ void DecimalField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DecimalField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    tellWholeTextWhereCut();
+}
+
+int DecimalField::widthFor(const QString& text) const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The line edit's own margin on either side of its text, and a pixel for the cursor.
+    constexpr int lineEditMargins = 2 * 2 + 1;
+    const int contents =
+        fontMetrics().horizontalAdvance(text) + textMargins().left() + textMargins().right() + lineEditMargins;
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, 0), this).width();
+}
+
+void DecimalField::setWidestText(const QString& widest)
+{
+    m_widestText = widest;
+    updateGeometry();
+}
+
+QSize DecimalField::sizeHint() const
+{
+    return QLineEdit::sizeHint().expandedTo(minimumSizeHint());
+}
+
+QSize DecimalField::minimumSizeHint() const
+{
+    QSize hint = QLineEdit::minimumSizeHint();
+    if (!m_widestText.isEmpty())
+        hint.setWidth(std::max(hint.width(), widthFor(m_widestText)));
+    return hint;
+}
+
+bool DecimalField::showsTextWhole() const
+{
+    return width() >= widthFor(text());
+}
+
+void DecimalField::tellWholeTextWhereCut()
+{
+    // A tooltip of the screen's own stays.
+    if (!toolTip().isEmpty() && toolTip() != m_wholeTextTip)
+        return;
+    m_wholeTextTip = showsTextWhole() ? QString() : text();
+    setToolTip(m_wholeTextTip);
 }
 
 void DecimalField::readEdit(const QString& text)

@@ -37,6 +37,8 @@
 // sets another value: leaving the field or pressing Enter does not take it away, Enter
 // does not go on to the window's default button, and no form saves while it is there
 // (FormRefusals). A text taken shows in the field's form once the owner leaves it.
+// A field too narrow for its text shows it whole in its tooltip (unless the screen gave
+// it a tooltip of its own): a value is never only seen cut.
 class DecimalField : public QLineEdit {
 public:
     enum class Format { plain, currency, point, shortAmount, whole, quantity };
@@ -90,6 +92,16 @@ public:
     // is held to this as what the owner types is.
     QString refusalOf(const Decimal& value) const;
 
+    // The width the field needs to show `text` whole, frame and margins included.
+    int widthFor(const QString& text) const;
+    // Asks for room for `widest`, the widest text of the values the field takes: its size
+    // hints make room for it, so a layout gives it that width or places it elsewhere.
+    void setWidestText(const QString& widest);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Whether the field is wide enough for the text it shows.
+    bool showsTextWhole() const;
+
     // The message under the field, empty when none.
     QString message() const;
     // Shows a message of the form's own under the field (after a failed Save, say);
@@ -100,8 +112,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void tellWholeTextWhereCut();
     // What the field makes of a text: read in its form, within its bounds, then checked.
     NumberReading readOwn(const QString& text) const;
     void readEdit(const QString& text);
@@ -118,6 +132,9 @@ private:
     bool m_editing = false;
     bool m_lastEditWroteValue = false;
     bool m_refused = false;
+    // The tooltip the field gave itself for a text cut short; empty when none.
+    QString m_wholeTextTip;
+    QString m_widestText;
 };
 
 // Marks a plain text field that its form reads as an amount of money (with the core's

@@ -207,9 +207,11 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     m_unitCost = new DecimalField(m_item.unitCost, DecimalField::Format::currency);
     m_unitCost->setObjectName(QStringLiteral("lineUnitCostField"));
     m_unitCost->setAccessibleName(QStringLiteral("Unit cost"));
-    // Room for a price in the thousands before the pair goes one under the other.
+    // Room for the largest amount a price takes, either way of zero: the pair goes one
+    // under the other before either field cuts it.
+    const QString widestPrice = DecimalField::formatted(-largestAmount(), DecimalField::Format::currency);
     for (DecimalField* price : {m_unitRetail, m_unitCost})
-        price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00")) + 14);
+        price->setWidestText(widestPrice);
     // A price whose line total would come to more than an amount may be is refused, as
     // the stepper stops at the quantity whose total stays below it.
     for (DecimalField* price : {m_unitRetail, m_unitCost})
