@@ -156,8 +156,8 @@ TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsItStartsIsNeverWritten)
         writeFile(storePath(), placed);
         EXPECT_FALSE(store->fileIsOwn());
         report = store->replacementReport();
-        EXPECT_TRUE(report.contains("was replaced as Thistlemarch Pro started; nothing had been changed in this "
-                                    "session, so nothing is lost"))
+        EXPECT_TRUE(report.contains("It was the new, empty store this start had made, and nothing had been changed in "
+                                    "this session, so nothing is lost."))
             << report.toStdString();
         EXPECT_FALSE(report.contains("changes saved before this session")) << report.toStdString();
     }
@@ -258,6 +258,43 @@ TEST_F(StoreStarts, ABackupPutOverTheNewStoreInsideItsFirstWriteIsLeftInPlace)
         for (const char* companion : {"-wal", "-journal"})
             EXPECT_FALSE(QFileInfo::exists(storePath() + companion)) << companion << " of the new store left beside it";
 
+        auto next = openAt(storePath());
+        EXPECT_EQ(next->count<CustomerOrder>(), 10);
+    }
+}
+
+// A first start with nothing changed whose new store is replaced once its records have all
+// been read (the window showing): nothing is kept, since there is nothing to keep, and the
+// owner is told that nothing is lost. The file put there opens at the next start.
+TEST_F(StoreStarts, AFirstStartWithNothingChangedKeepsNoEmptyCopy)
+{
+    const QByteArray placed = storeWithBackup(30);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved in" : "copied in");
+        QDir(folderPath()).removeRecursively();
+        QString report;
+        {
+            auto store = openAsTheStudio();
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->isFullyLoaded(); }));
+            if (moved) {
+                writeFile(storePath() + ".incoming", placed);
+                ::rename(QFile::encodeName(storePath() + ".incoming").constData(),
+                         QFile::encodeName(storePath()).constData());
+            } else {
+                writeFile(storePath(), placed);
+            }
+            ASSERT_TRUE(waitFor([&] { return !store->replacementReport().isEmpty(); })) << "nothing was told";
+            report = store->replacementReport();
+        }
+        EXPECT_TRUE(report.contains("It was the new, empty store this start had made, and nothing had been changed in "
+                                    "this session, so nothing is lost."))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("Today's work")) << report.toStdString();
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty()) << "the empty store's log was set aside";
+        EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was written to";
+        EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
         auto next = openAt(storePath());
         EXPECT_EQ(next->count<CustomerOrder>(), 10);
     }
