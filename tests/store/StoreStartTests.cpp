@@ -373,3 +373,32 @@ TEST_F(StoreStarts, ABackupStillBeingCopiedInIsWaitedForAndNeverCalledDamaged)
         EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
     }
 }
+
+// A JSON backup the studio wrote (Backup JSON and Export Full Backup write the same) put in
+// place of the store, as if it could be restored from: named as what it is, with the way
+// to restore a store, and left as it is.
+TEST_F(StoreStarts, AJsonBackupInPlaceIsNamedAndLeftUntouched)
+{
+    storeWithBackup(30);
+    QByteArray json;
+    {
+        auto store = openAt(storePath());
+        const StudioBackupDocument backup = StudioBackupService().backupJSON(
+            store->fetch<Customer>(), store->fetch<Product>(), store->fetch<CustomerOrder>(),
+            store->fetch<InventoryMaterial>(), {}, {}, {}, {}, {});
+        ASSERT_TRUE(backup.succeeded());
+        json = backup.json->toUtf8();
+    }
+    writeFile(storePath(), json);
+    const QString refusal = refusalAsTheStudio();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON (or Export Full Backup) in "
+                                                "Studio Tools, not a store")
+                                     .arg(storePath())))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("A store can be restored only from a copy of the store file: see “Restoring a "
+                                 "backup” in the README."))
+        << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains("is damaged")) << refusal.toStdString();
+    EXPECT_EQ(fileBytes(storePath()), json);
+    EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
+}

@@ -990,3 +990,34 @@ TEST_F(StudioApplicationTest, AStoreStillBeingCopiedInIsWaitedForInAWindowOfItsO
         }
     }
 }
+
+// Every refusal at start is also written on standard error: here a JSON backup put in place
+// of the store, named as what it is.
+TEST_F(StudioApplicationTest, ARefusalAtStartIsAlsoWrittenOnStandardError)
+{
+    QDir().mkpath(StudioPaths::applicationSupportFolder());
+    const StudioBackupDocument backup = StudioBackupService().backupJSON({}, {}, {}, {}, {}, {}, {}, {}, {});
+    ASSERT_TRUE(backup.succeeded());
+    writeFile(StudioPaths::storeFile(), backup.json->toUtf8());
+
+    QTemporaryFile said;
+    ASSERT_TRUE(said.open());
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    const std::optional<QString> failure = studio.start();
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains("is a JSON backup made by Backup JSON")) << failure->toStdString();
+    said.seek(0);
+    const QString onTerminal = QString::fromUtf8(said.readAll());
+    EXPECT_TRUE(onTerminal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON")
+                                        .arg(StudioPaths::storeFile())))
+        << onTerminal.toStdString();
+    EXPECT_EQ(openWindows(), 0);
+    EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup.json->toUtf8());
+}
