@@ -505,7 +505,7 @@ void StoreContext::waitWhileCopied(bool untilStill)
             const QString whole = sizeWhenWhole(now) > 0
                 ? QStringLiteral("of the %1 its header gives")
                       .arg(locale.formattedDataSize(sizeWhenWhole(now), 1, QLocale::DataSizeTraditionalFormat))
-                : QStringLiteral("not even a whole header");
+                : QStringLiteral("(not even a whole header)");
             throw StoreError(QStringLiteral("The store “%1” is not whole: it holds %2 %3, and nothing has been written "
                                             "to it for %4 seconds. It is a copy still being made, or one cut short, "
                                             "not a damaged store; Thistlemarch Pro does not open it. If a backup is "
