@@ -301,7 +301,9 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         const bool putInPlace = madeHere && !fileIsOwn && somethingExistsAt(path);
         const StoreError refusal = putInPlace ? StoreError(newStoreReplaced(path, ownWriteMayHaveLanded))
                                               : openingFailure(path, error, existed);
-        if (lastRun.isEmpty()) {
+        // A start the owner stopped has nothing to tell; the note keeps what the last run
+        // left for the next start.
+        if (lastRun.isEmpty() || dynamic_cast<const StoreOpeningStopped*>(&error)) {
             // Rethrown as it is, so a refusal of a kind of its own keeps its type.
             if (dynamic_cast<const StoreError*>(&error) && !putInPlace)
                 throw;
