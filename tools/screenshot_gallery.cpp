@@ -351,13 +351,13 @@ int main(int argc, char** argv)
     question->close();
 
     // The windows of the store's long tasks: the keep of the owner's work after another
-    // program replaced the store, halfway through, and the close waiting for another
-    // program's read of the store.
+    // program replaced the store, halfway through, the close waiting for another
+    // program's read of the store, and a start waiting for a backup being copied in.
     {
         const QString storePath = studio.environment().store.path();
         auto keep = StoreTaskWindow::forKeep(storePath, storePath + QStringLiteral(".kept-2026-12-15-1432"));
         keep->showKeepProgress({StoreContext::LongTask::Kind::keeping, StoreContext::LongTask::Step::writing, 614400,
-                                1346012, QString()});
+                                1346012, QString(), storePath});
         keep->showQuitWaitsForKeep();
         keep->show();
         if (!saveSheet(keep.get(), QStringLiteral("41-store-keep-progress")))
@@ -366,6 +366,13 @@ int main(int argc, char** argv)
         auto closing = StoreTaskWindow::forCloseBesideReader(storePath);
         closing->show();
         if (!saveSheet(closing.get(), QStringLiteral("41-store-closing-beside-reader")))
+            return 1;
+        closing.reset();
+        auto copying = StoreTaskWindow::forCopyInProgress(storePath);
+        copying->showCopyProgress({StoreContext::LongTask::Kind::waitingForCopy, StoreContext::LongTask::Step::waiting,
+                                   118489088, 267079680, QString(), storePath});
+        copying->show();
+        if (!saveSheet(copying.get(), QStringLiteral("41-store-waiting-for-copy")))
             return 1;
     }
 

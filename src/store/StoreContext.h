@@ -89,9 +89,14 @@ public:
     // Opens the store whose lock the caller holds (see takeLock), so that what the caller
     // does first with the store's folder (bringing over an earlier installation's data)
     // is done under the lock too. The lock goes with the store, or with a refusal.
+    // `longTasks` becomes the long-task handler (see setLongTaskHandler) from the start on:
+    // a start that waits for a backup still being copied in shows itself through it, and
+    // stops (StoreOpeningStopped) when it answers false.
+    struct LongTask;
     static std::unique_ptr<StoreContext> open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
                                               Loading loading = Loading::atOpen,
-                                              FullCheck fullCheck = FullCheck::beforeOpening);
+                                              FullCheck fullCheck = FullCheck::beforeOpening,
+                                              std::function<bool(const LongTask&)> longTasks = {});
     // Takes the lock of the store at `path` after the checks that need no lock (the path
     // names a file or nothing; the file and its folder can be written). Nothing of the
     // store's folder but the lock file (and the folder itself, when missing) is touched.
@@ -277,13 +282,16 @@ public:
     // another program's hand (the records written to the kept copy, then read back), and
     // the close waiting for another program that holds a read of the store.
     struct LongTask {
-        enum class Kind { keeping, closingBesideReader };
+        // A start waiting for a file another program is still writing (a backup being
+        // copied in) is a long task too: told with the bytes there so far, and of so many
+        // where the file's header says.
+        enum class Kind { keeping, closingBesideReader, waitingForCopy };
         enum class Step {
             begun,
             comparing,   // the file now in place read and compared with what the store holds
             writing,     // the kept copy written
             readingBack, // the kept copy read back
-            waiting,     // the close waits for the other program's read to end
+            waiting,     // the close waits for the other program's read to end; a start for a copy
             ended,
         };
         Kind kind = Kind::keeping;
@@ -291,6 +299,7 @@ public:
         qint64 done = 0;  // records written or read back so far
         qint64 total = 0; // of so many (0 while not known)
         QString keptPath; // where the work is kept
+        QString storePath; // the store's file
     };
     // Called on the store's thread as such a task begins, every so often while it runs
     // and as it ends. It may let the event loop run (to show the task): the store takes no
@@ -395,13 +404,20 @@ private:
     // another program since this start looked at it, with the log that was beside it set
     // aside.
     void refuseIfReplacedSinceStart();
-    // The same as the store opens (the `looks`-th look): such a file is waited for while it
-    // is written, with the log that was beside it set aside, and looked at again; whether
-    // it was. Refused when it does not come to rest.
-    bool lookAgainIfReplacedSinceStart(int looks);
-    // Refuses a file another program is still writing, or one that stays empty, after a
-    // moment's wait.
-    void waitWhileWritten();
+    // The same as the store opens (the `looks`-th look): such a file (or one found still
+    // being written, `moving`) is looked at again, with the log that was beside it set
+    // aside; whether it is. Refused when it does not come to rest.
+    bool lookAgainIfReplacedSinceStart(int looks, bool moving);
+    // Waits while another program writes the file (a backup being copied in: emptied, then
+    // filled from its first byte on), shown as a long task: until it is whole (as long as
+    // its header says, unless a log beside it holds changes) and, with `untilStill` or once
+    // it was found moving, two looks a moment apart find it alike. Refused when it stays
+    // empty, stops short of its header's size, or is still moving after long; stopped
+    // (StoreOpeningStopped) when the owner quits meanwhile.
+    void waitWhileCopied(bool untilStill);
+    // After a refusal of the file: whether it is still being written after all (shorter
+    // than its header says, or changed a moment later), so that the refusal is no verdict.
+    bool stillBeingWritten() const;
     // Records in memory.
     void describeTables(const StoreSchema& schema);
     void prepareStatements();
@@ -485,6 +501,7 @@ private:
     StoreFileGuard m_guard; // the file, its log and every write to them
     StoreOpeningCheck m_openingCheck;
     bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
+    bool m_madeAtThisStart = false; // the file is a new, empty store this start made
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
     bool m_dataVersionUnknown = false;    // the last look could not ask it
     bool m_sawDamage = false; // SQLite found the file damaged while the store was open

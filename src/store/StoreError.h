@@ -19,6 +19,13 @@ private:
     QString m_message;
 };
 
+// A start the owner ended while it waited (for a backup still being copied in to be
+// whole): nothing was opened or written, and there is nothing more to tell.
+class StoreOpeningStopped : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // The sentence that ends a refusal which left an existing store file as it was.
 inline QString storeLeftUntouched()
 {

@@ -1,7 +1,6 @@
 // The guard's file, its log and their names: what the guard starts from and holds (the
-// file's identity, a descriptor to read it through, the log it adopts), how a start waits
-// for a file another program is still writing, and what it tells when part of its watch
-// cannot be had.
+// file's identity, a descriptor to read it through, the log it adopts), and what it tells
+// when part of its watch cannot be had.
 
 #include "store/StoreFileGuard.h"
 
@@ -10,8 +9,6 @@
 #include "store/StoreFileSystems.h"
 #include "store/WriteAheadLogCheck.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -198,40 +195,6 @@ void StoreFileGuard::start()
         m_watch->watchLog(logPath());
 }
 
-StoreFileGuard::Stillness StoreFileGuard::waitWhileWritten(std::chrono::milliseconds within) const
-{
-    using Look = std::optional<StoreFileAsLeft::Now>;
-    const auto same = [](const Look& a, const Look& b) {
-        if (!a || !b)
-            return !a && !b;
-        return a->identity.sameFileAs(b->identity) && a->size == b->size && sameTime(a->modified, b->modified)
-            && sameTime(a->changed, b->changed) && a->header == b->header;
-    };
-    constexpr std::chrono::milliseconds apart{250};
-    // A copy empties the file and begins to fill it at once; one left empty for this long
-    // is not being copied.
-    constexpr std::chrono::milliseconds emptyFor{1000};
-    const QDeadlineTimer deadline(within);
-    QElapsedTimer unchanged;
-    unchanged.start();
-    Look last = StoreFileAsLeft::lookAt(m_storePath);
-    for (;;) {
-        if (!last)
-            return Stillness::still;
-        std::this_thread::sleep_for(apart);
-        const Look now = StoreFileAsLeft::lookAt(m_storePath);
-        if (!same(now, last))
-            unchanged.restart();
-        else if (now->size > 0)
-            return Stillness::still;
-        else if (unchanged.elapsed() >= emptyFor.count())
-            return Stillness::empty;
-        if (deadline.hasExpired())
-            return now && now->size == 0 ? Stillness::empty : Stillness::moving;
-        last = now;
-    }
-}
-
 bool StoreFileGuard::guardConnection(sqlite3* db)
 {
     if (!StoreFileLayer::guardConnection(db, m_layerTarget))
@@ -289,6 +252,14 @@ bool StoreFileGuard::sizeAndHeaderAsLeft() const
 {
     const std::optional<State> now = current();
     return now && m_expected && now->size == m_expected->size && storeHeader() == m_expectedHeader;
+}
+
+bool StoreFileGuard::isStillTheFileMade(const Identity& made)
+{
+    readKernelEvents();
+    const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(m_storePath);
+    return !outsideChangeFound() && m_fileIdentity && m_fileIdentity->sameFileAs(made) && m_afterOwnWrite && now
+        && now->identity.sameFileAs(made) && now->size == m_afterOwnWrite->size && now->header == m_expectedHeader;
 }
 
 bool StoreFileGuard::onlyOwnWrites() const

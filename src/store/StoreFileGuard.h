@@ -139,12 +139,6 @@ public:
     // to be made), with the log beside it, and begins to watch them. What the kernel told
     // before is of the file as it was then: a start that looks again begins afresh.
     void start();
-    // How a start finds the file at the path while another program may be writing it (a
-    // backup being copied in: emptied first, then filled), looked at a moment apart until
-    // two looks find the same size, times and header, for at most `within`: still (also
-    // where there is no file), still but empty for a second, or moving still.
-    enum class Stillness { still, empty, moving };
-    Stillness waitWhileWritten(std::chrono::milliseconds within) const;
     // Takes in what the kernel told since it was last asked: another program's write is
     // found (outsideChangeFound) at once.
     void lookAtReports() { readKernelEvents(); }
@@ -194,6 +188,10 @@ public:
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
     bool sizeAndHeaderAsLeft() const;
+    // Whether the file at the path is still exactly the one a start made (`made`) and has
+    // written since: that identity, no other program's hand found, and the size and header
+    // the studio's last write left. Only such a file is a start's own to take back.
+    bool isStillTheFileMade(const Identity& made);
     // Whether the file at the path is not the one the guard started with, or another
     // program wrote to it or its log since (a look, as difference() takes one, with its
     // comparison's verdict waited for).

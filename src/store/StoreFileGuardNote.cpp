@@ -16,6 +16,9 @@
 
 namespace {
 
+// What the name of a log a start sets aside begins with, after the store's own.
+const QString setAsideStem = QStringLiteral(".set-aside-");
+
 bool exists(const QString& path)
 {
     return !path.isEmpty() && somethingExistsAt(path);
@@ -142,9 +145,17 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
                                       "it ended before the message had been read.\n\n%2")
                            .arg(m_storePath, note.report));
     } else if (logSetAside || workKept) {
-        QString notice = QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced "
-                                        "or changed the file, and Thistlemarch Pro ended before it quit in order.")
-                             .arg(m_storePath);
+        // A keep whose report was never noted was ended in the middle: its copy is named, or
+        // its log set aside beside that copy's name. A log set aside under a start's name may
+        // be a start's doing during its check, after which it may have quit in order.
+        const bool setAsideByAStart = logSetAside && note.setAsideLog.startsWith(m_storePath + setAsideStem);
+        QString notice = workKept || (logSetAside && !setAsideByAStart)
+            ? QStringLiteral("When Thistlemarch Pro last had the store “%1” open, another program replaced or changed "
+                             "the file, and Thistlemarch Pro ended before it quit in order.")
+                  .arg(m_storePath)
+            : QStringLiteral("When Thistlemarch Pro last opened the store “%1”, another program replaced or changed "
+                             "the file.")
+                  .arg(m_storePath);
         if (workKept && note.keptNotReadBack) {
             // Named the moment it was whole, then ended while it read it back.
             notice += QStringLiteral(" What it held then was written whole to “%1”, a complete store of that "
@@ -314,7 +325,7 @@ void StoreFileGuard::storeWritesEnded()
 
 QString StoreFileGuard::setAsideBase(const QDateTime& at) const
 {
-    return datedName(m_storePath + QStringLiteral(".set-aside-"), at, [](const QString& name) {
+    return datedName(m_storePath + setAsideStem, at, [](const QString& name) {
         const QString log = setAsideLogPath(name);
         return somethingExistsAt(log);
     });

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,7 +31,37 @@ bool moveFile(const QString& from, const QString& to, QString* failure)
     return false;
 }
 
+const QByteArray databaseMagic("SQLite format 3\0", 16);
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype offset, int width)
+{
+    quint32 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
 } // namespace
+
+std::optional<qint64> sizeHeaderGives(const QByteArray& header)
+{
+    if (header.size() < storeHeaderBytes || !header.startsWith(databaseMagic))
+        return std::nullopt;
+    const quint32 pageSizeField = bigEndianAt(header, 16, 2);
+    const qint64 pageSize = pageSizeField == 1 ? 65536 : qint64(pageSizeField);
+    const quint32 pages = bigEndianAt(header, 28, 4);
+    // The count is kept only where the change counter and the version it was kept for agree.
+    const bool countKept = bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 || !countKept)
+        return std::nullopt;
+    return pageSize * qint64(pages);
+}
+
+bool beginsAsDatabase(const QByteArray& header)
+{
+    const qsizetype length = std::min(header.size(), databaseMagic.size());
+    return length > 0 && header.left(length) == databaseMagic.left(length);
+}
 
 bool StoreFileIdentity::sameFileAs(const StoreFileIdentity& other) const
 {
@@ -39,13 +70,13 @@ bool StoreFileIdentity::sameFileAs(const StoreFileIdentity& other) const
     return !born || !other.born || sameTime(*born, *other.born);
 }
 
-std::optional<StoreFileStatus> statusOf(const QString& path)
+namespace {
+
+// The status statx gives of the regular file at `path` (from `folder`, with `flags`).
+std::optional<StoreFileStatus> statusAt(int folder, const char* path, int flags)
 {
     struct statx extended {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-                &extended)
-            != 0
-        || !S_ISREG(extended.stx_mode))
+    if (::statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &extended) != 0 || !S_ISREG(extended.stx_mode))
         return std::nullopt;
     const auto time = [](const statx_timestamp& t) { return timespec{time_t(t.tv_sec), long(t.tv_nsec)}; };
     StoreFileStatus status;
@@ -58,6 +89,32 @@ std::optional<StoreFileStatus> statusOf(const QString& path)
     if (extended.stx_mask & STATX_BTIME)
         status.born = time(extended.stx_btime);
     return status;
+}
+
+} // namespace
+
+std::optional<StoreFileStatus> statusOf(const QString& path)
+{
+    return statusAt(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<StoreFileIdentity> makeEmptyFile(const QString& path, QString* failure)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        if (errno != EEXIST && failure)
+            *failure = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    const std::optional<StoreFileStatus> status = statusAt(descriptor, "", AT_EMPTY_PATH);
+    ::close(descriptor);
+    if (!status) {
+        if (failure)
+            *failure = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    return status->identity();
 }
 
 QByteArray readAt(int descriptor, qsizetype size)

@@ -15,6 +15,14 @@
 // The database header: page size, change counter, page count, schema cookie, versions.
 constexpr qsizetype storeHeaderBytes = 100;
 
+// The size of the whole file as its header gives it (its page count times its page size),
+// where the header is a SQLite database's and keeps that count (as every SQLite since 2010
+// does); none otherwise. A copy writes the header first, so a file shorter than this is
+// still being copied, or its copy was cut short.
+std::optional<qint64> sizeHeaderGives(const QByteArray& header);
+// Whether the bytes are the beginning of a SQLite database's header, as far as they go.
+bool beginsAsDatabase(const QByteArray& header);
+
 inline bool sameTime(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -45,6 +53,12 @@ struct StoreFileStatus {
 
 // The regular file at `path` itself (a link is not followed); none for anything else.
 std::optional<StoreFileStatus> statusOf(const QString& path);
+
+// Makes an empty file at `path`, where nothing stands yet, and returns the identity of the
+// very file made (read through its own descriptor, not its name). None when something
+// already stands there; a StoreError-worthy reason in `failure` when it could not be made
+// for another reason.
+std::optional<StoreFileIdentity> makeEmptyFile(const QString& path, QString* failure);
 
 // Up to `size` bytes from the start of the file open as `descriptor`.
 QByteArray readAt(int descriptor, qsizetype size);

@@ -1,5 +1,6 @@
 #include "store/StoreInspection.h"
 
+#include "core/Json.h"
 #include "store/InspectionStop.h"
 #include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
@@ -82,6 +83,40 @@ QString damagedLogMessage(const QString& path, const QString& problems)
                        "them. To go on without it, quit, move only “%1-wal” and “%1-shm” aside (keep them), and start "
                        "again. Only if the store is then refused too, put a copy of the store from before the damage "
                        "in its place as “%1”: %2."));
+}
+
+// Whether the file is a JSON backup the studio wrote (Backup JSON and Export Full Backup in
+// Studio Tools write the same document: a summary of the records, with the program's name
+// under "appName"), which an owner may take for a copy of the store.
+bool isStudioJsonBackup(const QString& path)
+{
+    // Larger than any backup of a store this program opens: not read whole to find out.
+    constexpr qint64 largestRead = qint64(512) << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestRead)
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.trimmed().startsWith('{'))
+        return false;
+    const std::optional<JsonValue> document = Json::parse(bytes);
+    if (!document || document->stringMember(QStringLiteral("appName")) != QStringLiteral("Thistlemarch Pro"))
+        return false;
+    for (const QString& rows : {QStringLiteral("customers"), QStringLiteral("products"), QStringLiteral("orders")}) {
+        const JsonValue* member = document->member(rows);
+        if (!member || !member->isArray())
+            return false;
+    }
+    return true;
+}
+
+QString jsonBackupMessage(const QString& path)
+{
+    return QStringLiteral("“%1” is a JSON backup made by Backup JSON (or Export Full Backup) in Studio Tools, not a "
+                          "store: it holds a summary of the records to read, from which no store can be made, so "
+                          "Thistlemarch Pro does not open it. A store can be restored only from a copy of the store "
+                          "file: see “Restoring a backup” in the README. To go on, quit, move “%2” aside (keep it) "
+                          "and put a copy of the store file in its place, or nothing, to begin a new, empty store. %3")
+        .arg(path, QFileInfo(path).fileName(), storeLeftUntouched());
 }
 
 std::function<void()>& fullCheckTestHook()
@@ -270,6 +305,8 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
         }
         if (error.primaryCode() == SQLITE_CORRUPT)
             throw StoreError(damagedMessage(path, QString::fromUtf8(error.what())));
+        if (error.primaryCode() == SQLITE_NOTADB && isStudioJsonBackup(path))
+            throw StoreError(jsonBackupMessage(path));
         throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
                              .arg(path, QString::fromUtf8(error.what()), storeLeftUntouched()));
     }

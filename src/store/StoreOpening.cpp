@@ -1,26 +1,34 @@
-// Opening and closing the store file: the one owner's lock, the checks an existing file
-// passes before anything is written to it (the full check possibly in the background),
-// the connection the store writes through, an older file brought up to date, and at an
-// orderly close the note that lets the next start trust the file without reading it whole.
+// Opening and closing the store file: the one owner's lock, a file another program is
+// still writing waited for, the checks an existing file passes before anything is written
+// to it (the full check possibly in the background), a new store begun as a file of the
+// start's own (the only one a refusal takes back), the connection the store writes
+// through, an older file brought up to date, and at an orderly close the note that lets the
+// next start trust the file without reading it whole.
 
 #include "store/StoreContext.h"
 
+#include "core/FileSystemChecks.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
+#include "store/StoreFileStatus.h"
 #include "store/StoreTables.h"
 #include "store/WriteAheadLogCheck.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,18 +46,22 @@ constexpr int closeWaitForReadersMs = 10000;
 // A wait longer than this is shown to the owner.
 constexpr int closeWaitShownAfterMs = 100;
 
+StoreError diskFull(const QString& path, bool existed)
+{
+    return StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
+                                     "Make room on it and start again. %2")
+                          .arg(path, existed ? storeLeftUntouched() : QString())
+                          .trimmed());
+}
+
 // What the owner is told when opening failed other than by a refusal of the store's own.
 StoreError openingFailure(const QString& path, const std::exception& error, bool existed)
 {
     if (const auto* refusal = dynamic_cast<const StoreError*>(&error))
         return *refusal;
     const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
-    if (failure && failure->primaryCode() == SQLITE_FULL) {
-        return StoreError(QStringLiteral("The disk that holds “%1” is full, so the store could not be opened. "
-                                         "Make room on it and start again. %2")
-                              .arg(path, existed ? storeLeftUntouched() : QString())
-                              .trimmed());
-    }
+    if (failure && failure->primaryCode() == SQLITE_FULL)
+        return diskFull(path, existed);
     return StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(path, QString::fromUtf8(error.what())));
 }
 
@@ -71,6 +83,23 @@ QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QSt
                              .arg(path, when, failure, storeLeftUntouched()));
     }
     return setAside;
+}
+
+// Another file put at the path while a start was making a new store there (a backup copied
+// or moved in): the making stops, and that file stays as it is. `landed`: one of the new
+// store's writes to its file may have come in the same moment as the copy.
+QString newStoreReplaced(const QString& path, bool landed)
+{
+    QString message = QStringLiteral("Another file was put at “%1” (a backup copied or moved in, for instance) while "
+                                     "Thistlemarch Pro was making a new, empty store there. That file is left in "
+                                     "place as it is, and the new store was not made. Start Thistlemarch Pro again to "
+                                     "open the file now in place; it is checked in full first.")
+                          .arg(path);
+    if (landed) {
+        message += QStringLiteral(" Thistlemarch Pro was writing the new store's first page at that very moment: if "
+                                  "the next start refuses the file, copy your backup in again.");
+    }
+    return message;
 }
 
 } // namespace
@@ -106,7 +135,8 @@ std::unique_ptr<StoreContext> StoreContext::open(const QString& path, const Stor
 }
 
 std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock, const StoreSchema& schema,
-                                                 Loading loading, FullCheck fullCheck)
+                                                 Loading loading, FullCheck fullCheck,
+                                                 std::function<bool(const LongTask&)> longTasks)
 {
     // Relationships name their targets; link them to this schema's record types.
     for (const EntityInfo* entity : schema.entities)
@@ -115,6 +145,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     const QString path = lock->storePath();
     std::unique_ptr<StoreContext> context(new StoreContext(path));
     context->m_schemaVersion = schema.version;
+    context->m_longTaskHandler = std::move(longTasks);
     context->describeTables(schema);
     context->m_lock = std::move(lock);
     // Before anything reads the store: the studio's log of a crash that came after
@@ -128,23 +159,43 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     bool existed = info.exists() || info.isSymLink();
     const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
+    const bool journalExisted = QFileInfo::exists(path + QStringLiteral("-journal"));
+    // A new store begins as an empty file this start makes itself, known by its identity:
+    // only that file, as this start's own writes left it, is ever taken back. A file put
+    // at the path instead (a backup copied or moved in meanwhile) is the owner's.
+    std::optional<StoreFileIdentity> made;
+    const auto isTheEmptyFileMade = [&made, &path] {
+        const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(path);
+        return made && now && now->identity.sameFileAs(*made) && now->size == 0;
+    };
+    bool isNew = false;
     try {
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
-        // An empty file is what a copy leaves the moment it begins (cp empties the file,
-        // then fills it): it is waited for while it is written, and never made into a store.
-        if (existed && info.size() == 0)
-            context->waitWhileWritten();
-        bool isNew = false;
         int storedVersion = schema.version;
+        bool untilStill = false;
         for (int look = 1;; ++look) {
-            const QFileInfo now(path);
-            isNew = !now.exists() && !now.isSymLink();
-            existed = existed || !isNew;
+            isNew = false;
+            if (!made && !somethingExistsAt(path)) {
+                QString failure;
+                made = makeEmptyFile(path, &failure);
+                if (!made && errno == ENOSPC)
+                    throw diskFull(path, false);
+                if (!failure.isEmpty())
+                    throw StoreError(QStringLiteral("The store “%1” could not be made: %2.").arg(path, failure));
+            }
+            // A file another program is still writing (a backup being copied in: emptied
+            // first, then filled) is waited for before anything judges it, and never made
+            // into a store.
+            if (!isTheEmptyFileMade())
+                context->waitWhileCopied(untilStill);
             context->m_guard.start();
+            isNew = isTheEmptyFileMade();
+            existed = existed || !isNew;
             storedVersion = schema.version;
             // Every refusal of an existing file happens here, before the first write; one
             // of a file another program was writing meanwhile is no verdict on it.
+            bool moving = false;
             try {
                 if (!isNew) {
                     const bool later = fullCheck == FullCheck::inBackground && loading == Loading::onFirstUse;
@@ -175,14 +226,18 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                         context->m_openingCheck = inspected.check;
                     }
                 }
+            } catch (const StoreOpeningStopped&) {
+                throw;
             } catch (const StoreError&) {
-                if (!context->m_guard.changedByAnother())
+                moving = context->m_guard.changedByAnother() || context->stillBeingWritten();
+                if (!moving)
                     throw;
             }
             // The file checked must be the file opened: one another program replaced or
             // wrote as this start looked at it is looked at again once it is still.
-            if (!context->lookAgainIfReplacedSinceStart(look))
+            if (!context->lookAgainIfReplacedSinceStart(look, moving))
                 break;
+            untilStill = true;
         }
         context->openDatabase(path);
         context->prepareSchema(isNew, storedVersion, schema);
@@ -192,6 +247,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
         context->m_opened = true;
+        context->m_madeAtThisStart = isNew;
         context->m_guard.noteOpened();
         context->checkpointIfDue();
     } catch (const std::exception& error) {
@@ -200,24 +256,56 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         // with the refusal: the owner learns where that work is before anything else. The
         // note keeps it for the next start as well.
         const QString lastRun = context->m_openingNotice;
+        // The new store this start made: closed without writing its log anywhere, then
+        // looked at while the guard still knows what this start's own writes left.
+        const bool madeHere = made && isNew;
+        bool fileIsOwn = false;
+        bool logIsOwn = false;
+        bool ownWriteMayHaveLanded = false;
+        if (madeHere) {
+            context->finalizeStatements();
+            context->m_guard.connectionClosing();
+            context->closeConnection(false);
+            fileIsOwn = context->m_guard.isStillTheFileMade(*made);
+            logIsOwn = context->m_guard.logIsOwn();
+            ownWriteMayHaveLanded = context->m_guard.ownWriteMayHaveLanded()
+                && !context->m_guard.ownWriteMayHaveLandedInLog();
+        }
         // Taken back while the lock is still held, so no other start sees them half gone.
         std::unique_ptr<StoreLock> heldLock = std::move(context->m_lock);
         context.reset();
-        // Files this call created are its own to take back; an existing store is never
-        // touched, and a write-ahead log that holds a committed upgrade stays.
-        if (!existed)
-            QFile::remove(path);
-        if (!existed || !committed) {
+        if (madeHere) {
+            if (fileIsOwn)
+                QFile::remove(path);
+            // The new store's log (and the journal of its first write, index file) go whatever is
+            // at the path now: beside another file they would be applied to it. Only this
+            // start's own, or one it found none of that holds no save.
+            const QString log = path + QStringLiteral("-wal");
+            if (logIsOwn || (!walExisted && QFileInfo(log).size() <= logHeaderBytes))
+                QFile::remove(log);
+            if (!shmExisted)
+                QFile::remove(path + QStringLiteral("-shm"));
+            if (!journalExisted)
+                QFile::remove(path + QStringLiteral("-journal"));
+        } else if (!committed) {
+            // Files this call created are its own to take back; an existing store is never
+            // touched, and a write-ahead log that holds a committed upgrade stays.
             if (!walExisted)
                 QFile::remove(path + QStringLiteral("-wal"));
             if (!shmExisted)
                 QFile::remove(path + QStringLiteral("-shm"));
         }
         heldLock.reset();
-        const StoreError refusal = openingFailure(path, error, existed);
-        if (lastRun.isEmpty()) {
+        // Another file put where the new store was being made: what failed was the making,
+        // and the owner learns that the file put there is in place as it is.
+        const bool putInPlace = madeHere && !fileIsOwn && somethingExistsAt(path);
+        const StoreError refusal = putInPlace ? StoreError(newStoreReplaced(path, ownWriteMayHaveLanded))
+                                              : openingFailure(path, error, existed);
+        // A start the owner stopped has nothing to tell; the note keeps what the last run
+        // left for the next start.
+        if (lastRun.isEmpty() || dynamic_cast<const StoreOpeningStopped*>(&error)) {
             // Rethrown as it is, so a refusal of a kind of its own keeps its type.
-            if (dynamic_cast<const StoreError*>(&error))
+            if (dynamic_cast<const StoreError*>(&error) && !putInPlace)
                 throw;
             throw refusal;
         }
@@ -283,9 +371,9 @@ void StoreContext::refuseIfReplacedSinceStart()
     throw StoreError(message + QLatin1Char(' ') + storeLeftUntouched());
 }
 
-bool StoreContext::lookAgainIfReplacedSinceStart(int looks)
+bool StoreContext::lookAgainIfReplacedSinceStart(int looks, bool moving)
 {
-    if (!m_guard.changedByAnother())
+    if (!moving && !m_guard.changedByAnother())
         return false;
     // A writer that never lets the file rest is not waited for without end.
     constexpr int mostLooks = 5;
@@ -304,29 +392,154 @@ bool StoreContext::lookAgainIfReplacedSinceStart(int looks)
                            "never applied to another file.")
                 .arg(m_path, setAside));
     }
-    waitWhileWritten();
     return true;
 }
 
-void StoreContext::waitWhileWritten()
+namespace {
+
+// How a start looks at a file another program may still be writing.
+using CopyLook = std::optional<StoreFileAsLeft::Now>;
+
+bool alike(const CopyLook& a, const CopyLook& b)
 {
-    switch (m_guard.waitWhileWritten(std::chrono::seconds(5))) {
-    case StoreFileGuard::Stillness::still:
+    if (!a || !b)
+        return !a && !b;
+    return a->identity.sameFileAs(b->identity) && a->size == b->size && sameTime(a->modified, b->modified)
+        && sameTime(a->changed, b->changed) && a->header == b->header;
+}
+
+// The size the file will have once copied whole, where its header says; 0 where it does not.
+qint64 sizeWhenWhole(const CopyLook& look)
+{
+    return look ? sizeHeaderGives(look->header).value_or(0) : 0;
+}
+
+// Whether the file is as long as a whole store is: its header's size, or (where the header
+// says none) a header's worth that is not a database's beginning cut short. A log beside it
+// that holds changes explains a shorter file (a checkpoint a full disk cut short): the log
+// decides then.
+bool looksWhole(const CopyLook& look, bool logHoldsChanges)
+{
+    if (!look)
+        return true;
+    if (look->size == 0)
+        return false;
+    if (logHoldsChanges)
+        return true;
+    if (const qint64 whole = sizeWhenWhole(look))
+        return qint64(look->size) >= whole;
+    return look->size >= storeHeaderBytes || !beginsAsDatabase(look->header);
+}
+
+bool logBesideHoldsChanges(const QString& path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() > logHeaderBytes;
+}
+
+} // namespace
+
+void StoreContext::waitWhileCopied(bool untilStill)
+{
+    using namespace std::chrono;
+    constexpr milliseconds apart{250};
+    // A copy empties the file and begins to fill it at once: one left empty this long is
+    // not being copied.
+    constexpr milliseconds emptyFor{1000};
+    // A copy writes on in bursts (a slow disk, a copy limited in speed); one that has
+    // written nothing for this long, short of the size its header gives, has stopped.
+    constexpr milliseconds stalledFor{5000};
+    // A writer that never lets the file rest is not waited for without end.
+    constexpr minutes atMost{10};
+
+    const bool logHoldsChanges = logBesideHoldsChanges(m_path);
+    CopyLook last = StoreFileAsLeft::lookAt(m_path);
+    if (!untilStill && looksWhole(last, logHoldsChanges))
         return;
-    case StoreFileGuard::Stillness::empty:
-        throw StoreError(QStringLiteral("The store “%1” is an empty file (0 bytes), as a copy leaves it the moment it "
-                                        "begins. Thistlemarch Pro neither writes into it nor makes a new store over "
-                                        "it. If a backup is being copied there, start Thistlemarch Pro again once the "
-                                        "copy has ended; to begin a new, empty store instead, move that file away "
-                                        "first. %2")
-                             .arg(m_path, storeLeftUntouched()));
-    case StoreFileGuard::Stillness::moving:
-        throw StoreError(QStringLiteral("The store “%1” is being written by another program (a backup being copied "
-                                        "in, for instance) and was still changing after a few seconds, so "
-                                        "Thistlemarch Pro does not open it. Start it again once that program has "
-                                        "finished. %2")
-                             .arg(m_path, storeLeftUntouched()));
+    LongTask task{LongTask::Kind::waitingForCopy, LongTask::Step::waiting, 0, 0, QString(), m_path};
+    bool shown = false;
+    // The window of the wait goes with it, however it ends.
+    const auto ended = qScopeGuard([&] {
+        if (shown) {
+            task.step = LongTask::Step::ended;
+            tellLongTask(task);
+        }
+    });
+    const auto tell = [&](const CopyLook& look) {
+        task.step = shown ? LongTask::Step::waiting : LongTask::Step::begun;
+        task.done = look ? qint64(look->size) : 0;
+        task.total = sizeWhenWhole(look);
+        shown = true;
+        if (!tellLongTask(task))
+            throw StoreOpeningStopped(QStringLiteral("The start was stopped while the store “%1” was being copied. %2")
+                                          .arg(m_path, storeLeftUntouched()));
+    };
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const QDeadlineTimer deadline(atMost);
+    for (;;) {
+        // Shown from the first look that finds the file being written; drawn and taking
+        // keys while the wait goes on.
+        if (shown || !looksWhole(last, logHoldsChanges))
+            tell(last);
+        const QDeadlineTimer next(apart);
+        while (!next.hasExpired()) {
+            std::this_thread::sleep_for(milliseconds(10));
+            if (shown)
+                tell(last);
+        }
+        const CopyLook now = StoreFileAsLeft::lookAt(m_path);
+        const bool still = alike(now, last);
+        if (!still) {
+            unchanged.restart();
+            if (!shown)
+                tell(now);
+        } else if (looksWhole(now, logHoldsChanges)) {
+            return;
+        } else if (now->size == 0 && unchanged.hasExpired(emptyFor.count())) {
+            throw StoreError(QStringLiteral("The store “%1” is an empty file (0 bytes), as a copy leaves it the moment "
+                                            "it begins. Thistlemarch Pro neither writes into it nor makes a new store "
+                                            "over it. If a backup is being copied there, start Thistlemarch Pro again "
+                                            "once the copy has ended; to begin a new, empty store instead, move that "
+                                            "file away first. %2")
+                                 .arg(m_path, storeLeftUntouched()));
+        } else if (now->size > 0 && unchanged.hasExpired(stalledFor.count())) {
+            const QLocale locale;
+            const QString whole = sizeWhenWhole(now) > 0
+                ? QStringLiteral("of the %1 its header gives")
+                      .arg(locale.formattedDataSize(sizeWhenWhole(now), 1, QLocale::DataSizeTraditionalFormat))
+                : QStringLiteral("(not even a whole header)");
+            throw StoreError(QStringLiteral("The store “%1” is not whole: it holds %2 %3, and nothing has been written "
+                                            "to it for %4 seconds. It is a copy still being made, or one cut short, "
+                                            "not a damaged store; Thistlemarch Pro does not open it. If a backup is "
+                                            "being copied there, start Thistlemarch Pro again once the copy has "
+                                            "ended; if its copy was cut short, copy it again. %5")
+                                 .arg(m_path,
+                                      locale.formattedDataSize(qint64(now->size), 1,
+                                                               QLocale::DataSizeTraditionalFormat),
+                                      whole)
+                                 .arg(duration_cast<seconds>(stalledFor).count())
+                                 .arg(storeLeftUntouched()));
+        }
+        if (deadline.hasExpired()) {
+            throw StoreError(QStringLiteral("The store “%1” is being written by another program (a backup being "
+                                            "copied in, for instance) and was still changing after %2 minutes, so "
+                                            "Thistlemarch Pro does not open it. Start it again once that program has "
+                                            "finished. %3")
+                                 .arg(m_path)
+                                 .arg(atMost.count())
+                                 .arg(storeLeftUntouched()));
+        }
+        last = now;
     }
+}
+
+bool StoreContext::stillBeingWritten() const
+{
+    const CopyLook before = StoreFileAsLeft::lookAt(m_path);
+    if (!looksWhole(before, logBesideHoldsChanges(m_path)))
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    return !alike(StoreFileAsLeft::lookAt(m_path), before);
 }
 
 void StoreContext::lookAfterOutsideChange()
@@ -622,7 +835,7 @@ void StoreContext::closeFile()
     // the log then stays beside the file with every save in it, for the next start.
     QDeadlineTimer readersDeadline(closeWaitForReadersMs);
     const QDeadlineTimer shownAfter(closeWaitShownAfterMs);
-    LongTask wait{LongTask::Kind::closingBesideReader, LongTask::Step::begun, 0, 0, QString()};
+    LongTask wait{LongTask::Kind::closingBesideReader, LongTask::Step::begun, 0, 0, QString(), m_path};
     bool waitShown = false;
     bool endedByOwner = false;
     while (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_BUSY

@@ -160,16 +160,18 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // Another file put in place, or the file written, while the store is still being read
     // at its start (not closing), with nothing changed in this session: there is no work of
     // the session's to keep, and records read from a file half replaced are never kept as
-    // the store's.
-    if (change != OutsideChange::fileGone && change != OutsideChange::logLost && !m_closed && !isFullyLoaded()
-        && !m_savedInSession && !hasChanges()) {
+    // the store's. Nor is there any in a new, empty store this start made, with nothing
+    // changed: an empty copy is never offered as the day's work.
+    const bool nothingChanged = !m_savedInSession && !hasChanges();
+    const bool stillBeingRead = change != OutsideChange::fileGone && !m_closed && !isFullyLoaded();
+    if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_madeAtThisStart)) {
         tellReplacedAsItStarted(change);
         return;
     }
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
     // The keep takes a while on a large store: it shows itself before anything else.
     m_keeping = true;
-    m_keepTask = {LongTask::Kind::keeping, LongTask::Step::begun, 0, 0, keptPath};
+    m_keepTask = {LongTask::Kind::keeping, LongTask::Step::begun, 0, 0, keptPath, m_path};
     tellLongTask(m_keepTask);
     // A write the kernel told that left the file's size and header as they were may have
     // set its modification time alone (touch -m): that cannot be told from a copy of the
@@ -223,25 +225,52 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
 {
     // The log beside the file was written for the file another program replaced: set aside
     // (removed when it holds no save, as after an orderly close), never applied to the file
-    // now there. After another program's transaction it belongs with the file.
+    // now there. After another program's transaction it belongs with the file. The log of
+    // a new, empty store this start made holds nothing but that store's making: it goes.
+    const bool ownLog = change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn();
     QString setAsideLog;
     QString setAsideFailure;
-    if (change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn())
+    if (ownLog && !m_madeAtThisStart)
         setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
     // Closed now, without writing its log anywhere: nothing of it may reach the file now
     // in place, also not as the program ends.
     finalizeStatements();
     closeConnection(false);
+    if (ownLog && m_madeAtThisStart) {
+        const QString log = m_guard.logPath();
+        if (!QFile::remove(log) && QFileInfo::exists(log))
+            setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
+        else
+            QFile::remove(m_path + QStringLiteral("-shm"));
+        m_logLeftBesideFile = !setAsideFailure.isEmpty();
+    }
     m_groupLoaded.assign(m_groupLoaded.size(), true);
-    QString report = change == OutsideChange::changedThroughSqlite
-        ? QStringLiteral("The store “%1” was changed by another program as Thistlemarch Pro started; nothing had "
-                         "been changed in this session, so nothing is lost; the store as that program left it opens "
-                         "at the next start.")
-              .arg(m_path)
-        : QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started; nothing had been changed in this "
-                         "session, so nothing is lost; the file now in place opens at the next start.")
-              .arg(m_path);
+    QString report;
+    if (m_madeAtThisStart) {
+        const QString what = change == OutsideChange::changedThroughSqlite
+            ? QStringLiteral("was changed by another program")
+            : change == OutsideChange::fileGone ? QStringLiteral("was moved away or deleted")
+                                                : QStringLiteral("was replaced by another file (a backup put in "
+                                                                 "place, for instance)");
+        const QString next = change == OutsideChange::fileGone
+            ? QStringLiteral("The next start opens the file put at that name, or makes a new store there.")
+            : change == OutsideChange::changedThroughSqlite
+            ? QStringLiteral("The store as that program left it opens at the next start.")
+            : QStringLiteral("The file now in place opens at the next start.");
+        report = QStringLiteral("The store “%1” %2. It was the new, empty store this start had made, and nothing had "
+                                "been changed in this session, so nothing is lost. %3")
+                     .arg(m_path, what, next);
+    } else {
+        report = change == OutsideChange::changedThroughSqlite
+            ? QStringLiteral("The store “%1” was changed by another program as Thistlemarch Pro started; nothing had "
+                             "been changed in this session, so nothing is lost; the store as that program left it "
+                             "opens at the next start.")
+                  .arg(m_path)
+            : QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started; nothing had been changed in "
+                             "this session, so nothing is lost; the file now in place opens at the next start.")
+                  .arg(m_path);
+    }
     if (!setAsideLog.isEmpty()) {
         report += QLatin1Char(' ') + logOfReplacedFileSetAside(setAsideLog);
     }

@@ -88,16 +88,27 @@ std::unique_ptr<StoreTaskWindow> StoreTaskWindow::forKeep(const QString& storePa
     return window;
 }
 
+namespace {
+
+// A task's window whose one button ends the wait.
+std::unique_ptr<StoreTaskWindow> withButton(const QString& headline, const QString& detail, const QString& button)
+{
+    auto window = std::make_unique<StoreTaskWindow>(headline, detail);
+    window->setButton(button);
+    return window;
+}
+
+} // namespace
+
 std::unique_ptr<StoreTaskWindow> StoreTaskWindow::forCloseBesideReader(const QString& storePath)
 {
-    auto window = std::make_unique<StoreTaskWindow>(
+    return withButton(
         QStringLiteral("Closing: another program is reading the store…"),
         QStringLiteral("Thistlemarch Pro waits for that program (a backup, a database browser, the sqlite3 shell) to "
                        "end its read, so that it writes today's saves into “%1” itself. Quit Now leaves them in “%2” "
                        "beside it, written in at the next start: nothing is lost.")
-            .arg(storePath, QFileInfo(storePath + QStringLiteral("-wal")).fileName()));
-    window->setButton(QStringLiteral("Quit Now"));
-    return window;
+            .arg(storePath, QFileInfo(storePath + QStringLiteral("-wal")).fileName()),
+        QStringLiteral("Quit Now"));
 }
 
 std::unique_ptr<StoreTaskWindow> StoreTaskWindow::forStartWaitingForClose(const QString& closing)
@@ -105,10 +116,32 @@ std::unique_ptr<StoreTaskWindow> StoreTaskWindow::forStartWaitingForClose(const 
     // What the lock said, without what a refusal would add.
     QString said = closing;
     said.remove(QStringLiteral(" The file has been left untouched."));
-    auto window = std::make_unique<StoreTaskWindow>(QStringLiteral("Another Thistlemarch Pro is closing the store…"),
-                                                    said + QStringLiteral(" This one waits for it, then opens the store."));
-    window->setButton(QStringLiteral("Cancel"));
-    return window;
+    return withButton(QStringLiteral("Another Thistlemarch Pro is closing the store…"),
+                      said + QStringLiteral(" This one waits for it, then opens the store."), QStringLiteral("Cancel"));
+}
+
+std::unique_ptr<StoreTaskWindow> StoreTaskWindow::forCopyInProgress(const QString& storePath)
+{
+    return withButton(
+        QStringLiteral("Waiting for the store file to finish copying…"),
+        QStringLiteral("Another program is writing “%1” (a backup being copied in, for instance). Thistlemarch Pro "
+                       "opens it once the copy has ended, and writes nothing into it meanwhile. Quit leaves the file "
+                       "as it is.")
+            .arg(storePath),
+        QStringLiteral("Quit"));
+}
+
+void StoreTaskWindow::showCopyProgress(const StoreContext::LongTask& task)
+{
+    const QLocale locale;
+    const auto size = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    if (task.total > 0)
+        setProgress(QStringLiteral("Copied so far: %1 of %2").arg(size(task.done), size(task.total)), task.done,
+                    task.total);
+    else
+        setProgress(QStringLiteral("Copied so far: %1").arg(size(task.done)));
 }
 
 void StoreTaskWindow::showKeepProgress(const StoreContext::LongTask& task)

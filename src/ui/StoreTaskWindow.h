@@ -13,7 +13,8 @@ class QPushButton;
 
 // A window of the studio's own for what the store does that takes a while: keeping the
 // owner's work after another program replaced the store, closing while another program
-// holds a read of it, or a start waiting for another Thistlemarch Pro to close it. It shows
+// holds a read of it, a start waiting for another Thistlemarch Pro to close it, or one
+// waiting for a backup still being copied in. It shows
 // at once, says what happens and how far it has come, keeps every other window from taking
 // input meanwhile, and takes the quit keys itself: what a quit does then is the task's to
 // say (quitAsked).
@@ -23,15 +24,20 @@ public:
     // `headline`: what happens, in a few words; `detail`: why, and where the owner's work is.
     StoreTaskWindow(const QString& headline, const QString& detail, QWidget* parent = nullptr);
 
-    // The windows of the three tasks, as they first show: the keep of the work of the store
+    // The windows of the tasks, as they first show: the keep of the work of the store
     // at `storePath` into `keptPath`; its close waiting for another program's read, with
     // Quit Now; a start waiting for another Thistlemarch Pro to close it (`closing`: what
     // the store's lock said), with Cancel.
     static std::unique_ptr<StoreTaskWindow> forKeep(const QString& storePath, const QString& keptPath);
     static std::unique_ptr<StoreTaskWindow> forCloseBesideReader(const QString& storePath);
     static std::unique_ptr<StoreTaskWindow> forStartWaitingForClose(const QString& closing);
+    // A start waiting for another program to finish writing the store at `storePath` (a
+    // backup being copied in), with Quit.
+    static std::unique_ptr<StoreTaskWindow> forCopyInProgress(const QString& storePath);
     // How far the keep has come.
     void showKeepProgress(const StoreContext::LongTask& task);
+    // How far the copy has come.
+    void showCopyProgress(const StoreContext::LongTask& task);
     // A quit asked for while the keep goes on: it waits for the keep.
     void showQuitWaitsForKeep();
 

@@ -30,6 +30,15 @@ namespace {
 const QString quitNotice = QStringLiteral("\n\nThistlemarch Pro will now quit.");
 const QString replacedQuitNotice = QStringLiteral(
     "\n\nThistlemarch Pro will now quit. Start it again to open the file now in place; it is checked in full first.");
+
+// Why the store was not opened, for the terminal the studio was started from (when there is
+// one) as well as for the dialog: an owner who starts it from a shell, or a log of the
+// session, keeps the words.
+void sayOnTerminal(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fflush(stderr);
+}
 } // namespace
 
 QString StudioApplication::replacementNoticeKey()
@@ -108,12 +117,20 @@ std::optional<QString> StudioApplication::start()
             BundleIdentityMigrationService migration(userDefaults);
             migration.prepareMigrationIfNeeded();
         }
-        // A file that must be checked whole is checked while the first window shows.
+        // A file that must be checked whole is checked while the first window shows. One
+        // still being copied in is waited for in a window of its own.
         m_store = StoreContext::open(std::move(lock), WendlebrookSchema::models(), StoreContext::Loading::onFirstUse,
-                                     StoreContext::FullCheck::inBackground);
+                                     StoreContext::FullCheck::inBackground,
+                                     [this](const StoreContext::LongTask& task) { return showStoreTask(task); });
+    } catch (const StoreOpeningStopped&) {
+        // The owner quit while the start waited: nothing to tell.
+        m_taskWindow.reset();
+        m_task = Task::none;
+        return QString();
     } catch (const StoreError& error) {
         m_taskWindow.reset();
         m_task = Task::none;
+        sayOnTerminal(error.message());
         return error.message() + quitNotice;
     }
     // The store's lock is this program's: a window that waited for it goes.
@@ -238,6 +255,7 @@ std::optional<QString> StudioApplication::openFirstWindow()
     try {
         window = openWindow();
     } catch (const StoreError& error) {
+        sayOnTerminal(error.message());
         return error.message() + quitNotice;
     }
     new FirstPaintHook(window, [this, window] { afterFirstPaint(window); });
@@ -301,6 +319,8 @@ void sayOnTerminalNotRead(const QString& message)
 
 void StudioApplication::reportLateFailure(const QString& reason)
 {
+    if (!m_lateFailureReported)
+        sayOnTerminal(reason);
     tellOnceAndStop(m_lateFailureReported, m_lateFailure, reason + quitNotice, QMessageBox::Critical, 1);
 }
 
@@ -331,6 +351,7 @@ void StudioApplication::requestQuit(Ending how)
         return;
     case Task::closing:
     case Task::waitingForClose:
+    case Task::waitingForCopy:
         m_taskEndAsked = true;
         return;
     case Task::keeping:
@@ -344,7 +365,9 @@ void StudioApplication::requestQuit(Ending how)
 bool StudioApplication::showStoreTask(const StoreContext::LongTask& task)
 {
     using Step = StoreContext::LongTask::Step;
-    const bool keeping = task.kind == StoreContext::LongTask::Kind::keeping;
+    using Kind = StoreContext::LongTask::Kind;
+    const bool keeping = task.kind == Kind::keeping;
+    const bool waitingForCopy = task.kind == Kind::waitingForCopy;
     if (task.step == Step::ended) {
         m_taskWindow.reset();
         m_task = Task::none;
@@ -360,9 +383,10 @@ bool StudioApplication::showStoreTask(const StoreContext::LongTask& task)
         // What is prepared for screens not opened yet would only take the task's time: the
         // studio quits once the keep or the close is done.
         m_preparation.reset();
-        m_task = keeping ? Task::keeping : Task::closing;
-        m_taskWindow = keeping ? StoreTaskWindow::forKeep(m_store->path(), task.keptPath)
-                               : StoreTaskWindow::forCloseBesideReader(m_store->path());
+        m_task = keeping ? Task::keeping : waitingForCopy ? Task::waitingForCopy : Task::closing;
+        m_taskWindow = keeping          ? StoreTaskWindow::forKeep(m_store->path(), task.keptPath)
+            : waitingForCopy            ? StoreTaskWindow::forCopyInProgress(task.storePath)
+                                        : StoreTaskWindow::forCloseBesideReader(m_store->path());
         QObject::connect(m_taskWindow.get(), &StoreTaskWindow::buttonPressed, m_taskWindow.get(),
                          [this] { m_taskEndAsked = true; });
         QObject::connect(m_taskWindow.get(), &StoreTaskWindow::quitAsked, m_taskWindow.get(),
@@ -374,6 +398,8 @@ bool StudioApplication::showStoreTask(const StoreContext::LongTask& task)
     }
     if (keeping)
         m_taskWindow->showKeepProgress(task);
+    else if (waitingForCopy)
+        m_taskWindow->showCopyProgress(task);
     // Each step is drawn as it begins; within one, every so often.
     m_taskWindow->keepDrawn(task.step != m_taskStep);
     m_taskStep = task.step;

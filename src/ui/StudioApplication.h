@@ -37,8 +37,9 @@ public:
     ~StudioApplication();
 
     // Takes the store's lock, migrates, then opens the store. When the store cannot be
-    // opened the result is the message to show the owner, and no window may open: the
-    // program then stops. A store that must be checked whole (after a crash, a copy)
+    // opened the result is the message to show the owner (also written on standard error),
+    // and no window may open: the program then stops. A store file still being copied in is
+    // waited for in a window of its own, with Quit. A store that must be checked whole (after a crash, a copy)
     // passes the checks of its header and layout here and its full check while the
     // first window shows; a failed full check reaches the late-failure handler with the
     // message a refusal here would give. A store marked as open on another computer, or in a folder that
@@ -74,7 +75,8 @@ public:
     // A quit asked for by the owner (quit's keys in a window of the store's task) or by a
     // signal: as File → Quit, but while the store keeps the owner's work the keep finishes
     // first (its window says so), a close waiting for another program's read stops waiting
-    // at once, and a start waiting for another Thistlemarch Pro to close the store stops.
+    // at once, and a start waiting for another Thistlemarch Pro to close the store, or for
+    // a backup being copied in, stops.
     void requestQuit(Ending how);
 
     // Writes what is still pending as the program ends; a full check still running is
@@ -122,7 +124,7 @@ private:
     std::unique_ptr<StudioEnvironment> m_environment;
     std::unique_ptr<IdlePreparation> m_preparation;
     // What a window of the store's tasks shows, while one is up.
-    enum class Task { none, keeping, closing, waitingForClose };
+    enum class Task { none, keeping, closing, waitingForClose, waitingForCopy };
     Task m_task = Task::none;
     StoreContext::LongTask::Step m_taskStep = StoreContext::LongTask::Step::begun;
     std::unique_ptr<StoreTaskWindow> m_taskWindow;

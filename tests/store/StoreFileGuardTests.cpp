@@ -409,8 +409,12 @@ TEST_F(StoreFileGuardTest, ABackupMovedInWhileACrashedStoreIsCheckedIsRefusedAnd
     store.reset();
     EXPECT_EQ(fileBytes(storePath()), fileBytes(backup));
 
+    // That start quit in order, after the refusal: the next one says only what is known.
     store = openAt(storePath());
     EXPECT_EQ(customerNames(*store), QStringList{"Ada"});
+    EXPECT_TRUE(store->openingNotice().contains(logs.front())) << store->openingNotice().toStdString();
+    EXPECT_FALSE(store->openingNotice().contains("ended before it quit in order"))
+        << store->openingNotice().toStdString();
 }
 
 // A backup restored into the idle store through SQLite (as the sqlite3 shell's .restore

@@ -1,21 +1,28 @@
 // A start never takes a file another program is writing for the store's records, nor
-// makes a store over it: a backup copied in while the records are read in the background
-// is told as what it is (nothing kept of records read from the half-replaced file, nothing
-// said to be lost where nothing was changed), and an empty file, as cp leaves it the
-// moment it begins, is waited for and never written.
+// makes a store over it, nor removes it: a backup copied in while the records are read in
+// the background is told as what it is (nothing kept of records read from the
+// half-replaced file, nothing said to be lost where nothing was changed), one put over a
+// new store as it is made stays in place, one still being copied in (or emptied, as cp
+// leaves it the moment it begins) is waited for and never written, and a JSON backup is
+// named as one.
 
 #include "support/StoreFaults.h"
 #include "support/StoreRestores.h"
 #include "support/StoreWriteTrap.h"
 
 #include "models/BusinessSettings.h"
+#include "models/InventoryMaterial.h"
+#include "models/Product.h"
+#include "services/backup/StudioBackupService.h"
 #include "store/StoreFileGuard.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +66,19 @@ protected:
                                         StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground);
         store->setAutosaveEnabled(false);
         return store;
+    }
+
+    // What the start as the studio makes it said when it refused the store (a failure when
+    // it opened it).
+    QString refusalAsTheStudio()
+    {
+        try {
+            openAsTheStudio();
+            ADD_FAILURE() << "the store was opened";
+        } catch (const StoreError& error) {
+            return error.message();
+        }
+        return QString();
     }
 };
 
@@ -136,8 +156,8 @@ TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsItStartsIsNeverWritten)
         writeFile(storePath(), placed);
         EXPECT_FALSE(store->fileIsOwn());
         report = store->replacementReport();
-        EXPECT_TRUE(report.contains("was replaced as Thistlemarch Pro started; nothing had been changed in this "
-                                    "session, so nothing is lost"))
+        EXPECT_TRUE(report.contains("It was the new, empty store this start had made, and nothing had been changed in "
+                                    "this session, so nothing is lost."))
             << report.toStdString();
         EXPECT_FALSE(report.contains("changes saved before this session")) << report.toStdString();
     }
@@ -183,4 +203,202 @@ TEST_F(StoreStarts, AnEmptiedFileIsWaitedForAndNeverWritten)
             EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
         }
     }
+}
+
+// A backup copied or moved over the new store a first start is making, inside the start's
+// first write to the new store's file or to its log (after the guard's last look before it,
+// before its check of what it left): the start makes no store, removes nothing of the
+// owner's, leaves none of its own log or journal beside it, and says so. The next start
+// opens the backup as it was put there.
+TEST_F(StoreStarts, ABackupPutOverTheNewStoreInsideItsFirstWriteIsLeftInPlace)
+{
+    enum class Hand { copy, move };
+    const struct {
+        const char* name;
+        StoreWriteTrap::Target target;
+        bool afterWrite;
+        Hand hand;
+    } cases[] = {
+        {"copied right after the first write to the file", StoreWriteTrap::Target::store, true, Hand::copy},
+        {"moved right after the first write to the file", StoreWriteTrap::Target::store, true, Hand::move},
+        {"moved right before the first write to the file", StoreWriteTrap::Target::store, false, Hand::move},
+        {"copied right before the first write to the log", StoreWriteTrap::Target::log, false, Hand::copy},
+        {"copied right after the first write to the log", StoreWriteTrap::Target::log, true, Hand::copy},
+        {"moved right before the first write to the log", StoreWriteTrap::Target::log, false, Hand::move},
+        {"moved right after the first write to the log", StoreWriteTrap::Target::log, true, Hand::move},
+    };
+    const QByteArray placed = storeWithBackup(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        StoreWriteTrap::Installed trap;
+        const auto putInPlace = [&] {
+            if (c.hand == Hand::copy) {
+                writeFile(storePath(), placed);
+                return;
+            }
+            writeFile(storePath() + ".incoming", placed);
+            ::rename(QFile::encodeName(storePath() + ".incoming").constData(),
+                     QFile::encodeName(storePath()).constData());
+        };
+        if (c.afterWrite)
+            StoreWriteTrap::Installed::armAfter(c.target, 0, putInPlace);
+        else
+            StoreWriteTrap::Installed::arm(c.target, 0, putInPlace);
+        const QString refusal = refusalAsTheStudio();
+        ASSERT_TRUE(StoreWriteTrap::Installed::fired()) << "the write the trap waits for never came";
+        StoreWriteTrap::Installed::disarm();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("Another file was put at “%1” (a backup copied or moved in, for "
+                                                    "instance) while Thistlemarch Pro was making a new, empty store "
+                                                    "there. That file is left in place as it is, and the new store was "
+                                                    "not made.")
+                                         .arg(storePath())))
+            << refusal.toStdString();
+        EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was removed or written to";
+        for (const char* companion : {"-wal", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(storePath() + companion)) << companion << " of the new store left beside it";
+
+        auto next = openAt(storePath());
+        EXPECT_EQ(next->count<CustomerOrder>(), 10);
+    }
+}
+
+// A first start with nothing changed whose new store is replaced once its records have all
+// been read (the window showing): nothing is kept, since there is nothing to keep, and the
+// owner is told that nothing is lost. The file put there opens at the next start.
+TEST_F(StoreStarts, AFirstStartWithNothingChangedKeepsNoEmptyCopy)
+{
+    const QByteArray placed = storeWithBackup(30);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved in" : "copied in");
+        QDir(folderPath()).removeRecursively();
+        QString report;
+        {
+            auto store = openAsTheStudio();
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->isFullyLoaded(); }));
+            if (moved) {
+                writeFile(storePath() + ".incoming", placed);
+                ::rename(QFile::encodeName(storePath() + ".incoming").constData(),
+                         QFile::encodeName(storePath()).constData());
+            } else {
+                writeFile(storePath(), placed);
+            }
+            ASSERT_TRUE(waitFor([&] { return !store->replacementReport().isEmpty(); })) << "nothing was told";
+            report = store->replacementReport();
+        }
+        EXPECT_TRUE(report.contains("It was the new, empty store this start had made, and nothing had been changed in "
+                                    "this session, so nothing is lost."))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("Today's work")) << report.toStdString();
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty()) << "the empty store's log was set aside";
+        EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was written to";
+        EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
+        auto next = openAt(storePath());
+        EXPECT_EQ(next->count<CustomerOrder>(), 10);
+    }
+}
+
+// A backup still being copied in as the studio starts, written in bursts (as a copy limited
+// in speed, or a slow disk, writes it) and begun before the start: the start waits for it,
+// saying so with how far the copy has come, and opens it once whole; one whose copy stops
+// short is refused as what it is; a quit during the wait stops the start. It is never
+// called damaged, and never written.
+TEST_F(StoreStarts, ABackupStillBeingCopiedInIsWaitedForAndNeverCalledDamaged)
+{
+    enum class Ending { copiedWhole, stopsShort, ownerQuits };
+    const QByteArray placed = storeWithBackup(3000);
+    for (const Ending ending : {Ending::copiedWhole, Ending::stopsShort, Ending::ownerQuits}) {
+        SCOPED_TRACE(ending == Ending::copiedWhole ? "copied whole"
+                     : ending == Ending::stopsShort ? "stops short"
+                                                    : "the owner quits");
+        QDir(folderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folderPath()));
+        constexpr qsizetype burst = 64 * 1024;
+        const qsizetype end = ending == Ending::stopsShort ? placed.size() / 2 : placed.size();
+        // Begun before the start: the file emptied and its first burst written.
+        writeFile(storePath(), placed.left(burst));
+        std::thread copy([&] {
+            QFile file(storePath());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+                return;
+            for (qsizetype at = burst; at < end; at += burst) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                file.write(placed.mid(at, std::min(burst, end - at)));
+                file.flush();
+            }
+        });
+        std::vector<StoreContext::LongTask> told;
+        std::unique_ptr<StoreContext> store;
+        QString refusal;
+        bool stopped = false;
+        try {
+            store = StoreContext::open(StoreContext::takeLock(storePath()), WendlebrookSchema::models(),
+                                       StoreContext::Loading::onFirstUse, StoreContext::FullCheck::inBackground,
+                                       [&](const StoreContext::LongTask& task) {
+                                           told.push_back(task);
+                                           return ending != Ending::ownerQuits || told.size() < 5;
+                                       });
+        } catch (const StoreOpeningStopped&) {
+            stopped = true;
+        } catch (const StoreError& error) {
+            refusal = error.message();
+        }
+        copy.join();
+        EXPECT_FALSE(refusal.contains("is damaged")) << refusal.toStdString();
+        ASSERT_FALSE(told.empty()) << "the wait was not shown";
+        EXPECT_EQ(told.front().kind, StoreContext::LongTask::Kind::waitingForCopy);
+        EXPECT_EQ(told.front().total, placed.size()) << "the size the header gives";
+        EXPECT_EQ(told.front().storePath, storePath());
+        EXPECT_EQ(told.back().step, StoreContext::LongTask::Step::ended) << "the wait's window left up";
+        switch (ending) {
+        case Ending::copiedWhole:
+            ASSERT_NE(store, nullptr) << refusal.toStdString();
+            EXPECT_EQ(told.rbegin()[1].done, placed.size());
+            EXPECT_EQ(store->count<CustomerOrder>(), 1000);
+            store.reset();
+            break;
+        case Ending::stopsShort:
+            EXPECT_EQ(store, nullptr);
+            EXPECT_TRUE(refusal.contains(QStringLiteral("The store “%1” is not whole").arg(storePath())))
+                << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("It is a copy still being made, or one cut short")) << refusal.toStdString();
+            break;
+        case Ending::ownerQuits:
+            EXPECT_TRUE(stopped) << refusal.toStdString();
+            break;
+        }
+        EXPECT_EQ(fileBytes(storePath()), placed.left(end)) << "the file being copied in was written to";
+        EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
+    }
+}
+
+// A JSON backup the studio wrote (Backup JSON and Export Full Backup write the same) put in
+// place of the store, as if it could be restored from: named as what it is, with the way
+// to restore a store, and left as it is.
+TEST_F(StoreStarts, AJsonBackupInPlaceIsNamedAndLeftUntouched)
+{
+    storeWithBackup(30);
+    QByteArray json;
+    {
+        auto store = openAt(storePath());
+        const StudioBackupDocument backup = StudioBackupService().backupJSON(
+            store->fetch<Customer>(), store->fetch<Product>(), store->fetch<CustomerOrder>(),
+            store->fetch<InventoryMaterial>(), {}, {}, {}, {}, {});
+        ASSERT_TRUE(backup.succeeded());
+        json = backup.json->toUtf8();
+    }
+    writeFile(storePath(), json);
+    const QString refusal = refusalAsTheStudio();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON (or Export Full Backup) in "
+                                                "Studio Tools, not a store")
+                                     .arg(storePath())))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("A store can be restored only from a copy of the store file: see “Restoring a "
+                                 "backup” in the README."))
+        << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains("is damaged")) << refusal.toStdString();
+    EXPECT_EQ(fileBytes(storePath()), json);
+    EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
 }

@@ -2,7 +2,7 @@
 
 // A layer of the tests' own beneath the store's guarded layer (StoreFileLayer): once armed,
 // the chosen write to the store file or its log calls the trap after the guard has looked
-// and before the system makes the write; armed for a read, the chosen read (on whatever
+// and before the system makes the write (or right after it); armed for a read, the chosen read (on whatever
 // thread) calls it before the system reads. Tests use it to have another program's hand land
 // inside one of the studio's own writes, where no report of the kernel's can tell the two
 // apart.
@@ -35,6 +35,7 @@ struct Armed {
     std::function<bool(const char* name, int flags)> matches;
     int remaining = 0; // writes to let pass before the trap
     std::function<void()> trap;
+    bool afterWrite = false; // called once the system has made the write, not before
 };
 
 inline Armed& armed()
@@ -52,11 +53,12 @@ inline sqlite3_vfs*& beneath()
 
 constexpr const char* name = "store-write-trap";
 
-inline void fireBefore(sqlite3_file* file)
+inline void fire(sqlite3_file* file, bool afterWrite)
 {
     const TrapFile* trapFile = reinterpret_cast<TrapFile*>(file);
     Armed& state = armed();
-    if (!state.trap || !state.matches(trapFile->name ? trapFile->name : "", trapFile->flags))
+    if (!state.trap || state.afterWrite != afterWrite
+        || !state.matches(trapFile->name ? trapFile->name : "", trapFile->flags))
         return;
     if (state.remaining-- > 0)
         return;
@@ -67,8 +69,10 @@ inline void fireBefore(sqlite3_file* file)
 
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
-    fireBefore(f);
-    return SqliteFileForwarding::real(f)->pMethods->xWrite(SqliteFileForwarding::real(f), b, n, o);
+    fire(f, false);
+    const int result = SqliteFileForwarding::real(f)->pMethods->xWrite(SqliteFileForwarding::real(f), b, n, o);
+    fire(f, true);
+    return result;
 }
 
 // A read trap, for reads made on any thread (a store's reading in the background).
@@ -177,6 +181,14 @@ struct Installed {
     static void arm(std::function<bool(const char* name, int flags)> matches, int skip, std::function<void()> trap)
     {
         detail::armed() = {std::move(matches), skip, std::move(trap)};
+    }
+    // Calls `trap` once, right after the system has made that write to `target`, before the
+    // guard checks what the write left: another hand lands inside the studio's write
+    // without touching its bytes.
+    static void armAfter(Target target, int skip, std::function<void()> trap)
+    {
+        arm(target, skip, std::move(trap));
+        detail::armed().afterWrite = true;
     }
     static void disarm()
     {

@@ -5,6 +5,7 @@
 #include "models/Customer.h"
 #include "models/Order.h"
 #include "models/WendlebrookSchema.h"
+#include "services/backup/StudioBackupService.h"
 #include "services/shell/BundleIdentityMigrationService.h"
 #include "store/InspectionStop.h"
 #include "store/LastCloseRecord.h"
@@ -38,6 +39,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -50,6 +52,8 @@
 
 #include <cstdio>
 #include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -920,4 +924,100 @@ TEST_F(StudioApplicationTest, AStartDuringAnothersCloseWaitsForIt)
         EXPECT_EQ(studio.environment().store.count<Customer>(), 1);
         studio.finish();
     }
+}
+
+// A store file still being copied in as the studio starts (a backup copied in bursts, begun
+// before the start): a window of its own says so, with how far the copy has come and Quit,
+// and the store opens once the copy has ended. Quit stops the start with nothing more to
+// tell. The file is left as the copy made it.
+TEST_F(StudioApplicationTest, AStoreStillBeingCopiedInIsWaitedForInAWindowOfItsOwn)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "the owner quits" : "the copy ends");
+        clear();
+        makeStore(2000);
+        const QByteArray placed = fileBytes(StudioPaths::storeFile());
+        QFile::remove(LastCloseRecord::filePath(StudioPaths::storeFile()));
+        constexpr qsizetype burst = 32 * 1024;
+        writeFile(StudioPaths::storeFile(), placed.left(burst));
+        std::atomic<bool> stop{false};
+        std::thread copy([&] {
+            QFile file(StudioPaths::storeFile());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+                return;
+            for (qsizetype at = burst; at < placed.size() && !stop; at += burst) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                file.write(placed.mid(at, burst));
+                file.flush();
+            }
+        });
+        QString headline;
+        QString button;
+        QString progress;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* task = qobject_cast<StoreTaskWindow*>(widget);
+                if (!task || !task->isVisible())
+                    continue;
+                headline = task->headline();
+                button = task->button()->isVisible() ? task->button()->text() : QString();
+                progress = task->progress();
+                if (quit)
+                    task->button()->click();
+            }
+        });
+        look.start();
+        StudioApplication studio(std::make_unique<TestPlatform>());
+        const std::optional<QString> failure = studio.start();
+        look.stop();
+        stop = quit;
+        copy.join();
+        EXPECT_EQ(headline, "Waiting for the store file to finish copying…");
+        EXPECT_EQ(button, "Quit");
+        EXPECT_TRUE(progress.startsWith("Copied so far: ")) << progress.toStdString();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<StoreTaskWindow*>(widget) && widget->isVisible()) << "its window left up";
+        if (quit) {
+            EXPECT_TRUE(failure.has_value() && failure->isEmpty()) << "the owner quit: nothing more to tell";
+            EXPECT_EQ(openWindows(), 0);
+        } else {
+            ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
+            EXPECT_EQ(studio.environment().store.count<CustomerOrder>(), 2000);
+            studio.finish();
+            EXPECT_EQ(fileBytes(StudioPaths::storeFile()), placed);
+        }
+    }
+}
+
+// Every refusal at start is also written on standard error: here a JSON backup put in place
+// of the store, named as what it is.
+TEST_F(StudioApplicationTest, ARefusalAtStartIsAlsoWrittenOnStandardError)
+{
+    QDir().mkpath(StudioPaths::applicationSupportFolder());
+    const StudioBackupDocument backup = StudioBackupService().backupJSON({}, {}, {}, {}, {}, {}, {}, {}, {});
+    ASSERT_TRUE(backup.succeeded());
+    writeFile(StudioPaths::storeFile(), backup.json->toUtf8());
+
+    QTemporaryFile said;
+    ASSERT_TRUE(said.open());
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    StudioApplication studio(std::make_unique<TestPlatform>());
+    const std::optional<QString> failure = studio.start();
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains("is a JSON backup made by Backup JSON")) << failure->toStdString();
+    said.seek(0);
+    const QString onTerminal = QString::fromUtf8(said.readAll());
+    EXPECT_TRUE(onTerminal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON")
+                                        .arg(StudioPaths::storeFile())))
+        << onTerminal.toStdString();
+    EXPECT_EQ(openWindows(), 0);
+    EXPECT_EQ(fileBytes(StudioPaths::storeFile()), backup.json->toUtf8());
 }
