@@ -515,6 +515,7 @@ private:
     qint64 m_keepWritten = 0;         // of which its earlier saves wrote so many
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
+    int m_checkpointsPutOff = 0; // checkpoints due and left to a later save, in a row
     bool m_keeping = false;      // writing what the store holds to its kept copy
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;

@@ -429,13 +429,24 @@ void StoreContext::checkpointIfDue()
 {
     // As often as SQLite's own checkpoints would run, at a thousand pages in the log.
     constexpr int framesBeforeCheckpoint = 1000;
-    // Nor while the file's bytes are being compared: the checkpoint would wait for the
-    // verdict, and a later save's checkpoint writes the same log.
-    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping || m_guard.comparisonPending())
+    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
         return;
+    // While the file's bytes are being compared, the checkpoint would wait for the verdict:
+    // it is left to a later save, whose checkpoint writes the same log. But only a few times
+    // in a row, and while the log holds less than twice a checkpoint's worth: a program that
+    // opens the store between every two saves (the sqlite3 shell, only reading) has a
+    // comparison under way at every save, and the log would grow without end. Past that,
+    // the checkpoint waits for the verdict.
+    constexpr int mostPutOffInARow = 3;
+    if (m_guard.comparisonPending() && m_checkpointsPutOff < mostPutOffInARow
+        && m_logFrames < 2 * framesBeforeCheckpoint) {
+        ++m_checkpointsPutOff;
+        return;
+    }
     if (!fileIsOwn())
         return;
     m_logFrames = 0;
+    m_checkpointsPutOff = 0;
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     m_guard.storeWritesEnded();
     // Another program's write seen in the middle of it stopped it there.

@@ -690,6 +690,36 @@ TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
     EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
 }
 
+// A program that opens the store between every two saves (the sqlite3 shell does, only to
+// read it) sets a comparison of the file's bytes going at each save. The studio still
+// writes its log into the file often enough: over thirty saves the log grows no larger
+// than twice what it reaches without that program.
+TEST_F(StoreOwnWrites, TheLogStaysBoundedBesideAProgramThatOpensTheStoreBetweenSaves)
+{
+    qint64 largest[2] = {0, 0};
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with the program" : "without it");
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        for (int save = 1; save <= 30; ++save) {
+            addLargeBatch(*store, QStringLiteral("Save %1").arg(save), 300);
+            ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+            largest[reader] = std::max(largest[reader], QFileInfo(storePath() + "-wal").size());
+            if (reader)
+                openForWritingAndClose(storePath());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(replaced.count(), 0);
+        store.reset();
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+    }
+    EXPECT_LE(largest[1], 2 * largest[0]) << "the log reached " << largest[1] << " bytes beside the program, "
+                                          << largest[0] << " without it";
+}
+
 // A program that only reads the store (it opens the file or its log for writing and
 // closes it without writing) while the studio writes its log, writes its log into the
 // file during a large save, or during the close: the bytes are the studio's own, so
