@@ -272,6 +272,10 @@ public:
     // What the owner is told once the window shows when the store cannot see every write
     // of another program's, or cannot note which file its log belongs to; empty otherwise.
     QString protectionNotice() const;
+    // What the owner is told once the store has closed: that a full disk kept the close
+    // from writing the last saves into the file, and that they wait in its log for the next
+    // start; empty otherwise.
+    const QString& closeNotice() const { return m_closeNotice; }
 
     // What the store does that may take long, told as it goes: the keep of its work after
     // another program's hand (the records written to the kept copy, then read back), and
@@ -378,6 +382,7 @@ private:
     // The file's part of close(): the connection closed and the close noted as the file
     // stands; the lock is close()'s to let go.
     void closeFile();
+    QString logLeftByAFullDisk(bool unsavedChanges) const;
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
@@ -522,6 +527,7 @@ private:
     QString m_openingNotice;
     QString m_logSetAsideWhileChecking; // the file was replaced during the full check
     bool m_logLeftBesideFile = false;   // the close left the log for the next start
+    QString m_closeNotice;              // why, when the owner is to hear of it
     QString m_newLogFailure;            // why a new log could not be begun after the old one's name went
     bool m_closed = false;
     bool m_autosave = true;

@@ -636,7 +636,9 @@ void StoreContext::closeFile()
     LongTask wait{LongTask::Kind::closingBesideReader, LongTask::Step::begun, 0, 0, QString()};
     bool waitShown = false;
     bool endedByOwner = false;
-    while (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_BUSY
+    int checkpointed = SQLITE_OK;
+    while ((checkpointed = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr))
+               == SQLITE_BUSY
            && !readersDeadline.hasExpired() && !m_guard.outsideChangeFound()) {
         if (shownAfter.hasExpired()) {
             wait.step = waitShown ? LongTask::Step::waiting : LongTask::Step::begun;
@@ -671,6 +673,9 @@ void StoreContext::closeFile()
     // The last connection to close writes the log into the file and removes the log.
     m_guard.connectionClosing();
     closeConnection(true);
+    // The connection's close tries once more to write the log into the file: the note says
+    // how that left the file.
+    m_guard.storeWritesEnded();
     if (m_guard.outsideChangeFound()) {
         // Another program's hand was found while the close wrote the log into the file:
         // what was left of the log stays beside it, and is set aside; the work is kept.
@@ -682,8 +687,27 @@ void StoreContext::closeFile()
     // A log the close could not write into the file (a full disk) stays beside it with
     // every save in it, and so does the note that names it as this file's: the next start
     // applies it to this file, and to no other.
-    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes)
+    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes) {
         m_logLeftBesideFile = true;
+        if ((checkpointed & 0xff) == SQLITE_FULL)
+            m_closeNotice = logLeftByAFullDisk(hasChanges());
+    }
+}
+
+QString StoreContext::logLeftByAFullDisk(bool unsavedChanges) const
+{
+    QString notice = QStringLiteral("The disk that holds the store “%1” is full, so Thistlemarch Pro could not write "
+                                    "its last saves into the store file as it quit. They are not lost: they wait in "
+                                    "its write-ahead log “%2” beside the store, and are written into the store when "
+                                    "Thistlemarch Pro next starts. Make room on the disk and leave both files where "
+                                    "they are. (A backup put in place of the store meanwhile opens as it is: that log "
+                                    "is then set aside, never applied to it.)")
+                         .arg(m_path, m_guard.logPath());
+    if (unsavedChanges) {
+        notice += QStringLiteral(" The changes made after the last save could not be saved on the full disk, and are "
+                                 "lost.");
+    }
+    return notice;
 }
 
 QString StoreContext::protectionNotice() const
