@@ -373,9 +373,11 @@ private:
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    // A new store's tables with `indexesLater` are made without their indexes (see
-    // SchemaEditor::createTable).
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater = false);
+    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    // A store of this version that lacks the unique constraints of the studio's stores is
+    // given them (in a transaction of its own), or refused where a value is held twice.
+    void bringToUniqueConstraints(const StoreSchema& schema);
+    void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);

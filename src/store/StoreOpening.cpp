@@ -527,11 +527,13 @@ void StoreContext::closeConnection(bool checkpoint)
     }
 }
 
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater)
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
 {
     // A store of this version was found complete by its inspection.
-    if (!isNew && storedVersion == schema.version)
+    if (!isNew && storedVersion == schema.version) {
+        bringToUniqueConstraints(schema);
         return;
+    }
     SchemaEditor editor(m_db);
 
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -539,7 +541,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         if (isNew) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
-                editor.createTable(*entity, indexesLater);
+                editor.createTable(*entity);
         } else {
             for (int version = storedVersion; version < schema.version; ++version) {
                 auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
@@ -559,6 +561,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
                                                 "%3")
                                      .arg(m_path, missing.join(QStringLiteral(", ")), storeLeftUntouched()));
             }
+            keepUniqueValuesUnique(editor, schema);
         }
         exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
         exec(m_db, QStringLiteral("COMMIT"));
@@ -567,6 +570,45 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void StoreContext::bringToUniqueConstraints(const StoreSchema& schema)
+{
+    SchemaEditor editor(m_db);
+    if (editor.fieldsNotKeptUnique(schema.entities).empty())
+        return;
+    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        keepUniqueValuesUnique(editor, schema);
+        exec(m_db, QStringLiteral("COMMIT"));
+        m_committedOnOpen = true;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void StoreContext::keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema)
+{
+    // A store that lacks the unique constraints every store the studio makes has (a kept
+    // copy cut short by an older version before it had its indexes, a store another program
+    // made) is never used as it is: a second record of the same id would be taken. It is
+    // given them, which changes no record; one that holds a value twice is refused.
+    const std::vector<SchemaEditor::NotKeptUnique> missing = editor.fieldsNotKeptUnique(schema.entities);
+    if (missing.empty())
+        return;
+    for (const SchemaEditor::NotKeptUnique& field : missing) {
+        if (const std::optional<QString> twice = editor.valueHeldTwice(field)) {
+            throw StoreError(QStringLiteral("The store “%1” is not a store as Thistlemarch Pro makes them: it lacks "
+                                            "the constraint that no two %3 records have the same %2 (it may be a copy "
+                                            "cut short, or one another program made), and two or more of its %3 "
+                                            "records have the %2 “%4”. Thistlemarch Pro does not open it, as it could "
+                                            "not tell those records apart. %5")
+                                 .arg(m_path, field.field->label(), field.entity->label(), *twice,
+                                      storeLeftUntouched()));
+        }
+    }
+    editor.keepUnique(schema.entities, missing);
 }
 
 void StoreContext::close()
