@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -695,6 +697,108 @@ TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
     auto kept = keptStore();
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
+}
+
+// The same bytes no report told of (reports lost, a page written in place, its times set
+// back), after the studio has written its log into the file since the file's bytes were
+// last found its own: the studio's pages and the other program's may both be in the file,
+// and the owner is told so, not that the file in place is kept as it was put there.
+TEST_F(StoreOwnWrites, OtherBytesAfterTheStudiosOwnCheckpointMayHoldBothHands)
+{
+    makeStoreWithOrders(storePath());
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_FATAL_FAILURE(openKnown(store));
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    // A save large enough that the studio writes its log into the file after it.
+    addLargeBatch(*store, "Written into the file", 3000);
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    ASSERT_EQ(QFileInfo(storePath() + "-wal").size() > 0, true);
+    floodTheKernelsReports(folderPath());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+    ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
+
+    addCustomer(*store, "Saved as the file was read");
+    store->save();
+    ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
+    const QString report = store->replacementReport();
+    EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
+    EXPECT_FALSE(report.contains("kept exactly as it is")) << report.toStdString();
+}
+
+// Bytes the studio could not compare with what its own writes left find nothing, and prove
+// nothing either: the close then does not vouch for the file (no last-close record), and
+// the next start checks it whole. Pages it had not learned yet when a program that only
+// reads closed the file (learned only then, from the file as that program left it), or a
+// log it could not read to learn what a crashed run left in it (the system out of
+// descriptors as the reading began). The same runs without the fault are vouched for.
+TEST_F(StoreOwnWrites, BytesThatCouldNotBeComparedKeepTheCloseFromVouching)
+{
+    enum class Fault { none, closedBeforeLearned, logNotLearned };
+    const struct {
+        const char* name;
+        Fault fault;
+        bool crashedRunFirst;
+    } cases[] = {
+        {"the store closed by a reader before its bytes were learned", Fault::closedBeforeLearned, false},
+        {"the same, learned first", Fault::none, false},
+        {"the log of a crashed run not read for its bytes", Fault::logNotLearned, true},
+        {"the same, read", Fault::none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        if (c.crashedRunFirst) {
+            // Its saves left in the log, which the next run takes as its own.
+            QProcess studio;
+            QString failure;
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+            kill(studio);
+            ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 32);
+        }
+        auto store = openAt(storePath());
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        if (c.fault == Fault::closedBeforeLearned) {
+            openForWritingAndClose(storePath());
+            QCoreApplication::processEvents();
+        } else if (c.fault == Fault::logNotLearned) {
+            // No descriptor left as the reading begins: the file is read through the one the
+            // store holds, the log cannot be opened.
+            rlimit limit {};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            const int lowestFree = ::dup(0);
+            ASSERT_GE(lowestFree, 0);
+            ::close(lowestFree);
+            rlimit none = limit;
+            none.rlim_cur = rlim_t(lowestFree);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+            store->startReadingInBackground();
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            QTest::qWait(200);
+            openForWritingAndClose(storePath() + "-wal");
+            EXPECT_TRUE(store->fileIsOwn());
+        } else {
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            openForWritingAndClose(storePath());
+            if (c.crashedRunFirst)
+                openForWritingAndClose(storePath() + "-wal");
+            EXPECT_TRUE(store->fileIsOwn());
+        }
+        addCustomer(*store, "Today");
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        store->close();
+        EXPECT_EQ(replaced.count(), 0);
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+        store.reset();
+        EXPECT_EQ(QFileInfo::exists(LastCloseRecord::filePath(storePath())), c.fault == Fault::none)
+            << (c.fault == Fault::none ? "the close did not vouch" : "the close vouched for bytes it could not compare");
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+    }
 }
 
 // A program that opens the store between every two saves (the sqlite3 shell does, only to
