@@ -278,15 +278,14 @@ TEST(StoreDiskFull, AfterACloseOnAFullDiskABackupPutInPlaceOpensAsItIs)
             GTEST_SKIP() << "this machine does not let the tests mount a disk";
         const QString path = disk.path() + "/default.store";
         const QString backup = disk.path() + "/backup.store";
-        makeStoreWithOrders(path);
-        ASSERT_TRUE(QFile::copy(path, backup));
-        const QByteArray backupBytes = fileBytes(backup);
         QString told;
+        QByteArray backupBytes;
         {
-            auto store = StoreContext::open(path, WendlebrookSchema::models());
-            store->setAutosaveEnabled(false);
-            store->startReadingInBackground();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return store->fileContentKnown(); }, 10000));
+            auto store = openKnown(path);
+            ASSERT_NE(store, nullptr);
+            // Last night's backup: the file as the session began.
+            ASSERT_TRUE(QFile::copy(path, backup));
+            backupBytes = fileBytes(backup);
             for (const char* name : {"Disk A", "Disk B", "Disk C"}) {
                 addLargeBatch(*store, name, 20);
                 ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();

@@ -671,61 +671,53 @@ void writeOnePageInPlace(const QString& storePath, const QString& scratch)
 } // namespace
 
 // Bytes no report told of (the kernel's reports lost to a flood, a page then written in
-// place with the file's modification time set back as it was): the save that follows writes its log without waiting for the file's bytes to be
-// read, and the comparison that the lost reports call for finds the other hand as soon as
-// it has read them: the owner is told, and the kept copy holds that save.
+// place with the file's modification time set back as it was): the save that follows
+// writes its log without waiting for the file's bytes to be read, and the comparison that
+// the lost reports call for finds the other hand as soon as it has read them: the owner is
+// told, and the kept copy holds that save. Where the studio had written its log into the
+// file since the file's bytes were last found its own, its pages and the other program's
+// may both be in the file, and the owner is told so, not that the file in place is kept as
+// it was put there.
 TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
 {
-    makeStoreWithOrders(storePath());
-    std::unique_ptr<StoreContext> store;
-    ASSERT_NO_FATAL_FAILURE(openKnown(store));
-    addCustomer(*store, "Before");
-    ASSERT_TRUE(store->save());
-    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
-    floodTheKernelsReports(folderPath());
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
-    ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
+    const struct {
+        const char* name;
+        bool writtenIntoTheFile;
+    } cases[] = {
+        {"the file as its bytes were last compared", false},
+        {"the studio's log written into the file since", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
+        if (c.writtenIntoTheFile)
+            addLargeBatch(*store, "Before", 3000);
+        else
+            addCustomer(*store, "Before");
+        ASSERT_TRUE(store->save());
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        floodTheKernelsReports(folderPath());
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
 
-    addCustomer(*store, "Saved as the file was read");
-    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
-    EXPECT_TRUE(store->replacementReport().isEmpty()) << "the save waited for the comparison";
-    ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
-    store.reset();
-    auto kept = keptStore();
-    ASSERT_NE(kept, nullptr);
-    EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
-}
-
-// The same bytes no report told of (reports lost, a page written in place, its times set
-// back), after the studio has written its log into the file since the file's bytes were
-// last found its own: the studio's pages and the other program's may both be in the file,
-// and the owner is told so, not that the file in place is kept as it was put there.
-TEST_F(StoreOwnWrites, OtherBytesAfterTheStudiosOwnCheckpointMayHoldBothHands)
-{
-    makeStoreWithOrders(storePath());
-    std::unique_ptr<StoreContext> store;
-    ASSERT_NO_FATAL_FAILURE(openKnown(store));
-    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
-    // A save large enough that the studio writes its log into the file after it.
-    addLargeBatch(*store, "Written into the file", 3000);
-    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
-    ASSERT_EQ(QFileInfo(storePath() + "-wal").size() > 0, true);
-    floodTheKernelsReports(folderPath());
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
-    ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
-
-    addCustomer(*store, "Saved as the file was read");
-    store->save();
-    ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
-    const QString report = store->replacementReport();
-    EXPECT_TRUE(report.contains("may hold parts of both")) << report.toStdString();
-    EXPECT_FALSE(report.contains("kept exactly as it is")) << report.toStdString();
+        addCustomer(*store, "Saved as the file was read");
+        EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << "the save waited for the comparison";
+        ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
+        const QString report = store->replacementReport();
+        EXPECT_EQ(report.contains("may hold parts of both"), c.writtenIntoTheFile) << report.toStdString();
+        EXPECT_EQ(report.contains("kept exactly as it is"), !c.writtenIntoTheFile) << report.toStdString();
+        store.reset();
+        auto kept = keptStore();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
+    }
 }
 
 // Bytes the studio could not compare with what its own writes left find nothing, and prove
