@@ -277,6 +277,10 @@ public:
     // What the owner is told once the window shows when the store cannot see every write
     // of another program's, or cannot note which file its log belongs to; empty otherwise.
     QString protectionNotice() const;
+    // What the owner is told once the store has closed: that a full disk kept the close
+    // from writing the last saves into the file, and that they wait in its log for the next
+    // start; empty otherwise.
+    const QString& closeNotice() const { return m_closeNotice; }
 
     // What the store does that may take long, told as it goes: the keep of its work after
     // another program's hand (the records written to the kept copy, then read back), and
@@ -378,15 +382,18 @@ private:
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    // A new store's tables with `indexesLater` are made without their indexes (see
-    // SchemaEditor::createTable).
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater = false);
+    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    // A store of this version that lacks the unique constraints of the studio's stores is
+    // given them (in a transaction of its own), or refused where a value is held twice.
+    void bringToUniqueConstraints(const StoreSchema& schema);
+    void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);
     // The file's part of close(): the connection closed and the close noted as the file
     // stands; the lock is close()'s to let go.
     void closeFile();
+    QString logLeftByAFullDisk(bool unsavedChanges) const;
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
@@ -532,12 +539,14 @@ private:
     qint64 m_keepWritten = 0;         // of which its earlier saves wrote so many
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
+    int m_checkpointsPutOff = 0; // checkpoints due and left to a later save, in a row
     bool m_keeping = false;      // writing what the store holds to its kept copy
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
     QString m_openingNotice;
     QString m_logSetAsideWhileChecking; // the file was replaced during the full check
     bool m_logLeftBesideFile = false;   // the close left the log for the next start
+    QString m_closeNotice;              // why, when the owner is to hear of it
     QString m_newLogFailure;            // why a new log could not be begun after the old one's name went
     bool m_closed = false;
     bool m_autosave = true;

@@ -219,8 +219,8 @@ void StoreFileGuard::noteOpened()
         start();
     adoptLogAtPath();
     m_writingStore = m_storeWrittenInSpan = false;
-    writeNote();
     m_openForWriting = true;
+    writeNote();
     // Opened after the window showed (once a full check behind it has passed): the reading
     // begins now.
     if (m_openingEnded)

@@ -271,8 +271,12 @@ public:
     // left it); otherwise the note is taken away, and the next start checks it whole.
     void recordClose(bool sound);
     // The store has closed in order: the note goes, unless it still carries what the owner
-    // has not read (or `logLeftBesideFile`: a log it could not set aside).
+    // has not read (or `logLeftBesideFile`: a log it could not set aside, or one a full disk
+    // kept the close from writing into the file). The room kept for the next note goes.
     void closed(bool logLeftBesideFile);
+    // The store writes no more (its close, or a file another program put in place let go
+    // of): the room kept on the disk for the next note goes back to it.
+    void giveUpNoteRoom();
     // The store's connection has closed: the descriptor the guard reads the file through
     // goes now. Closing any descriptor of the file lets go of every lock this process holds
     // on it, so it must not outlive the close: a store opened again in the same run would
@@ -299,8 +303,11 @@ public:
         ~OwnWrite();
         OwnWrite(const OwnWrite&) = delete;
         OwnWrite& operator=(const OwnWrite&) = delete;
-        // False when the write must not happen: another program was here first.
+        // False when the write must not happen: another program was here first, or the
+        // note could not say that the studio writes its log into the file.
         bool allowed() const { return m_allowed; }
+        // Refused because the note could not be written on a full disk.
+        bool refusedForRoom() const { return !m_allowed && m_guard.m_noteFailedForRoom && !m_guard.m_writesStopped; }
         // What was written, so the header the studio left is known without reading it;
         // only a write made counts for the check after it.
         void wrote(const void* data, int amount, qint64 offset);
@@ -461,6 +468,7 @@ private:
     bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;
     QString m_noteFailure;  // why the note could not be written or read
+    bool m_noteFailedForRoom = false; // the last write of the note found the disk full
     QString m_setAsideLog;  // where the log went
     QString m_keeping;      // a kept copy being written
     bool m_keepWhole = false;

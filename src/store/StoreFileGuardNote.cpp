@@ -281,8 +281,12 @@ StoreFileNote::Note StoreFileGuard::note() const
 void StoreFileGuard::writeNote()
 {
     const StoreFileNote::Note written = note();
-    const std::optional<QString> failure = StoreFileNote::write(m_storePath, written);
+    bool noRoom = false;
+    // While the store is open for writing, the next note has its room kept on the disk.
+    const StoreFileNote::Room room = m_openForWriting ? StoreFileNote::Room::keep : StoreFileNote::Room::none;
+    const std::optional<QString> failure = StoreFileNote::write(m_storePath, written, room, &noRoom);
     m_noteFailure = failure.value_or(QString());
+    m_noteFailedForRoom = failure && noRoom;
     m_noteWritten = m_noteWritten || !failure;
     if (!failure && testHooks().noteWritten)
         testHooks().noteWritten(written);
@@ -303,15 +307,23 @@ bool StoreFileGuard::noteStoreWriting()
     writeNote();
     if (m_noteFailure.isEmpty())
         return true;
-    // A note that cannot say a write is under way must not describe the file as it was
-    // before it: it goes, and the next start after a crash applies the log as SQLite
-    // would. Where even that cannot be done, the file is not written.
-    if (StoreFileNote::remove(m_storePath)) {
-        m_noteWritten = false;
-        return true;
-    }
+    // A note that cannot say a write is under way (a full disk) must not describe the file
+    // as it was before it. This run's own note is what names the log beside the file as this
+    // file's: without it, a log left beside the file (a close on the full disk) would be
+    // applied at the next start to whatever file is then at the path, a backup put there once
+    // there was room. So it stays, and the file is not written: the note stays true, and the
+    // log keeps every save, to be written into the file once there is room, or at the next
+    // start.
     m_writingStore = false;
-    return false;
+    if (m_noteWritten)
+        return false;
+    // A note left by another run describes another log: it goes, and the next start after a
+    // crash applies the log as SQLite would. Where even that cannot be done, the file is not
+    // written.
+    if (!StoreFileNote::remove(m_storePath))
+        return false;
+    m_writingStore = true;
+    return true;
 }
 
 void StoreFileGuard::storeWritesEnded()
@@ -422,6 +434,12 @@ void StoreFileGuard::closedUnopened()
     carryOpeningNotice();
 }
 
+void StoreFileGuard::giveUpNoteRoom()
+{
+    m_openForWriting = false;
+    StoreFileNote::giveUpRoom(m_storePath);
+}
+
 void StoreFileGuard::carryOpeningNotice()
 {
     // A note this run wrote already says it; a start that could not take in the last run's
@@ -449,6 +467,7 @@ void StoreFileGuard::carryOpeningNotice()
 
 void StoreFileGuard::closed(bool logLeftBesideFile)
 {
+    giveUpNoteRoom();
     // What the owner has not read, and a log still beside the file that is not its own,
     // stay for the next start.
     if (logLeftBesideFile || !m_report.isEmpty() || !m_openingNotice.isEmpty())

@@ -56,7 +56,7 @@ int guarded(sqlite3_file* file, StoreFileGuard::OwnWrite::Change change, Write w
         return write();
     StoreFileGuard::OwnWrite bracket(*guard, head->role, change);
     if (!bracket.allowed())
-        return SQLITE_IOERR_WRITE;
+        return bracket.refusedForRoom() ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     const int result = write();
     if (result == SQLITE_OK)
         bracket.wrote(data, amount, qint64(offset));

@@ -15,6 +15,9 @@ namespace StoreFileNote {
 
 namespace {
 
+// The size of a note on the disk: room for a report and a notice, several times over.
+constexpr qsizetype roomBytes = 32 * 1024;
+
 QByteArray timeText(const timespec& time)
 {
     return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0');
@@ -77,11 +80,30 @@ bool syncDescriptorOf(const QString& path, int flags)
     return synced;
 }
 
+// The room of the next note: the blocks of a file of the note's size, allocated on the
+// disk, which the next note is written into (writing over allocated blocks takes none).
+void keepRoom(const QString& next)
+{
+    const int descriptor = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor < 0)
+        return;
+    const bool kept = ::posix_fallocate(descriptor, 0, roomBytes) == 0;
+    ::close(descriptor);
+    // Part of the room is no room: what it took goes back to the disk.
+    if (!kept)
+        QFile::remove(next);
+}
+
 } // namespace
 
 QString pathFor(const QString& storePath)
 {
     return storePath + QStringLiteral(".log-owner");
+}
+
+QString nextPathFor(const QString& storePath)
+{
+    return pathFor(storePath) + QStringLiteral(".next");
 }
 
 QByteArray headerDigest(const QByteArray& header)
@@ -137,7 +159,7 @@ ReadResult read(const QString& storePath)
     return result;
 }
 
-std::optional<QString> write(const QString& storePath, const Note& note)
+std::optional<QString> write(const QString& storePath, const Note& note, Room room, bool* noRoom)
 {
     QByteArray content = "# Thistlemarch Pro: the store file (disk:file number, birth time) its write-ahead log "
                          "(beside it) was written for, and how its last own write left that file.\n";
@@ -172,22 +194,41 @@ std::optional<QString> write(const QString& storePath, const Note& note)
         content += "notice=" + escaped(note.notice) + '\n';
     // On the disk before it takes its name, and its name on the disk before anything it
     // announces is done: a start after a power cut finds it whole, or the one before it.
+    // Written where the last note left room for it (see Room), so that a full disk still
+    // takes it; padded to that room's size, so that the note it replaces leaves as much
+    // room for the next one.
     const QString path = pathFor(storePath);
-    QFile part(path + QStringLiteral(".part"));
+    const QString next = nextPathFor(storePath);
+    if (content.size() < roomBytes)
+        content += QByteArray(roomBytes - content.size(), '\n');
     QString failure;
-    if (part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(content) == content.size()
-        && part.flush() && ::fsync(part.handle()) == 0) {
-        part.close();
-        if (::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
-            syncFolderOf(path);
-            return std::nullopt;
-        }
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-    } else {
-        failure = part.errorString();
+    errno = 0;
+    const int descriptor = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    bool written = descriptor >= 0;
+    for (qsizetype done = 0; written && done < content.size();) {
+        const ssize_t n = ::pwrite(descriptor, content.constData() + done, std::size_t(content.size() - done), done);
+        written = n > 0;
+        done += written ? n : 0;
     }
-    part.close();
-    part.remove();
+    written = written && ::ftruncate(descriptor, content.size()) == 0 && ::fsync(descriptor) == 0;
+    if (!written)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    if (noRoom)
+        *noRoom = !written && (errno == ENOSPC || errno == EDQUOT);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (written && ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0) {
+        syncFolderOf(path);
+        // The next note's room, taken now that the one just replaced has given its room back.
+        if (room == Room::keep)
+            keepRoom(next);
+        return std::nullopt;
+    }
+    if (written)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    // Its room stays where the store keeps one.
+    if (room != Room::keep)
+        QFile::remove(next);
     if (QFileInfo(path).isDir())
         failure = QStringLiteral("a folder has that name");
     return failure;
@@ -195,11 +236,19 @@ std::optional<QString> write(const QString& storePath, const Note& note)
 
 bool remove(const QString& storePath)
 {
+    giveUpRoom(storePath);
     const QString path = pathFor(storePath);
     if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
         QFile::remove(path);
     const QFileInfo info(path);
     return !info.exists() && !info.isSymLink();
+}
+
+void giveUpRoom(const QString& storePath)
+{
+    const QString next = nextPathFor(storePath);
+    if (QFileInfo(next).isFile())
+        QFile::remove(next);
 }
 
 void syncFolderOf(const QString& path)

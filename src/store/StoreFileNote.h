@@ -65,14 +65,28 @@ struct ReadResult {
 };
 
 QString pathFor(const QString& storePath);
+// Where the next note is written before it takes its name: its room.
+QString nextPathFor(const QString& storePath);
 
 ReadResult read(const QString& storePath);
 
-// Puts the note in place whole and durable; the reason when it could not be.
-std::optional<QString> write(const QString& storePath, const Note& note);
+// The note's room on the disk, for a store open for writing: the next note is written into
+// blocks the disk has already given it ("<store>.log-owner.next", made as each note takes
+// its name, when the one it replaces has given its own blocks back), so that a full disk
+// still takes the note that says the studio writes its log into the file, and the one that
+// then says how the file was left.
+enum class Room { none, keep };
 
-// Takes the note away; false when one is still there.
+// Puts the note in place whole and durable; the reason when it could not be (and, in
+// `noRoom`, whether that was a full disk). A note that could not be written leaves the one
+// in place as it was.
+std::optional<QString> write(const QString& storePath, const Note& note, Room room = Room::none,
+                             bool* noRoom = nullptr);
+
+// Takes the note away, with its room; false when the note is still there.
 bool remove(const QString& storePath);
+// Gives the room of the next note back to the disk (the store closes).
+void giveUpRoom(const QString& storePath);
 
 // Makes what was made, moved or removed in the folder of `path` durable.
 void syncFolderOf(const QString& path);

@@ -642,13 +642,24 @@ void StoreContext::checkpointIfDue()
 {
     // As often as SQLite's own checkpoints would run, at a thousand pages in the log.
     constexpr int framesBeforeCheckpoint = 1000;
-    // Nor while the file's bytes are being compared: the checkpoint would wait for the
-    // verdict, and a later save's checkpoint writes the same log.
-    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping || m_guard.comparisonPending())
+    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
         return;
+    // While the file's bytes are being compared, the checkpoint would wait for the verdict:
+    // it is left to a later save, whose checkpoint writes the same log. But only a few times
+    // in a row, and while the log holds less than twice a checkpoint's worth: a program that
+    // opens the store between every two saves (the sqlite3 shell, only reading) has a
+    // comparison under way at every save, and the log would grow without end. Past that,
+    // the checkpoint waits for the verdict.
+    constexpr int mostPutOffInARow = 3;
+    if (m_guard.comparisonPending() && m_checkpointsPutOff < mostPutOffInARow
+        && m_logFrames < 2 * framesBeforeCheckpoint) {
+        ++m_checkpointsPutOff;
+        return;
+    }
     if (!fileIsOwn())
         return;
     m_logFrames = 0;
+    m_checkpointsPutOff = 0;
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     m_guard.storeWritesEnded();
     // Another program's write seen in the middle of it stopped it there.
@@ -729,11 +740,13 @@ void StoreContext::closeConnection(bool checkpoint)
     }
 }
 
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema, bool indexesLater)
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
 {
     // A store of this version was found complete by its inspection.
-    if (!isNew && storedVersion == schema.version)
+    if (!isNew && storedVersion == schema.version) {
+        bringToUniqueConstraints(schema);
         return;
+    }
     SchemaEditor editor(m_db);
 
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -741,7 +754,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         if (isNew) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
-                editor.createTable(*entity, indexesLater);
+                editor.createTable(*entity);
         } else {
             for (int version = storedVersion; version < schema.version; ++version) {
                 auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),
@@ -761,6 +774,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
                                                 "%3")
                                      .arg(m_path, missing.join(QStringLiteral(", ")), storeLeftUntouched()));
             }
+            keepUniqueValuesUnique(editor, schema);
         }
         exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
         exec(m_db, QStringLiteral("COMMIT"));
@@ -769,6 +783,45 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void StoreContext::bringToUniqueConstraints(const StoreSchema& schema)
+{
+    SchemaEditor editor(m_db);
+    if (editor.fieldsNotKeptUnique(schema.entities).empty())
+        return;
+    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        keepUniqueValuesUnique(editor, schema);
+        exec(m_db, QStringLiteral("COMMIT"));
+        m_committedOnOpen = true;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void StoreContext::keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema)
+{
+    // A store that lacks the unique constraints every store the studio makes has (a kept
+    // copy cut short by an older version before it had its indexes, a store another program
+    // made) is never used as it is: a second record of the same id would be taken. It is
+    // given them, which changes no record; one that holds a value twice is refused.
+    const std::vector<SchemaEditor::NotKeptUnique> missing = editor.fieldsNotKeptUnique(schema.entities);
+    if (missing.empty())
+        return;
+    for (const SchemaEditor::NotKeptUnique& field : missing) {
+        if (const std::optional<QString> twice = editor.valueHeldTwice(field)) {
+            throw StoreError(QStringLiteral("The store “%1” is not a store as Thistlemarch Pro makes them: it lacks "
+                                            "the constraint that no two %3 records have the same %2 (it may be a copy "
+                                            "cut short, or one another program made), and two or more of its %3 "
+                                            "records have the %2 “%4”. Thistlemarch Pro does not open it, as it could "
+                                            "not tell those records apart. %5")
+                                 .arg(m_path, field.field->label(), field.entity->label(), *twice,
+                                      storeLeftUntouched()));
+        }
+    }
+    editor.keepUnique(schema.entities, missing);
 }
 
 void StoreContext::close()
@@ -838,7 +891,9 @@ void StoreContext::closeFile()
     LongTask wait{LongTask::Kind::closingBesideReader, LongTask::Step::begun, 0, 0, QString(), m_path};
     bool waitShown = false;
     bool endedByOwner = false;
-    while (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_BUSY
+    int checkpointed = SQLITE_OK;
+    while ((checkpointed = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr))
+               == SQLITE_BUSY
            && !readersDeadline.hasExpired() && !m_guard.outsideChangeFound()) {
         if (shownAfter.hasExpired()) {
             wait.step = waitShown ? LongTask::Step::waiting : LongTask::Step::begun;
@@ -873,6 +928,9 @@ void StoreContext::closeFile()
     // The last connection to close writes the log into the file and removes the log.
     m_guard.connectionClosing();
     closeConnection(true);
+    // The connection's close tries once more to write the log into the file: the note says
+    // how that left the file.
+    m_guard.storeWritesEnded();
     if (m_guard.outsideChangeFound()) {
         // Another program's hand was found while the close wrote the log into the file:
         // what was left of the log stays beside it, and is set aside; the work is kept.
@@ -884,8 +942,27 @@ void StoreContext::closeFile()
     // A log the close could not write into the file (a full disk) stays beside it with
     // every save in it, and so does the note that names it as this file's: the next start
     // applies it to this file, and to no other.
-    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes)
+    if (QFileInfo(m_guard.logPath()).size() > logHeaderBytes) {
         m_logLeftBesideFile = true;
+        if ((checkpointed & 0xff) == SQLITE_FULL)
+            m_closeNotice = logLeftByAFullDisk(hasChanges());
+    }
+}
+
+QString StoreContext::logLeftByAFullDisk(bool unsavedChanges) const
+{
+    QString notice = QStringLiteral("The disk that holds the store “%1” is full, so Thistlemarch Pro could not write "
+                                    "its last saves into the store file as it quit. They are not lost: they wait in "
+                                    "its write-ahead log “%2” beside the store, and are written into the store when "
+                                    "Thistlemarch Pro next starts. Make room on the disk and leave both files where "
+                                    "they are. (A backup put in place of the store meanwhile opens as it is: that log "
+                                    "is then set aside, never applied to it.)")
+                         .arg(m_path, m_guard.logPath());
+    if (unsavedChanges) {
+        notice += QStringLiteral(" The changes made after the last save could not be saved on the full disk, and are "
+                                 "lost.");
+    }
+    return notice;
 }
 
 QString StoreContext::protectionNotice() const

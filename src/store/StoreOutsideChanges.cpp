@@ -399,7 +399,10 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             schema.version = m_schemaVersion;
             for (const auto& table : m_tables)
                 schema.entities.push_back(table->entity);
-            prepareSchema(true, 0, schema, true);
+            // The schema of a store the studio makes, its unique constraints with it from
+            // the first save: a copy cut short between its saves is a store like any other,
+            // one that refuses a second record of the same id.
+            prepareSchema(true, 0, schema);
         }
         prepareStatements();
     } catch (const std::exception& error) {
@@ -432,20 +435,6 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             m_pendingInserts.push_back(object);
         }
         committed = saveInto();
-        // Its indexes, once every record is in it.
-        if (committed) {
-            try {
-                SchemaEditor editor(m_db);
-                exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-                for (const auto& table : m_tables)
-                    editor.createIndexes(*table->entity);
-                exec(m_db, QStringLiteral("COMMIT"));
-            } catch (const std::exception& error) {
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-                m_lastSaveError = QString::fromUtf8(error.what());
-                committed = false;
-            }
-        }
     }
     // Every change is in it.
     if (!copied && committed)

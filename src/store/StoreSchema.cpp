@@ -32,15 +32,15 @@ bool hasListTable(const FieldInfo& field)
     return field.kind() == FieldInfo::Kind::toMany && !field.inverse();
 }
 
-// `added`: by an upgrade, with the empty value; `uniqueLater`: its unique index made apart.
-QString columnDefinition(const FieldInfo& field, bool added, bool uniqueLater = false)
+// `added`: by an upgrade, with the empty value (its unique index made apart).
+QString columnDefinition(const FieldInfo& field, bool added)
 {
     if (field.kind() == FieldInfo::Kind::toOne) {
         return quoted(field.name()) + QStringLiteral(" INTEGER REFERENCES ") + quoted(field.target()->name())
             + QStringLiteral("(_pk) ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED");
     }
     QString definition = quoted(field.name()) + QLatin1Char(' ') + field.sqlType();
-    if (field.isUnique() && !added && !uniqueLater)
+    if (field.isUnique() && !added)
         definition += QStringLiteral(" UNIQUE");
     if (added)
         definition += QStringLiteral(" DEFAULT ") + field.emptyLiteral();
@@ -132,24 +132,15 @@ void SchemaEditor::executeWithValues(const QString& sql, const std::function<voi
     exec(m_db, sql);
 }
 
-void SchemaEditor::createTable(const EntityInfo& entity, bool indexesLater)
+void SchemaEditor::createTable(const EntityInfo& entity)
 {
     QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};
     for (const auto& field : entity.fields()) {
         if (isColumn(*field))
-            definitions.append(columnDefinition(*field, false, indexesLater));
+            definitions.append(columnDefinition(*field, false));
     }
     exec(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity.name()), definitions.join(", ")));
-    createListTables(entity, indexesLater);
-}
-
-void SchemaEditor::createIndexes(const EntityInfo& entity)
-{
-    for (const auto& field : entity.fields()) {
-        if (isColumn(*field) && field->isUnique())
-            createUniqueIndex(entity, *field);
-    }
-    createListTables(entity, false);
+    createListTables(entity);
 }
 
 void SchemaEditor::createUniqueIndex(const EntityInfo& entity, const FieldInfo& field)
@@ -169,7 +160,7 @@ void SchemaEditor::addColumn(const EntityInfo& entity, const QString& name)
         createUniqueIndex(entity, *field);
 }
 
-void SchemaEditor::createListTables(const EntityInfo& entity, bool indexesLater)
+void SchemaEditor::createListTables(const EntityInfo& entity)
 {
     for (const auto& field : entity.fields()) {
         if (!hasListTable(*field))
@@ -182,8 +173,6 @@ void SchemaEditor::createListTables(const EntityInfo& entity, bool indexesLater)
                                   "DEFERRABLE INITIALLY DEFERRED, "
                                   "position INTEGER NOT NULL)")
                        .arg(quoted(name), quoted(entity.name()), quoted(field->target()->name())));
-        if (indexesLater)
-            continue;
         exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner, position)")
                        .arg(quoted(name + "_owner"), quoted(name)));
         exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)").arg(quoted(name + "_member"), quoted(name)));
@@ -207,4 +196,53 @@ QStringList SchemaEditor::missingParts(const std::vector<const EntityInfo*>& ent
         }
     }
     return missing;
+}
+
+std::vector<SchemaEditor::NotKeptUnique>
+SchemaEditor::fieldsNotKeptUnique(const std::vector<const EntityInfo*>& entities) const
+{
+    std::vector<NotKeptUnique> found;
+    Statement indexes;
+    indexes.prepare(m_db, QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND partial = 0"));
+    Statement keyColumns;
+    keyColumns.prepare(m_db, QStringLiteral("SELECT name FROM pragma_index_info(?)"));
+    for (const EntityInfo* entity : entities) {
+        // The columns each unique index of the table keeps to one row per value on its own.
+        QStringList keptUnique;
+        indexes.reset();
+        indexes.bindText(1, entity->name().toUtf8());
+        while (indexes.step()) {
+            keyColumns.reset();
+            keyColumns.bindText(1, indexes.string(0).toUtf8());
+            QStringList columns;
+            while (keyColumns.step())
+                columns.append(keyColumns.string(0));
+            if (columns.size() == 1)
+                keptUnique.append(columns.front());
+        }
+        for (const auto& field : entity->fields()) {
+            if (isColumn(*field) && field->isUnique() && !keptUnique.contains(field->name()))
+                found.push_back({entity, field.get()});
+        }
+    }
+    return found;
+}
+
+void SchemaEditor::keepUnique(const std::vector<const EntityInfo*>& entities, const std::vector<NotKeptUnique>& fields)
+{
+    for (const NotKeptUnique& missing : fields)
+        createUniqueIndex(*missing.entity, *missing.field);
+    for (const EntityInfo* entity : entities)
+        createListTables(*entity);
+}
+
+std::optional<QString> SchemaEditor::valueHeldTwice(const NotKeptUnique& field) const
+{
+    Statement twice;
+    twice.prepare(m_db, QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 HAVING count(*) > 1 "
+                                       "LIMIT 1")
+                            .arg(quoted(field.field->name()), quoted(field.entity->name())));
+    if (!twice.step())
+        return std::nullopt;
+    return twice.string(0);
 }

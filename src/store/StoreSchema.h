@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -33,13 +34,8 @@ public:
     QStringList columns(const QString& table) const;
 
     // Creates the record type's table and the tables of its own lists, as the record
-    // type is described now. With `indexesLater`, without the indexes of its unique fields
-    // and its lists (createIndexes makes them): a table filled in one go is indexed once,
-    // by sorting, rather than a row at a time.
-    void createTable(const EntityInfo& entity, bool indexesLater = false);
-    // The indexes createTable left for later; a unique one refuses a repeated value as the
-    // table's own constraint would.
-    void createIndexes(const EntityInfo& entity);
+    // type is described now: its unique fields UNIQUE, its lists indexed.
+    void createTable(const EntityInfo& entity);
     // Adds one field of the record type, as described now, with its empty value.
     void addColumn(const EntityInfo& entity, const QString& field);
     void execute(const QString& sql);
@@ -55,8 +51,21 @@ public:
     // "the column “y” of “X”"); empty when the layout is complete.
     QStringList missingParts(const std::vector<const EntityInfo*>& entities) const;
 
+    // A unique field that no unique index of the file keeps to one record per value (a
+    // kept copy cut short before it had its indexes, a store another program made).
+    struct NotKeptUnique {
+        const EntityInfo* entity = nullptr;
+        const FieldInfo* field = nullptr;
+    };
+    std::vector<NotKeptUnique> fieldsNotKeptUnique(const std::vector<const EntityInfo*>& entities) const;
+    // Gives each such field its unique index, and every list table its indexes: refused
+    // (SQLITE_CONSTRAINT_UNIQUE) where a value is held twice. A value held twice, when one
+    // is, as the file holds it.
+    void keepUnique(const std::vector<const EntityInfo*>& entities, const std::vector<NotKeptUnique>& fields);
+    std::optional<QString> valueHeldTwice(const NotKeptUnique& field) const;
+
 private:
-    void createListTables(const EntityInfo& entity, bool indexesLater);
+    void createListTables(const EntityInfo& entity);
     void createUniqueIndex(const EntityInfo& entity, const FieldInfo& field);
     sqlite3* m_db;
 };

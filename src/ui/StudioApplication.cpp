@@ -467,6 +467,7 @@ void StudioApplication::finish(Ending ending)
     // The close looks at the file right before it writes the log into it: a file another
     // program put in place is found then at the latest, kept from and not written to.
     m_store->close();
+    tellCloseNotice(ending);
     // What the start told stays in the note beside the store until read on purpose.
     if (ending == Ending::bySignal && !m_openingNoticeRead && !m_store->openingNotice().isEmpty())
         sayOnTerminalNotRead(m_store->openingNotice());
@@ -484,4 +485,22 @@ void StudioApplication::finish(Ending ending)
     // next start tells it (and the terminal, when there is one, hears it now).
     m_replacementReported = true;
     sayOnTerminalNotRead(m_store->replacementReport());
+}
+
+void StudioApplication::tellCloseNotice(Ending ending)
+{
+    const QString& notice = m_store->closeNotice();
+    if (notice.isEmpty())
+        return;
+    if (m_closeNotice) {
+        m_closeNotice(notice);
+        return;
+    }
+    // Ended by the desktop, no dialog may hold the end back: the terminal hears of it.
+    if (ending == Ending::bySignal) {
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok);
+    box.exec();
 }

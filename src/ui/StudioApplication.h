@@ -63,6 +63,11 @@ public:
     // dialog, with where the work was kept, and the event loop ends.
     void setReplacementHandler(std::function<void(const QString&)> handler) { m_replacement = std::move(handler); }
 
+    // What happens when the store's close leaves its last saves in the log beside the file
+    // (a full disk): by default the owner is told in a dialog, or on the terminal when the
+    // end came by a signal.
+    void setCloseNoticeHandler(std::function<void(const QString&)> handler) { m_closeNotice = std::move(handler); }
+
     // A new window over the shared store, showing the dashboard.
     MainWindow* openWindow();
 
@@ -101,6 +106,7 @@ private:
     void readRemainingRecords();
     void reportLateFailure(const QString& reason);
     void reportReplacement(const QString& report);
+    void tellCloseNotice(Ending ending);
     void showReplacementNoticeFromLastRun(QWidget* window);
     // Shows the notices in one dialog over the window, without waiting; none when empty.
     DeliberateMessageBox* showNotice(QWidget* window, QStringList notices);
@@ -116,6 +122,7 @@ private:
     bool m_remainingRead = false;
     bool m_lateFailureReported = false;
     std::function<void(const QString&)> m_replacement;
+    std::function<void(const QString&)> m_closeNotice;
     bool m_replacementReported = false;
     bool m_replacementRead = false; // its dialog's button pressed on purpose
     bool m_openingNoticeRead = false; // what the start told: its dialog's button pressed on purpose

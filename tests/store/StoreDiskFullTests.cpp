@@ -8,6 +8,9 @@
 #include "support/StoreRestores.h"
 #include "support/StoreWriteTrap.h"
 
+#include "store/StoreFileNote.h"
+
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -229,4 +232,104 @@ TEST(StoreDiskFull, ACloseOnAFullDiskLeavesTheLogForTheNextStart)
     for (const char* name : {"Disk A", "Disk B", "Disk C"})
         EXPECT_EQ(names.count(name), 20) << name;
     EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
+}
+
+// A close on a full disk leaves the log beside the file it was written for, and the note
+// that names it as that file's: the disk completely full (the close writes part of the log
+// into the file, and the note says how that left it), full with the room kept for the note
+// taken as well (the note cannot be written again: it stays as it was, and the file is not
+// written), or full but for a page or two. The quit says the last saves wait in the log.
+// The owner then makes room and puts a backup in place (moved in, or copied over the file
+// in place) and starts: the backup opens as it is, the log set aside; with nothing put in
+// place, the log is applied with every save.
+TEST(StoreDiskFull, AfterACloseOnAFullDiskABackupPutInPlaceOpensAsItIs)
+{
+    enum class Put { nothing, movedIn, copiedOver };
+    const struct {
+        const char* fill;
+        qint64 leftFree;
+        bool noteRoomTaken;
+    } fills[] = {
+        {"completely full", 0, false},
+        {"completely full, the note's room taken as well", 0, true},
+        {"full but for two pages", 8192, false},
+    };
+    const struct {
+        const char* put;
+        Put how;
+    } puts[] = {{"nothing put in place", Put::nothing},
+                {"a backup moved in", Put::movedIn},
+                {"a backup copied over the file", Put::copiedOver}};
+    struct Case {
+        std::string name;
+        qint64 leftFree;
+        bool noteRoomTaken;
+        Put put;
+    };
+    std::vector<Case> cases;
+    for (const auto& f : fills) {
+        for (const auto& p : puts)
+            cases.push_back({std::string(f.fill) + ", " + p.put, f.leftFree, f.noteRoomTaken, p.how});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TinyDisk disk("24m");
+        if (!disk.isMounted())
+            GTEST_SKIP() << "this machine does not let the tests mount a disk";
+        const QString path = disk.path() + "/default.store";
+        const QString backup = disk.path() + "/backup.store";
+        QString told;
+        QByteArray backupBytes;
+        {
+            auto store = openKnown(path);
+            ASSERT_NE(store, nullptr);
+            // Last night's backup: the file as the session began.
+            ASSERT_TRUE(QFile::copy(path, backup));
+            backupBytes = fileBytes(backup);
+            for (const char* name : {"Disk A", "Disk B", "Disk C"}) {
+                addLargeBatch(*store, name, 20);
+                ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+            }
+            if (c.noteRoomTaken) {
+                ASSERT_TRUE(QFile::remove(StoreFileNote::nextPathFor(path)));
+            }
+            disk.fill();
+            if (c.leftFree > 0) {
+                QFile filler(disk.path() + "/filler");
+                ASSERT_TRUE(filler.resize(filler.size() - c.leftFree));
+            }
+            store->close();
+            EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+            told = store->closeNotice();
+        }
+        ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
+        EXPECT_TRUE(told.contains("wait in its write-ahead log")) << told.toStdString();
+        EXPECT_TRUE(told.contains(path + "-wal")) << told.toStdString();
+        disk.freeSpace();
+        switch (c.put) {
+        case Put::nothing:
+            break;
+        case Put::movedIn:
+            ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+            break;
+        case Put::copiedOver:
+            ASSERT_EQ(QProcess::execute("cp", {backup, path}), 0);
+            break;
+        }
+        auto store = startAsTheStudio(path);
+        ASSERT_NE(store, nullptr);
+        const QStringList names = customerNames(*store);
+        if (c.put == Put::nothing) {
+            for (const char* name : {"Disk A", "Disk B", "Disk C"})
+                EXPECT_EQ(names.count(name), 20) << name;
+            EXPECT_TRUE(setAsideLogs(path).isEmpty());
+            EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+        } else {
+            EXPECT_EQ(names, QStringList{"Ada"}) << "the last run's log was applied to the backup";
+            EXPECT_EQ(fileBytes(path), backupBytes) << "the backup was written into";
+            EXPECT_EQ(setAsideLogs(path).size(), 1);
+        }
+        store.reset();
+        EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
+    }
 }

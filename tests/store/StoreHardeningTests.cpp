@@ -137,6 +137,72 @@ TEST_F(StoreVersions, AStoreOfThisVersionWithAColumnMissingIsRefusedNotRepaired)
     expectRefusedUntouched(storePath(), "lacks the column “notes” of “Customer”");
 }
 
+namespace {
+
+// The store at `path` without the unique constraints of the studio's stores, as a kept copy
+// an older version was ended in the middle of was left: its tables as they are, but no
+// column UNIQUE and no index at all; with `uniqueIndexes`, given unique indexes instead, as
+// older versions finished their kept copies.
+void withoutUniqueConstraints(const QString& path, bool uniqueIndexes)
+{
+    runOnFile(path, "PRAGMA writable_schema = ON; "
+                    "UPDATE sqlite_master SET sql = replace(sql, ' UNIQUE', '') WHERE type = 'table'; "
+                    "DELETE FROM sqlite_master WHERE type = 'index'; "
+                    "PRAGMA writable_schema = OFF;");
+    runOnFile(path, "VACUUM");
+    ASSERT_EQ(textOnFile(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), "0");
+    if (!uniqueIndexes)
+        return;
+    QStringList indexes;
+    for (const EntityInfo* entity : WendlebrookSchema::models().entities) {
+        for (const auto& field : entity->fields()) {
+            if (field->isUnique() && field->kind() != FieldInfo::Kind::toMany) {
+                indexes.append(QStringLiteral("CREATE UNIQUE INDEX \"%1_%2_unique\" ON \"%1\"(\"%2\")")
+                                   .arg(entity->name(), field->name()));
+            }
+        }
+    }
+    runOnFile(path, indexes.join("; "));
+}
+
+} // namespace
+
+// A store of this version without the unique constraints of the studio's stores is never
+// opened as it is: given them (no record changed), it refuses a second record of an id
+// from then on; holding an id twice, it is refused untouched, with the id named. One whose
+// constraints are unique indexes rather than UNIQUE columns (a kept copy an older version
+// finished) has them, and opens as it is.
+TEST_F(StoreVersions, AStoreWithoutTheUniqueConstraintsIsBroughtToThemOrRefused)
+{
+    addCustomer("Ada");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    const QString adaId = textOnFile(storePath(), "SELECT id FROM Customer");
+
+    // Brought to them.
+    withoutUniqueConstraints(storePath(), false);
+    open();
+    EXPECT_EQ(store->count<Customer>(), 1);
+    store.reset();
+    EXPECT_TRUE(refusesASecondCustomerOfAnId(storePath())) << "opened as it was, without its constraints";
+    EXPECT_EQ(textOnFile(storePath(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(textOnFile(storePath(), "SELECT name FROM Customer"), "Ada");
+
+    // An id held twice.
+    withoutUniqueConstraints(storePath(), false);
+    runOnFile(storePath(), insertTwinOfACustomerSql());
+    expectRefusedUntouched(storePath(), QStringLiteral("two or more of its customer records have the identifier “%1”").arg(adaId));
+
+    // Unique indexes rather than UNIQUE columns.
+    runOnFile(storePath(), "DELETE FROM Customer WHERE name = 'Twin'");
+    withoutUniqueConstraints(storePath(), true);
+    const QString schema = schemaOf(storePath());
+    open();
+    store.reset();
+    EXPECT_EQ(schemaOf(storePath()), schema) << "indexes made where the store had its constraints";
+    EXPECT_TRUE(refusesASecondCustomerOfAnId(storePath()));
+}
+
 // Checks at open.
 
 TEST(StoreOpeningChecks, AFileDamagedInsideIsRefusedUntouched)

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -432,6 +434,9 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
             EXPECT_TRUE(notice.contains("check it before you rely on it")) << "not said to be unchecked: "
                                                                           << notice.toStdString();
             EXPECT_EQ(customerNames(*keptStore()), (QStringList{"Ada", "Saved before the end"}));
+            // A store as the studio makes them: the same schema, its unique constraints with it.
+            EXPECT_EQ(schemaOf(folderPath() + "/" + copies.front()), schemaOf(storePath()));
+            EXPECT_TRUE(refusesASecondCustomerOfAnId(folderPath() + "/" + copies.front()));
         } else if (c.left == Left::sessionsChanges) {
             // The save acknowledged in that session is in a copy the start names.
             ASSERT_EQ(copies.size(), 1);
@@ -440,6 +445,10 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
             EXPECT_FALSE(QFileInfo::exists(folderPath() + "/" + copies.front() + "-journal"));
             EXPECT_EQ(textOnFile(folderPath() + "/" + copies.front(), "SELECT group_concat(name) FROM Customer"),
                       "Saved before the end");
+            // Cut short, still a store as the studio makes them, which takes no second
+            // record of an id.
+            EXPECT_EQ(schemaOf(folderPath() + "/" + copies.front()), schemaOf(storePath()));
+            EXPECT_TRUE(refusesASecondCustomerOfAnId(folderPath() + "/" + copies.front()));
         } else {
             EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
             EXPECT_TRUE(copies.isEmpty());
@@ -662,32 +671,156 @@ void writeOnePageInPlace(const QString& storePath, const QString& scratch)
 } // namespace
 
 // Bytes no report told of (the kernel's reports lost to a flood, a page then written in
-// place with the file's modification time set back as it was): the save that follows writes its log without waiting for the file's bytes to be
-// read, and the comparison that the lost reports call for finds the other hand as soon as
-// it has read them: the owner is told, and the kept copy holds that save.
+// place with the file's modification time set back as it was): the save that follows
+// writes its log without waiting for the file's bytes to be read, and the comparison that
+// the lost reports call for finds the other hand as soon as it has read them: the owner is
+// told, and the kept copy holds that save. Where the studio had written its log into the
+// file since the file's bytes were last found its own, its pages and the other program's
+// may both be in the file, and the owner is told so, not that the file in place is kept as
+// it was put there.
 TEST_F(StoreOwnWrites, AComparisonDoesNotHoldTheSaveAndItsVerdictIsActedOn)
 {
-    makeStoreWithOrders(storePath());
-    std::unique_ptr<StoreContext> store;
-    ASSERT_NO_FATAL_FAILURE(openKnown(store));
-    addCustomer(*store, "Before");
-    ASSERT_TRUE(store->save());
-    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
-    floodTheKernelsReports(folderPath());
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
-    ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
+    const struct {
+        const char* name;
+        bool writtenIntoTheFile;
+    } cases[] = {
+        {"the file as its bytes were last compared", false},
+        {"the studio's log written into the file since", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
+        if (c.writtenIntoTheFile)
+            addLargeBatch(*store, "Before", 3000);
+        else
+            addCustomer(*store, "Before");
+        ASSERT_TRUE(store->save());
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        floodTheKernelsReports(folderPath());
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(writeOnePageInPlace(storePath(), scratch("page")));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(storePath()).constData(), times, 0), 0);
 
-    addCustomer(*store, "Saved as the file was read");
-    EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
-    EXPECT_TRUE(store->replacementReport().isEmpty()) << "the save waited for the comparison";
-    ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
-    store.reset();
-    auto kept = keptStore();
-    ASSERT_NE(kept, nullptr);
-    EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
+        addCustomer(*store, "Saved as the file was read");
+        EXPECT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << "the save waited for the comparison";
+        ASSERT_TRUE(waitFor([&] { return replaced.count() == 1; })) << "the other hand was not found";
+        const QString report = store->replacementReport();
+        EXPECT_EQ(report.contains("may hold parts of both"), c.writtenIntoTheFile) << report.toStdString();
+        EXPECT_EQ(report.contains("kept exactly as it is"), !c.writtenIntoTheFile) << report.toStdString();
+        store.reset();
+        auto kept = keptStore();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(customerNames(*kept).contains("Saved as the file was read"));
+    }
+}
+
+// Bytes the studio could not compare with what its own writes left find nothing, and prove
+// nothing either: the close then does not vouch for the file (no last-close record), and
+// the next start checks it whole. Pages it had not learned yet when a program that only
+// reads closed the file (learned only then, from the file as that program left it), or a
+// log it could not read to learn what a crashed run left in it (the system out of
+// descriptors as the reading began). The same runs without the fault are vouched for.
+TEST_F(StoreOwnWrites, BytesThatCouldNotBeComparedKeepTheCloseFromVouching)
+{
+    enum class Fault { none, closedBeforeLearned, logNotLearned };
+    const struct {
+        const char* name;
+        Fault fault;
+        bool crashedRunFirst;
+    } cases[] = {
+        {"the store closed by a reader before its bytes were learned", Fault::closedBeforeLearned, false},
+        {"the same, learned first", Fault::none, false},
+        {"the log of a crashed run not read for its bytes", Fault::logNotLearned, true},
+        {"the same, read", Fault::none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        if (c.crashedRunFirst) {
+            // Its saves left in the log, which the next run takes as its own.
+            QProcess studio;
+            QString failure;
+            ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+            kill(studio);
+            ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 32);
+        }
+        auto store = openAt(storePath());
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        if (c.fault == Fault::closedBeforeLearned) {
+            openForWritingAndClose(storePath());
+            QCoreApplication::processEvents();
+        } else if (c.fault == Fault::logNotLearned) {
+            // No descriptor left as the reading begins: the file is read through the one the
+            // store holds, the log cannot be opened.
+            rlimit limit {};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            const int lowestFree = ::dup(0);
+            ASSERT_GE(lowestFree, 0);
+            ::close(lowestFree);
+            rlimit none = limit;
+            none.rlim_cur = rlim_t(lowestFree);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+            store->startReadingInBackground();
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            QTest::qWait(200);
+            openForWritingAndClose(storePath() + "-wal");
+            EXPECT_TRUE(store->fileIsOwn());
+        } else {
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            openForWritingAndClose(storePath());
+            if (c.crashedRunFirst)
+                openForWritingAndClose(storePath() + "-wal");
+            EXPECT_TRUE(store->fileIsOwn());
+        }
+        addCustomer(*store, "Today");
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        store->close();
+        EXPECT_EQ(replaced.count(), 0);
+        EXPECT_TRUE(store->replacementReport().isEmpty()) << store->replacementReport().toStdString();
+        store.reset();
+        EXPECT_EQ(QFileInfo::exists(LastCloseRecord::filePath(storePath())), c.fault == Fault::none)
+            << (c.fault == Fault::none ? "the close did not vouch" : "the close vouched for bytes it could not compare");
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+    }
+}
+
+// A program that opens the store between every two saves (the sqlite3 shell does, only to
+// read it) sets a comparison of the file's bytes going at each save. The studio still
+// writes its log into the file often enough: over thirty saves the log grows no larger
+// than twice what it reaches without that program.
+TEST_F(StoreOwnWrites, TheLogStaysBoundedBesideAProgramThatOpensTheStoreBetweenSaves)
+{
+    qint64 largest[2] = {0, 0};
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with the program" : "without it");
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
+        QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+        for (int save = 1; save <= 30; ++save) {
+            addLargeBatch(*store, QStringLiteral("Save %1").arg(save), 300);
+            ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+            largest[reader] = std::max(largest[reader], QFileInfo(storePath() + "-wal").size());
+            if (reader)
+                openForWritingAndClose(storePath());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(replaced.count(), 0);
+        store.reset();
+        EXPECT_TRUE(keptCopies(storePath()).isEmpty());
+    }
+    EXPECT_LE(largest[1], 2 * largest[0]) << "the log reached " << largest[1] << " bytes beside the program, "
+                                          << largest[0] << " without it";
 }
 
 // A program that only reads the store (it opens the file or its log for writing and

@@ -77,6 +77,37 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// The schema of the store at `path`: every table and index, as its file describes them.
+inline QString schemaOf(const QString& path)
+{
+    return textOnFile(path, "SELECT group_concat(type || ' ' || name || ' ' || coalesce(sql, ''), char(10)) FROM "
+                            "(SELECT * FROM sqlite_master ORDER BY name)");
+}
+
+// Another program's insert of a second customer "Twin" with every value of the first one,
+// its id included.
+inline const char* insertTwinOfACustomerSql()
+{
+    return "CREATE TEMP TABLE twin AS SELECT * FROM Customer LIMIT 1; "
+           "UPDATE twin SET _pk = (SELECT max(_pk) + 1 FROM Customer), name = 'Twin'; "
+           "INSERT INTO Customer SELECT * FROM twin";
+}
+
+// Whether the store at `path` refuses a second customer of an id another already has, as
+// every store the studio makes does (the file left as it was).
+inline bool refusesASecondCustomerOfAnId(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const int result = sqlite3_exec(db, insertTwinOfACustomerSql(), nullptr, nullptr, nullptr);
+    const int code = sqlite3_extended_errcode(db);
+    sqlite3_close(db);
+    return result != SQLITE_OK && code == SQLITE_CONSTRAINT_UNIQUE;
+}
+
 // Runs `sql` as another program would, then leaves the files as they are when that
 // program is killed before its changes reach the store file: the change is in the
 // write-ahead log only, beside its index file.

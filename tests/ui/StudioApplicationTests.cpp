@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -195,6 +196,40 @@ TEST_F(StudioApplicationTest, FirstStartOpensAnEmptyStoreAndALaterStartKeepsTheR
     ASSERT_EQ(second.start(), std::nullopt);
     EXPECT_EQ(storedStatus(), "completedNoLegacyData");
     EXPECT_EQ(second.environment().store.count<Customer>(), 1);
+}
+
+// A quit on a full disk cannot write the last saves into the store file: the owner is told
+// that they wait in the log beside it and are written in at the next start.
+TEST_F(StudioApplicationTest, AQuitOnAFullDiskSaysTheLastSavesWaitInTheLog)
+{
+    TinyDisk disk("24m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    // The studio's folder on that disk.
+    const QString folder = StudioPaths::applicationSupportFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    ASSERT_TRUE(QFile::link(disk.path(), folder));
+    const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
+    QString told;
+    {
+        StudioApplication studio(std::make_unique<TestPlatform>());
+        ASSERT_EQ(studio.start(), std::nullopt);
+        studio.setCloseNoticeHandler([&](const QString& notice) { told = notice; });
+        StoreContext& store = studio.environment().store;
+        for (int i = 0; i < 40; ++i) {
+            store.insert(std::make_unique<Customer>(QUuid::createUuid(), QStringLiteral("Saved %1").arg(i),
+                                                    QString(2000, QLatin1Char('n')), "", "", "", "",
+                                                    PreferredContactMethod::email, CustomerType::individual, "",
+                                                    QDateTime::currentDateTimeUtc()));
+        }
+        ASSERT_TRUE(store.save()) << store.lastSaveError().toStdString();
+        disk.fill();
+        studio.finish();
+    }
+    EXPECT_TRUE(told.contains("could not write its last saves into the store file")) << told.toStdString();
+    EXPECT_TRUE(told.contains("are written into the store when Thistlemarch Pro next starts")) << told.toStdString();
+    EXPECT_GT(QFileInfo(disk.path() + "/default.store-wal").size(), 32);
 }
 
 TEST_F(StudioApplicationTest, AStoreThatCannotBeOpenedStopsBeforeAnyWindowAndIsLeftAlone)
