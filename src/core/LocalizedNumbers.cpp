@@ -18,14 +18,14 @@ bool takeSign(QString& text, const LocaleNumberForms& forms)
     return false;
 }
 
-// Why a number read from `digits` (its size `value`, none beyond the decimal range) is
-// beyond `bounds`; empty when it is within them.
-QString boundsRefusal(const Digits& digits, const std::optional<Decimal>& value, const NumberBounds& bounds,
-                      const LocaleNumberForms& forms)
+// Why a number read from `digits` (its size `value`, none beyond the decimal range;
+// below zero when `negative`) is beyond `bounds`; empty when it is within them.
+QString boundsRefusal(const Digits& digits, const std::optional<Decimal>& value, bool negative,
+                      const NumberBounds& bounds)
 {
-    if (!value || *value > bounds.largest)
-        return QStringLiteral("Enter a number from %1%2 to %2")
-            .arg(forms.locale.negativeSign(), localizedNumberText(bounds.largest));
+    if (!value || (negative ? -*value < bounds.least() : *value > bounds.largest))
+        return QStringLiteral("Enter a number from %1 to %2")
+            .arg(localizedNumberText(bounds.least()), localizedNumberText(bounds.largest));
     QString significant = digits.whole + digits.fraction;
     for (qsizetype zeros = 0; zeros < digits.fraction.size() && significant.endsWith(u'0'); ++zeros)
         significant.chop(1);
@@ -50,7 +50,7 @@ NumberReading readSignedPlain(QString text, Kind kind, const NumberBounds* bound
         return refused(generalRefusal(kind));
     const std::optional<Decimal> value = valueOf(*digits);
     if (bounds) {
-        if (QString refusal = boundsRefusal(*digits, value, *bounds, forms); !refusal.isEmpty())
+        if (QString refusal = boundsRefusal(*digits, value, negative, *bounds); !refusal.isEmpty())
             return refused(std::move(refusal));
     }
     if (!value)
@@ -146,6 +146,11 @@ QString localizedShortNumberText(const Decimal& value)
 NumberReading readLocalizedNumber(const QString& text)
 {
     return readSignedPlain(normalizedNumberText(text), Kind::number);
+}
+
+NumberReading readLocalizedNumber(const QString& text, const NumberBounds& bounds)
+{
+    return readSignedPlain(normalizedNumberText(text), Kind::number, &bounds);
 }
 
 std::optional<Decimal> parseLocalizedNumber(const QString& text)

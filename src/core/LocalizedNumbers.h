@@ -57,16 +57,22 @@ NumberReading readLeadingLocalizedNumber(const QString& text);
 
 // How much of a number a use of it keeps exactly: at most `significantDigits` digits
 // from the first one that is not zero to the last one that is not zero after the
-// point, and at most `largest` either side of zero.
+// point, at most `largest`, and at least `smallest` (when none, -`largest`: as large
+// either side of zero).
 struct NumberBounds {
     int significantDigits = 34;
     Decimal largest;
+    std::optional<Decimal> smallest = std::nullopt;
+
+    Decimal least() const { return smallest ? *smallest : -largest; }
 };
 
 // readLeadingLocalizedNumber, refusing a number beyond `bounds` with a message that
-// says the largest number taken ("Enter a number from -1,000,000 to 1,000,000") or how
-// many digits are kept: it is never taken as another, rounded value.
+// says the numbers taken ("Enter a number from -1,000,000 to 1,000,000") or how many
+// digits are kept: it is never taken as another, rounded value.
 NumberReading readLeadingLocalizedNumber(const QString& text, const NumberBounds& bounds);
+// readLocalizedNumber, refusing a number beyond `bounds` as above.
+NumberReading readLocalizedNumber(const QString& text, const NumberBounds& bounds);
 
 // An amount in US dollars as currencyString shows it in the current locale (its
 // monetary separators, the dollar symbol where the locale puts it, its minus sign

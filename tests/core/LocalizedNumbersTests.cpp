@@ -295,6 +295,43 @@ TEST(LocalizedNumbers, ABoundedNumberIsTakenExactlyOrRefusedWithTheLargestItTake
     }
 }
 
+// A whole text read for a use is held to its bounds as a leading number is; a use that
+// takes nothing below zero names 0 as the least, and refuses less.
+TEST(LocalizedNumbers, AWholeTextIsHeldToItsBoundsAndToALeastOtherThanTheNegativeLargest)
+{
+    const LocaleSwitch restore;
+    const NumberBounds either{15, Decimal(1000)};
+    const NumberBounds fromZero{15, Decimal(1000), Decimal(0)};
+    const struct {
+        const char* locale;
+        const NumberBounds* bounds;
+        const char* typed;
+        const char* value;   // canonical; none when refused
+        const char* refusal; // when refused
+    } cases[] = {
+        {"en_US", &either, "-1,000", "-1000", nullptr},
+        {"en_US", &either, "1000.0001", nullptr, "Enter a number from -1,000 to 1,000"},
+        {"en_US", &either, "-1000.0001", nullptr, "Enter a number from -1,000 to 1,000"},
+        {"en_US", &either, "12.3456789012345", "12.3456789012345", nullptr},
+        {"en_US", &either, "12.34567890123456", nullptr,
+         "Use at most 15 significant digits: more cannot be kept exactly"},
+        {"en_US", &either, "12 %", nullptr, "Enter a number like 1,234.56"}, // the whole text, not its start
+        {"en_US", &fromZero, "0", "0", nullptr},
+        {"en_US", &fromZero, "-0", "0", nullptr},
+        {"en_US", &fromZero, "1000", "1000", nullptr},
+        {"en_US", &fromZero, "-0.5", nullptr, "Enter a number from 0 to 1,000"},
+        {"en_US", &fromZero, "1001", nullptr, "Enter a number from 0 to 1,000"},
+        {"de_DE", &fromZero, "1.000,5", nullptr, "Enter a number from 0 to 1.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        LocaleSwitch::set(c.locale);
+        const NumberReading reading = readLocalizedNumber(QString::fromUtf8(c.typed), *c.bounds);
+        EXPECT_EQ(reading.value, c.value ? Decimal::fromCanonicalText(c.value) : std::nullopt);
+        EXPECT_EQ(reading.refusal, c.value ? QString() : QString::fromUtf8(c.refusal));
+    }
+}
+
 // A quantity is taken up to the largest the stock steppers take, and only while it is
 // worth less than an amount may be at its unit cost; the cost is refused for a quantity
 // the same way. Either way of zero.

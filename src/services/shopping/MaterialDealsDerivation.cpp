@@ -13,11 +13,6 @@ NumberBounds sizeBounds()
     return NumberBounds{15, Decimal(100000)};
 }
 
-NumberBounds percentBounds()
-{
-    return NumberBounds{15, Decimal(1000)};
-}
-
 QString shoppingListFileName()
 {
     return QStringLiteral("Thistlemarch-Pro-Shopping-List.txt");

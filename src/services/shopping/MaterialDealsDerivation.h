@@ -119,11 +119,9 @@ inline constexpr int comparedProductsPerRequest = 6;
 // significant digits. Within them a project's area, the quantity it needs and the
 // quantity to buy are worked out exactly and keep few enough digits to be shown exactly
 // (quantities are shown in the short number form, through a binary double, which keeps
-// 15 significant digits).
+// 15 significant digits). The project's waste allowance and tax rate are percentages,
+// held to the studio's percentBounds for the same reason.
 NumberBounds sizeBounds();
-// The project's waste allowance and tax rate, in percent: at most 1,000 either way, with
-// at most 15 significant digits, for the same reason.
-NumberBounds percentBounds();
 
 QString shoppingListFileName();
 QString shoppingListJobTitle();

@@ -124,12 +124,29 @@ void DecimalField::readEdit(const QString& text)
 
 NumberReading DecimalField::readOwn(const QString& text) const
 {
-    NumberReading reading = m_bounds && m_format == Format::point ? readLeadingLocalizedNumber(text, *m_bounds)
-        : m_format == Format::quantity && m_unitCost              ? readLocalizedQuantity(text, m_unitCost())
-                                                                  : read(text, m_format);
+    NumberReading reading = m_format == Format::quantity && m_unitCost ? readLocalizedQuantity(text, m_unitCost())
+                                                                       : read(text, m_format);
     if (reading.value && m_check)
         reading.refusal = m_check(*reading.value);
+    if (reading.value && reading.refusal.isEmpty() && m_bounds)
+        reading.refusal = boundsRefusal(text);
     return reading;
+}
+
+QString DecimalField::boundsRefusal(const QString& text) const
+{
+    switch (m_format) {
+    case Format::point:
+        return readLeadingLocalizedNumber(text, *m_bounds).refusal;
+    case Format::plain:
+        return readLocalizedNumber(text, *m_bounds).refusal;
+    case Format::whole:
+    case Format::currency:
+    case Format::shortAmount:
+    case Format::quantity:
+        break;
+    }
+    return {};
 }
 
 QString DecimalField::refusalOf(const Decimal& value) const

@@ -81,8 +81,10 @@ public:
     // take it.
     void setCheck(std::function<QString(const Decimal&)> check);
 
-    // For a field in the point form: refuses a number beyond `bounds` (too large, or
-    // with more digits than its use keeps exactly) with a message saying what it takes.
+    // For a field in the plain or point form: refuses a number beyond `bounds`
+    // (too large, or with more digits than its use keeps exactly) with a message saying
+    // what it takes. The form's check (setCheck) speaks first: it says what the field
+    // is for ("Enter a percentage of zero or more.").
     void setBounds(const NumberBounds& bounds) { m_bounds = bounds; }
     // For a quantity field: the cost of one unit, asked for as the owner types.
     void setUnitCost(std::function<Decimal()> unitCost) { m_unitCost = std::move(unitCost); }
@@ -116,8 +118,10 @@ protected:
 
 private:
     void tellWholeTextWhereCut();
-    // What the field makes of a text: read in its form, within its bounds, then checked.
+    // What the field makes of a text: read in its form, checked, then held to its bounds.
     NumberReading readOwn(const QString& text) const;
+    // Why a text read as a number is beyond the field's bounds; empty when within them.
+    QString boundsRefusal(const QString& text) const;
     void readEdit(const QString& text);
     void finishEditing();
 

@@ -18,21 +18,24 @@ namespace {
 class LargestValuesTest : public EveryFormFixture {};
 
 // The figures in view, outside the fields (which show the decimal they hold), of more
-// than 15 significant digits that are neither an amount nor a percentage, as "name:
-// text". A quantity or other plain figure is shown in the short number form, through a
-// binary double, which keeps 15 significant digits exactly: more would be digits no
-// decimal worked out (a quotient of 11,574,074,073,842,592,592.59 shown as
-// 11574074073842591744). Amounts and percentages are written from the decimal itself.
+// than 15 significant digits that are not an amount, as "name: text". A quantity or
+// other plain figure is shown in the short number form, through a binary double, which
+// keeps 15 significant digits exactly: more would be digits no decimal worked out (a
+// quotient of 11,574,074,073,842,592,592.59 shown as 11574074073842591744). A
+// percentage is written from the decimal itself, but worked out from numbers past what
+// their fields should take it runs past the decimal's 34 digits, which then come out as
+// zeros (a margin of -47666666666666666666666666666666900%); from the largest numbers
+// they take, it keeps 15. Amounts past their bound are pastTheirBound's.
 QStringList figuresNoDecimalWorkedOut(QWidget& form)
 {
-    // United States English: an amount follows the dollar sign, a percentage ends in "%".
-    static const QRegularExpression figure(QStringLiteral("(\\$?)([0-9][0-9,]*(\\.[0-9]+)?)(%?)"));
+    // United States English: an amount follows the dollar sign.
+    static const QRegularExpression figure(QStringLiteral("(\\$?)([0-9][0-9,]*(\\.[0-9]+)?)"));
     QStringList found;
     for (const ShownText& shown : shownTexts(&form)) {
         if (qobject_cast<QLineEdit*>(shown.widget))
             continue;
         for (const QRegularExpressionMatch& match : figure.globalMatch(shown.text)) {
-            if (!match.captured(1).isEmpty() || !match.captured(4).isEmpty())
+            if (!match.captured(1).isEmpty())
                 continue;
             QString digits = match.captured(2).remove(QLatin1Char(',')).remove(QLatin1Char('.'));
             while (digits.startsWith(QLatin1Char('0')))

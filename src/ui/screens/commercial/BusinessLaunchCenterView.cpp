@@ -1,5 +1,6 @@
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
 
+#include "core/FigureBounds.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
@@ -35,13 +36,16 @@ BusinessLaunchCenterView::BusinessLaunchCenterView(QWidget* parent)
         DecimalField* field = binding(cell, QString::fromLatin1(name), this, [this] { refresh(); });
         m_form->addRow(QString::fromLatin1(label), field);
         m_fields.append(field);
+        return field;
     };
     decimalRow(&amountBinding, "Monthly revenue goal", "monthlyRevenueGoalField", m_state.monthlyRevenueGoal);
     decimalRow(&amountBinding, "Monthly profit goal", "monthlyProfitGoalField", m_state.monthlyProfitGoal);
     QLineEdit* workdays = workdaysField();
     m_form->addRow(QStringLiteral("Available workdays"), workdays);
     m_fields.append(workdays);
-    decimalRow(&decimalBinding, "Production hours", "productionHoursField", m_state.availableHours);
+    // The hours the month's plan is worked out from, held to what a month has room for.
+    decimalRow(&decimalBinding, "Production hours", "productionHoursField", m_state.availableHours)
+        ->setBounds(monthHoursBounds());
     decimalRow(&amountBinding, "Average order value", "averageOrderValueField", m_state.averageOrderValue);
 
     const BusinessGrowthPlan plan = growthPlan();

@@ -1,6 +1,7 @@
 #include "ui/screens/commercial/PricingProfitView.h"
 
 #include "core/CalculatedAmounts.h"
+#include "core/FigureBounds.h"
 #include "core/LocalizedNumbers.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
@@ -29,17 +30,20 @@ PricingProfitView::PricingProfitView(QWidget* parent)
         const char* label;
         const char* name;
         Decimal State::*cell;
-        bool amount;
+        // Amounts are held to the amount bound; the other numbers to their own.
+        NumberBounds (*bounds)();
     } fields[] = {
-        {"Blank cost", "blankCostField", &State::blankCost, true},
-        {"Material cost", "materialCostField", &State::materialCost, true},
-        {"Labor minutes", "laborMinutesField", &State::laborMinutes, false},
-        {"Labor rate", "laborRateField", &State::laborRate, true},
-        {"Target margin", "targetMarginField", &State::targetMargin, false},
+        {"Blank cost", "blankCostField", &State::blankCost, nullptr},
+        {"Material cost", "materialCostField", &State::materialCost, nullptr},
+        {"Labor minutes", "laborMinutesField", &State::laborMinutes, &minutesBounds},
+        {"Labor rate", "laborRateField", &State::laborRate, nullptr},
+        {"Target margin", "targetMarginField", &State::targetMargin, &percentBounds},
     };
     for (const auto& spec : fields) {
-        DecimalField* field = (spec.amount ? amountBinding : decimalBinding)(
+        DecimalField* field = (spec.bounds ? decimalBinding : amountBinding)(
             m_state.*spec.cell, QString::fromLatin1(spec.name), this, [this] { refresh(); });
+        if (spec.bounds)
+            field->setBounds(spec.bounds());
         inputs->addRow(QString::fromLatin1(spec.label), field);
         m_fields.append(field);
     }

@@ -1,6 +1,7 @@
 #include "ui/screens/deals/ProjectInputPanel.h"
 
 #include "core/CalculatedAmounts.h"
+#include "core/FigureBounds.h"
 #include "models/AIProjectIdea.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DecimalField.h"
@@ -73,7 +74,7 @@ ProjectInputPanel::ProjectInputPanel(MaterialDealsInputs& inputs, QWidget* paren
     for (DecimalField* size : {m_width, m_height})
         size->setBounds(MaterialDeals::sizeBounds());
     for (DecimalField* percent : {m_waste, m_tax})
-        percent->setBounds(MaterialDeals::percentBounds());
+        percent->setBounds(percentBounds());
     const QList<std::tuple<QString, DecimalField*, Decimal MaterialDealsInputs::*>> numbers{
         {QStringLiteral("Finished width"), m_width, &MaterialDealsInputs::width},
         {QStringLiteral("Finished height"), m_height, &MaterialDealsInputs::height},

@@ -1,6 +1,7 @@
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 
 #include "core/CalculatedAmounts.h"
+#include "core/FigureBounds.h"
 #include "core/LocalizedNumbers.h"
 #include "models/BusinessSettings.h"
 #include "ui/DesktopBehaviour.h"
@@ -104,6 +105,11 @@ void PricingCalculatorPanel::makeContent()
                                 QStringLiteral("marketplaceFeeField"));
     m_paymentFee = addField(5, 1, QStringLiteral("Payment fee %"), &V::paymentProcessingFeePercentage, false,
                             QStringLiteral("paymentFeeField"));
+    // What the figures are worked out from, held to what keeps them exact.
+    for (DecimalField* percent : {m_waste, m_desiredMargin, m_marketplaceFee, m_paymentFee})
+        percent->setBounds(percentBounds());
+    for (DecimalField* minutes : {m_designMinutes, m_productionMinutes})
+        minutes->setBounds(minutesBounds());
 
     // Between the fields and the figures: why the figures are not those of the fields.
     m_figuresStopped = new StoppedLine(QStringLiteral("pricingFiguresStoppedLine"));

@@ -1,6 +1,7 @@
 #include "ui/screens/products/ProductEditorView.h"
 
 #include "core/CalculatedAmounts.h"
+#include "core/FigureBounds.h"
 #include "services/orders/PricingCalculator.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
@@ -78,6 +79,9 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
                               QStringLiteral("overheadAllowanceField"));
     m_margin = decimalField(&ProductEditorDraft::defaultProfitMarginPercent, NumberFormat::plain,
                             QStringLiteral("defaultProfitMarginPercentField"));
+    // What the suggested prices are worked out from, held to what keeps them exact.
+    m_laborMinutes->setBounds(minutesBounds());
+    m_margin->setBounds(percentBounds());
     inputs->addRow(QStringLiteral("Blank-product cost"), m_blankCost);
     inputs->addRow(QStringLiteral("Standard material cost"), m_materialCost);
     inputs->addRow(QStringLiteral("Standard labor time in minutes"), m_laborMinutes);

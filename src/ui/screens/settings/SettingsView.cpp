@@ -2,6 +2,7 @@
 
 #include "core/CalendarDates.h"
 #include "core/Decimal.h"
+#include "core/FigureBounds.h"
 #include "core/LocalizedNumbers.h"
 #include "core/NumberParsing.h"
 #include "models/AIConfiguration.h"
@@ -134,6 +135,13 @@ SettingsNumberRow::SettingsNumberRow(BusinessSettings& settings, Kind kind, Gett
     m_field = decimalField((settings.*getter)(), format, objectName);
     m_field->setMaximumWidth(160);
     m_field->setCheck([kind](const Decimal& value) { return refusal(kind, value); });
+    if (kind != Kind::money) {
+        // The pricing calculator and every order's tax are worked out from these, held to
+        // what keeps them exact; below zero the row's own rule refuses first.
+        NumberBounds bounds = percentBounds();
+        bounds.smallest = Decimal(0);
+        m_field->setBounds(bounds);
+    }
     m_field->whenValueWritten(this, [this, setter](const Decimal& value) {
         if (value != (m_settings.*m_getter)())
             (m_settings.*setter)(value);

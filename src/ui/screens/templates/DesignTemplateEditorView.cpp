@@ -1,6 +1,7 @@
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include "models/DesignTemplate.h"
+#include "services/design/DesignMeasurement.h"
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormControls.h"
@@ -34,6 +35,10 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
     pickCase(m_unit, start.measurementUnit);
     m_width = decimalField(start.finishedWidth, DecimalField::Format::plain, QStringLiteral("templateWidthField"));
     m_height = decimalField(start.finishedHeight, DecimalField::Format::plain, QStringLiteral("templateHeightField"));
+    // The starter layer and every drawing of the design are worked out from the size,
+    // held to what a design keeps as the designer's own size fields are.
+    for (DecimalField* size : {m_width, m_height})
+        size->setBounds(designNumberBounds());
     sizeSection->addRow(QStringLiteral("Unit"), m_unit);
     sizeSection->addRow(QStringLiteral("Width"), m_width);
     sizeSection->addRow(QStringLiteral("Height"), m_height);
