@@ -210,20 +210,18 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
             QString where;
             if (since.verdict == StoreFileAsLeft::Verdict::gone) {
                 where = QStringLiteral("The store “%1” was moved away or deleted since Thistlemarch Pro last had it "
-                                       "open, and Thistlemarch Pro ended before it could set its write-ahead log "
-                                       "aside. A new, empty store is begun.")
+                                       "open, and its write-ahead log was left beside it. A new, empty store is "
+                                       "begun.")
                             .arg(m_storePath);
             } else if (since.verdict == StoreFileAsLeft::Verdict::otherFile) {
                 where = QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another "
-                                       "file was put in its place since Thistlemarch Pro last had it open, and "
-                                       "Thistlemarch Pro ended before it could set the log aside. The file in place "
-                                       "is opened as it is.")
+                                       "file was put in its place since Thistlemarch Pro last had it open. The file "
+                                       "in place is opened as it is.")
                             .arg(m_storePath);
             } else {
                 where = QStringLiteral("The store “%1” was written by another program since Thistlemarch Pro last had "
-                                       "it open (a backup copied over it, for instance), and Thistlemarch Pro had "
-                                       "ended before it could set its write-ahead log aside. The file in place is "
-                                       "opened as it is.")
+                                       "it open (a backup copied over it, for instance). The file in place is opened "
+                                       "as it is.")
                             .arg(m_storePath);
             }
             where += QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it "

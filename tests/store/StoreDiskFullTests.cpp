@@ -328,6 +328,10 @@ TEST(StoreDiskFull, AfterACloseOnAFullDiskABackupPutInPlaceOpensAsItIs)
             EXPECT_EQ(names, QStringList{"Ada"}) << "the last run's log was applied to the backup";
             EXPECT_EQ(fileBytes(path), backupBytes) << "the backup was written into";
             EXPECT_EQ(setAsideLogs(path).size(), 1);
+            // That run quit in order: the notice says what is known, the log set aside.
+            const QString notice = store->openingNotice();
+            EXPECT_TRUE(notice.contains(setAsideLogs(path).value(0))) << notice.toStdString();
+            EXPECT_FALSE(notice.contains("ended before")) << notice.toStdString();
         }
         store.reset();
         EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
