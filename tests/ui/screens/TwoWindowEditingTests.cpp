@@ -7,6 +7,7 @@
 #include "support/StoreFixture.h"
 
 #include "ui/components/DecimalField.h"
+#include "ui/components/GrowingTextEdit.h"
 #include "ui/components/RecordChangesPanel.h"
 #include "ui/components/StoppedLine.h"
 #include "ui/screens/customers/CustomerEditorView.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -241,4 +244,106 @@ TEST_F(TwoWindowEditingTest, ARecordDeletedWhileItsSheetIsOpenIsSaidAndNothingIs
     EXPECT_EQ(store->count<CustomerOrder>(), 0);
     EXPECT_EQ(store->count<Customer>(), 0);
     EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
+
+// "Keep …" names the value its field holds now, also after a calculation fills it.
+TEST_F(TwoWindowEditingTest, TheKeepChoiceFollowsTheFieldRetypedOrCalculatedAndSavesWhatItNames)
+{
+    auto* first = shown(new ProductEditorView(*store, mug));
+    retype(first->retailPriceField(), "2.50");
+    auto* second = shown(new ProductEditorView(*store, mug));
+    retype(second->retailPriceField(), "7.50");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    ASSERT_NE(changes->keepMineButton(0), nullptr);
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $2.50");
+    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use $7.50");
+    retype(first->retailPriceField(), "3");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $3.00");
+
+    // Blank 4, material 1, 10 minutes at 25 an hour, at 60 %: 22.92.
+    QTest::mouseClick(first->calculateButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $22.92");
+    EXPECT_NE(changes->conflictText(0)->text().indexOf("Here: $22.92."), -1);
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(mug->suggestedRetailPrice(), *Decimal::fromCanonicalText("22.92"));
+}
+
+// A long value in a conflict: the question stays in view, the whole value is there on
+// demand and scrolls, and the form keeps room to work, at the least height a sheet gets
+// (a 1024×640 screen).
+TEST_F(TwoWindowEditingTest, ALongNoteInConflictIsReadWholeWhileTheQuestionAndTheFormKeepTheirRoom)
+{
+    const QString here = QStringLiteral("Here, ").repeated(333) + QStringLiteral("end of mine.");
+    const QString there = QStringLiteral("There ").repeated(333) + QStringLiteral("end of theirs.");
+    ASSERT_GE(here.size(), 2000);
+    OrderEditorView* first = openOrder();
+    first->setFixedSize(680, 600);
+    first->internalNotesField()->setPlainText(here);
+    first->customerNotesField()->setPlainText(QStringLiteral("Mine too: ").repeated(200));
+    order->setInternalProductionNotes(there);
+    order->setCustomerNotes(QStringLiteral("Theirs: ").repeated(250));
+    settle();
+    QCoreApplication::processEvents();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QScrollArea* rows = changes->conflictScroll();
+    ASSERT_NE(changes->conflictText(1), nullptr);
+    const auto inView = [&](const QWidget* widget) {
+        const QRect shown(widget->mapTo(rows->viewport(), QPoint(0, 0)), widget->size());
+        return rows->viewport()->rect().contains(shown);
+    };
+    // The question in view, its values shortened there.
+    EXPECT_TRUE(inView(changes->conflictText(0)));
+    EXPECT_TRUE(changes->conflictText(0)->text().endsWith("Which do you keep?"));
+    EXPECT_LT(changes->conflictText(0)->text().size(), 300);
+
+    // Shown whole: the owner's whole text is there, and the rows scroll to reach it.
+    ASSERT_TRUE(changes->showWholeButton(1)->isVisible());
+    QTest::mouseClick(changes->showWholeButton(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QLabel* whole = changes->wholeValues(1);
+    EXPECT_TRUE(whole->isVisible());
+    EXPECT_NE(whole->text().indexOf(here), -1);
+    EXPECT_NE(whole->text().indexOf(there), -1);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    rows->ensureWidgetVisible(whole, 0, 0);
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    const QPoint end = whole->mapTo(rows->viewport(), QPoint(0, whole->height()));
+    EXPECT_LE(end.y(), rows->viewport()->height());
+
+    // The form keeps room for a few rows.
+    const QScrollArea* form = first->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GE(form->viewport()->height(), 4 * first->trackingNumberField()->height());
+}
+
+// The line under Save names the choices still to make, and goes with the last.
+TEST_F(TwoWindowEditingTest, TheLineUnderSaveNamesTheChoicesStillToMake)
+{
+    OrderEditorView* first = openOrder();
+    pick(first->statusPicker(), "Design Needed");
+    retype(first->trackingNumberField(), "HERE-1");
+    OrderEditorView* second = openOrder();
+    pick(second->statusPicker(), "Shipped");
+    retype(second->trackingNumberField(), "THERE-1");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(),
+              "Not saved: choose what to keep for Order status, Shipping tracking number");
+    QTest::mouseClick(first->recordChanges()->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Shipping tracking number");
+    QTest::mouseClick(first->recordChanges()->keepMineButton(0), Qt::LeftButton);
+    EXPECT_FALSE(first->stoppedLine()->isVisible());
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->status(), OrderStatus::shipped);
+    EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
 }
