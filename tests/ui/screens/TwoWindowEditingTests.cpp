@@ -12,6 +12,7 @@
 #include "ui/components/StoppedLine.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
 #include "ui/screens/products/ProductEditorView.h"
 
 #include <QComboBox>
@@ -72,6 +73,20 @@ protected:
         QPointer<EditorSheet> watched = sheet;
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         return watched.isNull() || !watched->isVisible();
+    }
+
+    // The order's lines as stored: name, product (or "custom") and materials.
+    QStringList storedLines()
+    {
+        reopen();
+        QStringList lines;
+        for (const OrderLineItem* line : store->fetch<CustomerOrder>().first()->lineItems())
+            lines.append(QStringLiteral("%1 (%2) %3 %4")
+                             .arg(line->productNameSnapshot(),
+                                  line->product() ? line->product()->name() : QStringLiteral("custom"),
+                                  line->unitRetailPrice().currencyString(), line->materialNotes())
+                             .trimmed());
+        return lines;
     }
 
     Customer* ada = nullptr;
@@ -244,6 +259,145 @@ TEST_F(TwoWindowEditingTest, ARecordDeletedWhileItsSheetIsOpenIsSaidAndNothingIs
     EXPECT_EQ(store->count<CustomerOrder>(), 0);
     EXPECT_EQ(store->count<Customer>(), 0);
     EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
+
+// Records the sheet names are taken from the store as it stands: a product or customer
+// made after the sheet opened and set in another window is shown and kept by this Save.
+TEST_F(TwoWindowEditingTest, AProductMadeSinceAndSavedOnALineElsewhereKeepsItsProductHere)
+{
+    OrderEditorView* first = openOrder();
+    Product* tote = addProduct("Tote");
+    settle();
+
+    OrderEditorView* second = openOrder();
+    second->addProductLine();
+    second->lineRows().last()->pickProduct(tote->id());
+    ASSERT_TRUE(save(second));
+    settle();
+    ASSERT_EQ(first->lineRows().size(), 3);
+    EXPECT_EQ(first->lineRows().last()->productPicker()->currentText(), "Tote");
+
+    retype(first->trackingNumberField(), "1Z2");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(), (QStringList{"Mug (Mug) $10.00", "Proof Revision (custom) $10.00", "Tote (Tote) $12.00"}));
+    EXPECT_EQ(store->first<CustomerOrder>()->shippingTrackingNumber(), "1Z2");
+}
+
+TEST_F(TwoWindowEditingTest, ACustomerMadeSinceAndSetElsewhereIsShownAndKeptHere)
+{
+    OrderEditorView* first = openOrder();
+    addCustomer("Bea");
+    settle();
+
+    OrderEditorView* second = openOrder();
+    pick(second->customerPicker(), "Bea");
+    ASSERT_TRUE(save(second));
+    settle();
+    EXPECT_EQ(first->customerPicker()->currentText(), "Bea");
+    EXPECT_EQ(first->recordChanges()->changedLine()->text().toStdString(), "Changed in another window: Customer.");
+
+    retype(first->trackingNumberField(), "1Z3");
+    ASSERT_TRUE(save(first));
+    reopen();
+    const CustomerOrder* stored = store->first<CustomerOrder>();
+    ASSERT_NE(stored->customer(), nullptr);
+    EXPECT_EQ(stored->customer()->name(), "Bea");
+    EXPECT_EQ(stored->shippingTrackingNumber(), "1Z3");
+}
+
+TEST_F(TwoWindowEditingTest, TheOrdersCustomerDeletedElsewhereIsSaidNoLongerOfferedAndAnotherCanBeSaved)
+{
+    Customer* bea = addCustomer("Bea");
+    ASSERT_TRUE(store->save());
+    OrderEditorView* sheet = openOrder();
+    retype(sheet->trackingNumberField(), "1Z4");
+
+    store->remove(ada);
+    settle();
+    EXPECT_EQ(sheet->recordChanges()->changedLine()->text().toStdString(),
+              "Changed in another window: Customer (deleted).");
+    EXPECT_EQ(sheet->customerPicker()->findText("Ada"), -1);
+    EXPECT_EQ(sheet->customerPicker()->currentIndex(), -1);
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+
+    // Save asks for a customer; one picked, it goes through.
+    EXPECT_FALSE(save(sheet));
+    EXPECT_EQ(sheet->validationMessage(), "Select a customer before saving.");
+    pick(sheet->customerPicker(), "Bea");
+    ASSERT_TRUE(save(sheet));
+    EXPECT_EQ(order->customer(), bea);
+    EXPECT_EQ(order->shippingTrackingNumber(), "1Z4");
+}
+
+// The lines are merged one by one: only the same line changed in both is asked about.
+TEST_F(TwoWindowEditingTest, TwoLinesChangedInTwoWindowsAreBothStoredWithoutAQuestion)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->lineRows()[0]->materialsField(), "Gold rim");
+    OrderEditorView* second = openOrder();
+    retype(second->lineRows()[1]->materialsField(), "Second round");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    EXPECT_EQ(first->recordChanges()->keepMineButton(0), nullptr);
+    EXPECT_EQ(first->recordChanges()->changedLine()->text().toStdString(), "Changed in another window: Products.");
+    EXPECT_EQ(first->lineRows()[1]->materialsField()->text(), "Second round");
+    EXPECT_EQ(first->lineRows()[0]->materialsField()->text(), "Gold rim");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(),
+              (QStringList{"Mug (Mug) $10.00 Gold rim", "Proof Revision (custom) $10.00 Second round"}));
+}
+
+TEST_F(TwoWindowEditingTest, ALinesPriceChangedInBothIsAskedWithBothPricesAndTheChoiceNamesTheFieldAsItIsNow)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->lineRows()[0]->unitRetailField(), "18");
+    OrderEditorView* second = openOrder();
+    retype(second->lineRows()[0]->unitRetailField(), "20");
+    retype(second->lineRows()[1]->materialsField(), "Second round");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    ASSERT_NE(changes->conflictText(0), nullptr);
+    EXPECT_EQ(changes->conflictText(0)->text().toStdString(),
+              "Mug: unit retail $20.00 there, $18.00 here. Which do you keep?");
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $18.00");
+    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use $20.00");
+    EXPECT_EQ(changes->conflictText(1), nullptr);
+    // The other line's change is taken in meanwhile.
+    EXPECT_EQ(first->lineRows()[1]->materialsField()->text(), "Second round");
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Mug");
+
+    // Typed again here: the choice names the price as the field holds it now.
+    retype(first->lineRows()[0]->unitRetailField(), "19");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $19.00");
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "$20.00");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(),
+              (QStringList{"Mug (Mug) $20.00", "Proof Revision (custom) $10.00 Second round"}));
+}
+
+TEST_F(TwoWindowEditingTest, ALineAddedInEachWindowIsKeptInBoth)
+{
+    OrderEditorView* first = openOrder();
+    first->addProductLine();
+    retype(first->lineRows().last()->nameField(), "Gift wrap");
+    OrderEditorView* second = openOrder();
+    second->addProductLine();
+    retype(second->lineRows().last()->nameField(), "Sticker");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    ASSERT_EQ(first->lineRows().size(), 4);
+    EXPECT_EQ(first->lineRows()[3]->nameField()->text(), "Gift wrap");
+    EXPECT_EQ(first->recordChanges()->keepMineButton(0), nullptr);
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(), (QStringList{"Mug (Mug) $10.00", "Proof Revision (custom) $10.00",
+                                          "Sticker (custom) $0.00", "Gift wrap (custom) $0.00"}));
 }
 
 // "Keep …" names the value its field holds now, also after a calculation fills it.

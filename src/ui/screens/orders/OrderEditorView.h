@@ -4,7 +4,8 @@
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
 // copy of every field and a draft of each line, following the order's changes in other
-// windows; nothing reaches the store until Save, and Cancel writes nothing. Save does not go on while the due date field holds a text
+// windows field by field and its lines one by one; nothing reaches the store until Save,
+// and Cancel writes nothing. Save does not go on while the due date field holds a text
 // it refused.
 
 #include "core/StudioClock.h"
@@ -35,8 +36,11 @@ public:
     // A new order when `order` is none; otherwise the sheet edits that order.
     // `customers` are offered in the order given (the orders screen hands them sorted
     // by name), `products` likewise (all of them; the line pickers offer the active
-    // ones), and `settings` is the first business settings record, or none. A new
-    // order is numbered from the orders in the store when it is saved.
+    // ones), and `settings` is the first business settings record, or none. Once a
+    // customer or product is made, changed or deleted, in any window, the pickers offer
+    // the store's as it then holds them, by name; a customer chosen here and deleted
+    // elsewhere is said so and no longer chosen. A new order is numbered from the orders
+    // in the store when it is saved.
     OrderEditorView(StoreContext& store, CustomerOrder* order, const QList<Customer*>& customers,
                     const QList<Product*>& products, const BusinessSettings* settings, QWidget* parent = nullptr);
 
@@ -91,9 +95,15 @@ protected:
 
 private:
     void followOrder();
-    // Shows these lines in place of the rows there.
+    // The store's customers and products as they now are, once they changed.
+    void takeStoreLists();
+    void showCustomer(const std::optional<QUuid>& id);
+    // Shows these lines: a row per line, those of lines already shown kept.
     void showLines(const std::vector<OrderLineItemDraft>& lines);
-    void addRow(qsizetype index);
+    OrderLineItemEditorRow* makeRow(const OrderLineItemDraft& line);
+    static QString lineSummary(const OrderLineItemDraft& line);
+    // What the owner is asked about a line changed here and in another window.
+    RecordConflict lineConflict(const OrderEditorDraft& mine, const QUuid& part) const;
     void showTotals();
     QWidget* fieldAtFault(const OrderEditorFault& fault) const;
 
@@ -102,6 +112,9 @@ private:
     OrderEditorDraft m_draft;
     CustomerOrder* m_saved = nullptr;
     int m_labelWidth = 0;
+    std::uint64_t m_customersAt = 0;
+    std::uint64_t m_productsAt = 0;
+    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge();
 
     QComboBox* m_customer = nullptr;
     QLabel* m_noCustomer = nullptr;

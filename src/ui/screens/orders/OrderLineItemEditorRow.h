@@ -32,6 +32,11 @@ public:
                            QWidget* parent = nullptr);
 
     const OrderLineItemDraft& item() const { return m_item; }
+    // Shows the line as it now is (taken in from another window), announcing no change;
+    // a text a field refused stays there to be mended.
+    void showItem(const OrderLineItemDraft& item);
+    // The products as the store now holds them: the picker offers those active.
+    void setProducts(const QList<Product*>& products);
 
     // The picker's selection, as the owner picking it: "Custom Product" is none. A
     // product whose price, cost or line figures the line's fields would refuse fills
@@ -95,4 +100,5 @@ private:
     int m_readableWidth = 0;
     InfoRow* m_lineTotal = nullptr;
     InfoRow* m_lineCost = nullptr;
+    bool m_showing = false; // showing a line taken in: no change of the owner's
 };
