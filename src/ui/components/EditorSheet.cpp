@@ -119,12 +119,14 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     // whatever part of the form is.
     m_recordChanges = new RecordChangesPanel;
     connect(m_recordChanges, &RecordChangesPanel::keepMine, this, [this](qsizetype field, const QUuid& part) {
+        const qsizetype row = m_recordChanges->rowOf(field, part);
         m_following->keepMine(field, part);
-        showRecordConflicts();
+        choiceMade(row);
     });
     connect(m_recordChanges, &RecordChangesPanel::useStored, this, [this](qsizetype field, const QUuid& part) {
+        const qsizetype row = m_recordChanges->rowOf(field, part);
         m_following->takeStored(field, part);
-        showRecordConflicts();
+        choiceMade(row);
     });
     layout->addWidget(m_recordChanges);
     // Now that Save is in the sheet, the sheet takes it as its default button (made
@@ -317,6 +319,15 @@ void EditorSheet::showRecordConflicts()
         m_saveWaitsForChoice = !conflicts.isEmpty();
         showStopped(choicesDue(conflicts));
     }
+}
+
+void EditorSheet::choiceMade(qsizetype row)
+{
+    showRecordConflicts();
+    // The owner goes on with the choice that took the place of the one made, where the
+    // rows were scrolled to; with every choice made, Save is next.
+    if (!m_recordChanges->focusChoice(row) && m_save->isEnabled())
+        m_save->setFocus(Qt::OtherFocusReason);
 }
 
 QString EditorSheet::choicesDue(const QList<RecordFollowing::Conflict>& conflicts)

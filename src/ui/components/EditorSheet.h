@@ -114,6 +114,8 @@ private:
     // Takes the record's changes elsewhere into the form and says what they did.
     void takeInRecordChanges();
     void showRecordConflicts();
+    // After the owner's choice on the choice row `row`: the choices left, and the focus.
+    void choiceMade(qsizetype row);
     // The line under Save while choices wait: "Not saved: choose what to keep for …".
     static QString choicesDue(const QList<RecordFollowing::Conflict>& conflicts);
     // Whether Save may write: the record is there and no field waits for the owner's choice.

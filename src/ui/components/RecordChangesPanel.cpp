@@ -252,36 +252,70 @@ void RecordChangesPanel::fillRow(Row& row, const RecordConflict& conflict)
 
 void RecordChangesPanel::showConflicts(const QList<RecordConflict>& conflicts)
 {
-    const bool sameQuestions = std::equal(m_rows.cbegin(), m_rows.cend(), conflicts.cbegin(), conflicts.cend(),
-                                          [](const Row* row, const RecordConflict& c) { return row->asks(c); });
-    if (!sameQuestions) {
-        // A row may go from the click of its own button: it goes once that is done.
-        for (Row* row : std::as_const(m_rows)) {
-            m_conflictRows->removeWidget(row);
-            row->hide();
-            row->deleteLater();
+    // A question still asked keeps its row, with the focus and the place the owner
+    // scrolled to; a row no longer asked goes (once the click of its own button is done),
+    // and a new question takes its place in the order asked.
+    QList<Row*> rows;
+    for (const RecordConflict& conflict : conflicts) {
+        const auto kept = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row* row) { return row->asks(conflict); });
+        if (kept == m_rows.end()) {
+            rows.append(makeRow(conflict));
+            continue;
         }
-        m_rows.clear();
-        for (const RecordConflict& conflict : conflicts) {
-            Row* row = makeRow(conflict);
-            m_conflictRows->addWidget(row);
-            m_rows.append(row);
-        }
-        // What is no longer asked is no longer kept open.
-        m_opened.erase(std::remove_if(m_opened.begin(), m_opened.end(),
-                                      [&](const std::pair<qsizetype, QUuid>& key) {
-                                          return std::none_of(conflicts.cbegin(), conflicts.cend(),
-                                                              [&](const RecordConflict& c) {
-                                                                  return c.field == key.first && c.part == key.second;
-                                                              });
-                                      }),
-                       m_opened.end());
+        rows.append(*kept);
+        m_rows.erase(kept);
     }
+    for (Row* row : std::as_const(m_rows)) {
+        m_conflictRows->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (m_conflictRows->indexOf(rows[i]) == i)
+            continue;
+        m_conflictRows->removeWidget(rows[i]);
+        m_conflictRows->insertWidget(int(i), rows[i]);
+    }
+    m_rows = rows;
+    // What is no longer asked is no longer kept open.
+    m_opened.erase(std::remove_if(m_opened.begin(), m_opened.end(),
+                                  [&](const std::pair<qsizetype, QUuid>& key) {
+                                      return std::none_of(m_rows.cbegin(), m_rows.cend(), [&](const Row* row) {
+                                          return row->field == key.first && row->part == key.second;
+                                      });
+                                  }),
+                   m_opened.end());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         fillRow(*m_rows[i], conflicts[i]);
     m_scroll->setVisible(!m_rows.isEmpty());
     updateVisibility();
     fitScroll();
+}
+
+qsizetype RecordChangesPanel::rowOf(qsizetype field, const QUuid& part) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->field == field && m_rows[i]->part == part)
+            return i;
+    }
+    return -1;
+}
+
+bool RecordChangesPanel::focusChoice(qsizetype row)
+{
+    if (m_rows.isEmpty())
+        return false;
+    Row* next = m_rows[std::clamp<qsizetype>(row, 0, m_rows.size() - 1)];
+    next->keep->setFocus(Qt::OtherFocusReason);
+    // In view with its question, once the rows are laid out without the one answered.
+    QMetaObject::invokeMethod(
+        next,
+        [this, next] {
+            if (next->isVisible())
+                m_scroll->ensureWidgetVisible(next, 0, 0);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void RecordChangesPanel::sayDeleted()

@@ -38,6 +38,12 @@ public:
     // The record is gone: nothing of the sheet can be saved.
     void sayDeleted();
 
+    // The row of the question about this field (and part), or -1.
+    qsizetype rowOf(qsizetype field, const QUuid& part) const;
+    // Gives the Keep button of that row the focus (the last row's, past the end) and
+    // brings its row into view; false when no choice is left.
+    bool focusChoice(qsizetype row);
+
     // The most height the choices may take; they scroll beyond it.
     void setConflictRoom(int height);
 

@@ -501,3 +501,59 @@ TEST_F(TwoWindowEditingTest, TheLineUnderSaveNamesTheChoicesStillToMake)
     EXPECT_EQ(order->status(), OrderStatus::shipped);
     EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
 }
+
+// With several choices scrolling in their room, a choice made leaves the rows where the
+// owner scrolled them: the choice that took its place has the focus and is in view; with
+// the last one made, Save has the focus.
+TEST_F(TwoWindowEditingTest, AChoiceMadeKeepsThePlaceAndFocusesTheNextChoice)
+{
+    OrderEditorView* first = openOrder();
+    first->setFixedSize(680, 600);
+    pick(first->statusPicker(), "Design Needed");
+    pick(first->paymentStatusPicker(), "Paid");
+    pick(first->proofApprovalPicker(), rawValue(ProofApprovalStatus::sentToCustomer));
+    retype(first->trackingNumberField(), "HERE-1");
+    first->customerNotesField()->setPlainText("Mine");
+    first->internalNotesField()->setPlainText("Mine");
+    order->setStatus(OrderStatus::shipped);
+    order->setPaymentStatus(PaymentStatus::refunded);
+    order->setProofApprovalStatus(ProofApprovalStatus::approved);
+    order->setShippingTrackingNumber("THERE-1");
+    order->setCustomerNotes("Theirs");
+    order->setInternalProductionNotes("Theirs");
+    settle();
+    QCoreApplication::processEvents();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QScrollArea* rows = changes->conflictScroll();
+    ASSERT_NE(changes->keepMineButton(5), nullptr);
+    ASSERT_GT(rows->verticalScrollBar()->maximum(), 0);
+    const auto inView = [&](qsizetype row) {
+        const QWidget* keep = changes->keepMineButton(row);
+        const QRect shown(keep->mapTo(rows->viewport(), QPoint(0, 0)), keep->size());
+        return rows->viewport()->rect().contains(shown);
+    };
+    rows->ensureWidgetVisible(changes->keepMineButton(3), 0, 0);
+    const int scrolled = rows->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_TRUE(inView(3));
+    const QString next = changes->conflictText(4)->text();
+
+    QTest::mouseClick(changes->keepMineButton(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->conflictText(3)->text(), next);
+    EXPECT_TRUE(changes->keepMineButton(3)->hasFocus());
+    EXPECT_TRUE(inView(3));
+    EXPECT_GT(rows->verticalScrollBar()->value(), 0);
+
+    // By the keyboard, to the last.
+    while (QPushButton* keep = changes->keepMineButton(0)) {
+        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "keepMineButton");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(first->saveButton()->hasFocus());
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
+    EXPECT_EQ(order->status(), OrderStatus::designNeeded);
+}
