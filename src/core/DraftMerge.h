@@ -14,6 +14,10 @@
 // as it stands with the owner's own changes on it, so writing it whole writes only what
 // the owner changed here.
 //
+// A field into which the owner typed a text it refused (it kept the value it had) was
+// changed here all the same, whatever value it kept: a change elsewhere is a conflict
+// there, never taken over the owner's typing (setTyped says which fields hold one).
+//
 // A field that is a list of parts (an order's lines) is merged part by part instead
 // (PartListMerge): the same rules hold for each part, and a conflict is one part changed
 // in both.
@@ -74,6 +78,11 @@ public:
     virtual void keepMine(const QUuid& part) = 0;
     virtual void takeStored(const QUuid& part, Draft& mine) = 0;
     virtual bool changedHere(const Draft& mine) const = 0;
+    // The fields of a part that wait for the owner's choice (by their index in the part).
+    virtual QList<qsizetype> conflictingFields(const QUuid& part) const = 0;
+    // Which fields of which part hold a text the owner typed and the field refused (by
+    // the part's key and the index of the field in the part).
+    virtual void setTyped(std::function<bool(const QUuid& part, qsizetype field)> typed) = 0;
 };
 
 template <typename Draft>
@@ -90,6 +99,10 @@ public:
                 field.parts->open(m_base);
         }
     }
+
+    // Which fields hold a text the owner typed and the field refused: changed here,
+    // whatever value they kept. Asked at every takeIn.
+    void setTyped(std::function<bool(qsizetype field)> typed) { m_typed = std::move(typed); }
 
     struct Outcome {
         QList<qsizetype> taken;     // changed only elsewhere: now in the working copy
@@ -112,8 +125,9 @@ public:
                     outcome.conflicts.append(i);
                 continue;
             }
+            const bool typed = typedHere(i);
             if (m_conflicts.contains(i)) {
-                if (field.same(mine, stored)) {
+                if (!typed && field.same(mine, stored)) {
                     // Both sides agree now.
                     field.take(m_base, stored);
                     m_conflicts.removeOne(i);
@@ -128,11 +142,11 @@ public:
             }
             if (field.same(m_base, stored))
                 continue;
-            if (field.same(m_base, mine)) {
+            if (!typed && field.same(m_base, mine)) {
                 field.take(mine, stored);
                 field.take(m_base, stored);
                 outcome.taken.append(i);
-            } else if (field.same(mine, stored)) {
+            } else if (!typed && field.same(mine, stored)) {
                 field.take(m_base, stored);
             } else {
                 m_conflicts.append(i);
@@ -194,7 +208,7 @@ public:
     bool changedHere(qsizetype field, const Draft& mine) const
     {
         const DraftField<Draft>& at = m_fields[std::size_t(field)];
-        return at.parts ? at.parts->changedHere(mine) : !at.same(m_base, mine);
+        return at.parts ? at.parts->changedHere(mine) : typedHere(field) || !at.same(m_base, mine);
     }
     // Whether the owner changed any field here.
     bool changedHere(const Draft& mine) const
@@ -210,10 +224,13 @@ public:
     const Draft& stored() const { return m_stored; }
 
 private:
+    bool typedHere(qsizetype field) const { return m_typed && m_typed(field); }
+
     std::vector<DraftField<Draft>> m_fields;
     Draft m_base;
     Draft m_stored;
     QList<qsizetype> m_conflicts;
+    std::function<bool(qsizetype field)> m_typed;
 };
 
 // Pairs the parts of a list as it was (`before`) with those of the list as it is now
@@ -325,7 +342,12 @@ public:
     {
         m_parts.clear();
         for (const Part& part : opened.*m_list)
-            m_parts.push_back({part.*m_key, DraftMerge<Part>(m_fields, part), false});
+            m_parts.push_back(tracked(part));
+    }
+
+    void setTyped(std::function<bool(const QUuid& part, qsizetype field)> typed) override
+    {
+        *m_typed = std::move(typed);
     }
 
     Outcome takeIn(Draft& mine, const Draft& stored) override
@@ -365,7 +387,7 @@ public:
             if (ownPart(owners, added.*m_key) != owners.end())
                 added.*m_key = QUuid::createUuid();
             owners.insert(placeAfter(owners, next), added);
-            next.push_back({added.*m_key, DraftMerge<Part>(m_fields, added), false});
+            next.push_back(tracked(added));
             outcome.taken = true;
         }
         // Removed elsewhere (or still waiting for the owner's choice after that).
@@ -463,7 +485,7 @@ public:
             return std::nullopt;
         return tracked->merge.stored();
     }
-    QList<qsizetype> conflictingFields(const QUuid& part) const
+    QList<qsizetype> conflictingFields(const QUuid& part) const override
     {
         const auto tracked = trackedPart(part);
         return tracked == m_parts.end() ? QList<qsizetype>() : tracked->merge.conflicts();
@@ -475,6 +497,16 @@ private:
         DraftMerge<Part> merge;
         bool removedThere = false; // removed elsewhere, changed here: the owner chooses
     };
+
+    // A part followed from now on, as `part` holds it.
+    Tracked tracked(const Part& part) const
+    {
+        Tracked followed{part.*m_key, DraftMerge<Part>(m_fields, part), false};
+        followed.merge.setTyped([typed = m_typed, key = followed.key](qsizetype field) {
+            return *typed && (*typed)(key, field);
+        });
+        return followed;
+    }
 
     bool sameList(const std::vector<Part>& a, const std::vector<Part>& b) const
     {
@@ -509,5 +541,8 @@ private:
     QUuid Part::*m_key;
     std::vector<DraftField<Part>> m_fields;
     Test m_kin;
+    // Shared with each part's merge, which asks it for its own fields.
+    std::shared_ptr<std::function<bool(const QUuid& part, qsizetype field)>> m_typed
+        = std::make_shared<std::function<bool(const QUuid& part, qsizetype field)>>();
     std::vector<Tracked> m_parts; // in the order of the record's list as last taken in
 };

@@ -323,3 +323,34 @@ TEST(PartListMerge, TakingTheRemovalOfALineChangedHereRemovesIt)
     EXPECT_FALSE(merge.hasConflicts());
     EXPECT_EQ(shown(mine), QStringList{"Mug 18"});
 }
+
+// A field holding a text the owner typed and it refused kept its value, yet was changed
+// here: a change elsewhere asks rather than being taken in over the text, also when the
+// other side reached the value the field kept; a part holding one is not removed
+// unasked.
+TEST(DraftMerge, AFieldHoldingATypedTextIsChangedHereWhateverValueItKept)
+{
+    bool typed = true;
+    DraftMerge<Pair> merge(pairFields(), Pair{"New", "Unpaid"});
+    merge.setTyped([&](qsizetype) { return typed; });
+    // The status kept as opened; the payment kept at what the other side then saves.
+    Pair mine{"New", "Paid"};
+    EXPECT_TRUE(merge.changedHere(0, mine));
+    EXPECT_EQ(merge.takeIn(mine, Pair{"Shipped", "Paid"}).conflicts, (QList<qsizetype>{0, 1}));
+    EXPECT_EQ(mine.status, "New");
+    // Mended to the values stored there: the two agree, and the questions go.
+    typed = false;
+    mine.status = "Shipped";
+    merge.takeIn(mine, Pair{"Shipped", "Paid"});
+    EXPECT_FALSE(merge.hasConflicts());
+
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
+    const QUuid proof = o.opened.lines[1].key;
+    o.parts->setTyped([&](const QUuid& part, qsizetype field) { return part == proof && field == 1; });
+    Lines lines = o.opened;
+    Lines stored = savedAgain(o.opened);
+    stored.lines.pop_back();
+    o.merge.takeIn(lines, stored);
+    EXPECT_EQ(shown(lines), (QStringList{"Mug 18", "Proof 5"}));
+    EXPECT_EQ(o.merge.partConflicts(1), QList<QUuid>{proof});
+}

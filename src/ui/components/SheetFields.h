@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A multi-line field's text: the text editor turns non-breaking spaces into spaces and
@@ -36,6 +37,12 @@ QString plainTextValue(const QPlainTextEdit* field);
 
 // What the owner reads of a value in a message: the text, or "(empty)".
 QString describedText(const QString& text);
+
+// The text the owner typed into `field` that it has not taken as its value (one it
+// refused, or a date not finished), or none. Such a field was changed here whatever value
+// it kept: a change elsewhere asks the owner rather than replacing the text, and "Here"
+// names what they typed.
+std::optional<QString> typedText(const QWidget* field);
 
 // A field changed both in the sheet and in another window, as the owner is asked about it.
 struct RecordConflict {
@@ -67,8 +74,14 @@ struct SheetField {
     std::function<void(const Draft&)> show;        // puts the value into the widget
     QString label;                                 // empty: the widget's row names it
     // For a list merged part by part: what the owner reads of a part in conflict (its
-    // name, values and differences), given what the sheet holds now.
+    // name, values and differences), given what the sheet holds now ("here" names what
+    // the owner typed where a field holds a text it refused);
     std::function<RecordConflict(const Draft& mine, const QUuid& part)> describePart = {};
+    // whether a field of a part (by its index in the part) holds such a text;
+    std::function<bool(const QUuid& part, qsizetype partField)> typedInPart = {};
+    // and, once the owner took the stored values of these fields of a part, shows the
+    // list with them in place of any text typed there.
+    std::function<void(const Draft&, const QUuid& part, const QList<qsizetype>& partFields)> showStoredPart = {};
 };
 
 // The name of a field as the owner knows it: its row's label, or a toggle's title.
@@ -152,6 +165,12 @@ public:
         , m_adopt(std::move(adopt))
         , m_merge(valueFields(m_fields), m_stored())
     {
+        // What the owner typed and a field refused is a change of theirs.
+        m_merge.setTyped([this](qsizetype field) { return typedText(at(field).widget).has_value(); });
+        for (const SheetField<Draft>& field : m_fields) {
+            if (field.value.parts && field.typedInPart)
+                field.value.parts->setTyped(field.typedInPart);
+        }
     }
 
     QStringList takeIn() override
@@ -186,7 +205,7 @@ public:
             Conflict conflict;
             conflict.field = field;
             conflict.name = nameOf(field);
-            conflict.mine = at(field).describe(mine);
+            conflict.mine = typedText(at(field).widget).value_or(at(field).describe(mine));
             conflict.stored = at(field).describe(m_merge.stored());
             conflict.widget = at(field).widget;
             result.append(conflict);
@@ -202,8 +221,15 @@ public:
     void takeStored(qsizetype field, const QUuid& part) override
     {
         Draft mine = m_mine();
+        const auto& parts = at(field).value.parts;
+        const QList<qsizetype> partFields = parts && !part.isNull() ? parts->conflictingFields(part)
+                                                                    : QList<qsizetype>();
         m_merge.takeStored(field, mine, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
-        at(field).show(mine);
+        // The stored value goes in place of anything typed there.
+        if (at(field).showStoredPart && !part.isNull())
+            at(field).showStoredPart(mine, part, partFields);
+        else
+            at(field).show(mine);
         if (m_adopt)
             m_adopt(mine);
     }

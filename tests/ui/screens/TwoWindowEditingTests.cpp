@@ -557,3 +557,70 @@ TEST_F(TwoWindowEditingTest, AChoiceMadeKeepsThePlaceAndFocusesTheNextChoice)
     EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
     EXPECT_EQ(order->status(), OrderStatus::designNeeded);
 }
+
+// A field holding a text the owner typed and it refused was changed here: the other
+// window's change of it is a choice whose "Here" is what was typed, not a value put over
+// the text. Keep leaves the text (Save refuses it as ever); Use puts the stored value in
+// its place. Alike for a date, an amount of the sheet's own and a line's price.
+TEST_F(TwoWindowEditingTest, ARefusedTextIsTheOwnersChangeSoAChangeElsewhereAsksRatherThanReplacingIt)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->dueDateField(), "13/45/27");
+    EXPECT_FALSE(first->dueDateField()->finishTyping());
+    retype(first->lineRows()[0]->unitRetailField(), "18,50");
+    retype(first->discountField(), "12,50");
+    ASSERT_TRUE(first->discountField()->holdsRefusedText());
+    ASSERT_TRUE(first->lineRows()[0]->unitRetailField()->holdsRefusedText());
+
+    OrderEditorView* second = openOrder();
+    retype(second->dueDateField(), "1/20/27");
+    ASSERT_TRUE(second->dueDateField()->finishTyping());
+    retype(second->lineRows()[0]->unitRetailField(), "20");
+    retype(second->discountField(), "3");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QStringList asked;
+    QStringList keep;
+    for (qsizetype row = 0; changes->conflictText(row); ++row) {
+        asked.append(changes->conflictText(row)->text());
+        keep.append(changes->keepMineButton(row)->text());
+    }
+    EXPECT_EQ(asked, (QStringList{
+                         "Due date was changed here and in another window. Saved there: 1/20/27. Here: 13/45/27. "
+                         "Which do you keep?",
+                         "Mug: unit retail $20.00 there, 18,50 here. Which do you keep?",
+                         "Discount was changed here and in another window. Saved there: $3.00. Here: 12,50. "
+                         "Which do you keep?"}));
+    EXPECT_EQ(keep, (QStringList{"Keep 13/45/27", "Keep 18,50", "Keep 12,50"}));
+    // Until chosen, every text stays as typed.
+    EXPECT_EQ(first->dueDateField()->text(), "13/45/27");
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "18,50");
+    EXPECT_EQ(first->discountField()->text(), "12,50");
+
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->dueDateField()->text(), "13/45/27");
+    EXPECT_FALSE(first->dueDateField()->message().isEmpty());
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(changes->keepMineButton(0), nullptr);
+    for (DecimalField* taken : {first->lineRows()[0]->unitRetailField(), first->discountField()}) {
+        EXPECT_FALSE(taken->holdsRefusedText()) << taken->text().toStdString();
+        EXPECT_EQ(taken->message(), QString());
+    }
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "$20.00");
+    EXPECT_EQ(first->discountField()->text(), "$3.00");
+
+    // The date kept as typed is refused by Save, as any refused text is.
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text(), "Not saved: Due date");
+    retype(first->dueDateField(), "1/22/27");
+    ASSERT_TRUE(first->dueDateField()->finishTyping());
+    ASSERT_TRUE(save(first));
+    reopen();
+    const CustomerOrder* stored = store->first<CustomerOrder>();
+    EXPECT_EQ(stored->dueDate().toLocalTime().date(), QDate(2027, 1, 22));
+    EXPECT_EQ(stored->discount(), Decimal(3));
+    EXPECT_EQ(stored->lineItems().first()->unitRetailPrice(), Decimal(20));
+}

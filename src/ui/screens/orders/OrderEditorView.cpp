@@ -316,7 +316,18 @@ void OrderEditorView::followOrder()
                           return lines.isEmpty() ? QStringLiteral("no lines") : lines.join(QStringLiteral(", "));
                       },
                       [this](const D& d) { showLines(d.lineItems); }, QStringLiteral("Products"),
-                      [this](const D& mine, const QUuid& part) { return lineConflict(mine, part); }});
+                      [this](const D& mine, const QUuid& part) { return lineConflict(mine, part); },
+                      [this](const QUuid& part, qsizetype field) {
+                          return typedText(lineWidget(part, OrderLineItemDraft::Field(field))).has_value();
+                      },
+                      [this](const D& d, const QUuid& part, const QList<qsizetype>& partFields) {
+                          showLines(d.lineItems);
+                          QList<OrderLineItemDraft::Field> fields;
+                          for (qsizetype field : partFields)
+                              fields.append(OrderLineItemDraft::Field(field));
+                          if (OrderLineItemEditorRow* row = lineRow(part))
+                              row->showValuesOf(fields);
+                      }});
     fields.push_back(sheetField(&D::customerNotes, static_cast<QPlainTextEdit*>(m_customerNotes)));
     fields.push_back(sheetField(&D::internalProductionNotes, static_cast<QPlainTextEdit*>(m_internalNotes)));
     fields.push_back(sheetField(&D::discount, m_discount));
@@ -386,7 +397,9 @@ RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const
     QStringList mineValues;
     QStringList storedValues;
     for (qsizetype field : m_linesMerge->conflictingFields(part)) {
-        const auto [fieldName, here] = described(Field(field), *own);
+        auto [fieldName, here] = described(Field(field), *own);
+        // A text typed here and refused is what the owner has here.
+        here = typedText(lineWidget(part, Field(field))).value_or(here);
         const QString there = described(Field(field), *stored).second;
         conflict.differences.append({fieldName, here, there});
         mineValues.append(here);
@@ -395,6 +408,19 @@ RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const
     conflict.mine = mineValues.join(QStringLiteral(", "));
     conflict.stored = storedValues.join(QStringLiteral(", "));
     return conflict;
+}
+
+OrderLineItemEditorRow* OrderEditorView::lineRow(const QUuid& line) const
+{
+    const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                  [&](const OrderLineItemEditorRow* row) { return row->item().id == line; });
+    return row == m_rows.cend() ? nullptr : *row;
+}
+
+QWidget* OrderEditorView::lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const
+{
+    const OrderLineItemEditorRow* row = lineRow(line);
+    return row ? row->widgetOf(field) : nullptr;
 }
 
 void OrderEditorView::showLines(const std::vector<OrderLineItemDraft>& lines)

@@ -101,6 +101,9 @@ private:
     // Shows these lines: a row per line, those of lines already shown kept.
     void showLines(const std::vector<OrderLineItemDraft>& lines);
     OrderLineItemEditorRow* makeRow(const OrderLineItemDraft& line);
+    // The row of the line with this key, and its field for `field`; none when not shown.
+    OrderLineItemEditorRow* lineRow(const QUuid& line) const;
+    QWidget* lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const;
     static QString lineSummary(const OrderLineItemDraft& line);
     // What the owner is asked about a line changed here and in another window.
     RecordConflict lineConflict(const OrderEditorDraft& mine, const QUuid& part) const;

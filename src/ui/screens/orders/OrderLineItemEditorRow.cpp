@@ -272,6 +272,38 @@ void OrderLineItemEditorRow::showItem(const OrderLineItemDraft& item)
     showProduct();
 }
 
+void OrderLineItemEditorRow::showValuesOf(const QList<OrderLineItemDraft::Field>& fields)
+{
+    using Field = OrderLineItemDraft::Field;
+    if (fields.contains(Field::unitRetail))
+        m_unitRetail->setValue(m_item.unitRetailPrice);
+    if (fields.contains(Field::unitCost))
+        m_unitCost->setValue(m_item.unitCost);
+    showFigures();
+}
+
+QWidget* OrderLineItemEditorRow::widgetOf(OrderLineItemDraft::Field field) const
+{
+    using Field = OrderLineItemDraft::Field;
+    switch (field) {
+    case Field::product:
+        return m_picker;
+    case Field::name:
+        return m_name;
+    case Field::quantity:
+        return m_quantity;
+    case Field::personalization:
+        return m_personalization;
+    case Field::materials:
+        return m_materials;
+    case Field::unitRetail:
+        return m_unitRetail;
+    case Field::unitCost:
+        return m_unitCost;
+    }
+    return nullptr;
+}
+
 void OrderLineItemEditorRow::setProducts(const QList<Product*>& products)
 {
     m_products = products;

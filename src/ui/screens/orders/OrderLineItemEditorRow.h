@@ -35,6 +35,11 @@ public:
     // Shows the line as it now is (taken in from another window), announcing no change;
     // a text a field refused stays there to be mended.
     void showItem(const OrderLineItemDraft& item);
+    // Shows the line's values of these fields in place of any text typed there (the
+    // owner took the values saved in another window).
+    void showValuesOf(const QList<OrderLineItemDraft::Field>& fields);
+    // The field in which the owner edits `field` of the line.
+    QWidget* widgetOf(OrderLineItemDraft::Field field) const;
     // The products as the store now holds them: the picker offers those active.
     void setProducts(const QList<Product*>& products);
 
