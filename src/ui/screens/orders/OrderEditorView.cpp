@@ -106,23 +106,22 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     m_customersAt = m_store.changeCount(Customer::staticEntityInfo());
     m_productsAt = m_store.changeCount(Product::staticEntityInfo());
 
-    // Order
-    auto* orderSection = new FormSection(QStringLiteral("Order"));
-    if (!customers.isEmpty()) {
-        m_customer = new QComboBox;
-        m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
-        narrowable(m_customer);
-        showCustomer(m_draft.selectedCustomerID);
-        connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
-            const QVariant id = m_customer->itemData(index);
-            m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
-        });
-        orderSection->addRow(QStringLiteral("Customer"), m_customer);
-    } else {
-        m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
-                                  QStringLiteral("noCustomerHint"));
-        orderSection->addWideRow(m_noCustomer);
-    }
+    // Order: the customer picker, or while the store has no customer a hint in its place.
+    m_orderSection = new FormSection(QStringLiteral("Order"));
+    FormSection* orderSection = m_orderSection;
+    m_customer = new QComboBox;
+    m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
+    m_customer->setPlaceholderText(QStringLiteral("Choose a customer"));
+    narrowable(m_customer);
+    connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QVariant id = m_customer->itemData(index);
+        m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+    });
+    orderSection->addRow(QStringLiteral("Customer"), m_customer);
+    m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
+                              QStringLiteral("noCustomerHint"));
+    orderSection->addWideRow(m_noCustomer);
+    showCustomer(m_draft.selectedCustomerID);
 
     // The date is picked in local time; an order whose date is left alone keeps its moment.
     m_dueDate = dateField(m_draft.dueDate.toLocalTime().date(), QStringLiteral("orderDueDateField"));
@@ -150,12 +149,11 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
 
     // Products: one row per line; a line is left out of the saved order by clearing its name.
     auto* productsSection = new FormSection(QStringLiteral("Products"));
-    if (products.isEmpty()) {
-        // Only a hint: custom lines can be saved without a product.
-        m_noProducts = orangeHint(QStringLiteral("Add at least one product before saving an order."),
-                                  QStringLiteral("noProductsHint"));
-        productsSection->addWideRow(m_noProducts);
-    }
+    // Only a hint, while the store has no product: custom lines can be saved without one.
+    m_noProducts = orangeHint(QStringLiteral("Add at least one product before saving an order."),
+                              QStringLiteral("noProductsHint"));
+    m_noProducts->setVisible(products.isEmpty());
+    productsSection->addWideRow(m_noProducts);
     auto* lines = new QWidget;
     m_lineList = new QVBoxLayout(lines);
     m_lineList->setContentsMargins(0, 0, 0, 0);
@@ -250,8 +248,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         takeStoreLists();
         for (OrderLineItemEditorRow* row : std::as_const(m_rows))
             row->setProducts(m_inputs.products);
-        if (m_noProducts)
-            m_noProducts->setVisible(m_inputs.products.isEmpty());
+        m_noProducts->setVisible(m_inputs.products.isEmpty());
     });
 
     // The first text field, never a picker: one the owner has not chosen must not take
@@ -277,28 +274,27 @@ void OrderEditorView::takeStoreLists()
 
 void OrderEditorView::showCustomer(const std::optional<QUuid>& id)
 {
-    if (!m_customer)
-        return;
     takeStoreLists();
     offerRecordChoices(m_customer, {}, recordChoices(m_inputs.customers), id);
+    const bool anyCustomer = !m_inputs.customers.isEmpty();
+    m_orderSection->setRowVisible(m_customer, anyCustomer);
+    m_noCustomer->setVisible(!anyCustomer);
 }
 
 void OrderEditorView::followOrder()
 {
     using D = OrderEditorDraft;
     std::vector<SheetField<D>> fields;
-    if (m_customer) {
-        // A customer deleted since counts as none: its deletion is said on its own.
-        fields.push_back(
-            {{[this](const D& a, const D& b) { return a.selectedCustomer(m_store) == b.selectedCustomer(m_store); },
-              [](D& to, const D& from) { to.selectedCustomerID = from.selectedCustomerID; }, nullptr},
-             m_customer,
-             [this](const D& d) {
-                 const Customer* customer = d.selectedCustomer(m_store);
-                 return customer ? customer->name() : QStringLiteral("(none)");
-             },
-             [this](const D& d) { showCustomer(d.selectedCustomerID); }, QString()});
-    }
+    // A customer deleted since counts as none: its deletion is said on its own.
+    fields.push_back(
+        {{[this](const D& a, const D& b) { return a.selectedCustomer(m_store) == b.selectedCustomer(m_store); },
+          [](D& to, const D& from) { to.selectedCustomerID = from.selectedCustomerID; }, nullptr},
+         m_customer,
+         [this](const D& d) {
+             const Customer* customer = d.selectedCustomer(m_store);
+             return customer ? customer->name() : QStringLiteral("(none)");
+         },
+         [this](const D& d) { showCustomer(d.selectedCustomerID); }, QString()});
     fields.push_back({memberField(&D::dueDate), m_dueDate,
                       [](const D& d) { return DateField::formatted(d.dueDate.toLocalTime().date()); },
                       [this](const D& d) { m_dueDate->setDate(d.dueDate.toLocalTime().date()); }, QString()});

@@ -19,6 +19,7 @@ class Customer;
 class CustomerOrder;
 class DateField;
 class DecimalField;
+class FormSection;
 class GrowingTextEdit;
 class InfoRow;
 class OrderLineItemEditorRow;
@@ -67,6 +68,9 @@ public:
     // stores no such figure.
     void repriceAtTodaysRate();
 
+    // The customer picker, shown while the store has a customer; the orange hint stands
+    // in its place while it has none. Either follows customers made or deleted in any
+    // window.
     QComboBox* customerPicker() const { return m_customer; }
     QLabel* noCustomerHint() const { return m_noCustomer; }
     DateField* dueDateField() const { return m_dueDate; }
@@ -75,6 +79,7 @@ public:
     QComboBox* paymentStatusPicker() const { return m_paymentStatus; }
     QComboBox* proofApprovalPicker() const { return m_proofApproval; }
     QLineEdit* trackingNumberField() const { return m_trackingNumber; }
+    // Shown while the store has no product.
     QLabel* noProductsHint() const { return m_noProducts; }
     const QList<OrderLineItemEditorRow*>& lineRows() const { return m_rows; }
     QPushButton* addLineButton() const { return m_addLine; }
@@ -119,6 +124,7 @@ private:
     std::uint64_t m_productsAt = 0;
     std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge();
 
+    FormSection* m_orderSection = nullptr;
     QComboBox* m_customer = nullptr;
     QLabel* m_noCustomer = nullptr;
     DateField* m_dueDate = nullptr;
