@@ -9,6 +9,7 @@
 #include "store/StoreContext.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/RecordChangesPanel.h"
 #include "ui/screens/orders/OrderEditorView.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 #include "ui/screens/orders/PricingCalculatorPanel.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -110,6 +112,47 @@ bool shootLargestPrices(StoreContext& store, QWidget* window, const QList<Custom
     return shot;
 }
 
+// An order whose two notes were changed at length both here and in another window: the
+// questions stay in view with the values shortened, the second opened whole, the rows
+// scrolling within their room. At the minimum size the sheet is as high as a 1024×640
+// screen leaves it. The order is put back afterwards.
+bool shootLongConflicts(StoreContext& store, QWidget* window, bool narrow, const QList<Customer*>& customers,
+                        const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    CustomerOrder* order = store.fetch<CustomerOrder>().first();
+    const QString customerNotes = order->customerNotes();
+    const QString internalNotes = order->internalProductionNotes();
+    auto* sheet = new OrderEditorView(store, order, customers, products, store.first<BusinessSettings>(), window);
+    sheet->open();
+    if (narrow)
+        sheet->setFixedSize(sheet->width(), 600);
+    sheet->customerNotesField()->setPlainText(
+        QStringLiteral("Please wrap each mug separately; the second one is a gift, so no price tag inside the box. ")
+            .repeated(8));
+    sheet->internalNotesField()->setPlainText(
+        QStringLiteral("Glaze test on the spare blank first, cure 72 hours before packing, check the rim for drips. ")
+            .repeated(22));
+    order->setCustomerNotes(QStringLiteral("Customer asked on the phone: one box for both mugs, gift receipt. ")
+                                .repeated(10));
+    order->setInternalProductionNotes(
+        QStringLiteral("Switched to the dishwasher-safe vinyl after the first proof; weed carefully at the handle. ")
+            .repeated(22));
+    store.processPendingChanges();
+    QApplication::processEvents();
+    bool shot = save(sheet, QStringLiteral("07-orders-edit-order-long-conflicts-sheet"));
+    if (QPushButton* whole = sheet->recordChanges()->showWholeButton(1)) {
+        whole->click();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        shot = shot && save(sheet, QStringLiteral("07-orders-edit-order-long-conflict-whole-sheet"));
+    }
+    sheet->reject();
+    delete sheet;
+    order->setCustomerNotes(customerNotes);
+    order->setInternalProductionNotes(internalNotes);
+    return shot && store.save();
+}
+
 } // namespace
 
 bool shoot(StoreContext& store, QWidget* window, bool narrow,
@@ -152,6 +195,8 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     if (!refusedShot || !shootOwnRate(store, window, customers, products, save))
         return false;
     if (!shootChangedElsewhere(store, window, customers, products, save))
+        return false;
+    if (!shootLongConflicts(store, window, narrow, customers, products, save))
         return false;
 
     // An order whose line is of a product no longer offered: the picker says why it is blank.

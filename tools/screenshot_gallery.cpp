@@ -253,13 +253,25 @@ int main(int argc, char** argv)
         }
         out << path << '\n';
         ++written;
-        // A sheet taller than its window also shows its end.
+        // A sheet taller than its window also shows its end, each scrolling area under a
+        // name of its own: the form's "-end", another by its object name ("…-conflict-
+        // scroll-end"), numbered where two would share one.
+        QStringList ends;
         for (QScrollArea* area : sheet->findChildren<QScrollArea*>()) {
             QScrollBar* bar = area->verticalScrollBar();
             if (bar->maximum() > 0) {
                 bar->setValue(bar->maximum());
                 QApplication::processEvents();
-                const QString endPath = QDir(output).filePath(name + QStringLiteral("-end.png"));
+                QString areaName;
+                for (const QChar c : area->objectName())
+                    areaName += c.isUpper() ? QStringLiteral("-") + c.toLower() : QString(c);
+                const QString end = name + (areaName.isEmpty() ? QString() : QLatin1Char('-') + fileSlug(areaName))
+                                    + QStringLiteral("-end");
+                QString unique = end;
+                for (int n = 2; ends.contains(unique); ++n)
+                    unique = end + QLatin1Char('-') + QString::number(n);
+                ends.append(unique);
+                const QString endPath = QDir(output).filePath(unique + QStringLiteral(".png"));
                 if (!sheet->grab().save(endPath, "PNG"))
                     return false;
                 out << endPath << '\n';

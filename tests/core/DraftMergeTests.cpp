@@ -132,3 +132,225 @@ TEST(DraftMerge, AConflictEndsOnItsOwnWhenTheTwoSidesAgreeOrTheOtherGoesBack)
     EXPECT_FALSE(merge.hasConflicts());
     EXPECT_FALSE(merge.changedHere(0, mine));
 }
+
+namespace {
+
+// A line of a list merged part by part: its key, what it is and what it costs.
+struct Line {
+    QUuid key = QUuid::createUuid();
+    QString name;
+    QString price;
+    QString note;
+};
+
+struct Lines {
+    QString status;
+    std::vector<Line> lines;
+};
+
+using LinesMerge = PartListMerge<Lines, Line>;
+
+std::shared_ptr<LinesMerge> linesMerge()
+{
+    return std::make_shared<LinesMerge>(&Lines::lines, &Line::key,
+                                        std::vector<DraftField<Line>>{memberField(&Line::name),
+                                                                      memberField(&Line::price),
+                                                                      memberField(&Line::note)},
+                                        [](const Line& a, const Line& b) { return a.name == b.name; });
+}
+
+// The record as another window saves it: every line made anew, with a new key.
+Lines savedAgain(Lines lines)
+{
+    for (Line& line : lines.lines)
+        line.key = QUuid::createUuid();
+    return lines;
+}
+
+// A record of lines opened in an editor, and the merge that follows it.
+struct OpenedLines {
+    explicit OpenedLines(std::vector<Line> lines)
+        : opened{"New", std::move(lines)}
+        , merge({memberField(&Lines::status), LinesMerge::field(parts)}, opened)
+    {
+    }
+
+    std::shared_ptr<LinesMerge> parts = linesMerge();
+    Lines opened;
+    DraftMerge<Lines> merge;
+};
+
+QStringList shown(const Lines& lines)
+{
+    QStringList texts;
+    for (const Line& line : lines.lines)
+        texts.append(line.name + QLatin1Char(' ') + line.price + (line.note.isEmpty() ? QString() : " " + line.note));
+    return texts;
+}
+
+} // namespace
+
+// What pairs the lines of a list saved again (every line anew) with those it had: what
+// they hold first, then the same line changed, then their place.
+TEST(PairParts, LinesArePairedByWhatTheyHoldThenByKinThenByPlace)
+{
+    const auto same = std::function<bool(const QString&, const QString&)>(
+        [](const QString& a, const QString& b) { return a == b; });
+    const auto kin = std::function<bool(const QString&, const QString&)>(
+        [](const QString& a, const QString& b) { return a.front() == b.front(); });
+    const struct {
+        const char* name;
+        std::vector<QString> before;
+        std::vector<QString> after;
+        std::vector<qsizetype> pairs;
+    } cases[] = {
+        {"unchanged", {"a1", "b1"}, {"a1", "b1"}, {0, 1}},
+        {"one changed", {"a1", "b1"}, {"a1", "b2"}, {0, 1}},
+        {"one added at the end", {"a1", "b1"}, {"a1", "b1", "c1"}, {0, 1, -1}},
+        {"one removed", {"a1", "b1", "c1"}, {"a1", "c1"}, {0, 2}},
+        {"one removed, the next changed", {"a1", "b1", "c1"}, {"a1", "c2"}, {0, 2}},
+        {"one changed into another, by place", {"a1", "b1"}, {"a1", "x1"}, {0, 1}},
+        {"two alike, the second changed", {"a1", "a1"}, {"a1", "a2"}, {0, 1}},
+        {"all anew", {}, {"a1"}, {-1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pairParts<QString>(c.before, c.after, same, kin), c.pairs);
+    }
+}
+
+TEST(PartListMerge, LinesChangedInTwoWindowsAreBothKeptWithoutAQuestion)
+{
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
+    const Lines& opened = o.opened;
+    DraftMerge<Lines>& merge = o.merge;
+    Lines mine = opened;
+    mine.lines[0].note = "Gold rim";
+
+    Lines stored = savedAgain(opened);
+    stored.lines[1].note = "Second round";
+    const auto outcome = merge.takeIn(mine, stored);
+    EXPECT_EQ(outcome.taken, QList<qsizetype>{1});
+    EXPECT_FALSE(merge.hasConflicts());
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18 Gold rim", "Proof 5 Second round"}));
+    // The owner's lines keep their keys: a row on screen stays with its line.
+    EXPECT_EQ(mine.lines[0].key, opened.lines[0].key);
+    EXPECT_EQ(mine.lines[1].key, opened.lines[1].key);
+
+    // Saved again there, unchanged: nothing more to take in.
+    EXPECT_TRUE(merge.takeIn(mine, savedAgain(stored)).taken.isEmpty());
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18 Gold rim", "Proof 5 Second round"}));
+}
+
+TEST(PartListMerge, ALineChangedInBothAsksAboutItsFieldsAloneAndTheChoiceIsKept)
+{
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
+    const Lines& opened = o.opened;
+    DraftMerge<Lines>& merge = o.merge;
+    LinesMerge& parts = *o.parts;
+    Lines mine = opened;
+    mine.lines[0].price = "19";
+    mine.lines[0].note = "Gold rim";
+
+    Lines stored = savedAgain(opened);
+    stored.lines[0].price = "20";
+    stored.lines[1].price = "6";
+    merge.takeIn(mine, stored);
+    const QUuid mug = opened.lines[0].key;
+    ASSERT_EQ(merge.conflicts(), QList<qsizetype>{1});
+    EXPECT_EQ(merge.partConflicts(1), QList<QUuid>{mug});
+    EXPECT_EQ(parts.conflictingFields(mug), QList<qsizetype>{1});
+    EXPECT_EQ(parts.storedPart(mug)->price, "20");
+    // The rest of the line and the other line are merged as usual.
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 19 Gold rim", "Proof 6"}));
+
+    // The latest there is what is offered; the owner's choice ends the question.
+    stored = savedAgain(stored);
+    stored.lines[0].price = "21";
+    merge.takeIn(mine, stored);
+    EXPECT_EQ(parts.storedPart(mug)->price, "21");
+    merge.takeStored(1, mine, mug);
+    EXPECT_FALSE(merge.hasConflicts());
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 21 Gold rim", "Proof 6"}));
+    merge.takeIn(mine, savedAgain(stored));
+    EXPECT_FALSE(merge.hasConflicts());
+}
+
+TEST(PartListMerge, LinesAddedOnEitherSideAreKeptAndARemovedLineGoesUnlessChangedHere)
+{
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""},
+                   {QUuid::createUuid(), "Proof", "5", ""},
+                   {QUuid::createUuid(), "Tote", "9", ""}});
+    const Lines& opened = o.opened;
+    DraftMerge<Lines>& merge = o.merge;
+    LinesMerge& parts = *o.parts;
+    Lines mine = opened;
+    mine.lines[2].note = "Blue";
+    mine.lines.push_back({QUuid::createUuid(), "Gift wrap", "2", ""});
+
+    // There: Proof and Tote removed, a line of its own added.
+    Lines stored = savedAgain(opened);
+    stored.lines.erase(stored.lines.begin() + 1, stored.lines.end());
+    stored.lines.push_back({QUuid::createUuid(), "Sticker", "1", ""});
+    const auto outcome = merge.takeIn(mine, stored);
+    EXPECT_EQ(outcome.taken, QList<qsizetype>{1});
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18", "Sticker 1", "Tote 9 Blue", "Gift wrap 2"}));
+    // Tote, changed here and removed there, is the owner's to choose.
+    const QUuid tote = opened.lines[2].key;
+    ASSERT_EQ(merge.partConflicts(1), QList<QUuid>{tote});
+    EXPECT_FALSE(parts.storedPart(tote).has_value());
+
+    // Kept: it stays as the owner's own line, whatever the other window saves next.
+    merge.keepMine(1, tote);
+    EXPECT_FALSE(merge.hasConflicts());
+    merge.takeIn(mine, savedAgain(stored));
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18", "Sticker 1", "Tote 9 Blue", "Gift wrap 2"}));
+    EXPECT_FALSE(merge.hasConflicts());
+}
+
+TEST(PartListMerge, TakingTheRemovalOfALineChangedHereRemovesIt)
+{
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
+    const Lines& opened = o.opened;
+    DraftMerge<Lines>& merge = o.merge;
+    Lines mine = opened;
+    mine.lines[1].price = "7";
+    Lines stored = savedAgain(opened);
+    stored.lines.pop_back();
+    merge.takeIn(mine, stored);
+    ASSERT_TRUE(merge.hasConflicts());
+    merge.takeStored(1, mine, opened.lines[1].key);
+    EXPECT_FALSE(merge.hasConflicts());
+    EXPECT_EQ(shown(mine), QStringList{"Mug 18"});
+}
+
+// A field holding a text the owner typed and it refused kept its value, yet was changed
+// here: a change elsewhere asks rather than being taken in over the text, also when the
+// other side reached the value the field kept; a part holding one is not removed
+// unasked.
+TEST(DraftMerge, AFieldHoldingATypedTextIsChangedHereWhateverValueItKept)
+{
+    bool typed = true;
+    DraftMerge<Pair> merge(pairFields(), Pair{"New", "Unpaid"});
+    merge.setTyped([&](qsizetype) { return typed; });
+    // The status kept as opened; the payment kept at what the other side then saves.
+    Pair mine{"New", "Paid"};
+    EXPECT_TRUE(merge.changedHere(0, mine));
+    EXPECT_EQ(merge.takeIn(mine, Pair{"Shipped", "Paid"}).conflicts, (QList<qsizetype>{0, 1}));
+    EXPECT_EQ(mine.status, "New");
+    // Mended to the values stored there: the two agree, and the questions go.
+    typed = false;
+    mine.status = "Shipped";
+    merge.takeIn(mine, Pair{"Shipped", "Paid"});
+    EXPECT_FALSE(merge.hasConflicts());
+
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
+    const QUuid proof = o.opened.lines[1].key;
+    o.parts->setTyped([&](const QUuid& part, qsizetype field) { return part == proof && field == 1; });
+    Lines lines = o.opened;
+    Lines stored = savedAgain(o.opened);
+    stored.lines.pop_back();
+    o.merge.takeIn(lines, stored);
+    EXPECT_EQ(shown(lines), (QStringList{"Mug 18", "Proof 5"}));
+    EXPECT_EQ(o.merge.partConflicts(1), QList<QUuid>{proof});
+}

@@ -7,6 +7,7 @@
 #include "models/Product.h"
 #include "services/customers/CustomerOrderDuplicator.h"
 #include "services/orders/OrderNumberGenerator.h"
+#include "store/RecordWithID.h"
 #include "store/StoreContext.h"
 
 #include <QStringList>
@@ -54,10 +55,9 @@ std::optional<QUuid> idOf(const Customer* customer)
 OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const QDateTime& now,
                                          const QTimeZone& timeZone)
 {
-    OrderEditorDraft draft;
     const Customer* firstCustomer = inputs.customers.isEmpty() ? nullptr : inputs.customers.first();
-    const CustomerOrder* order = inputs.order;
-    if (!order) {
+    if (!inputs.order) {
+        OrderEditorDraft draft;
         draft.salesTaxRate = todaysSalesTaxRate(inputs.settings);
         draft.selectedCustomerID = idOf(firstCustomer);
         draft.dueDate = CustomerOrderDuplicator::dueDateAfter(now, timeZone);
@@ -65,21 +65,30 @@ OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const 
         return draft;
     }
 
+    OrderEditorDraft draft = of(*inputs.order);
     // An order without a customer offers the first one, which Save then attaches.
-    draft.selectedCustomerID = idOf(order->customer() ? order->customer() : firstCustomer);
-    draft.dueDate = order->dueDate();
-    draft.fulfillmentMethod = order->fulfillmentMethod();
-    draft.status = order->status();
-    draft.paymentStatus = order->paymentStatus();
-    draft.proofApprovalStatus = order->proofApprovalStatus();
-    draft.depositAmount = order->depositAmount();
-    draft.discount = order->discount();
-    draft.customerNotes = order->customerNotes();
-    draft.internalProductionNotes = order->internalProductionNotes();
-    draft.shippingTrackingNumber = order->shippingTrackingNumber();
-    draft.salesTaxRate = order->salesTaxRate();
-    draft.lineItems.reserve(std::size_t(order->lineItems().size()));
-    for (const OrderLineItem* line : order->lineItems())
+    if (!draft.selectedCustomerID)
+        draft.selectedCustomerID = idOf(firstCustomer);
+    return draft;
+}
+
+OrderEditorDraft OrderEditorDraft::of(const CustomerOrder& order)
+{
+    OrderEditorDraft draft;
+    draft.selectedCustomerID = idOf(order.customer());
+    draft.dueDate = order.dueDate();
+    draft.fulfillmentMethod = order.fulfillmentMethod();
+    draft.status = order.status();
+    draft.paymentStatus = order.paymentStatus();
+    draft.proofApprovalStatus = order.proofApprovalStatus();
+    draft.depositAmount = order.depositAmount();
+    draft.discount = order.discount();
+    draft.customerNotes = order.customerNotes();
+    draft.internalProductionNotes = order.internalProductionNotes();
+    draft.shippingTrackingNumber = order.shippingTrackingNumber();
+    draft.salesTaxRate = order.salesTaxRate();
+    draft.lineItems.reserve(std::size_t(order.lineItems().size()));
+    for (const OrderLineItem* line : order.lineItems())
         draft.lineItems.emplace_back(*line);
     return draft;
 }
@@ -89,16 +98,18 @@ void OrderEditorDraft::setDueDay(QDate day, const QTimeZone& timeZone)
     dueDate = StudioCalendar{timeZone}.middayOf(day);
 }
 
-Customer* OrderEditorDraft::selectedCustomer(const QList<Customer*>& customers) const
+std::shared_ptr<OrderEditorDraft::LinesMerge> OrderEditorDraft::linesMerge()
 {
-    if (!selectedCustomerID)
-        return nullptr;
-    for (Customer* customer : customers) {
-        // One deleted meanwhile (from another window) can no longer be chosen.
-        if (customer->id() == *selectedCustomerID && !customer->isDeleted())
-            return customer;
-    }
-    return nullptr;
+    return std::make_shared<LinesMerge>(
+        &OrderEditorDraft::lineItems, &OrderLineItemDraft::id, OrderLineItemDraft::fields(),
+        [](const OrderLineItemDraft& a, const OrderLineItemDraft& b) { return a.kinOf(b); });
+}
+
+Customer* OrderEditorDraft::selectedCustomer(const StoreContext& store) const
+{
+    // One deleted meanwhile (from another window) can no longer be chosen; one made
+    // since can.
+    return recordWithID<Customer>(store, selectedCustomerID);
 }
 
 Decimal OrderEditorDraft::todaysSalesTaxRate(const BusinessSettings* settings)
@@ -174,9 +185,9 @@ std::optional<OrderEditorFault> OrderEditorDraft::boundFault(const CustomerOrder
     return OrderEditorFault{OrderEditorFault::Field::lineItems, QStringLiteral("Not saved: ") + past, dearest};
 }
 
-std::optional<OrderEditorFault> OrderEditorDraft::validate(const QList<Customer*>& customers) const
+std::optional<OrderEditorFault> OrderEditorDraft::validate(const StoreContext& store) const
 {
-    if (!selectedCustomer(customers))
+    if (!selectedCustomer(store))
         return OrderEditorFault{OrderEditorFault::Field::customer, kNoCustomer, std::nullopt};
     bool anySavable = false;
     std::optional<qsizetype> firstLeftOut;
@@ -195,19 +206,20 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
                                                  const QDateTime& now, const QCalendar& calendar,
                                                  const QTimeZone& timeZone) const
 {
-    if (std::optional<OrderEditorFault> fault = validate(inputs.customers))
+    if (std::optional<OrderEditorFault> fault = validate(store))
         return {nullptr, fault};
     if (std::optional<OrderEditorFault> fault = boundFault(inputs.order))
         return {nullptr, fault};
-    Customer* customer = selectedCustomer(inputs.customers);
+    Customer* customer = selectedCustomer(store);
 
-    // Every saved line is a new record, also one drafted from a stored line.
+    // Every saved line is a new record, also one drafted from a stored line, linked to its
+    // product as the store holds it now: one made after the editor opened too.
     QList<OrderLineItem*> lines;
     std::vector<OrderLineTotalInput> savedTotals;
     for (const OrderLineItemDraft& draft : lineItems) {
         if (!draft.isSavable())
             continue;
-        lines.append(new OrderLineItem(QUuid::createUuid(), productWithID(inputs.products, draft.productID),
+        lines.append(new OrderLineItem(QUuid::createUuid(), recordWithID<Product>(store, draft.productID),
                                        draft.savedName(), draft.quantity, draft.personalization,
                                        draft.materialNotes, draft.unitRetailPrice, draft.unitCost));
         savedTotals.push_back(draft.totalInput());

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,9 @@ class Product;
 class StoreContext;
 
 // What the opener hands the editor: the order to edit (none for a new one), the
-// customers and products to choose from, and the business settings record if any.
+// customers and products to choose from when it opens, and the business settings record
+// if any. The customer and the lines' products a Save stores are those of the store as
+// it is then, whichever of them the lists held.
 struct OrderEditorInputs {
     CustomerOrder* order = nullptr;
     QList<Customer*> customers;
@@ -62,17 +65,26 @@ struct OrderEditorDraft {
     // The rate the form prices at: an edited order's own, the settings' for a new one.
     Decimal salesTaxRate;
 
-    // The start values: those of inputs.order, or those of a new order made `now` (the
-    // first customer, due at midday seven calendar days on, one line of the first active
-    // product).
+    // The start values: those of inputs.order (the first customer for one without a
+    // customer), or those of a new order made `now` (the first customer, due at midday
+    // seven calendar days on, one line of the first active product).
     static OrderEditorDraft start(const OrderEditorInputs& inputs, const QDateTime& now,
                                   const QTimeZone& timeZone = QTimeZone::systemTimeZone());
+    // The order as it stands, field by field (no customer when it has none); each line's
+    // draft keeps the stored line's id.
+    static OrderEditorDraft of(const CustomerOrder& order);
+
+    // How the lines follow the order's changes elsewhere: merged line by line, a line of
+    // the record as it stands paired with one as last taken in by what it holds and its
+    // place (a Save gives every line a new id).
+    using LinesMerge = PartListMerge<OrderEditorDraft, OrderLineItemDraft>;
+    static std::shared_ptr<LinesMerge> linesMerge();
 
     // The due date the owner picked or typed: a day, kept as its midday in `timeZone`.
     void setDueDay(QDate day, const QTimeZone& timeZone = QTimeZone::systemTimeZone());
 
-    // The customer of `customers` with the selected id, or none.
-    Customer* selectedCustomer(const QList<Customer*>& customers) const;
+    // The customer of the store with the selected id, or none (none once deleted).
+    Customer* selectedCustomer(const StoreContext& store) const;
 
     // The business's sales-tax rate now: the settings' rate, or 0 without settings.
     static Decimal todaysSalesTaxRate(const BusinessSettings* settings);
@@ -83,7 +95,7 @@ struct OrderEditorDraft {
     OrderTotalsResult totals(const CustomerOrder* order) const;
 
     // Why Save must refuse, or none: the customer first, then the lines.
-    std::optional<OrderEditorFault> validate(const QList<Customer*>& customers) const;
+    std::optional<OrderEditorFault> validate(const StoreContext& store) const;
 
     // Why figures of `order` (none: a new order) worked out as `totals` may not be
     // stored: one past what the amount fields keep ("the customer total would pass
@@ -93,7 +105,8 @@ struct OrderEditorDraft {
 
     // Validates (and refuses figures past the bound, naming the line that weighs most),
     // then writes: an edited order gets every field and an all-new set of
-    // lines (its old ones are deleted), its money figures worked out again only when its
+    // lines (its old ones are deleted), each linked to its product as the store holds it
+    // now, its money figures worked out again only when its
     // saved lines, discount or rate differ from those it had; a new order is numbered
     // after the orders in the store at this moment, inserted and saved at once, so that a
     // refusal is known here.

@@ -77,9 +77,17 @@ Product* productWithID(const QList<Product*>& products, const std::optional<QUui
     return nullptr;
 }
 
-bool OrderLineItemDraft::sameLine(const OrderLineItemDraft& other) const
+std::vector<DraftField<OrderLineItemDraft>> OrderLineItemDraft::fields()
 {
-    OrderLineItemDraft withOtherID = *this;
-    withOtherID.id = other.id;
-    return withOtherID == other;
+    using D = OrderLineItemDraft;
+    return {memberField(&D::productID),       memberField(&D::productNameSnapshot), memberField(&D::quantity),
+            memberField(&D::personalization), memberField(&D::materialNotes),       memberField(&D::unitRetailPrice),
+            memberField(&D::unitCost)};
+}
+
+bool OrderLineItemDraft::kinOf(const OrderLineItemDraft& other) const
+{
+    if (productID || other.productID)
+        return productID == other.productID;
+    return savedName() == other.savedName();
 }

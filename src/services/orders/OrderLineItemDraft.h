@@ -5,6 +5,7 @@
 // OrderLineItem, always a new one.
 
 #include "core/Decimal.h"
+#include "core/DraftMerge.h"
 #include "services/orders/PricingCalculator.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class OrderLineItem;
 class Product;
@@ -64,8 +66,14 @@ struct OrderLineItemDraft {
 
     // Every field equal; decimals by value (1.5 equals 1.50).
     bool operator==(const OrderLineItemDraft&) const = default;
-    // The same line to the owner: every field but the id, which a Save gives anew.
-    bool sameLine(const OrderLineItemDraft& other) const;
+
+    // What a line holds, field by field, for following its changes elsewhere (every field
+    // but the id), in this order.
+    enum class Field { product, name, quantity, personalization, materials, unitRetail, unitCost };
+    static std::vector<DraftField<OrderLineItemDraft>> fields();
+    // Whether `other`, which holds something else, is this line changed rather than
+    // another line: a line of the same product, or a custom line of the same name.
+    bool kinOf(const OrderLineItemDraft& other) const;
 };
 
 // The product of `products` with that id, or none.

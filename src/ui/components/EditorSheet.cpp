@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -117,13 +118,15 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
     // Also outside the scrolling form: what another window did to the record is in view
     // whatever part of the form is.
     m_recordChanges = new RecordChangesPanel;
-    connect(m_recordChanges, &RecordChangesPanel::keepMine, this, [this](qsizetype field) {
-        m_following->keepMine(field);
-        showRecordConflicts();
+    connect(m_recordChanges, &RecordChangesPanel::keepMine, this, [this](qsizetype field, const QUuid& part) {
+        const qsizetype row = m_recordChanges->rowOf(field, part);
+        m_following->keepMine(field, part);
+        choiceMade(row);
     });
-    connect(m_recordChanges, &RecordChangesPanel::useStored, this, [this](qsizetype field) {
-        m_following->takeStored(field);
-        showRecordConflicts();
+    connect(m_recordChanges, &RecordChangesPanel::useStored, this, [this](qsizetype field, const QUuid& part) {
+        const qsizetype row = m_recordChanges->rowOf(field, part);
+        m_following->takeStored(field, part);
+        choiceMade(row);
     });
     layout->addWidget(m_recordChanges);
     // Now that Save is in the sheet, the sheet takes it as its default button (made
@@ -165,6 +168,47 @@ void EditorSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_firstField && !event->spontaneous())
         m_firstField->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The choices of values take at most two fifths of the sheet below its title bar;
+    // they scroll beyond that, so the form keeps room to work.
+    m_recordChanges->setConflictRoom((height() - m_title->parentWidget()->height()) * 2 / 5);
+}
+
+void EditorSheet::setSaveAllowed(std::function<bool()> allowed)
+{
+    m_saveAllowed = std::move(allowed);
+    updateSaveAllowed();
+}
+
+void EditorSheet::updateSaveAllowed()
+{
+    m_save->setEnabled(!recordDeleted() && (!m_saveAllowed || m_saveAllowed()));
+}
+
+void EditorSheet::valuesChanged()
+{
+    // Described once the change is through (the working copy follows its widget in a
+    // handler of its own), and once for a burst of changes.
+    if (m_choicesDue || !m_following)
+        return;
+    m_choicesDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_choicesDue = false;
+            if (m_recordChanges->keepMineButton(0))
+                showRecordConflicts();
+        },
+        Qt::QueuedConnection);
+}
+
+void EditorSheet::sayChangedElsewhere(const QStringList& names)
+{
+    m_recordChanges->sayChanged(names);
 }
 
 void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)
@@ -222,16 +266,37 @@ void EditorSheet::follow(StoreContext& store, const StoreObject& record, std::un
 {
     m_record = &record;
     m_following = std::move(following);
+    // A choice names the value its field holds now: every change of a followed field,
+    // the owner's or a calculation's, describes the choices anew.
+    if (m_following) {
+        for (QWidget* field : m_following->widgets())
+            whenFieldShowsAnother(field);
+    }
     connect(&store, &StoreContext::recordsChanged, this, [this](const QList<StoreObject*>& records) {
         if (std::find(records.cbegin(), records.cend(), m_record) == records.cend())
             return;
         if (m_record->isDeleted()) {
             m_recordChanges->sayDeleted();
-            m_save->setEnabled(false);
+            updateSaveAllowed();
             return;
         }
         takeInRecordChanges();
     });
+}
+
+void EditorSheet::whenFieldShowsAnother(QWidget* field)
+{
+    const auto changed = [this] { valuesChanged(); };
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textChanged, this, changed);
+    else if (auto* picker = qobject_cast<QComboBox*>(field))
+        connect(picker, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        connect(text, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto* stepper = qobject_cast<QSpinBox*>(field))
+        connect(stepper, &QSpinBox::valueChanged, this, changed);
+    else if (auto* button = qobject_cast<QAbstractButton*>(field); button && button->isCheckable())
+        connect(button, &QAbstractButton::toggled, this, changed);
 }
 
 void EditorSheet::takeInRecordChanges()
@@ -248,11 +313,31 @@ void EditorSheet::showRecordConflicts()
 {
     const QList<RecordFollowing::Conflict> conflicts = m_following->conflicts();
     m_recordChanges->showConflicts(conflicts);
-    // A Save that waited for a choice says so no longer once every choice is made.
-    if (conflicts.isEmpty() && m_saveWaitsForChoice) {
-        m_saveWaitsForChoice = false;
-        showStopped(QString());
+    // A Save that waited for a choice names what is still to choose, and says nothing
+    // once every choice is made.
+    if (m_saveWaitsForChoice) {
+        m_saveWaitsForChoice = !conflicts.isEmpty();
+        showStopped(choicesDue(conflicts));
     }
+}
+
+void EditorSheet::choiceMade(qsizetype row)
+{
+    showRecordConflicts();
+    // The owner goes on with the choice that took the place of the one made, where the
+    // rows were scrolled to; with every choice made, Save is next.
+    if (!m_recordChanges->focusChoice(row) && m_save->isEnabled())
+        m_save->setFocus(Qt::OtherFocusReason);
+}
+
+QString EditorSheet::choicesDue(const QList<RecordFollowing::Conflict>& conflicts)
+{
+    if (conflicts.isEmpty())
+        return {};
+    QStringList names;
+    for (const RecordFollowing::Conflict& conflict : conflicts)
+        names.append(conflict.name);
+    return QStringLiteral("Not saved: choose what to keep for ") + names.join(QStringLiteral(", "));
 }
 
 bool EditorSheet::recordMaySave()
@@ -269,10 +354,7 @@ bool EditorSheet::recordMaySave()
                                                                    : QList<RecordFollowing::Conflict>();
     if (conflicts.isEmpty())
         return true;
-    QStringList names;
-    for (const RecordFollowing::Conflict& conflict : conflicts)
-        names.append(conflict.name);
-    showStopped(QStringLiteral("Not saved: choose what to keep for ") + names.join(QStringLiteral(", ")));
+    showStopped(choicesDue(conflicts));
     m_saveWaitsForChoice = true;
     if (QPushButton* keep = m_recordChanges->keepMineButton(0))
         keep->setFocus(Qt::OtherFocusReason);

@@ -85,7 +85,21 @@ protected:
     // message goes once the owner changes that field.
     void setValidationMessage(const QString& message, QWidget* fault = nullptr);
 
+    // Save is on while `allowed` says so (a name with a visible character, say) and the
+    // record is there: the sheet alone sets it. Ask again with updateSaveAllowed once
+    // what `allowed` reads has changed.
+    void setSaveAllowed(std::function<bool()> allowed);
+    void updateSaveAllowed();
+
+    // The sheet's values changed other than in the widgets of the fields it follows (a
+    // line of a list, say): the choices offered name them anew.
+    void valuesChanged();
+    // Says that another window changed what the sheet shows ("Customer (deleted)"), for
+    // a change that is not one of its record's fields.
+    void sayChangedElsewhere(const QStringList& names);
+
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // Writes the working copy; returns whether the sheet may close.
     virtual bool commit() = 0;
@@ -94,10 +108,16 @@ private:
     // Calls `changed` when the owner changes the field: types in it, picks another entry,
     // steps it or presses it.
     QMetaObject::Connection whenOwnerChanges(QWidget* field, const std::function<void()>& changed);
+    // Describes the choices anew whenever the field shows another value, whoever set it.
+    void whenFieldShowsAnother(QWidget* field);
     void follow(StoreContext& store, const StoreObject& record, std::unique_ptr<RecordFollowing> following);
     // Takes the record's changes elsewhere into the form and says what they did.
     void takeInRecordChanges();
     void showRecordConflicts();
+    // After the owner's choice on the choice row `row`: the choices left, and the focus.
+    void choiceMade(qsizetype row);
+    // The line under Save while choices wait: "Not saved: choose what to keep for …".
+    static QString choicesDue(const QList<RecordFollowing::Conflict>& conflicts);
     // Whether Save may write: the record is there and no field waits for the owner's choice.
     bool recordMaySave();
 
@@ -117,6 +137,8 @@ private:
     const StoreObject* m_record = nullptr;
     std::unique_ptr<RecordFollowing> m_following;
     bool m_saveWaitsForChoice = false; // the line under Save asks for a choice of values
+    std::function<bool()> m_saveAllowed;
+    bool m_choicesDue = false; // the choices are described anew at the end of this turn
     FormRefusals::Gate m_fieldsTaken{this, [this](const QString& text) { showStopped(text); }};
 
     void showStopped(const QString& text);

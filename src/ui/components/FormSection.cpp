@@ -112,3 +112,8 @@ void FormSection::addWideRow(QLayout* layout)
 {
     m_form->addRow(layout);
 }
+
+void FormSection::setRowVisible(QWidget* field, bool visible)
+{
+    m_form->setRowVisible(field, visible);
+}

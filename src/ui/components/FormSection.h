@@ -19,6 +19,8 @@ public:
     void addRow(const QString& label, QWidget* field);
     void addWideRow(QWidget* widget);
     void addWideRow(QLayout* layout);
+    // Shows or hides the row of `field`, its label with it.
+    void setRowVisible(QWidget* field, bool visible);
 
     // The widest label's width, and a width every label takes, so that the fields of
     // several sections line up.

@@ -4,18 +4,64 @@
 #include "ui/components/StoppedLine.h"
 #include "ui/components/TextLabels.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-// A value on a button stays short; the row above it shows it whole.
-QString shortValue(const QString& value, const QFont& font)
+// How much of a value the question shows before it is shortened.
+constexpr qsizetype shortLength = 60;
+
+// The value on one line: its line breaks and runs of white space made one space, its
+// no-break spaces kept ("7,50 $" stays together).
+QString oneLine(const QString& value)
 {
-    return QFontMetrics(font).elidedText(value.simplified(), Qt::ElideRight, 160);
+    QString line;
+    line.reserve(value.size());
+    bool space = false;
+    for (const QChar c : value) {
+        const bool breaking = c.isSpace() && c != QChar::Nbsp && c.unicode() != 0x202F;
+        if (breaking) {
+            space = !line.isEmpty();
+            continue;
+        }
+        if (space)
+            line.append(QLatin1Char(' '));
+        space = false;
+        line.append(c);
+    }
+    return line;
+}
+
+// A value on a button stays short; the row shows it whole on demand.
+QString buttonValue(const QString& value, const QFont& font)
+{
+    return QFontMetrics(font).elidedText(oneLine(value), Qt::ElideRight, 160);
+}
+
+// A value within the question: on one line, and cut at a character's end with "…" when
+// long.
+QString shortValue(const QString& value, bool* shortened)
+{
+    const QString line = oneLine(value);
+    if (line.size() <= shortLength)
+        return line;
+    *shortened = true;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    characters.setPosition(shortLength);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return line.left(characters.position()) + QStringLiteral("…");
 }
 
 QLabel* wrappedLine(const QString& objectName)
@@ -26,7 +72,27 @@ QLabel* wrappedLine(const QString& objectName)
     return label;
 }
 
+QPushButton* choiceButton(const QString& objectName)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
 } // namespace
+
+struct RecordChangesPanel::Row : QWidget {
+    qsizetype field = 0;
+    QUuid part;
+    QLabel* question = nullptr;
+    QLabel* whole = nullptr;
+    QPushButton* keep = nullptr;
+    QPushButton* use = nullptr;
+    QPushButton* showWhole = nullptr;
+
+    bool asks(const RecordConflict& conflict) const { return field == conflict.field && part == conflict.part; }
+};
 
 RecordChangesPanel::RecordChangesPanel(QWidget* parent)
     : QWidget(parent)
@@ -46,10 +112,24 @@ RecordChangesPanel::RecordChangesPanel(QWidget* parent)
     m_changed->hide();
     column->addWidget(m_changed);
 
-    m_conflictRows = new QVBoxLayout;
-    m_conflictRows->setContentsMargins(0, 0, 0, 0);
-    m_conflictRows->setSpacing(8);
-    column->addLayout(m_conflictRows);
+    // The choices scroll within their room; the lines above stay in view.
+    m_rowsBox = new QWidget;
+    m_rowsBox->setObjectName(QStringLiteral("conflictRows"));
+    m_conflictRows = new QVBoxLayout(m_rowsBox);
+    // Clear of the scroll bar beside the rows.
+    m_conflictRows->setContentsMargins(0, 0, 8, 0);
+    m_conflictRows->setSpacing(12);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("conflictScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_rowsBox);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_rowsBox->setAutoFillBackground(false);
+    m_rowsBox->installEventFilter(this);
+    m_scroll->hide();
+    column->addWidget(m_scroll);
     updateVisibility();
 }
 
@@ -65,49 +145,177 @@ void RecordChangesPanel::sayChanged(const QStringList& names)
     updateVisibility();
 }
 
-void RecordChangesPanel::showConflicts(const QList<RecordFollowing::Conflict>& conflicts)
+RecordChangesPanel::Row* RecordChangesPanel::makeRow(const RecordConflict& conflict)
 {
-    for (QWidget* row : std::as_const(m_rows))
-        row->deleteLater();
-    m_rows.clear();
-    for (const RecordFollowing::Conflict& conflict : conflicts) {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("conflictRow"));
-        auto* rowColumn = new QVBoxLayout(row);
-        rowColumn->setContentsMargins(0, 0, 0, 0);
-        rowColumn->setSpacing(4);
-        QLabel* what = wrappedLine(QStringLiteral("conflictText"));
-        what->setText(QStringLiteral("%1 was changed here and in another window. Saved there: %2. Here: %3. "
-                                     "Which do you keep?")
-                          .arg(conflict.name, conflict.stored, conflict.mine));
-        QPalette orange = what->palette();
-        orange.setColor(QPalette::WindowText, studioColor(StudioColor::orange, orange));
-        what->setPalette(orange);
-        rowColumn->addWidget(what);
+    auto* row = new Row;
+    row->setObjectName(QStringLiteral("conflictRow"));
+    row->field = conflict.field;
+    row->part = conflict.part;
+    auto* rowColumn = new QVBoxLayout(row);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->setSpacing(4);
+    row->question = wrappedLine(QStringLiteral("conflictText"));
+    QPalette orange = row->question->palette();
+    orange.setColor(QPalette::WindowText, studioColor(StudioColor::orange, orange));
+    row->question->setPalette(orange);
+    rowColumn->addWidget(row->question);
+    row->whole = wrappedLine(QStringLiteral("conflictWholeValues"));
+    row->whole->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->whole->hide();
+    rowColumn->addWidget(row->whole);
 
-        auto* keep = new QPushButton(QStringLiteral("Keep %1").arg(shortValue(conflict.mine, font())));
-        keep->setObjectName(QStringLiteral("keepMineButton"));
-        keep->setAutoDefault(false);
-        keep->setToolTip(QStringLiteral("Save %1 as it is here.").arg(conflict.name));
-        auto* use = new QPushButton(QStringLiteral("Use %1").arg(shortValue(conflict.stored, font())));
-        use->setObjectName(QStringLiteral("useStoredButton"));
-        use->setAutoDefault(false);
-        use->setToolTip(QStringLiteral("Show %1 as the other window saved it.").arg(conflict.name));
-        const qsizetype field = conflict.field;
-        connect(keep, &QPushButton::clicked, this, [this, field] { emit keepMine(field); });
-        connect(use, &QPushButton::clicked, this, [this, field] { emit useStored(field); });
-        auto* buttons = new QHBoxLayout;
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(8);
-        buttons->addWidget(keep);
-        buttons->addWidget(use);
-        buttons->addStretch(1);
-        rowColumn->addLayout(buttons);
+    row->keep = choiceButton(QStringLiteral("keepMineButton"));
+    row->use = choiceButton(QStringLiteral("useStoredButton"));
+    row->showWhole = choiceButton(QStringLiteral("showWholeButton"));
+    const qsizetype field = conflict.field;
+    const QUuid part = conflict.part;
+    connect(row->keep, &QPushButton::clicked, this, [this, field, part] { emit keepMine(field, part); });
+    connect(row->use, &QPushButton::clicked, this, [this, field, part] { emit useStored(field, part); });
+    connect(row->showWhole, &QPushButton::clicked, this, [this, row] {
+        const std::pair<qsizetype, QUuid> key{row->field, row->part};
+        const bool open = !m_opened.contains(key);
+        if (open)
+            m_opened.append(key);
+        else
+            m_opened.removeOne(key);
+        row->whole->setVisible(open);
+        row->showWhole->setText(open ? QStringLiteral("Show Less") : QStringLiteral("Show Whole"));
+        if (open) {
+            // Opened for reading: its top in view, once laid out.
+            QMetaObject::invokeMethod(
+                row,
+                [this, row] {
+                    if (row->isVisible())
+                        m_scroll->ensureWidgetVisible(row->question, 0, 0);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addWidget(row->keep);
+    buttons->addWidget(row->use);
+    buttons->addWidget(row->showWhole);
+    buttons->addStretch(1);
+    rowColumn->addLayout(buttons);
+    return row;
+}
 
-        m_conflictRows->addWidget(row);
-        m_rows.append(row);
+void RecordChangesPanel::fillRow(Row& row, const RecordConflict& conflict)
+{
+    bool shortened = false;
+    QString question;
+    QString whole;
+    QString keep;
+    QString use;
+    if (conflict.removedThere) {
+        question = QStringLiteral("%1 was removed in another window and changed here. Which do you keep?")
+                       .arg(shortValue(conflict.name, &shortened));
+        whole = conflict.mine;
+        keep = conflict.mine;
+        row.use->setText(QStringLiteral("Remove %1").arg(buttonValue(conflict.name, font())));
+        row.use->setToolTip(QStringLiteral("Remove %1 as the other window did.").arg(conflict.name));
+    } else if (!conflict.differences.isEmpty()) {
+        QStringList said;
+        QStringList wholeValues;
+        for (const RecordConflict::Difference& difference : conflict.differences) {
+            said.append(QStringLiteral("%1 %2 there, %3 here")
+                            .arg(difference.name, shortValue(difference.stored, &shortened),
+                                 shortValue(difference.mine, &shortened)));
+            wholeValues.append(QStringLiteral("%1 saved there:\n%2\n%1 here:\n%3")
+                                   .arg(difference.name, difference.stored, difference.mine));
+        }
+        question = QStringLiteral("%1: %2. Which do you keep?").arg(conflict.name, said.join(QStringLiteral("; ")));
+        whole = wholeValues.join(QStringLiteral("\n\n"));
+    } else {
+        question = QStringLiteral("%1 was changed here and in another window. Saved there: %2. Here: %3. "
+                                  "Which do you keep?")
+                       .arg(conflict.name, shortValue(conflict.stored, &shortened),
+                            shortValue(conflict.mine, &shortened));
+        whole = QStringLiteral("Saved there:\n%1\n\nHere:\n%2").arg(conflict.stored, conflict.mine);
     }
+    if (!conflict.removedThere) {
+        row.use->setText(QStringLiteral("Use %1").arg(buttonValue(conflict.stored, font())));
+        row.use->setToolTip(QStringLiteral("Show %1 as the other window saved it.").arg(conflict.name));
+    }
+    row.question->setText(question);
+    row.whole->setText(whole);
+    row.keep->setText(QStringLiteral("Keep %1").arg(buttonValue(conflict.mine, font())));
+    row.keep->setToolTip(QStringLiteral("Save %1 as it is here.").arg(conflict.name));
+    // Whole values only for what the question shortened.
+    const bool open = shortened && m_opened.contains(std::pair{row.field, row.part});
+    row.showWhole->setVisible(shortened);
+    row.showWhole->setText(open ? QStringLiteral("Show Less") : QStringLiteral("Show Whole"));
+    row.whole->setVisible(open);
+}
+
+void RecordChangesPanel::showConflicts(const QList<RecordConflict>& conflicts)
+{
+    // A question still asked keeps its row, with the focus and the place the owner
+    // scrolled to; a row no longer asked goes (once the click of its own button is done),
+    // and a new question takes its place in the order asked.
+    QList<Row*> rows;
+    for (const RecordConflict& conflict : conflicts) {
+        const auto kept = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row* row) { return row->asks(conflict); });
+        if (kept == m_rows.end()) {
+            rows.append(makeRow(conflict));
+            continue;
+        }
+        rows.append(*kept);
+        m_rows.erase(kept);
+    }
+    for (Row* row : std::as_const(m_rows)) {
+        m_conflictRows->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (m_conflictRows->indexOf(rows[i]) == i)
+            continue;
+        m_conflictRows->removeWidget(rows[i]);
+        m_conflictRows->insertWidget(int(i), rows[i]);
+    }
+    m_rows = rows;
+    // What is no longer asked is no longer kept open.
+    m_opened.erase(std::remove_if(m_opened.begin(), m_opened.end(),
+                                  [&](const std::pair<qsizetype, QUuid>& key) {
+                                      return std::none_of(m_rows.cbegin(), m_rows.cend(), [&](const Row* row) {
+                                          return row->field == key.first && row->part == key.second;
+                                      });
+                                  }),
+                   m_opened.end());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        fillRow(*m_rows[i], conflicts[i]);
+    m_scroll->setVisible(!m_rows.isEmpty());
     updateVisibility();
+    fitScroll();
+}
+
+qsizetype RecordChangesPanel::rowOf(qsizetype field, const QUuid& part) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->field == field && m_rows[i]->part == part)
+            return i;
+    }
+    return -1;
+}
+
+bool RecordChangesPanel::focusChoice(qsizetype row)
+{
+    if (m_rows.isEmpty())
+        return false;
+    Row* next = m_rows[std::clamp<qsizetype>(row, 0, m_rows.size() - 1)];
+    next->keep->setFocus(Qt::OtherFocusReason);
+    // In view with its question, once the rows are laid out without the one answered.
+    QMetaObject::invokeMethod(
+        next,
+        [this, next] {
+            if (next->isVisible())
+                m_scroll->ensureWidgetVisible(next, 0, 0);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void RecordChangesPanel::sayDeleted()
@@ -117,14 +325,56 @@ void RecordChangesPanel::sayDeleted()
     updateVisibility();
 }
 
+void RecordChangesPanel::setConflictRoom(int height)
+{
+    m_room = std::max(0, height);
+    fitScroll();
+}
+
+bool RecordChangesPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows' height changes as they are filled, opened or wrapped anew.
+    if (watched == m_rowsBox && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        QMetaObject::invokeMethod(this, &RecordChangesPanel::fitScroll, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordChangesPanel::fitScroll()
+{
+    if (m_rows.isEmpty())
+        return;
+    // As tall as the rows at the width they have, up to the room given.
+    const int width = std::max(1, m_scroll->viewport()->width());
+    const int wanted = m_rowsBox->hasHeightForWidth() ? m_rowsBox->heightForWidth(width)
+                                                      : m_rowsBox->sizeHint().height();
+    const int height = std::min(wanted, m_room);
+    if (m_scroll->height() != height || m_scroll->minimumHeight() != height)
+        m_scroll->setFixedHeight(height);
+}
+
+QLabel* RecordChangesPanel::conflictText(qsizetype row) const
+{
+    return row < m_rows.size() ? m_rows[row]->question : nullptr;
+}
+
+QLabel* RecordChangesPanel::wholeValues(qsizetype row) const
+{
+    return row < m_rows.size() ? m_rows[row]->whole : nullptr;
+}
+
 QPushButton* RecordChangesPanel::keepMineButton(qsizetype row) const
 {
-    return row < m_rows.size() ? m_rows[row]->findChild<QPushButton*>(QStringLiteral("keepMineButton")) : nullptr;
+    return row < m_rows.size() ? m_rows[row]->keep : nullptr;
 }
 
 QPushButton* RecordChangesPanel::useStoredButton(qsizetype row) const
 {
-    return row < m_rows.size() ? m_rows[row]->findChild<QPushButton*>(QStringLiteral("useStoredButton")) : nullptr;
+    return row < m_rows.size() ? m_rows[row]->use : nullptr;
+}
+
+QPushButton* RecordChangesPanel::showWholeButton(qsizetype row) const
+{
+    return row < m_rows.size() ? m_rows[row]->showWhole : nullptr;
 }
 
 void RecordChangesPanel::updateVisibility()

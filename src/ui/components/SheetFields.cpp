@@ -31,6 +31,15 @@ QString describedText(const QString& text)
     return text.isEmpty() ? QStringLiteral("(empty)") : text;
 }
 
+std::optional<QString> typedText(const QWidget* field)
+{
+    if (const auto* decimal = dynamic_cast<const DecimalField*>(field); decimal && decimal->holdsRefusedText())
+        return decimal->text();
+    if (const auto* date = qobject_cast<const DateField*>(field); date && date->text() != DateField::formatted(date->date()))
+        return date->text();
+    return std::nullopt;
+}
+
 QString sheetFieldName(const QWidget* widget)
 {
     const QString named = FormRefusals::fieldName(widget);

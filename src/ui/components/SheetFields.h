@@ -21,10 +21,12 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A multi-line field's text: the text editor turns non-breaking spaces into spaces and
@@ -36,6 +38,34 @@ QString plainTextValue(const QPlainTextEdit* field);
 // What the owner reads of a value in a message: the text, or "(empty)".
 QString describedText(const QString& text);
 
+// The text the owner typed into `field` that it has not taken as its value (one it
+// refused, or a date not finished), or none. Such a field was changed here whatever value
+// it kept: a change elsewhere asks the owner rather than replacing the text, and "Here"
+// names what they typed.
+std::optional<QString> typedText(const QWidget* field);
+
+// A field changed both in the sheet and in another window, as the owner is asked about it.
+struct RecordConflict {
+    // One field of a part (a line) changed in both, as the owner reads it.
+    struct Difference {
+        QString name;   // "unit retail"
+        QString mine;   // the value here
+        QString stored; // the value saved there
+    };
+
+    qsizetype field = 0;
+    QUuid part;     // for a list merged part by part, the part; null for a whole field
+    QString name;   // as the owner knows the field, or the part ("Mug")
+    QString mine;   // the value here, as the field shows it now: what "Keep" keeps
+    QString stored; // the value saved elsewhere: what "Use" takes
+    QList<Difference> differences; // for a part: its fields changed in both
+    bool removedThere = false;     // for a part: removed there, changed here
+    QWidget* widget = nullptr;
+
+    // The same question (the same field or part), whatever its values now.
+    bool sameQuestion(const RecordConflict& other) const { return field == other.field && part == other.part; }
+};
+
 template <typename Draft>
 struct SheetField {
     DraftField<Draft> value;
@@ -43,6 +73,15 @@ struct SheetField {
     std::function<QString(const Draft&)> describe; // the value as the field shows it
     std::function<void(const Draft&)> show;        // puts the value into the widget
     QString label;                                 // empty: the widget's row names it
+    // For a list merged part by part: what the owner reads of a part in conflict (its
+    // name, values and differences), given what the sheet holds now ("here" names what
+    // the owner typed where a field holds a text it refused);
+    std::function<RecordConflict(const Draft& mine, const QUuid& part)> describePart = {};
+    // whether a field of a part (by its index in the part) holds such a text;
+    std::function<bool(const QUuid& part, qsizetype partField)> typedInPart = {};
+    // and, once the owner took the stored values of these fields of a part, shows the
+    // list with them in place of any text typed there.
+    std::function<void(const Draft&, const QUuid& part, const QList<qsizetype>& partFields)> showStoredPart = {};
 };
 
 // The name of a field as the owner knows it: its row's label, or a toggle's title.
@@ -99,19 +138,17 @@ class RecordFollowing {
 public:
     virtual ~RecordFollowing() = default;
 
-    struct Conflict {
-        qsizetype field = 0;
-        QString name;   // as the owner knows the field
-        QString mine;   // the value here, as the field shows it
-        QString stored; // the value saved elsewhere
-        QWidget* widget = nullptr;
-    };
+    using Conflict = RecordConflict;
 
     // Takes the record as it stands into the sheet; the names of the fields it showed anew.
     virtual QStringList takeIn() = 0;
+    // What waits for the owner's choice, each described as the sheet holds it now.
     virtual QList<Conflict> conflicts() const = 0;
-    virtual void keepMine(qsizetype field) = 0;
-    virtual void takeStored(qsizetype field) = 0;
+    // The owner's choice for a field (and part) in conflict.
+    virtual void keepMine(qsizetype field, const QUuid& part) = 0;
+    virtual void takeStored(qsizetype field, const QUuid& part) = 0;
+    // The widgets of the fields followed, to hear of every change of their values.
+    virtual QList<QWidget*> widgets() const = 0;
 };
 
 template <typename Draft>
@@ -128,6 +165,12 @@ public:
         , m_adopt(std::move(adopt))
         , m_merge(valueFields(m_fields), m_stored())
     {
+        // What the owner typed and a field refused is a change of theirs.
+        m_merge.setTyped([this](qsizetype field) { return typedText(at(field).widget).has_value(); });
+        for (const SheetField<Draft>& field : m_fields) {
+            if (field.value.parts && field.typedInPart)
+                field.value.parts->setTyped(field.typedInPart);
+        }
     }
 
     QStringList takeIn() override
@@ -148,21 +191,55 @@ public:
     {
         QList<Conflict> result;
         const Draft mine = m_mine();
-        for (qsizetype field : m_merge.conflicts())
-            result.append({field, nameOf(field), at(field).describe(mine), at(field).describe(m_merge.stored()),
-                           at(field).widget});
+        for (qsizetype field : m_merge.conflicts()) {
+            if (at(field).describePart) {
+                for (const QUuid& part : m_merge.partConflicts(field)) {
+                    Conflict conflict = at(field).describePart(mine, part);
+                    conflict.field = field;
+                    conflict.part = part;
+                    conflict.widget = at(field).widget;
+                    result.append(conflict);
+                }
+                continue;
+            }
+            Conflict conflict;
+            conflict.field = field;
+            conflict.name = nameOf(field);
+            conflict.mine = typedText(at(field).widget).value_or(at(field).describe(mine));
+            conflict.stored = at(field).describe(m_merge.stored());
+            conflict.widget = at(field).widget;
+            result.append(conflict);
+        }
         return result;
     }
 
-    void keepMine(qsizetype field) override { m_merge.keepMine(field); }
+    void keepMine(qsizetype field, const QUuid& part) override
+    {
+        m_merge.keepMine(field, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+    }
 
-    void takeStored(qsizetype field) override
+    void takeStored(qsizetype field, const QUuid& part) override
     {
         Draft mine = m_mine();
-        m_merge.takeStored(field, mine);
-        at(field).show(mine);
+        const auto& parts = at(field).value.parts;
+        const QList<qsizetype> partFields = parts && !part.isNull() ? parts->conflictingFields(part)
+                                                                    : QList<qsizetype>();
+        m_merge.takeStored(field, mine, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+        // The stored value goes in place of anything typed there.
+        if (at(field).showStoredPart && !part.isNull())
+            at(field).showStoredPart(mine, part, partFields);
+        else
+            at(field).show(mine);
         if (m_adopt)
             m_adopt(mine);
+    }
+
+    QList<QWidget*> widgets() const override
+    {
+        QList<QWidget*> shown;
+        for (const SheetField<Draft>& field : m_fields)
+            shown.append(field.widget);
+        return shown;
     }
 
 private:

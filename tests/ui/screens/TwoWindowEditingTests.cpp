@@ -7,10 +7,12 @@
 #include "support/StoreFixture.h"
 
 #include "ui/components/DecimalField.h"
+#include "ui/components/GrowingTextEdit.h"
 #include "ui/components/RecordChangesPanel.h"
 #include "ui/components/StoppedLine.h"
 #include "ui/screens/customers/CustomerEditorView.h"
 #include "ui/screens/orders/OrderEditorView.h"
+#include "ui/screens/orders/OrderLineItemEditorRow.h"
 #include "ui/screens/products/ProductEditorView.h"
 
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -69,6 +73,20 @@ protected:
         QPointer<EditorSheet> watched = sheet;
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         return watched.isNull() || !watched->isVisible();
+    }
+
+    // The order's lines as stored: name, product (or "custom") and materials.
+    QStringList storedLines()
+    {
+        reopen();
+        QStringList lines;
+        for (const OrderLineItem* line : store->fetch<CustomerOrder>().first()->lineItems())
+            lines.append(QStringLiteral("%1 (%2) %3 %4")
+                             .arg(line->productNameSnapshot(),
+                                  line->product() ? line->product()->name() : QStringLiteral("custom"),
+                                  line->unitRetailPrice().currencyString(), line->materialNotes())
+                             .trimmed());
+        return lines;
     }
 
     Customer* ada = nullptr;
@@ -241,4 +259,368 @@ TEST_F(TwoWindowEditingTest, ARecordDeletedWhileItsSheetIsOpenIsSaidAndNothingIs
     EXPECT_EQ(store->count<CustomerOrder>(), 0);
     EXPECT_EQ(store->count<Customer>(), 0);
     EXPECT_EQ(store->count<OrderLineItem>(), 0);
+}
+
+// Records the sheet names are taken from the store as it stands: a product or customer
+// made after the sheet opened and set in another window is shown and kept by this Save.
+TEST_F(TwoWindowEditingTest, AProductMadeSinceAndSavedOnALineElsewhereKeepsItsProductHere)
+{
+    OrderEditorView* first = openOrder();
+    Product* tote = addProduct("Tote");
+    settle();
+
+    OrderEditorView* second = openOrder();
+    second->addProductLine();
+    second->lineRows().last()->pickProduct(tote->id());
+    ASSERT_TRUE(save(second));
+    settle();
+    ASSERT_EQ(first->lineRows().size(), 3);
+    EXPECT_EQ(first->lineRows().last()->productPicker()->currentText(), "Tote");
+
+    retype(first->trackingNumberField(), "1Z2");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(), (QStringList{"Mug (Mug) $10.00", "Proof Revision (custom) $10.00", "Tote (Tote) $12.00"}));
+    EXPECT_EQ(store->first<CustomerOrder>()->shippingTrackingNumber(), "1Z2");
+}
+
+TEST_F(TwoWindowEditingTest, ACustomerMadeSinceAndSetElsewhereIsShownAndKeptHere)
+{
+    OrderEditorView* first = openOrder();
+    addCustomer("Bea");
+    settle();
+
+    OrderEditorView* second = openOrder();
+    pick(second->customerPicker(), "Bea");
+    ASSERT_TRUE(save(second));
+    settle();
+    EXPECT_EQ(first->customerPicker()->currentText(), "Bea");
+    EXPECT_EQ(first->recordChanges()->changedLine()->text().toStdString(), "Changed in another window: Customer.");
+
+    retype(first->trackingNumberField(), "1Z3");
+    ASSERT_TRUE(save(first));
+    reopen();
+    const CustomerOrder* stored = store->first<CustomerOrder>();
+    ASSERT_NE(stored->customer(), nullptr);
+    EXPECT_EQ(stored->customer()->name(), "Bea");
+    EXPECT_EQ(stored->shippingTrackingNumber(), "1Z3");
+}
+
+TEST_F(TwoWindowEditingTest, TheOrdersCustomerDeletedElsewhereIsSaidNoLongerOfferedAndAnotherCanBeSaved)
+{
+    Customer* bea = addCustomer("Bea");
+    ASSERT_TRUE(store->save());
+    OrderEditorView* sheet = openOrder();
+    retype(sheet->trackingNumberField(), "1Z4");
+
+    store->remove(ada);
+    settle();
+    EXPECT_EQ(sheet->recordChanges()->changedLine()->text().toStdString(),
+              "Changed in another window: Customer (deleted).");
+    EXPECT_EQ(sheet->customerPicker()->findText("Ada"), -1);
+    EXPECT_EQ(sheet->customerPicker()->currentIndex(), -1);
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+
+    // Save asks for a customer; one picked, it goes through.
+    EXPECT_FALSE(save(sheet));
+    EXPECT_EQ(sheet->validationMessage(), "Select a customer before saving.");
+    pick(sheet->customerPicker(), "Bea");
+    ASSERT_TRUE(save(sheet));
+    EXPECT_EQ(order->customer(), bea);
+    EXPECT_EQ(order->shippingTrackingNumber(), "1Z4");
+}
+
+// The lines are merged one by one: only the same line changed in both is asked about.
+TEST_F(TwoWindowEditingTest, TwoLinesChangedInTwoWindowsAreBothStoredWithoutAQuestion)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->lineRows()[0]->materialsField(), "Gold rim");
+    OrderEditorView* second = openOrder();
+    retype(second->lineRows()[1]->materialsField(), "Second round");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    EXPECT_EQ(first->recordChanges()->keepMineButton(0), nullptr);
+    EXPECT_EQ(first->recordChanges()->changedLine()->text().toStdString(), "Changed in another window: Products.");
+    EXPECT_EQ(first->lineRows()[1]->materialsField()->text(), "Second round");
+    EXPECT_EQ(first->lineRows()[0]->materialsField()->text(), "Gold rim");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(),
+              (QStringList{"Mug (Mug) $10.00 Gold rim", "Proof Revision (custom) $10.00 Second round"}));
+}
+
+TEST_F(TwoWindowEditingTest, ALinesPriceChangedInBothIsAskedWithBothPricesAndTheChoiceNamesTheFieldAsItIsNow)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->lineRows()[0]->unitRetailField(), "18");
+    OrderEditorView* second = openOrder();
+    retype(second->lineRows()[0]->unitRetailField(), "20");
+    retype(second->lineRows()[1]->materialsField(), "Second round");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    ASSERT_NE(changes->conflictText(0), nullptr);
+    EXPECT_EQ(changes->conflictText(0)->text().toStdString(),
+              "Mug: unit retail $20.00 there, $18.00 here. Which do you keep?");
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $18.00");
+    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use $20.00");
+    EXPECT_EQ(changes->conflictText(1), nullptr);
+    // The other line's change is taken in meanwhile.
+    EXPECT_EQ(first->lineRows()[1]->materialsField()->text(), "Second round");
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Mug");
+
+    // Typed again here: the choice names the price as the field holds it now.
+    retype(first->lineRows()[0]->unitRetailField(), "19");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $19.00");
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "$20.00");
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(),
+              (QStringList{"Mug (Mug) $20.00", "Proof Revision (custom) $10.00 Second round"}));
+}
+
+TEST_F(TwoWindowEditingTest, ALineAddedInEachWindowIsKeptInBoth)
+{
+    OrderEditorView* first = openOrder();
+    first->addProductLine();
+    retype(first->lineRows().last()->nameField(), "Gift wrap");
+    OrderEditorView* second = openOrder();
+    second->addProductLine();
+    retype(second->lineRows().last()->nameField(), "Sticker");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    ASSERT_EQ(first->lineRows().size(), 4);
+    EXPECT_EQ(first->lineRows()[3]->nameField()->text(), "Gift wrap");
+    EXPECT_EQ(first->recordChanges()->keepMineButton(0), nullptr);
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(storedLines(), (QStringList{"Mug (Mug) $10.00", "Proof Revision (custom) $10.00",
+                                          "Sticker (custom) $0.00", "Gift wrap (custom) $0.00"}));
+}
+
+// "Keep …" names the value its field holds now, also after a calculation fills it.
+TEST_F(TwoWindowEditingTest, TheKeepChoiceFollowsTheFieldRetypedOrCalculatedAndSavesWhatItNames)
+{
+    auto* first = shown(new ProductEditorView(*store, mug));
+    retype(first->retailPriceField(), "2.50");
+    auto* second = shown(new ProductEditorView(*store, mug));
+    retype(second->retailPriceField(), "7.50");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    ASSERT_NE(changes->keepMineButton(0), nullptr);
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $2.50");
+    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use $7.50");
+    retype(first->retailPriceField(), "3");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $3.00");
+
+    // Blank 4, material 1, 10 minutes at 25 an hour, at 60 %: 22.92.
+    QTest::mouseClick(first->calculateButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep $22.92");
+    EXPECT_NE(changes->conflictText(0)->text().indexOf("Here: $22.92."), -1);
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(mug->suggestedRetailPrice(), *Decimal::fromCanonicalText("22.92"));
+}
+
+// A long value in a conflict: the question stays in view, the whole value is there on
+// demand and scrolls, and the form keeps room to work, at the least height a sheet gets
+// (a 1024×640 screen).
+TEST_F(TwoWindowEditingTest, ALongNoteInConflictIsReadWholeWhileTheQuestionAndTheFormKeepTheirRoom)
+{
+    const QString here = QStringLiteral("Here, ").repeated(333) + QStringLiteral("end of mine.");
+    const QString there = QStringLiteral("There ").repeated(333) + QStringLiteral("end of theirs.");
+    ASSERT_GE(here.size(), 2000);
+    OrderEditorView* first = openOrder();
+    first->setFixedSize(680, 600);
+    first->internalNotesField()->setPlainText(here);
+    first->customerNotesField()->setPlainText(QStringLiteral("Mine too: ").repeated(200));
+    order->setInternalProductionNotes(there);
+    order->setCustomerNotes(QStringLiteral("Theirs: ").repeated(250));
+    settle();
+    QCoreApplication::processEvents();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QScrollArea* rows = changes->conflictScroll();
+    ASSERT_NE(changes->conflictText(1), nullptr);
+    const auto inView = [&](const QWidget* widget) {
+        const QRect shown(widget->mapTo(rows->viewport(), QPoint(0, 0)), widget->size());
+        return rows->viewport()->rect().contains(shown);
+    };
+    // The question in view, its values shortened there.
+    EXPECT_TRUE(inView(changes->conflictText(0)));
+    EXPECT_TRUE(changes->conflictText(0)->text().endsWith("Which do you keep?"));
+    EXPECT_LT(changes->conflictText(0)->text().size(), 300);
+
+    // Shown whole: the owner's whole text is there, and the rows scroll to reach it.
+    ASSERT_TRUE(changes->showWholeButton(1)->isVisible());
+    QTest::mouseClick(changes->showWholeButton(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QLabel* whole = changes->wholeValues(1);
+    EXPECT_TRUE(whole->isVisible());
+    EXPECT_NE(whole->text().indexOf(here), -1);
+    EXPECT_NE(whole->text().indexOf(there), -1);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    rows->ensureWidgetVisible(whole, 0, 0);
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    const QPoint end = whole->mapTo(rows->viewport(), QPoint(0, whole->height()));
+    EXPECT_LE(end.y(), rows->viewport()->height());
+
+    // The form keeps room for a few rows.
+    const QScrollArea* form = first->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GE(form->viewport()->height(), 4 * first->trackingNumberField()->height());
+}
+
+// The line under Save names the choices still to make, and goes with the last.
+TEST_F(TwoWindowEditingTest, TheLineUnderSaveNamesTheChoicesStillToMake)
+{
+    OrderEditorView* first = openOrder();
+    pick(first->statusPicker(), "Design Needed");
+    retype(first->trackingNumberField(), "HERE-1");
+    OrderEditorView* second = openOrder();
+    pick(second->statusPicker(), "Shipped");
+    retype(second->trackingNumberField(), "THERE-1");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(),
+              "Not saved: choose what to keep for Order status, Shipping tracking number");
+    QTest::mouseClick(first->recordChanges()->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Shipping tracking number");
+    QTest::mouseClick(first->recordChanges()->keepMineButton(0), Qt::LeftButton);
+    EXPECT_FALSE(first->stoppedLine()->isVisible());
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->status(), OrderStatus::shipped);
+    EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
+}
+
+// With several choices scrolling in their room, a choice made leaves the rows where the
+// owner scrolled them: the choice that took its place has the focus and is in view; with
+// the last one made, Save has the focus.
+TEST_F(TwoWindowEditingTest, AChoiceMadeKeepsThePlaceAndFocusesTheNextChoice)
+{
+    OrderEditorView* first = openOrder();
+    first->setFixedSize(680, 600);
+    pick(first->statusPicker(), "Design Needed");
+    pick(first->paymentStatusPicker(), "Paid");
+    pick(first->proofApprovalPicker(), rawValue(ProofApprovalStatus::sentToCustomer));
+    retype(first->trackingNumberField(), "HERE-1");
+    first->customerNotesField()->setPlainText("Mine");
+    first->internalNotesField()->setPlainText("Mine");
+    order->setStatus(OrderStatus::shipped);
+    order->setPaymentStatus(PaymentStatus::refunded);
+    order->setProofApprovalStatus(ProofApprovalStatus::approved);
+    order->setShippingTrackingNumber("THERE-1");
+    order->setCustomerNotes("Theirs");
+    order->setInternalProductionNotes("Theirs");
+    settle();
+    QCoreApplication::processEvents();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QScrollArea* rows = changes->conflictScroll();
+    ASSERT_NE(changes->keepMineButton(5), nullptr);
+    ASSERT_GT(rows->verticalScrollBar()->maximum(), 0);
+    const auto inView = [&](qsizetype row) {
+        const QWidget* keep = changes->keepMineButton(row);
+        const QRect shown(keep->mapTo(rows->viewport(), QPoint(0, 0)), keep->size());
+        return rows->viewport()->rect().contains(shown);
+    };
+    rows->ensureWidgetVisible(changes->keepMineButton(3), 0, 0);
+    const int scrolled = rows->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_TRUE(inView(3));
+    const QString next = changes->conflictText(4)->text();
+
+    QTest::mouseClick(changes->keepMineButton(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes->conflictText(3)->text(), next);
+    EXPECT_TRUE(changes->keepMineButton(3)->hasFocus());
+    EXPECT_TRUE(inView(3));
+    EXPECT_GT(rows->verticalScrollBar()->value(), 0);
+
+    // By the keyboard, to the last.
+    while (QPushButton* keep = changes->keepMineButton(0)) {
+        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "keepMineButton");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(first->saveButton()->hasFocus());
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(order->shippingTrackingNumber(), "HERE-1");
+    EXPECT_EQ(order->status(), OrderStatus::designNeeded);
+}
+
+// A field holding a text the owner typed and it refused was changed here: the other
+// window's change of it is a choice whose "Here" is what was typed, not a value put over
+// the text. Keep leaves the text (Save refuses it as ever); Use puts the stored value in
+// its place. Alike for a date, an amount of the sheet's own and a line's price.
+TEST_F(TwoWindowEditingTest, ARefusedTextIsTheOwnersChangeSoAChangeElsewhereAsksRatherThanReplacingIt)
+{
+    OrderEditorView* first = openOrder();
+    retype(first->dueDateField(), "13/45/27");
+    EXPECT_FALSE(first->dueDateField()->finishTyping());
+    retype(first->lineRows()[0]->unitRetailField(), "18,50");
+    retype(first->discountField(), "12,50");
+    ASSERT_TRUE(first->discountField()->holdsRefusedText());
+    ASSERT_TRUE(first->lineRows()[0]->unitRetailField()->holdsRefusedText());
+
+    OrderEditorView* second = openOrder();
+    retype(second->dueDateField(), "1/20/27");
+    ASSERT_TRUE(second->dueDateField()->finishTyping());
+    retype(second->lineRows()[0]->unitRetailField(), "20");
+    retype(second->discountField(), "3");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    QStringList asked;
+    QStringList keep;
+    for (qsizetype row = 0; changes->conflictText(row); ++row) {
+        asked.append(changes->conflictText(row)->text());
+        keep.append(changes->keepMineButton(row)->text());
+    }
+    EXPECT_EQ(asked, (QStringList{
+                         "Due date was changed here and in another window. Saved there: 1/20/27. Here: 13/45/27. "
+                         "Which do you keep?",
+                         "Mug: unit retail $20.00 there, 18,50 here. Which do you keep?",
+                         "Discount was changed here and in another window. Saved there: $3.00. Here: 12,50. "
+                         "Which do you keep?"}));
+    EXPECT_EQ(keep, (QStringList{"Keep 13/45/27", "Keep 18,50", "Keep 12,50"}));
+    // Until chosen, every text stays as typed.
+    EXPECT_EQ(first->dueDateField()->text(), "13/45/27");
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "18,50");
+    EXPECT_EQ(first->discountField()->text(), "12,50");
+
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    EXPECT_EQ(first->dueDateField()->text(), "13/45/27");
+    EXPECT_FALSE(first->dueDateField()->message().isEmpty());
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    QTest::mouseClick(changes->useStoredButton(0), Qt::LeftButton);
+    EXPECT_EQ(changes->keepMineButton(0), nullptr);
+    for (DecimalField* taken : {first->lineRows()[0]->unitRetailField(), first->discountField()}) {
+        EXPECT_FALSE(taken->holdsRefusedText()) << taken->text().toStdString();
+        EXPECT_EQ(taken->message(), QString());
+    }
+    EXPECT_EQ(first->lineRows()[0]->unitRetailField()->text(), "$20.00");
+    EXPECT_EQ(first->discountField()->text(), "$3.00");
+
+    // The date kept as typed is refused by Save, as any refused text is.
+    EXPECT_FALSE(save(first));
+    EXPECT_EQ(first->stoppedLine()->text(), "Not saved: Due date");
+    retype(first->dueDateField(), "1/22/27");
+    ASSERT_TRUE(first->dueDateField()->finishTyping());
+    ASSERT_TRUE(save(first));
+    reopen();
+    const CustomerOrder* stored = store->first<CustomerOrder>();
+    EXPECT_EQ(stored->dueDate().toLocalTime().date(), QDate(2027, 1, 22));
+    EXPECT_EQ(stored->discount(), Decimal(3));
+    EXPECT_EQ(stored->lineItems().first()->unitRetailPrice(), Decimal(20));
 }

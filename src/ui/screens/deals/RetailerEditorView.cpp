@@ -61,9 +61,8 @@ RetailerEditorView::RetailerEditorView(StoreContext& store, Retailer* retailer, 
     section->addRow(QStringLiteral("Disclaimer"), m_disclaimer);
     addSection(section);
 
-    const auto updateSave = [this] { saveButton()->setEnabled(draft().canSave()); };
-    connect(m_name, &QLineEdit::textChanged, this, updateSave);
-    updateSave();
+    setSaveAllowed([this] { return draft().canSave(); });
+    connect(m_name, &QLineEdit::textChanged, this, &RetailerEditorView::updateSaveAllowed);
 
     setFirstField(m_name);
     if (m_retailer) {

@@ -8,6 +8,8 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/RecordChoices.h"
+#include "services/shell/RecordListing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,18 +78,8 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     auto* retail = new FormSection(QStringLiteral("Retail and Price"));
     m_retailer = new QComboBox;
     m_retailer->setObjectName(QStringLiteral("retailerPicker"));
-    m_retailer->addItem(QStringLiteral("Manual retailer"));
-    bool linkedRetailerListed = !start.retailerID;
-    for (const Retailer* retailer : retailers)
-        linkedRetailerListed = linkedRetailerListed || retailer->id() == *start.retailerID;
-    if (!linkedRetailerListed) {
-        // The retailer was deleted after the product was saved: the link stays unless
-        // the owner picks another.
-        m_retailer->addItem(missingRetailerText(start.retailerName), *start.retailerID);
-    }
-    for (const Retailer* retailer : retailers)
-        m_retailer->addItem(retailer->name(), retailer->id());
-    m_retailer->setCurrentIndex(start.retailerID ? m_retailer->findData(*start.retailerID) : 0);
+    m_retailersAt = m_store.changeCount(Retailer::staticEntityInfo());
+    showRetailer(start.retailerID, start.retailerName);
     m_retailerName = textField(start.retailerName, QStringLiteral("retailerNameField"));
     m_regularPrice = decimalField(start.regularPrice, Format::shortAmount, QStringLiteral("regularPriceField"));
     m_salePrice = textField(start.salePriceText, QStringLiteral("salePriceField"));
@@ -122,13 +114,17 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
                 m_retailerName->setText(retailer->name());
         }
     });
-    const auto updateSave = [this] { saveButton()->setEnabled(draft().hasName()); };
-    connect(m_name, &QLineEdit::textChanged, this, updateSave);
+    setSaveAllowed([this] { return draft().hasName(); });
+    connect(m_name, &QLineEdit::textChanged, this, &ShoppingProductEditorView::updateSaveAllowed);
     // A sale price this locale cannot read says why under the field; Save then stops
     // at it, as at every refused text.
     connect(m_salePrice, &QLineEdit::textChanged, this,
             [this] { FieldMessage::show(m_salePrice, draft().salePriceReading().refusal); });
-    updateSave();
+    // The retailers offered are those of the store as it stands.
+    whenRecordsChange<Retailer>(m_store, this, [this] {
+        const QVariant id = m_retailer->currentData();
+        showRetailer(id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt, m_linkedRetailerName);
+    });
 
     setFirstField(m_name);
     if (m_product)
@@ -137,17 +133,17 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
 
 void ShoppingProductEditorView::showRetailer(const std::optional<QUuid>& id, const QString& retailerName)
 {
-    if (!id) {
-        m_retailer->setCurrentIndex(0);
-        return;
+    // As the screen hands them: by name.
+    if (const auto count = m_store.changeCount(Retailer::staticEntityInfo()); count != m_retailersAt) {
+        m_retailersAt = count;
+        m_retailers = inStoreTextOrder(m_store.fetch<Retailer>(),
+                                       [](const Retailer& r) -> const QString& { return r.name(); });
     }
-    int index = m_retailer->findData(*id);
-    if (index < 0) {
-        // A retailer the catalogue no longer has, linked elsewhere meanwhile.
-        m_retailer->insertItem(1, missingRetailerText(retailerName), *id);
-        index = 1;
-    }
-    m_retailer->setCurrentIndex(index);
+    // A retailer the catalogue no longer has (deleted after the product was saved) stays
+    // linked, as an entry of its own, unless the owner picks another.
+    m_linkedRetailerName = retailerName;
+    offerRecordChoices(m_retailer, {QStringLiteral("Manual retailer")}, recordChoices(m_retailers), id,
+                       missingRetailerText(retailerName));
 }
 
 void ShoppingProductEditorView::followProduct()
@@ -155,7 +151,7 @@ void ShoppingProductEditorView::followProduct()
     using D = RetailProductDraft;
     SheetField<D> retailer{
         {[](const D& a, const D& b) { return a.retailerID == b.retailerID; },
-         [](D& to, const D& from) { to.retailerID = from.retailerID; }},
+         [](D& to, const D& from) { to.retailerID = from.retailerID; }, nullptr},
         m_retailer,
         [this](const D& d) {
             if (!d.retailerID)

@@ -7,9 +7,10 @@
 // owner's entry and saves the store at once; the sheet closes either way, a refused
 // save reaching the owner through the store's save-failure report.
 //
-// The retailer picker offers "Manual retailer" and the catalogue's retailers; a
-// product linked to a retailer that has since been deleted keeps that link as an entry
-// of its own. Only the owner's picks of a retailer fill in "Retailer name".
+// The retailer picker offers "Manual retailer" and the catalogue's retailers as the
+// store holds them now (one made in another window is offered); a product linked to a
+// retailer that has since been deleted keeps that link as an entry of its own. Only the
+// owner's picks of a retailer fill in "Retailer name".
 //
 // While open it follows the product's changes in other windows (EditorSheet).
 
@@ -79,6 +80,8 @@ private:
     StoreContext& m_store;
     RetailProduct* m_product;
     QList<Retailer*> m_retailers;
+    std::uint64_t m_retailersAt = 0;
+    QString m_linkedRetailerName; // the name a retailer no longer listed is shown by
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_sku = nullptr;

@@ -5,6 +5,10 @@
 #include "models/BusinessSettings.h"
 #include "models/Customer.h"
 #include "models/Order.h"
+#include "models/Product.h"
+#include "services/customers/CustomerListing.h"
+#include "services/products/ProductListing.h"
+#include "store/RecordWithID.h"
 #include "store/StoreContext.h"
 #include "ui/StudioStyle.h"
 #include "ui/components/DateField.h"
@@ -13,6 +17,7 @@
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/RecordChoices.h"
 #include "ui/components/StoppedLine.h"
 #include "ui/screens/orders/OrderLineItemEditorRow.h"
 
@@ -97,26 +102,26 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     , m_inputs{order, customers, products, settings}
     , m_draft(OrderEditorDraft::start(m_inputs, systemNow()))
 {
-    // Order
-    auto* orderSection = new FormSection(QStringLiteral("Order"));
-    if (!customers.isEmpty()) {
-        m_customer = new QComboBox;
-        m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
-        narrowable(m_customer);
-        for (const Customer* customer : customers)
-            m_customer->addItem(customer->name(), customer->id());
-        m_customer->setCurrentIndex(m_draft.selectedCustomerID ? m_customer->findData(*m_draft.selectedCustomerID)
-                                                               : -1);
-        connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
-            const QVariant id = m_customer->itemData(index);
-            m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
-        });
-        orderSection->addRow(QStringLiteral("Customer"), m_customer);
-    } else {
-        m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
-                                  QStringLiteral("noCustomerHint"));
-        orderSection->addWideRow(m_noCustomer);
-    }
+    // The lists handed in stand until customers or products change.
+    m_customersAt = m_store.changeCount(Customer::staticEntityInfo());
+    m_productsAt = m_store.changeCount(Product::staticEntityInfo());
+
+    // Order: the customer picker, or while the store has no customer a hint in its place.
+    m_orderSection = new FormSection(QStringLiteral("Order"));
+    FormSection* orderSection = m_orderSection;
+    m_customer = new QComboBox;
+    m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
+    m_customer->setPlaceholderText(QStringLiteral("Choose a customer"));
+    narrowable(m_customer);
+    connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QVariant id = m_customer->itemData(index);
+        m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+    });
+    orderSection->addRow(QStringLiteral("Customer"), m_customer);
+    m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
+                              QStringLiteral("noCustomerHint"));
+    orderSection->addWideRow(m_noCustomer);
+    showCustomer(m_draft.selectedCustomerID);
 
     // The date is picked in local time; an order whose date is left alone keeps its moment.
     m_dueDate = dateField(m_draft.dueDate.toLocalTime().date(), QStringLiteral("orderDueDateField"));
@@ -144,12 +149,11 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
 
     // Products: one row per line; a line is left out of the saved order by clearing its name.
     auto* productsSection = new FormSection(QStringLiteral("Products"));
-    if (products.isEmpty()) {
-        // Only a hint: custom lines can be saved without a product.
-        m_noProducts = orangeHint(QStringLiteral("Add at least one product before saving an order."),
-                                  QStringLiteral("noProductsHint"));
-        productsSection->addWideRow(m_noProducts);
-    }
+    // Only a hint, while the store has no product: custom lines can be saved without one.
+    m_noProducts = orangeHint(QStringLiteral("Add at least one product before saving an order."),
+                              QStringLiteral("noProductsHint"));
+    m_noProducts->setVisible(products.isEmpty());
+    productsSection->addWideRow(m_noProducts);
     auto* lines = new QWidget;
     m_lineList = new QVBoxLayout(lines);
     m_lineList->setContentsMargins(0, 0, 0, 0);
@@ -222,14 +226,29 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     // The totals end where the fields do.
     for (InfoRow* row : m_totalsRows)
         row->setMaximumWidth(m_labelWidth + FormSection::fieldSpacing + FormSection::readableFieldWidth(font()));
-    for (qsizetype i = 0; i < qsizetype(m_draft.lineItems.size()); ++i)
-        addRow(i);
+    showLines(m_draft.lineItems);
     showTotals();
 
     connect(&m_store, &StoreContext::objectsChanged, this, [this](const QString& entityName) {
         // The rate changed on the settings page: the offer to re-price follows it.
         if (entityName == BusinessSettings::staticEntityInfo().name())
             showTotals();
+    });
+    // The customers and products offered are those of the store as it stands: one made
+    // in another window since is offered, one deleted there is not.
+    whenRecordsChange<Customer>(m_store, this, [this] {
+        if (m_draft.selectedCustomerID && !m_draft.selectedCustomer(m_store)) {
+            // The customer chosen here is gone: the owner picks another.
+            m_draft.selectedCustomerID.reset();
+            sayChangedElsewhere({QStringLiteral("Customer (deleted)")});
+        }
+        showCustomer(m_draft.selectedCustomerID);
+    });
+    whenRecordsChange<Product>(m_store, this, [this] {
+        takeStoreLists();
+        for (OrderLineItemEditorRow* row : std::as_const(m_rows))
+            row->setProducts(m_inputs.products);
+        m_noProducts->setVisible(m_inputs.products.isEmpty());
     });
 
     // The first text field, never a picker: one the owner has not chosen must not take
@@ -240,24 +259,42 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
         followOrder();
 }
 
+void OrderEditorView::takeStoreLists()
+{
+    // As the orders screen hands them: by name.
+    if (const auto count = m_store.changeCount(Customer::staticEntityInfo()); count != m_customersAt) {
+        m_customersAt = count;
+        m_inputs.customers = CustomerListing::byName(m_store.fetch<Customer>());
+    }
+    if (const auto count = m_store.changeCount(Product::staticEntityInfo()); count != m_productsAt) {
+        m_productsAt = count;
+        m_inputs.products = ProductListing::byName(m_store.fetch<Product>());
+    }
+}
+
+void OrderEditorView::showCustomer(const std::optional<QUuid>& id)
+{
+    takeStoreLists();
+    offerRecordChoices(m_customer, {}, recordChoices(m_inputs.customers), id);
+    const bool anyCustomer = !m_inputs.customers.isEmpty();
+    m_orderSection->setRowVisible(m_customer, anyCustomer);
+    m_noCustomer->setVisible(!anyCustomer);
+}
+
 void OrderEditorView::followOrder()
 {
     using D = OrderEditorDraft;
     std::vector<SheetField<D>> fields;
-    if (m_customer) {
-        fields.push_back(
-            {{[](const D& a, const D& b) { return a.selectedCustomerID == b.selectedCustomerID; },
-              [](D& to, const D& from) { to.selectedCustomerID = from.selectedCustomerID; }},
-             m_customer,
-             [this](const D& d) {
-                 const Customer* customer = d.selectedCustomer(m_inputs.customers);
-                 return customer ? customer->name() : QStringLiteral("(none)");
-             },
-             [this](const D& d) {
-                 m_customer->setCurrentIndex(d.selectedCustomerID ? m_customer->findData(*d.selectedCustomerID) : -1);
-             },
-             QString()});
-    }
+    // A customer deleted since counts as none: its deletion is said on its own.
+    fields.push_back(
+        {{[this](const D& a, const D& b) { return a.selectedCustomer(m_store) == b.selectedCustomer(m_store); },
+          [](D& to, const D& from) { to.selectedCustomerID = from.selectedCustomerID; }, nullptr},
+         m_customer,
+         [this](const D& d) {
+             const Customer* customer = d.selectedCustomer(m_store);
+             return customer ? customer->name() : QStringLiteral("(none)");
+         },
+         [this](const D& d) { showCustomer(d.selectedCustomerID); }, QString()});
     fields.push_back({memberField(&D::dueDate), m_dueDate,
                       [](const D& d) { return DateField::formatted(d.dueDate.toLocalTime().date()); },
                       [this](const D& d) { m_dueDate->setDate(d.dueDate.toLocalTime().date()); }, QString()});
@@ -266,20 +303,27 @@ void OrderEditorView::followOrder()
     fields.push_back(sheetField(&D::paymentStatus, m_paymentStatus));
     fields.push_back(sheetField(&D::proofApprovalStatus, m_proofApproval));
     fields.push_back(sheetField(&D::shippingTrackingNumber, m_trackingNumber));
-    // Lines saved again unchanged come back with new ids: only what they hold counts.
-    const auto sameLines = [](const D& a, const D& b) {
-        return std::equal(a.lineItems.begin(), a.lineItems.end(), b.lineItems.begin(), b.lineItems.end(),
-                          [](const OrderLineItemDraft& x, const OrderLineItemDraft& y) { return x.sameLine(y); });
-    };
-    fields.push_back({{sameLines, [](D& to, const D& from) { to.lineItems = from.lineItems; }},
-                      m_addLine,
+    // The lines are merged one by one: a line changed in both is asked about alone.
+    fields.push_back({OrderEditorDraft::LinesMerge::field(m_linesMerge), m_addLine,
                       [](const D& d) {
                           QStringList lines;
                           for (const OrderLineItemDraft& line : d.lineItems)
-                              lines.append(QStringLiteral("%1 × %2").arg(line.savedName()).arg(line.quantity));
+                              lines.append(lineSummary(line));
                           return lines.isEmpty() ? QStringLiteral("no lines") : lines.join(QStringLiteral(", "));
                       },
-                      [this](const D& d) { showLines(d.lineItems); }, QStringLiteral("Products")});
+                      [this](const D& d) { showLines(d.lineItems); }, QStringLiteral("Products"),
+                      [this](const D& mine, const QUuid& part) { return lineConflict(mine, part); },
+                      [this](const QUuid& part, qsizetype field) {
+                          return typedText(lineWidget(part, OrderLineItemDraft::Field(field))).has_value();
+                      },
+                      [this](const D& d, const QUuid& part, const QList<qsizetype>& partFields) {
+                          showLines(d.lineItems);
+                          QList<OrderLineItemDraft::Field> fields;
+                          for (qsizetype field : partFields)
+                              fields.append(OrderLineItemDraft::Field(field));
+                          if (OrderLineItemEditorRow* row = lineRow(part))
+                              row->showValuesOf(fields);
+                      }});
     fields.push_back(sheetField(&D::customerNotes, static_cast<QPlainTextEdit*>(m_customerNotes)));
     fields.push_back(sheetField(&D::internalProductionNotes, static_cast<QPlainTextEdit*>(m_internalNotes)));
     fields.push_back(sheetField(&D::discount, m_discount));
@@ -288,24 +332,130 @@ void OrderEditorView::followOrder()
                       [](const D& d) { return localizedPercentText(d.salesTaxRate); }, [](const D&) {},
                       QStringLiteral("Sales tax rate")});
     followRecord<D>(
-        m_store, *m_inputs.order, std::move(fields),
-        [this] { return OrderEditorDraft::start(m_inputs, now()); }, [this] { return m_draft; },
+        m_store, *m_inputs.order, std::move(fields), [order = m_inputs.order] { return OrderEditorDraft::of(*order); },
+        [this] { return m_draft; },
         [this](const D& merged) {
             m_draft = merged;
             showTotals();
         });
 }
 
+QString OrderEditorView::lineSummary(const OrderLineItemDraft& line)
+{
+    return QStringLiteral("%1 × %2").arg(line.savedName()).arg(line.quantity);
+}
+
+RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const QUuid& part) const
+{
+    RecordConflict conflict;
+    const auto own = std::find_if(mine.lineItems.cbegin(), mine.lineItems.cend(),
+                                  [&](const OrderLineItemDraft& line) { return line.id == part; });
+    if (own == mine.lineItems.cend())
+        return conflict;
+    // The line by its name; by its place as well where another line has that name.
+    const QString name = own->savedName().isEmpty() ? QStringLiteral("An unnamed line") : own->savedName();
+    const auto named = std::count_if(mine.lineItems.cbegin(), mine.lineItems.cend(),
+                                     [&](const OrderLineItemDraft& line) { return line.savedName() == own->savedName(); });
+    conflict.name = named > 1 ? QStringLiteral("%1 (line %2)").arg(name).arg(own - mine.lineItems.cbegin() + 1) : name;
+    const std::optional<OrderLineItemDraft> stored = m_linesMerge->storedPart(part);
+    if (!stored) {
+        conflict.removedThere = true;
+        conflict.mine = lineSummary(*own);
+        return conflict;
+    }
+    using Field = OrderLineItemDraft::Field;
+    const auto described = [this](Field field, const OrderLineItemDraft& line) -> std::pair<QString, QString> {
+        const auto amount = [](const Decimal& value) {
+            return DecimalField::formatted(value, DecimalField::Format::currency);
+        };
+        switch (field) {
+        case Field::product: {
+            const Product* product = recordWithID<Product>(m_store, line.productID);
+            return {QStringLiteral("product"),
+                    product ? product->name()
+                            : (line.productID ? QStringLiteral("a deleted product") : QStringLiteral("Custom Product"))};
+        }
+        case Field::name:
+            return {QStringLiteral("name"), describedText(line.productNameSnapshot)};
+        case Field::quantity:
+            return {QStringLiteral("quantity"), QString::number(qint64(line.quantity))};
+        case Field::personalization:
+            return {QStringLiteral("personalization"), describedText(line.personalization)};
+        case Field::materials:
+            return {QStringLiteral("materials"), describedText(line.materialNotes)};
+        case Field::unitRetail:
+            return {QStringLiteral("unit retail"), amount(line.unitRetailPrice)};
+        case Field::unitCost:
+            return {QStringLiteral("unit cost"), amount(line.unitCost)};
+        }
+        return {};
+    };
+    QStringList mineValues;
+    QStringList storedValues;
+    for (qsizetype field : m_linesMerge->conflictingFields(part)) {
+        auto [fieldName, here] = described(Field(field), *own);
+        // A text typed here and refused is what the owner has here.
+        here = typedText(lineWidget(part, Field(field))).value_or(here);
+        const QString there = described(Field(field), *stored).second;
+        conflict.differences.append({fieldName, here, there});
+        mineValues.append(here);
+        storedValues.append(there);
+    }
+    conflict.mine = mineValues.join(QStringLiteral(", "));
+    conflict.stored = storedValues.join(QStringLiteral(", "));
+    return conflict;
+}
+
+OrderLineItemEditorRow* OrderEditorView::lineRow(const QUuid& line) const
+{
+    const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                  [&](const OrderLineItemEditorRow* row) { return row->item().id == line; });
+    return row == m_rows.cend() ? nullptr : *row;
+}
+
+QWidget* OrderEditorView::lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const
+{
+    const OrderLineItemEditorRow* row = lineRow(line);
+    return row ? row->widgetOf(field) : nullptr;
+}
+
 void OrderEditorView::showLines(const std::vector<OrderLineItemDraft>& lines)
 {
+    takeStoreLists();
     m_draft.lineItems = lines;
-    while (QLayoutItem* item = m_lineList->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // A row of a line still shown stays (with the focus and any text it refused) and shows
+    // the line as it now is; rows of lines no longer shown go.
+    QList<OrderLineItemEditorRow*> rows;
+    QList<OrderLineItemEditorRow*> unused = m_rows;
+    for (const OrderLineItemDraft& line : lines) {
+        const auto kept = std::find_if(unused.begin(), unused.end(),
+                                       [&](const OrderLineItemEditorRow* row) { return row->item().id == line.id; });
+        if (kept == unused.end()) {
+            rows.append(makeRow(line));
+            continue;
+        }
+        OrderLineItemEditorRow* row = *kept;
+        unused.erase(kept);
+        row->setProducts(m_inputs.products);
+        if (!(row->item() == line))
+            row->showItem(line);
+        rows.append(row);
     }
-    m_rows.clear();
-    for (qsizetype i = 0; i < qsizetype(m_draft.lineItems.size()); ++i)
-        addRow(i);
+    if (rows == m_rows)
+        return;
+    // The hairlines between the rows are laid anew.
+    while (QLayoutItem* item = m_lineList->takeAt(0)) {
+        QWidget* widget = item->widget();
+        delete item;
+        if (widget && std::none_of(rows.cbegin(), rows.cend(), [&](const QWidget* row) { return row == widget; }))
+            delete widget;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            m_lineList->addWidget(hairline());
+        m_lineList->addWidget(rows[i]);
+    }
+    m_rows = rows;
 }
 
 OrderTotalsResult OrderEditorView::totals() const
@@ -329,27 +479,32 @@ void OrderEditorView::repriceAtTodaysRate()
     }
     m_draft.salesTaxRate = repriced.salesTaxRate;
     showTotals();
+    valuesChanged();
 }
 
-void OrderEditorView::addRow(qsizetype index)
+OrderLineItemEditorRow* OrderEditorView::makeRow(const OrderLineItemDraft& line)
 {
-    if (index > 0)
-        m_lineList->addWidget(hairline());
-    auto* row = new OrderLineItemEditorRow(m_draft.lineItems[std::size_t(index)], m_inputs.products);
+    auto* row = new OrderLineItemEditorRow(line, m_inputs.products);
     row->setLabelWidth(m_labelWidth);
-    connect(row, &OrderLineItemEditorRow::itemChanged, this, [this, row, index] {
+    connect(row, &OrderLineItemEditorRow::itemChanged, this, [this, row] {
+        // Its place now: lines taken in from another window may come before it.
+        const qsizetype index = m_rows.indexOf(row);
+        if (index < 0)
+            return;
         m_draft.lineItems[std::size_t(index)] = row->item();
         showTotals();
+        valuesChanged();
     });
-    m_lineList->addWidget(row);
-    m_rows.append(row);
+    return row;
 }
 
 void OrderEditorView::addProductLine()
 {
-    m_draft.lineItems.emplace_back();
-    addRow(qsizetype(m_draft.lineItems.size()) - 1);
+    std::vector<OrderLineItemDraft> lines = m_draft.lineItems;
+    lines.emplace_back();
+    showLines(lines);
     showTotals();
+    valuesChanged();
     OrderLineItemEditorRow* row = m_rows.last();
     row->nameField()->setFocus(Qt::OtherFocusReason);
     row->nameField()->selectAll();
@@ -407,6 +562,7 @@ QWidget* OrderEditorView::fieldAtFault(const OrderEditorFault& fault) const
 
 bool OrderEditorView::commit()
 {
+    takeStoreLists();
     const OrderEditorDraft::Outcome outcome = m_draft.save(m_store, m_inputs, now());
     if (outcome.fault) {
         // Every entry stays as typed, for another try.

@@ -4,7 +4,8 @@
 // fulfilment, the three statuses, tracking number, the product lines, notes, discount
 // and deposit, with the money totals recomputed at every edit. It works on its own
 // copy of every field and a draft of each line, following the order's changes in other
-// windows; nothing reaches the store until Save, and Cancel writes nothing. Save does not go on while the due date field holds a text
+// windows field by field and its lines one by one; nothing reaches the store until Save,
+// and Cancel writes nothing. Save does not go on while the due date field holds a text
 // it refused.
 
 #include "core/StudioClock.h"
@@ -18,6 +19,7 @@ class Customer;
 class CustomerOrder;
 class DateField;
 class DecimalField;
+class FormSection;
 class GrowingTextEdit;
 class InfoRow;
 class OrderLineItemEditorRow;
@@ -35,8 +37,11 @@ public:
     // A new order when `order` is none; otherwise the sheet edits that order.
     // `customers` are offered in the order given (the orders screen hands them sorted
     // by name), `products` likewise (all of them; the line pickers offer the active
-    // ones), and `settings` is the first business settings record, or none. A new
-    // order is numbered from the orders in the store when it is saved.
+    // ones), and `settings` is the first business settings record, or none. Once a
+    // customer or product is made, changed or deleted, in any window, the pickers offer
+    // the store's as it then holds them, by name; a customer chosen here and deleted
+    // elsewhere is said so and no longer chosen. A new order is numbered from the orders
+    // in the store when it is saved.
     OrderEditorView(StoreContext& store, CustomerOrder* order, const QList<Customer*>& customers,
                     const QList<Product*>& products, const BusinessSettings* settings, QWidget* parent = nullptr);
 
@@ -63,6 +68,9 @@ public:
     // stores no such figure.
     void repriceAtTodaysRate();
 
+    // The customer picker, shown while the store has a customer; the orange hint stands
+    // in its place while it has none. Either follows customers made or deleted in any
+    // window.
     QComboBox* customerPicker() const { return m_customer; }
     QLabel* noCustomerHint() const { return m_noCustomer; }
     DateField* dueDateField() const { return m_dueDate; }
@@ -71,6 +79,7 @@ public:
     QComboBox* paymentStatusPicker() const { return m_paymentStatus; }
     QComboBox* proofApprovalPicker() const { return m_proofApproval; }
     QLineEdit* trackingNumberField() const { return m_trackingNumber; }
+    // Shown while the store has no product.
     QLabel* noProductsHint() const { return m_noProducts; }
     const QList<OrderLineItemEditorRow*>& lineRows() const { return m_rows; }
     QPushButton* addLineButton() const { return m_addLine; }
@@ -91,9 +100,18 @@ protected:
 
 private:
     void followOrder();
-    // Shows these lines in place of the rows there.
+    // The store's customers and products as they now are, once they changed.
+    void takeStoreLists();
+    void showCustomer(const std::optional<QUuid>& id);
+    // Shows these lines: a row per line, those of lines already shown kept.
     void showLines(const std::vector<OrderLineItemDraft>& lines);
-    void addRow(qsizetype index);
+    OrderLineItemEditorRow* makeRow(const OrderLineItemDraft& line);
+    // The row of the line with this key, and its field for `field`; none when not shown.
+    OrderLineItemEditorRow* lineRow(const QUuid& line) const;
+    QWidget* lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const;
+    static QString lineSummary(const OrderLineItemDraft& line);
+    // What the owner is asked about a line changed here and in another window.
+    RecordConflict lineConflict(const OrderEditorDraft& mine, const QUuid& part) const;
     void showTotals();
     QWidget* fieldAtFault(const OrderEditorFault& fault) const;
 
@@ -102,7 +120,11 @@ private:
     OrderEditorDraft m_draft;
     CustomerOrder* m_saved = nullptr;
     int m_labelWidth = 0;
+    std::uint64_t m_customersAt = 0;
+    std::uint64_t m_productsAt = 0;
+    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge();
 
+    FormSection* m_orderSection = nullptr;
     QComboBox* m_customer = nullptr;
     QLabel* m_noCustomer = nullptr;
     DateField* m_dueDate = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/components/GrowingTextEdit.h"
 #include "ui/components/InfoRow.h"
 #include "ui/components/QuantityStepper.h"
+#include "ui/components/RecordChoices.h"
 #include "ui/components/StackingFormLayout.h"
 #include "ui/components/StoppedLine.h"
 
@@ -121,11 +122,8 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     QPalette pickerPalette = m_picker->palette();
     pickerPalette.setColor(QPalette::PlaceholderText, secondaryTextColor(pickerPalette));
     m_picker->setPalette(pickerPalette);
-    m_picker->addItem(QStringLiteral("Custom Product"));
-    for (const Product* product : m_products) {
-        if (product->isActive())
-            m_picker->addItem(product->name(), product->id());
-    }
+    offerRecordChoices(m_picker, {QStringLiteral("Custom Product")},
+                       recordChoices<Product>(m_products, &Product::isActive), m_item.productID);
     connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QVariant data = m_picker->itemData(index);
         pickProduct(data.isValid() ? std::optional<QUuid>(data.toUuid()) : std::nullopt);
@@ -253,6 +251,69 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     showProduct();
 }
 
+void OrderLineItemEditorRow::showItem(const OrderLineItemDraft& item)
+{
+    m_showing = true;
+    m_item = item;
+    m_quantity->setQuantity(item.quantity);
+    m_quantityLabel->setText(quantityCaption(item.quantity));
+    if (m_personalization->toPlainText() != item.personalization)
+        m_personalization->setPlainText(item.personalization);
+    if (m_materials->text() != item.materialNotes) {
+        m_materials->setText(item.materialNotes);
+        m_materials->setCursorPosition(0);
+    }
+    for (auto [field, value] : {std::pair{m_unitRetail, item.unitRetailPrice}, std::pair{m_unitCost, item.unitCost}}) {
+        if (field->holdsRefusedText())
+            field->showValue(value);
+        else if (field->value() != value)
+            field->setValue(value);
+    }
+    m_item = item;
+    m_showing = false;
+    showProduct();
+}
+
+void OrderLineItemEditorRow::showValuesOf(const QList<OrderLineItemDraft::Field>& fields)
+{
+    using Field = OrderLineItemDraft::Field;
+    if (fields.contains(Field::unitRetail))
+        m_unitRetail->setValue(m_item.unitRetailPrice);
+    if (fields.contains(Field::unitCost))
+        m_unitCost->setValue(m_item.unitCost);
+    showFigures();
+}
+
+QWidget* OrderLineItemEditorRow::widgetOf(OrderLineItemDraft::Field field) const
+{
+    using Field = OrderLineItemDraft::Field;
+    switch (field) {
+    case Field::product:
+        return m_picker;
+    case Field::name:
+        return m_name;
+    case Field::quantity:
+        return m_quantity;
+    case Field::personalization:
+        return m_personalization;
+    case Field::materials:
+        return m_materials;
+    case Field::unitRetail:
+        return m_unitRetail;
+    case Field::unitCost:
+        return m_unitCost;
+    }
+    return nullptr;
+}
+
+void OrderLineItemEditorRow::setProducts(const QList<Product*>& products)
+{
+    m_products = products;
+    offerRecordChoices(m_picker, {QStringLiteral("Custom Product")},
+                       recordChoices<Product>(m_products, &Product::isActive), m_item.productID);
+    showProduct();
+}
+
 void OrderLineItemEditorRow::pickProduct(const std::optional<QUuid>& productID)
 {
     // A product whose price or cost the line's fields would refuse leaves the line as it
@@ -322,6 +383,8 @@ void OrderLineItemEditorRow::showFigures()
 
 void OrderLineItemEditorRow::changed()
 {
+    if (m_showing)
+        return;
     m_pickStopped->say(QString());
     showFigures();
     emit itemChanged();

@@ -32,6 +32,16 @@ public:
                            QWidget* parent = nullptr);
 
     const OrderLineItemDraft& item() const { return m_item; }
+    // Shows the line as it now is (taken in from another window), announcing no change;
+    // a text a field refused stays there to be mended.
+    void showItem(const OrderLineItemDraft& item);
+    // Shows the line's values of these fields in place of any text typed there (the
+    // owner took the values saved in another window).
+    void showValuesOf(const QList<OrderLineItemDraft::Field>& fields);
+    // The field in which the owner edits `field` of the line.
+    QWidget* widgetOf(OrderLineItemDraft::Field field) const;
+    // The products as the store now holds them: the picker offers those active.
+    void setProducts(const QList<Product*>& products);
 
     // The picker's selection, as the owner picking it: "Custom Product" is none. A
     // product whose price, cost or line figures the line's fields would refuse fills
@@ -95,4 +105,5 @@ private:
     int m_readableWidth = 0;
     InfoRow* m_lineTotal = nullptr;
     InfoRow* m_lineCost = nullptr;
+    bool m_showing = false; // showing a line taken in: no change of the owner's
 };

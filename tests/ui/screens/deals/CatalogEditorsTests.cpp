@@ -284,3 +284,37 @@ TEST_F(DealsScreenTest, ARefusedSaveIsReportedByTheStoreAndTheSheetStillCloses)
     EXPECT_FALSE(sheet->isVisible());
     delete sheet;
 }
+
+// A retailer made in another window and linked there is offered by its name; a record
+// deleted there keeps its sheet's Save off whatever is typed in it.
+TEST_F(DealsScreenTest, TheCatalogSheetsFollowTheStoreAndADeletedRecordsSaveStaysOff)
+{
+    Retailer* amber = addRetailer("Amber Crafts");
+    RetailProduct* product = addProduct();
+    product->setRetailerId(amber->id());
+    auto* productSheet = opened(new ShoppingProductEditorView(*store, product, {amber}));
+    Retailer* zed = addRetailer("Zed Supplies");
+    product->setRetailerId(zed->id());
+    product->setRetailerName("Zed Supplies");
+    store->processPendingChanges();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(productSheet->retailerPicker()->currentText(), "Zed Supplies");
+    EXPECT_EQ(productSheet->retailerPicker()->count(), 3) << "Manual retailer, Amber Crafts, Zed Supplies";
+
+    auto* retailerSheet = opened(new RetailerEditorView(*store, amber));
+    store->remove(product);
+    store->remove(amber);
+    store->processPendingChanges();
+    QCoreApplication::processEvents();
+    for (const auto& [sheet, name] : {std::pair<EditorSheet*, QLineEdit*>{productSheet, productSheet->nameField()},
+                                      std::pair<EditorSheet*, QLineEdit*>{retailerSheet, retailerSheet->nameField()}}) {
+        SCOPED_TRACE(sheet->title().toStdString());
+        EXPECT_FALSE(sheet->saveButton()->isEnabled());
+        QTest::keyClicks(name, " renamed");
+        name->setText(QString());
+        QTest::keyClicks(name, "Renamed");
+        EXPECT_FALSE(sheet->saveButton()->isEnabled());
+        sheet->reject();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -177,8 +177,8 @@ TEST_F(OrderEditorViewTest, AFailedSaveShowsWhyKeepsTheEntriesAndFocusesTheField
     // No customer: the picker gives way to a hint, and Save says what is missing.
     addProduct("Mug");
     OrderEditorView* sheet = open();
-    EXPECT_EQ(sheet->customerPicker(), nullptr);
-    ASSERT_NE(sheet->noCustomerHint(), nullptr);
+    EXPECT_FALSE(sheet->customerPicker()->isVisible());
+    EXPECT_TRUE(sheet->noCustomerHint()->isVisible());
     EXPECT_EQ(sheet->noCustomerHint()->text(), "Add a customer before saving an order.");
     EXPECT_EQ(sheet->focusWidget(), sheet->trackingNumberField());
     QTest::keyClick(sheet, Qt::Key_Return); // the default button
@@ -363,6 +363,47 @@ TEST_F(OrderEditorViewTest, EditingShowsTheOrderAndCancelWritesNothing)
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(order->customer(), ava);
     EXPECT_EQ(order->lineItems().first()->product(), mug);
+}
+
+// The picker of customers and the two hints follow the store as it stands: a new order
+// opened with no customer and no product offers the ones made afterwards (in another
+// window) and takes the hints away, the last ones deleted bring the hints back, and a
+// customer picked once there is one is saved.
+TEST_F(OrderEditorViewTest, ThePickersAndHintsFollowCustomersAndProductsMadeOrDeletedAfterTheSheetOpened)
+{
+    OrderEditorView* sheet = open();
+    const auto hints = [&] {
+        return QStringList{sheet->customerPicker()->isVisible() ? "picker" : "customer hint",
+                           sheet->noProductsHint()->isVisible() ? "product hint" : "no product hint"};
+    };
+    EXPECT_EQ(hints(), (QStringList{"customer hint", "product hint"}));
+    EXPECT_NE(sheet->noCustomerHint()->isVisible(), sheet->customerPicker()->isVisible());
+
+    Customer* ava = addCustomer("Ava");
+    Product* mug = addProduct("Mug");
+    settle();
+    EXPECT_EQ(hints(), (QStringList{"picker", "no product hint"}));
+    EXPECT_FALSE(sheet->noCustomerHint()->isVisible());
+    // Offered, not chosen for the owner.
+    EXPECT_EQ(sheet->customerPicker()->findText("Ava"), 0);
+    EXPECT_EQ(sheet->customerPicker()->currentIndex(), -1);
+    EXPECT_EQ(sheet->lineRows().first()->productPicker()->findText("Mug"), 1);
+
+    store->remove(ava);
+    store->remove(mug);
+    settle();
+    EXPECT_EQ(hints(), (QStringList{"customer hint", "product hint"}));
+    EXPECT_TRUE(sheet->noCustomerHint()->isVisible());
+    EXPECT_EQ(sheet->lineRows().first()->productPicker()->count(), 1);
+
+    Customer* bea = addCustomer("Bea");
+    settle();
+    sheet->customerPicker()->setCurrentIndex(sheet->customerPicker()->findText("Bea"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(editor.isNull()) << sheet->validationMessage().toStdString();
+    ASSERT_EQ(store->count<CustomerOrder>(), 1);
+    EXPECT_EQ(store->first<CustomerOrder>()->customer(), bea);
 }
 
 // The totals and Re-price read the amounts as their fields show them: while one holds
