@@ -382,7 +382,8 @@ private:
     // Opening and closing the file (StoreOpening.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema);
+    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
+                       SchemaEditor::Uniqueness uniqueness = SchemaEditor::Uniqueness::columns);
     // A store of this version that lacks the unique constraints of the studio's stores is
     // given them (in a transaction of its own), or refused where a value is held twice.
     void bringToUniqueConstraints(const StoreSchema& schema);
@@ -541,6 +542,7 @@ private:
     int m_logFrames = 0;         // in the write-ahead log after the last commit
     int m_checkpointsPutOff = 0; // checkpoints due and left to a later save, in a row
     bool m_keeping = false;      // writing what the store holds to its kept copy
+    bool m_indexesAfterWrites = false; // a save drops the tables' indexes and makes them again after its writes
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
     QString m_openingNotice;

@@ -740,7 +740,8 @@ void StoreContext::closeConnection(bool checkpoint)
     }
 }
 
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema)
+void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
+                                 SchemaEditor::Uniqueness uniqueness)
 {
     // A store of this version was found complete by its inspection.
     if (!isNew && storedVersion == schema.version) {
@@ -754,7 +755,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         if (isNew) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
-                editor.createTable(*entity);
+                editor.createTable(*entity, uniqueness);
         } else {
             for (int version = storedVersion; version < schema.version; ++version) {
                 auto step = std::find_if(schema.upgrades.begin(), schema.upgrades.end(),

@@ -399,10 +399,11 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             schema.version = m_schemaVersion;
             for (const auto& table : m_tables)
                 schema.entities.push_back(table->entity);
-            // The schema of a store the studio makes, its unique constraints with it from
+            // The schema of a store the studio makes, its unique fields kept unique from
             // the first save: a copy cut short between its saves is a store like any other,
-            // one that refuses a second record of the same id.
-            prepareSchema(true, 0, schema);
+            // one that refuses a second record of the same id. Kept by unique indexes, which
+            // the long second save makes again once every record is in.
+            prepareSchema(true, 0, schema, SchemaEditor::Uniqueness::indexes);
         }
         prepareStatements();
     } catch (const std::exception& error) {
@@ -434,7 +435,9 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
             object->m_pendingInsert = true;
             m_pendingInserts.push_back(object);
         }
+        m_indexesAfterWrites = true;
         committed = saveInto();
+        m_indexesAfterWrites = false;
     }
     // Every change is in it.
     if (!copied && committed)

@@ -82,7 +82,18 @@ bool StoreContext::save()
         std::optional<WriteFailure> failure;
         try {
             exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-            writePending();
+            if (m_indexesAfterWrites) {
+                SchemaEditor editor(m_db);
+                for (const auto& table : m_tables)
+                    editor.dropIndexes(*table->entity);
+                writePending();
+                // Made by sorting, once every record is in: one that refuses a value held
+                // twice takes the whole save back.
+                for (const auto& table : m_tables)
+                    editor.createIndexes(*table->entity);
+            } else {
+                writePending();
+            }
             if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 WriteFailure commitFailure{nullptr, sqlite3_extended_errcode(m_db),
                                            QString::fromUtf8(sqlite3_errmsg(m_db)), false};

@@ -32,15 +32,31 @@ bool hasListTable(const FieldInfo& field)
     return field.kind() == FieldInfo::Kind::toMany && !field.inverse();
 }
 
-// `added`: by an upgrade, with the empty value (its unique index made apart).
-QString columnDefinition(const FieldInfo& field, bool added)
+QString uniqueIndexName(const EntityInfo& entity, const FieldInfo& field)
+{
+    return entity.name() + "_" + field.name() + "_unique";
+}
+
+// The two indexes of a list table: its members in order, and the lists a record is in.
+QString ownerIndexName(const QString& listTable)
+{
+    return listTable + QStringLiteral("_owner");
+}
+
+QString memberIndexName(const QString& listTable)
+{
+    return listTable + QStringLiteral("_member");
+}
+
+// `added`: by an upgrade, with the empty value; `uniqueApart`: its unique index made apart.
+QString columnDefinition(const FieldInfo& field, bool added, bool uniqueApart = false)
 {
     if (field.kind() == FieldInfo::Kind::toOne) {
         return quoted(field.name()) + QStringLiteral(" INTEGER REFERENCES ") + quoted(field.target()->name())
             + QStringLiteral("(_pk) ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED");
     }
     QString definition = quoted(field.name()) + QLatin1Char(' ') + field.sqlType();
-    if (field.isUnique() && !added)
+    if (field.isUnique() && !added && !uniqueApart)
         definition += QStringLiteral(" UNIQUE");
     if (added)
         definition += QStringLiteral(" DEFAULT ") + field.emptyLiteral();
@@ -132,22 +148,46 @@ void SchemaEditor::executeWithValues(const QString& sql, const std::function<voi
     exec(m_db, sql);
 }
 
-void SchemaEditor::createTable(const EntityInfo& entity)
+void SchemaEditor::createTable(const EntityInfo& entity, Uniqueness uniqueness)
 {
     QStringList definitions{QStringLiteral("_pk INTEGER PRIMARY KEY")};
     for (const auto& field : entity.fields()) {
         if (isColumn(*field))
-            definitions.append(columnDefinition(*field, false));
+            definitions.append(columnDefinition(*field, false, uniqueness == Uniqueness::indexes));
     }
     exec(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity.name()), definitions.join(", ")));
+    if (uniqueness == Uniqueness::indexes)
+        createIndexes(entity);
+    else
+        createListTables(entity);
+}
+
+void SchemaEditor::createIndexes(const EntityInfo& entity)
+{
+    for (const auto& field : entity.fields()) {
+        if (isColumn(*field) && field->isUnique())
+            createUniqueIndex(entity, *field);
+    }
     createListTables(entity);
+}
+
+void SchemaEditor::dropIndexes(const EntityInfo& entity)
+{
+    for (const auto& field : entity.fields()) {
+        if (isColumn(*field) && field->isUnique())
+            exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(uniqueIndexName(entity, *field))));
+        if (hasListTable(*field)) {
+            const QString name = StoreSql::listTableName(entity, field->name());
+            exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(ownerIndexName(name))));
+            exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(memberIndexName(name))));
+        }
+    }
 }
 
 void SchemaEditor::createUniqueIndex(const EntityInfo& entity, const FieldInfo& field)
 {
     exec(m_db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                   .arg(quoted(entity.name() + "_" + field.name() + "_unique"), quoted(entity.name()),
-                        quoted(field.name())));
+                   .arg(quoted(uniqueIndexName(entity, field)), quoted(entity.name()), quoted(field.name())));
 }
 
 void SchemaEditor::addColumn(const EntityInfo& entity, const QString& name)
@@ -174,8 +214,8 @@ void SchemaEditor::createListTables(const EntityInfo& entity)
                                   "position INTEGER NOT NULL)")
                        .arg(quoted(name), quoted(entity.name()), quoted(field->target()->name())));
         exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner, position)")
-                       .arg(quoted(name + "_owner"), quoted(name)));
-        exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)").arg(quoted(name + "_member"), quoted(name)));
+                       .arg(quoted(ownerIndexName(name)), quoted(name)));
+        exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(member)").arg(quoted(memberIndexName(name)), quoted(name)));
     }
 }
 

@@ -33,9 +33,18 @@ public:
     bool hasTable(const QString& name) const;
     QStringList columns(const QString& table) const;
 
+    // How a new table keeps each unique field to one record per value: by a UNIQUE column,
+    // or by a unique index of its own, which a table filled in one go drops and makes again
+    // (by sorting, rather than a record at a time) within the same transaction.
+    enum class Uniqueness { columns, indexes };
     // Creates the record type's table and the tables of its own lists, as the record
-    // type is described now: its unique fields UNIQUE, its lists indexed.
-    void createTable(const EntityInfo& entity);
+    // type is described now: its unique fields kept unique, its lists indexed.
+    void createTable(const EntityInfo& entity, Uniqueness uniqueness = Uniqueness::columns);
+    // The indexes of a table made with Uniqueness::indexes, and of its lists: dropped before
+    // the table is filled in one go and made again before that transaction ends (a unique
+    // one then refuses a repeated value as the table's own constraint would).
+    void dropIndexes(const EntityInfo& entity);
+    void createIndexes(const EntityInfo& entity);
     // Adds one field of the record type, as described now, with its empty value.
     void addColumn(const EntityInfo& entity, const QString& field);
     void execute(const QString& sql);

@@ -434,8 +434,9 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
             EXPECT_TRUE(notice.contains("check it before you rely on it")) << "not said to be unchecked: "
                                                                           << notice.toStdString();
             EXPECT_EQ(customerNames(*keptStore()), (QStringList{"Ada", "Saved before the end"}));
-            // A store as the studio makes them: the same schema, its unique constraints with it.
-            EXPECT_EQ(schemaOf(folderPath() + "/" + copies.front()), schemaOf(storePath()));
+            // A store as the studio makes them: the same tables and indexes, its unique
+            // fields kept unique.
+            EXPECT_EQ(layoutOf(folderPath() + "/" + copies.front()).toStdString(), layoutOf(storePath()).toStdString());
             EXPECT_TRUE(refusesASecondCustomerOfAnId(folderPath() + "/" + copies.front()));
         } else if (c.left == Left::sessionsChanges) {
             // The save acknowledged in that session is in a copy the start names.
@@ -447,7 +448,7 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
                       "Saved before the end");
             // Cut short, still a store as the studio makes them, which takes no second
             // record of an id.
-            EXPECT_EQ(schemaOf(folderPath() + "/" + copies.front()), schemaOf(storePath()));
+            EXPECT_EQ(layoutOf(folderPath() + "/" + copies.front()).toStdString(), layoutOf(storePath()).toStdString());
             EXPECT_TRUE(refusesASecondCustomerOfAnId(folderPath() + "/" + copies.front()));
         } else {
             EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();

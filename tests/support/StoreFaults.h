@@ -84,6 +84,20 @@ inline QString schemaOf(const QString& path)
                             "(SELECT * FROM sqlite_master ORDER BY name)");
 }
 
+// What the store at `path` keeps and how it finds it: every table with its columns, and
+// every index with its table, its columns and whether it is unique, however it is declared
+// (a UNIQUE column or an index made apart) and named.
+inline QString layoutOf(const QString& path)
+{
+    return textOnFile(path,
+                      "SELECT group_concat(line, char(10)) FROM ("
+                      "SELECT 'table ' || m.name || '(' || (SELECT group_concat(name) FROM pragma_table_info(m.name)) "
+                      "|| ')' AS line FROM sqlite_master m WHERE m.type = 'table' "
+                      "UNION SELECT 'index on ' || m.name || CASE i.\"unique\" WHEN 1 THEN ' unique(' ELSE '(' END "
+                      "|| (SELECT group_concat(name) FROM pragma_index_info(i.name)) || ')' "
+                      "FROM sqlite_master m, pragma_index_list(m.name) i WHERE m.type = 'table' ORDER BY line)");
+}
+
 // Another program's insert of a second customer "Twin" with every value of the first one,
 // its id included.
 inline const char* insertTwinOfACustomerSql()

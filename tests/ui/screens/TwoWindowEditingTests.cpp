@@ -547,7 +547,7 @@ TEST_F(TwoWindowEditingTest, AChoiceMadeKeepsThePlaceAndFocusesTheNextChoice)
     EXPECT_GT(rows->verticalScrollBar()->value(), 0);
 
     // By the keyboard, to the last.
-    while (QPushButton* keep = changes->keepMineButton(0)) {
+    while (changes->keepMineButton(0)) {
         ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "keepMineButton");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCoreApplication::processEvents();
