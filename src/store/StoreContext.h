@@ -387,7 +387,9 @@ private:
     // A store of this version that lacks the unique constraints of the studio's stores is
     // given them (in a transaction of its own), or refused where a value is held twice.
     void bringToUniqueConstraints(const StoreSchema& schema);
-    void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema);
+    // `missing`: the unique fields no unique index of the file keeps unique.
+    void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema,
+                                const std::vector<SchemaEditor::NotKeptUnique>& missing);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);

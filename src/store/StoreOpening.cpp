@@ -775,7 +775,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
                                                 "%3")
                                      .arg(m_path, missing.join(QStringLiteral(", ")), storeLeftUntouched()));
             }
-            keepUniqueValuesUnique(editor, schema);
+            keepUniqueValuesUnique(editor, schema, editor.fieldsNotKeptUnique(schema.entities));
         }
         exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
         exec(m_db, QStringLiteral("COMMIT"));
@@ -789,11 +789,12 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
 void StoreContext::bringToUniqueConstraints(const StoreSchema& schema)
 {
     SchemaEditor editor(m_db);
-    if (editor.fieldsNotKeptUnique(schema.entities).empty())
+    const std::vector<SchemaEditor::NotKeptUnique> missing = editor.fieldsNotKeptUnique(schema.entities);
+    if (missing.empty())
         return;
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        keepUniqueValuesUnique(editor, schema);
+        keepUniqueValuesUnique(editor, schema, missing);
         exec(m_db, QStringLiteral("COMMIT"));
         m_committedOnOpen = true;
     } catch (...) {
@@ -802,13 +803,13 @@ void StoreContext::bringToUniqueConstraints(const StoreSchema& schema)
     }
 }
 
-void StoreContext::keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema)
+void StoreContext::keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema,
+                                          const std::vector<SchemaEditor::NotKeptUnique>& missing)
 {
     // A store that lacks the unique constraints every store the studio makes has (a kept
     // copy cut short by an older version before it had its indexes, a store another program
     // made) is never used as it is: a second record of the same id would be taken. It is
     // given them, which changes no record; one that holds a value twice is refused.
-    const std::vector<SchemaEditor::NotKeptUnique> missing = editor.fieldsNotKeptUnique(schema.entities);
     if (missing.empty())
         return;
     for (const SchemaEditor::NotKeptUnique& field : missing) {

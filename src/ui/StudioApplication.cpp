@@ -311,8 +311,8 @@ bool tellOnceAndStop(bool& told, const std::function<void(const QString&)>& hand
 // terminal, when there is one, hears it now.
 void sayOnTerminalNotRead(const QString& message)
 {
-    std::fprintf(stderr, "%s\n\n%s\n", qPrintable(message),
-                 "Thistlemarch Pro was ended before this message had been read: it shows it again when it next starts.");
+    sayOnTerminal(message + QStringLiteral("\n\nThistlemarch Pro was ended before this message had been read: it shows "
+                                           "it again when it next starts."));
 }
 
 } // namespace
@@ -498,7 +498,7 @@ void StudioApplication::tellCloseNotice(Ending ending)
     }
     // Ended by the desktop, no dialog may hold the end back: the terminal hears of it.
     if (ending == Ending::bySignal) {
-        std::fprintf(stderr, "%s\n", qPrintable(notice));
+        sayOnTerminal(notice);
         return;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Thistlemarch Pro"), notice, QMessageBox::Ok);
