@@ -18,12 +18,11 @@ bool takeSign(QString& text, const LocaleNumberForms& forms)
     return false;
 }
 
-// Why a number read from `digits` (its size `value`, none beyond the decimal range;
-// below zero when `negative`) is beyond `bounds`; empty when it is within them.
-QString boundsRefusal(const Digits& digits, const std::optional<Decimal>& value, bool negative,
-                      const NumberBounds& bounds)
+// Why the number read from `digits` (`value` with its sign, none beyond the decimal
+// range) is beyond `bounds`; empty when it is within them.
+QString boundsRefusal(const Digits& digits, const std::optional<Decimal>& value, const NumberBounds& bounds)
 {
-    if (!value || (negative ? -*value < bounds.least() : *value > bounds.largest))
+    if (!value || *value < bounds.least() || *value > bounds.largest)
         return QStringLiteral("Enter a number from %1 to %2")
             .arg(localizedNumberText(bounds.least()), localizedNumberText(bounds.largest));
     QString significant = digits.whole + digits.fraction;
@@ -48,14 +47,16 @@ NumberReading readSignedPlain(QString text, Kind kind, const NumberBounds* bound
         return refused(refusalFor(text, forms.plain, forms, kind, negative));
     if (kind == Kind::whole && digits->hasPoint)
         return refused(generalRefusal(kind));
-    const std::optional<Decimal> value = valueOf(*digits);
+    std::optional<Decimal> value = valueOf(*digits);
+    if (value && negative)
+        value = -*value;
     if (bounds) {
-        if (QString refusal = boundsRefusal(*digits, value, negative, *bounds); !refusal.isEmpty())
+        if (QString refusal = boundsRefusal(*digits, value, *bounds); !refusal.isEmpty())
             return refused(std::move(refusal));
     }
     if (!value)
         return refused(QStringLiteral("The number is too large."));
-    return {negative ? -*value : *value, {}};
+    return {*value, {}};
 }
 
 // How far the number at the start of the text reaches: digits with whatever might

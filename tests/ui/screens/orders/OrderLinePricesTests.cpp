@@ -2,6 +2,7 @@
 // of zero and in two locales, at the sheet's own size and at its least: the owner never
 // reads a price cut short beside the quantity stepper.
 
+#include "support/DesktopInput.h"
 #include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 #include "support/WholeFieldText.h"
@@ -19,13 +20,6 @@ namespace {
 
 class OrderLinePricesTest : public StoreFixture {};
 
-void typeOver(DecimalField* field, const QString& text)
-{
-    field->setText(text);
-    emit field->textEdited(text);
-    emit field->editingFinished();
-}
-
 } // namespace
 
 TEST_F(OrderLinePricesTest, TheLargestPriceShowsWholeAtTheSheetsSizeAndItsLeast)
@@ -42,8 +36,10 @@ TEST_F(OrderLinePricesTest, TheLargestPriceShowsWholeAtTheSheetsSizeAndItsLeast)
         const QSize own = sheet->size();
         const QSize least = sheet->minimumSizeHint().expandedTo(sheet->minimumSize());
         for (const Decimal& price : {largestAmount(), -largestAmount()}) {
-            for (DecimalField* field : {line->unitRetailField(), line->unitCostField()})
-                typeOver(field, price.currencyString());
+            for (DecimalField* field : {line->unitRetailField(), line->unitCostField()}) {
+                pasteOver(field, price.currencyString());
+                emit field->editingFinished();
+            }
             for (const QSize& size : {own, least}) {
                 sheet->resize(size);
                 QApplication::processEvents();
