@@ -60,10 +60,6 @@ struct RecordConflict {
     QString stored; // the value saved elsewhere: what "Use" takes
     QList<Difference> differences; // for a part: its fields changed in both
     bool removedThere = false;     // for a part: removed there, changed here
-    QWidget* widget = nullptr;
-
-    // The same question (the same field or part), whatever its values now.
-    bool sameQuestion(const RecordConflict& other) const { return field == other.field && part == other.part; }
 };
 
 template <typename Draft>
@@ -197,7 +193,6 @@ public:
                     Conflict conflict = at(field).describePart(mine, part);
                     conflict.field = field;
                     conflict.part = part;
-                    conflict.widget = at(field).widget;
                     result.append(conflict);
                 }
                 continue;
@@ -207,7 +202,6 @@ public:
             conflict.name = nameOf(field);
             conflict.mine = typedText(at(field).widget).value_or(at(field).describe(mine));
             conflict.stored = at(field).describe(m_merge.stored());
-            conflict.widget = at(field).widget;
             result.append(conflict);
         }
         return result;
