@@ -209,7 +209,7 @@ public:
 
     void keepMine(qsizetype field, const QUuid& part) override
     {
-        m_merge.keepMine(field, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+        m_merge.keepMine(field, part);
     }
 
     void takeStored(qsizetype field, const QUuid& part) override
@@ -218,7 +218,7 @@ public:
         const auto& parts = at(field).value.parts;
         const QList<qsizetype> partFields = parts && !part.isNull() ? parts->conflictingFields(part)
                                                                     : QList<qsizetype>();
-        m_merge.takeStored(field, mine, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+        m_merge.takeStored(field, mine, part);
         // The stored value goes in place of anything typed there.
         if (at(field).showStoredPart && !part.isNull())
             at(field).showStoredPart(mine, part, partFields);
