@@ -178,11 +178,11 @@ public:
     }
 
     // The owner keeps their value of a conflicting field: the stored one is set aside. For
-    // a list field, `part` names the part (none: every part in conflict).
-    void keepMine(qsizetype field, const std::optional<QUuid>& part = std::nullopt)
+    // a list field, `part` names the part (null: every part in conflict).
+    void keepMine(qsizetype field, const QUuid& part = QUuid())
     {
         if (const auto& parts = m_fields[std::size_t(field)].parts) {
-            for (const QUuid& key : part ? QList<QUuid>{*part} : parts->conflicts())
+            for (const QUuid& key : part.isNull() ? parts->conflicts() : QList<QUuid>{part})
                 parts->keepMine(key);
             return;
         }
@@ -191,10 +191,10 @@ public:
         m_fields[std::size_t(field)].take(m_base, m_stored);
     }
     // The owner takes the stored value of a conflicting field into `mine`.
-    void takeStored(qsizetype field, Draft& mine, const std::optional<QUuid>& part = std::nullopt)
+    void takeStored(qsizetype field, Draft& mine, const QUuid& part = QUuid())
     {
         if (const auto& parts = m_fields[std::size_t(field)].parts) {
-            for (const QUuid& key : part ? QList<QUuid>{*part} : parts->conflicts())
+            for (const QUuid& key : part.isNull() ? parts->conflicts() : QList<QUuid>{part})
                 parts->takeStored(key, mine);
             return;
         }

@@ -90,8 +90,9 @@ struct RecordChangesPanel::Row : QWidget {
     QPushButton* keep = nullptr;
     QPushButton* use = nullptr;
     QPushButton* showWhole = nullptr;
+    bool opened = false; // its values shown whole, for as long as it is asked
 
-    bool asks(const RecordConflict& conflict) const { return field == conflict.field && part == conflict.part; }
+    bool asks(qsizetype otherField, const QUuid& otherPart) const { return field == otherField && part == otherPart; }
 };
 
 RecordChangesPanel::RecordChangesPanel(QWidget* parent)
@@ -172,12 +173,8 @@ RecordChangesPanel::Row* RecordChangesPanel::makeRow(const RecordConflict& confl
     connect(row->keep, &QPushButton::clicked, this, [this, field, part] { emit keepMine(field, part); });
     connect(row->use, &QPushButton::clicked, this, [this, field, part] { emit useStored(field, part); });
     connect(row->showWhole, &QPushButton::clicked, this, [this, row] {
-        const std::pair<qsizetype, QUuid> key{row->field, row->part};
-        const bool open = !m_opened.contains(key);
-        if (open)
-            m_opened.append(key);
-        else
-            m_opened.removeOne(key);
+        const bool open = !row->opened;
+        row->opened = open;
         row->whole->setVisible(open);
         row->showWhole->setText(open ? QStringLiteral("Show Less") : QStringLiteral("Show Whole"));
         if (open) {
@@ -244,7 +241,7 @@ void RecordChangesPanel::fillRow(Row& row, const RecordConflict& conflict)
     row.keep->setText(QStringLiteral("Keep %1").arg(buttonValue(conflict.mine, font())));
     row.keep->setToolTip(QStringLiteral("Save %1 as it is here.").arg(conflict.name));
     // Whole values only for what the question shortened.
-    const bool open = shortened && m_opened.contains(std::pair{row.field, row.part});
+    const bool open = shortened && row.opened;
     row.showWhole->setVisible(shortened);
     row.showWhole->setText(open ? QStringLiteral("Show Less") : QStringLiteral("Show Whole"));
     row.whole->setVisible(open);
@@ -257,7 +254,8 @@ void RecordChangesPanel::showConflicts(const QList<RecordConflict>& conflicts)
     // and a new question takes its place in the order asked.
     QList<Row*> rows;
     for (const RecordConflict& conflict : conflicts) {
-        const auto kept = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row* row) { return row->asks(conflict); });
+        const auto kept = std::find_if(m_rows.begin(), m_rows.end(),
+                                       [&](const Row* row) { return row->asks(conflict.field, conflict.part); });
         if (kept == m_rows.end()) {
             rows.append(makeRow(conflict));
             continue;
@@ -277,14 +275,6 @@ void RecordChangesPanel::showConflicts(const QList<RecordConflict>& conflicts)
         m_conflictRows->insertWidget(int(i), rows[i]);
     }
     m_rows = rows;
-    // What is no longer asked is no longer kept open.
-    m_opened.erase(std::remove_if(m_opened.begin(), m_opened.end(),
-                                  [&](const std::pair<qsizetype, QUuid>& key) {
-                                      return std::none_of(m_rows.cbegin(), m_rows.cend(), [&](const Row* row) {
-                                          return row->field == key.first && row->part == key.second;
-                                      });
-                                  }),
-                   m_opened.end());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         fillRow(*m_rows[i], conflicts[i]);
     m_scroll->setVisible(!m_rows.isEmpty());
@@ -295,7 +285,7 @@ void RecordChangesPanel::showConflicts(const QList<RecordConflict>& conflicts)
 qsizetype RecordChangesPanel::rowOf(qsizetype field, const QUuid& part) const
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i]->field == field && m_rows[i]->part == part)
+        if (m_rows[i]->asks(field, part))
             return i;
     }
     return -1;

@@ -79,7 +79,5 @@ private:
     QVBoxLayout* m_conflictRows = nullptr;
     QStringList m_changedNames;
     QList<Row*> m_rows;
-    // The questions whose values the owner opened whole, kept while they stay open.
-    QList<std::pair<qsizetype, QUuid>> m_opened;
     int m_room = QWIDGETSIZE_MAX;
 };

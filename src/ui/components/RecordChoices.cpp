@@ -29,3 +29,9 @@ void offerRecordChoices(QComboBox* picker, const QStringList& none, const QList<
     }
     picker->setCurrentIndex(shown ? picker->findData(*shown) : (none.isEmpty() ? -1 : 0));
 }
+
+std::optional<QUuid> shownRecord(const QComboBox* picker)
+{
+    const QVariant id = picker->currentData();
+    return id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+}

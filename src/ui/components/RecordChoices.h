@@ -45,6 +45,8 @@ QList<RecordChoice> recordChoices(const QList<Record*>& records,
 // entries only shows `shown`.
 void offerRecordChoices(QComboBox* picker, const QStringList& none, const QList<RecordChoice>& choices,
                         const std::optional<QUuid>& shown, const QString& unlisted = QString());
+// The id of the record `picker` shows, or none (an entry of `none`, or nothing shown).
+std::optional<QUuid> shownRecord(const QComboBox* picker);
 
 // Calls `changed` whenever records of type Record were inserted, changed or deleted (at
 // the end of that turn), for as long as `context` lives.

@@ -60,10 +60,6 @@ struct RecordConflict {
     QString stored; // the value saved elsewhere: what "Use" takes
     QList<Difference> differences; // for a part: its fields changed in both
     bool removedThere = false;     // for a part: removed there, changed here
-    QWidget* widget = nullptr;
-
-    // The same question (the same field or part), whatever its values now.
-    bool sameQuestion(const RecordConflict& other) const { return field == other.field && part == other.part; }
 };
 
 template <typename Draft>
@@ -197,7 +193,6 @@ public:
                     Conflict conflict = at(field).describePart(mine, part);
                     conflict.field = field;
                     conflict.part = part;
-                    conflict.widget = at(field).widget;
                     result.append(conflict);
                 }
                 continue;
@@ -207,7 +202,6 @@ public:
             conflict.name = nameOf(field);
             conflict.mine = typedText(at(field).widget).value_or(at(field).describe(mine));
             conflict.stored = at(field).describe(m_merge.stored());
-            conflict.widget = at(field).widget;
             result.append(conflict);
         }
         return result;
@@ -215,7 +209,7 @@ public:
 
     void keepMine(qsizetype field, const QUuid& part) override
     {
-        m_merge.keepMine(field, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+        m_merge.keepMine(field, part);
     }
 
     void takeStored(qsizetype field, const QUuid& part) override
@@ -224,7 +218,7 @@ public:
         const auto& parts = at(field).value.parts;
         const QList<qsizetype> partFields = parts && !part.isNull() ? parts->conflictingFields(part)
                                                                     : QList<qsizetype>();
-        m_merge.takeStored(field, mine, part.isNull() ? std::nullopt : std::optional<QUuid>(part));
+        m_merge.takeStored(field, mine, part);
         // The stored value goes in place of anything typed there.
         if (at(field).showStoredPart && !part.isNull())
             at(field).showStoredPart(mine, part, partFields);

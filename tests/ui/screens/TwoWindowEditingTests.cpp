@@ -75,6 +75,13 @@ protected:
         return watched.isNull() || !watched->isVisible();
     }
 
+    // Whether the widget is wholly in view within the scrolling area.
+    static bool inView(const QScrollArea* area, const QWidget* widget)
+    {
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        return area->viewport()->rect().contains(shown);
+    }
+
     // The order's lines as stored: name, product (or "custom") and materials.
     QStringList storedLines()
     {
@@ -448,12 +455,8 @@ TEST_F(TwoWindowEditingTest, ALongNoteInConflictIsReadWholeWhileTheQuestionAndTh
     RecordChangesPanel* changes = first->recordChanges();
     QScrollArea* rows = changes->conflictScroll();
     ASSERT_NE(changes->conflictText(1), nullptr);
-    const auto inView = [&](const QWidget* widget) {
-        const QRect shown(widget->mapTo(rows->viewport(), QPoint(0, 0)), widget->size());
-        return rows->viewport()->rect().contains(shown);
-    };
     // The question in view, its values shortened there.
-    EXPECT_TRUE(inView(changes->conflictText(0)));
+    EXPECT_TRUE(inView(rows, changes->conflictText(0)));
     EXPECT_TRUE(changes->conflictText(0)->text().endsWith("Which do you keep?"));
     EXPECT_LT(changes->conflictText(0)->text().size(), 300);
 
@@ -528,22 +531,17 @@ TEST_F(TwoWindowEditingTest, AChoiceMadeKeepsThePlaceAndFocusesTheNextChoice)
     QScrollArea* rows = changes->conflictScroll();
     ASSERT_NE(changes->keepMineButton(5), nullptr);
     ASSERT_GT(rows->verticalScrollBar()->maximum(), 0);
-    const auto inView = [&](qsizetype row) {
-        const QWidget* keep = changes->keepMineButton(row);
-        const QRect shown(keep->mapTo(rows->viewport(), QPoint(0, 0)), keep->size());
-        return rows->viewport()->rect().contains(shown);
-    };
     rows->ensureWidgetVisible(changes->keepMineButton(3), 0, 0);
     const int scrolled = rows->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
-    ASSERT_TRUE(inView(3));
+    ASSERT_TRUE(inView(rows, changes->keepMineButton(3)));
     const QString next = changes->conflictText(4)->text();
 
     QTest::mouseClick(changes->keepMineButton(3), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(changes->conflictText(3)->text(), next);
     EXPECT_TRUE(changes->keepMineButton(3)->hasFocus());
-    EXPECT_TRUE(inView(3));
+    EXPECT_TRUE(inView(rows, changes->keepMineButton(3)));
     EXPECT_GT(rows->verticalScrollBar()->value(), 0);
 
     // By the keyboard, to the last.

@@ -121,10 +121,8 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
     connect(m_salePrice, &QLineEdit::textChanged, this,
             [this] { FieldMessage::show(m_salePrice, draft().salePriceReading().refusal); });
     // The retailers offered are those of the store as it stands.
-    whenRecordsChange<Retailer>(m_store, this, [this] {
-        const QVariant id = m_retailer->currentData();
-        showRetailer(id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt, m_linkedRetailerName);
-    });
+    whenRecordsChange<Retailer>(m_store, this,
+                                [this] { showRetailer(shownRecord(m_retailer), m_linkedRetailerName); });
 
     setFirstField(m_name);
     if (m_product)
@@ -207,8 +205,7 @@ RetailProductDraft ShoppingProductEditorView::draft() const
     draft.recommendedBlade = m_blade->text();
     draft.recommendedCutSettings = plainTextValue(m_cutSettings);
     draft.suitableSurfaces = m_surfaces->text();
-    const QVariant id = m_retailer->currentData();
-    draft.retailerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+    draft.retailerID = shownRecord(m_retailer);
     draft.retailerName = m_retailerName->text();
     draft.regularPrice = m_regularPrice->value();
     draft.salePriceText = m_salePrice->text();

@@ -113,10 +113,8 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     m_customer->setObjectName(QStringLiteral("orderCustomerPicker"));
     m_customer->setPlaceholderText(QStringLiteral("Choose a customer"));
     narrowable(m_customer);
-    connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const QVariant id = m_customer->itemData(index);
-        m_draft.selectedCustomerID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
-    });
+    connect(m_customer, &QComboBox::currentIndexChanged, this,
+            [this] { m_draft.selectedCustomerID = shownRecord(m_customer); });
     orderSection->addRow(QStringLiteral("Customer"), m_customer);
     m_noCustomer = orangeHint(QStringLiteral("Add a customer before saving an order."),
                               QStringLiteral("noCustomerHint"));

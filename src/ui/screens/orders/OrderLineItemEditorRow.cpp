@@ -124,10 +124,7 @@ OrderLineItemEditorRow::OrderLineItemEditorRow(const OrderLineItemDraft& item, c
     m_picker->setPalette(pickerPalette);
     offerRecordChoices(m_picker, {QStringLiteral("Custom Product")},
                        recordChoices<Product>(m_products, &Product::isActive), m_item.productID);
-    connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const QVariant data = m_picker->itemData(index);
-        pickProduct(data.isValid() ? std::optional<QUuid>(data.toUuid()) : std::nullopt);
-    });
+    connect(m_picker, &QComboBox::currentIndexChanged, this, [this] { pickProduct(shownRecord(m_picker)); });
     addRow(formLabel(QStringLiteral("Product")), m_picker);
     // Under the picker: why a product picked did not fill the line.
     m_pickStopped = new StoppedLine(QStringLiteral("linePickStoppedLine"));
