@@ -5,16 +5,26 @@
 // one bound for each kind of number, whichever screen takes it. Within them every
 // figure is worked out exactly in decimal and keeps few enough digits to be shown as
 // it was worked out. Each keeps at most 15 significant digits. A field bound by one
-// refuses a number past it ("Enter a number from -1,000 to 1,000"); a stored value past
-// it still shows, only typing it is refused.
+// refuses a number past it with the numbers it takes ("Enter a number from 0 to
+// 100,000"); a stored value past it still shows, only typing it is refused.
 
 #include "core/LocalizedNumbers.h"
+
+#include <QString>
 
 // A percentage (a waste allowance, a fee, a tax or overhead rate, a margin): up to
 // 1,000 either way, ten times the whole.
 NumberBounds percentBounds();
-// The minutes one piece of work takes: up to 100,000 either way (over 1,600 hours).
+// The minutes one piece of work takes: from 0 (no work takes less) to 100,000 (over
+// 1,600 hours).
 NumberBounds minutesBounds();
-// The production hours of a month: up to 10,000 either way (over thirteen times the
-// hours a month has).
+// The production hours of a month: from 0 to 10,000 (over thirteen times the hours a
+// month has).
 NumberBounds monthHoursBounds();
+
+// A profit margin is a percentage (percentBounds) of the price, so it is less than
+// 100 %: no price earns its whole self or more. Why `margin` is refused as a margin ("A
+// profit margin must be less than 100%."); empty when it is taken. Every field that
+// takes a margin asks this first, before the bounds of a percentage. (Between 95 % and
+// 100 % the pricing itself prices at 95 %; those are taken.)
+QString marginRefusal(const Decimal& margin);

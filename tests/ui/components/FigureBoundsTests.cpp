@@ -4,13 +4,16 @@
 // a Save keeps it as it was: only typing it is refused.
 
 #include "support/DesktopInput.h"
+#include "support/LocaleSwitch.h"
 #include "support/StoreFixture.h"
 
 #include "models/DesignTemplate.h"
 #include "ui/components/DecimalField.h"
 #include "ui/components/FieldMessage.h"
+#include "ui/components/FormRefusals.h"
 #include "ui/components/InfoRow.h"
 #include "ui/screens/commercial/BusinessLaunchCenterView.h"
+#include "ui/screens/commercial/CommercialComponents.h"
 #include "ui/screens/commercial/PricingProfitView.h"
 #include "ui/screens/orders/PricingCalculatorPanel.h"
 #include "ui/screens/products/ProductEditorView.h"
@@ -18,6 +21,8 @@
 #include "ui/screens/templates/DesignTemplateEditorView.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -48,7 +53,8 @@ TEST_F(FigureBoundsTest, EachNumberAFigureIsWorkedOutFromTakesItsLargestAndRefus
     DesignTemplateEditorView templateEditor(*store, nullptr);
 
     const char* percent = "Enter a number from -1,000 to 1,000";
-    const char* minutes = "Enter a number from -100,000 to 100,000";
+    const char* minutes = "Enter a number from 0 to 100,000";
+    const char* margin = "A profit margin must be less than 100%.";
     const char* rate = "Enter a number from 0 to 1,000"; // below zero the settings refuse on their own
     const char* digits = "Use at most 15 significant digits: more cannot be kept exactly";
     const char* designSize = "Enter a number from -1,000,000 to 1,000,000";
@@ -61,17 +67,22 @@ TEST_F(FigureBoundsTest, EachNumberAFigureIsWorkedOutFromTakesItsLargestAndRefus
     } cases[] = {
         {"calculator, Waste %", panel.wasteField(), "1000", "1000.01", percent},
         {"calculator, Desired margin %", panel.desiredMarginField(), "-1000", "-1001", percent},
+        {"calculator, Desired margin % under 100", panel.desiredMarginField(), "99.9999999999999", "100", margin},
         {"calculator, Marketplace fee %", panel.marketplaceFeeField(), "1000", "9999999999999999999999999999999999",
          percent},
         {"calculator, Payment fee %", panel.paymentFeeField(), "0.123456789012345", "0.1234567890123456", digits},
         {"calculator, Design minutes", panel.designMinutesField(), "100000", "100001", minutes},
-        {"calculator, Production minutes", panel.productionMinutesField(), "-100000", "-100000.5", minutes},
+        {"calculator, Production minutes", panel.productionMinutesField(), "0", "-0.5", minutes},
         {"product, labor minutes", product.laborMinutesField(), "100000", "100001", minutes},
+        {"product, labor minutes from 0", product.laborMinutesField(), "0", "-1", minutes},
         {"product, margin", product.marginField(), "-1000", "-1001", percent},
+        {"product, margin under 100", product.marginField(), "99.5", "100.5", margin},
         {"pricing and profit, Labor minutes", pricing.field("Labor minutes"), "100000", "100001", minutes},
-        {"pricing and profit, Target margin", pricing.field("Target margin"), "1000", "1001", percent},
+        {"pricing and profit, Target margin", pricing.field("Target margin"), "99", "1000", margin},
         {"launch center, Production hours", launch.field("Production hours"), "10000", "10001",
-         "Enter a number from -10,000 to 10,000"},
+         "Enter a number from 0 to 10,000"},
+        {"launch center, Production hours from 0", launch.field("Production hours"), "0", "-0.01",
+         "Enter a number from 0 to 10,000"},
         {"settings, Sales tax rate", settingsForm.salesTaxRow()->field(), "1000", "1001", rate},
         {"settings, Default overhead", settingsForm.overheadRow()->field(), "1000", "1000.5", rate},
         {"settings, Default profit margin", settingsForm.profitMarginRow()->field(), "99.9999999999999",
@@ -138,3 +149,89 @@ TEST_F(FigureBoundsTest, ANumberStoredPastItsBoundStillShowsAndIsSavedAsItWas)
     EXPECT_FALSE(panel.figuresStoppedLine()->isVisible());
     EXPECT_EQ(panel.totalCostRow()->value(), "$1,792.65"); // 35.15 and 5,000 % of it
 }
+
+// What the owner types where nothing can mean it (work taking less than no time, a month
+// of fewer than no hours, a margin of 100 % or more, which no price earns) is refused
+// with what the field takes, in the owner's locale, and nothing is worked out from it:
+// the figures beside it wait, Calculate prices nothing and Save stores nothing.
+TEST_F(FigureBoundsTest, AFigureNothingCanMeanIsRefusedAndNothingIsPricedOrStoredFromIt)
+{
+    const struct {
+        const char* locale;
+        const char* minutes;
+        const char* hours;
+        const char* margin;
+    } locales[] = {
+        {"en_US", "Enter a number from 0 to 100,000", "Enter a number from 0 to 10,000",
+         "A profit margin must be less than 100%."},
+        {"de_DE", "Enter a number from 0 to 100.000", "Enter a number from 0 to 10.000",
+         "A profit margin must be less than 100\u00A0%."},
+    };
+    const QString dash = FormRefusals::notWorkedOut();
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        const LocaleSwitch restore;
+        LocaleSwitch::set(l.locale);
+
+        // The product editor: a product of 10 blank cost, 30 minutes at 60 %.
+        for (const auto& [what, typed] : {std::pair{"minutes", "-120"}, std::pair{"margin", "250"}}) {
+            SCOPED_TRACE(what);
+            Product* mug = addProduct("Mug");
+            mug->setBlankProductCost(Decimal(10));
+            mug->setStandardLaborMinutes(Decimal(30));
+            mug->setDefaultProfitMarginPercent(Decimal(60));
+            mug->setSuggestedRetailPrice(Decimal(50));
+            mug->setWholesalePrice(Decimal(40));
+            ProductEditorView editor(*store, mug);
+            ASSERT_TRUE(showActive(&editor));
+            const bool minutes = QByteArray(what) == "minutes";
+            QLineEdit* field = minutes ? editor.laborMinutesField() : editor.marginField();
+            retypeField(field, QString::fromLatin1(typed));
+            EXPECT_EQ(FieldMessage::text(field), QString::fromUtf8(minutes ? l.minutes : l.margin));
+            QTest::mouseClick(editor.calculateButton(), Qt::LeftButton);
+            EXPECT_EQ(editor.draft().suggestedRetailPrice, Decimal(50));
+            EXPECT_EQ(editor.draft().wholesalePrice, Decimal(40));
+            EXPECT_TRUE(editor.calculateStoppedLine()->isVisible());
+            editor.save();
+            EXPECT_TRUE(editor.isVisible()) << "the sheet stays for the text to be mended";
+            EXPECT_EQ(mug->standardLaborMinutes(), Decimal(30));
+            EXPECT_EQ(mug->defaultProfitMarginPercent(), Decimal(60));
+            EXPECT_EQ(mug->suggestedRetailPrice(), Decimal(50));
+        }
+
+        // The orders' pricing calculator and the Pricing and Profit page work nothing out.
+        for (const auto& [what, typed] : {std::pair{"minutes", "-120"}, std::pair{"margin", "250"}}) {
+            SCOPED_TRACE(what);
+            const bool minutes = QByteArray(what) == "minutes";
+            PricingCalculatorPanel panel(nullptr);
+            panel.setExpanded(true);
+            ASSERT_TRUE(showActive(&panel));
+            DecimalField* panelField = minutes ? panel.productionMinutesField() : panel.desiredMarginField();
+            retypeField(panelField, QString::fromLatin1(typed));
+            EXPECT_EQ(panelField->message(), QString::fromUtf8(minutes ? l.minutes : l.margin));
+            for (InfoRow* row : {panel.totalCostRow(), panel.suggestedRetailRow(), panel.grossMarginRow()})
+                EXPECT_EQ(row->value(), dash);
+            EXPECT_TRUE(panel.figuresStoppedLine()->isVisible());
+
+            PricingProfitView pricing;
+            ASSERT_TRUE(showActive(&pricing));
+            DecimalField* pricingField = pricing.field(minutes ? "Labor minutes" : "Target margin");
+            retypeField(pricingField, QString::fromLatin1(typed));
+            EXPECT_EQ(pricingField->message(), QString::fromUtf8(minutes ? l.minutes : l.margin));
+            EXPECT_EQ(pricing.row("Suggested retail")->value(), dash);
+            EXPECT_EQ(pricing.state().laborMinutes, Decimal(60));
+            EXPECT_EQ(pricing.state().targetMargin, Decimal(60));
+        }
+
+        // The Launch Center plans no month of -40 hours.
+        BusinessLaunchCenterView launch;
+        ASSERT_TRUE(showActive(&launch));
+        QLineEdit* hours = launch.field("Production hours");
+        retypeField(hours, "-40");
+        EXPECT_EQ(FieldMessage::text(hours), QString::fromUtf8(l.hours));
+        EXPECT_EQ(launch.state().availableHours, Decimal(80));
+        EXPECT_TRUE(launch.planStoppedLine()->isVisible());
+        EXPECT_EQ(launch.actionsPanel()->itemLabels().first()->text(), dash);
+    }
+}
+

@@ -44,6 +44,10 @@ PricingProfitView::PricingProfitView(QWidget* parent)
             m_state.*spec.cell, QString::fromLatin1(spec.name), this, [this] { refresh(); });
         if (spec.bounds)
             field->setBounds(spec.bounds());
+        // A margin of 100 % or more is no margin any price earns: the figures would be
+        // those of another margin than the one shown.
+        if (spec.cell == &State::targetMargin)
+            field->setCheck(&marginRefusal);
         inputs->addRow(QString::fromLatin1(spec.label), field);
         m_fields.append(field);
     }

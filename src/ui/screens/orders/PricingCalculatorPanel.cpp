@@ -110,6 +110,9 @@ void PricingCalculatorPanel::makeContent()
         percent->setBounds(percentBounds());
     for (DecimalField* minutes : {m_designMinutes, m_productionMinutes})
         minutes->setBounds(minutesBounds());
+    // A margin of 100 % or more is no margin any price earns: the figures would be those
+    // of another margin than the one shown.
+    m_desiredMargin->setCheck(&marginRefusal);
 
     // Between the fields and the figures: why the figures are not those of the fields.
     m_figuresStopped = new StoppedLine(QStringLiteral("pricingFiguresStoppedLine"));

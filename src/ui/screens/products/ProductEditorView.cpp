@@ -79,8 +79,11 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
                               QStringLiteral("overheadAllowanceField"));
     m_margin = decimalField(&ProductEditorDraft::defaultProfitMarginPercent, NumberFormat::plain,
                             QStringLiteral("defaultProfitMarginPercentField"));
-    // What the suggested prices are worked out from, held to what keeps them exact.
+    // What the suggested prices are worked out from, held to what keeps them exact and
+    // to what the figure can mean: no work takes less than no time, and no price earns a
+    // margin of 100 % (the pricing would silently price another margin).
     m_laborMinutes->setBounds(minutesBounds());
+    m_margin->setCheck(&marginRefusal);
     m_margin->setBounds(percentBounds());
     inputs->addRow(QStringLiteral("Blank-product cost"), m_blankCost);
     inputs->addRow(QStringLiteral("Standard material cost"), m_materialCost);

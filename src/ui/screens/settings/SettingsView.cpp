@@ -173,8 +173,8 @@ QString SettingsNumberRow::refusal(Kind kind, const Decimal& value)
     if (value < Decimal(0))
         return kind == Kind::money ? QStringLiteral("Enter an amount of zero or more.")
                                    : QStringLiteral("Enter a percentage of zero or more.");
-    if (kind == Kind::margin && value >= Decimal(100))
-        return QStringLiteral("A profit margin must be less than %1.").arg(localizedPercentText(Decimal(100)));
+    if (kind == Kind::margin)
+        return marginRefusal(value);
     return {};
 }
 

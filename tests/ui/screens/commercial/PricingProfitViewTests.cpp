@@ -42,7 +42,7 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
         {"wholesale capped at 45 %", {{"Target margin", "80"}}, {"$52.00", "$260.00", "$94.55", "$208.00", "80%"}, false},
         {"wholesale at 45 % from 45 on", {{"Target margin", "45"}},
          {"$52.00", "$94.55", "$94.55", "$42.55", "45%"}, false},
-        {"target above the 95 % ceiling", {{"Target margin", "100"}},
+        {"target above the 95 % ceiling", {{"Target margin", "99.5"}},
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
         {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
         // While a field holds a refused text nothing is worked out: neither from the value

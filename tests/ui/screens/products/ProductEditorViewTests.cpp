@@ -98,7 +98,7 @@ TEST_F(ProductEditorViewTest, SuggestedPricingUsesTheCostInputsAtTwentyFivePerHo
         {"all zero", "0", "0", "0", "0", "0", "60", "0", "0"},
         {"labour alone at 25 per hour", "0", "0", "0", "0", "30", "0", "12.50", "12.50"},
         {"overhead counts as money", "0", "1", "0", "0", "0", "0", "1", "1"},
-        {"margin 100 is held at 95", "10", "0", "0", "0", "0", "100", "200", "18.18"},
+        {"a margin under 100 is held at 95", "10", "0", "0", "0", "0", "99.5", "200", "18.18"},
         {"negative margin sells at cost", "10", "0", "0", "0", "0", "-10", "10", "10"},
         {"margin below 45 prices both alike", "5", "0", "2", "0", "0", "30", "10", "10"},
     };
@@ -488,11 +488,13 @@ TEST_F(ProductEditorViewTest, AmountFieldsReadWhatTheyShowInOtherLocales)
 
         // Plain digits over the whole amount, and the shown number field read back.
         typeInto(editor->packagingCostField(), "75");
-        typeInto(editor->laborMinutesField(), localizedNumberText(d("-1234.5")));
+        typeInto(editor->laborMinutesField(), localizedNumberText(d("1234.5")));
+        typeInto(editor->marginField(), localizedNumberText(d("-12.5")));
         editor->save();
         EXPECT_EQ(mug->blankProductCost(), d("12.75"));
         EXPECT_EQ(mug->packagingCost(), Decimal(75));
-        EXPECT_EQ(mug->standardLaborMinutes(), d("-1234.5"));
+        EXPECT_EQ(mug->standardLaborMinutes(), d("1234.5"));
+        EXPECT_EQ(mug->defaultProfitMarginPercent(), d("-12.5"));
     }
 }
 
