@@ -22,8 +22,8 @@ NumberBounds minutesBounds();
 // month has).
 NumberBounds monthHoursBounds();
 
-// A profit margin is a percentage (percentBounds) of the price, so it is less than
-// 100 %: no price earns its whole self or more. Why `margin` is refused as a margin ("A
+// A profit margin is the share of the price left as profit (a percentage, held to
+// percentBounds), which no price worked out from a cost reaches: less than 100 %. Why `margin` is refused as a margin ("A
 // profit margin must be less than 100%."); empty when it is taken. Every field that
 // takes a margin asks this first, before the bounds of a percentage. (Between 95 % and
 // 100 % the pricing itself prices at 95 %; those are taken.)
