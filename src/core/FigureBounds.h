@@ -23,8 +23,9 @@ NumberBounds minutesBounds();
 NumberBounds monthHoursBounds();
 
 // A profit margin is the share of the price left as profit (a percentage, held to
-// percentBounds), which no price worked out from a cost reaches: less than 100 %. Why `margin` is refused as a margin ("A
-// profit margin must be less than 100%."); empty when it is taken. Every field that
-// takes a margin asks this first, before the bounds of a percentage. (Between 95 % and
-// 100 % the pricing itself prices at 95 %; those are taken.)
+// percentBounds), which no price worked out from a cost reaches: less than 100 %. Why
+// `margin` is refused as a margin ("A profit margin must be less than 100%."); empty
+// when it is taken. Every field that takes a margin asks this first, before the bounds
+// of a percentage. (Between 95 % and 100 % the pricing itself prices at 95 %; those are
+// taken.)
 QString marginRefusal(const Decimal& margin);
