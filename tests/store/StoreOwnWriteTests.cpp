@@ -902,14 +902,17 @@ TEST_F(StoreOwnWrites, ACheckpointDueDuringAComparisonRunsOnceItsVerdictHasCome)
 TEST_F(StoreOwnWrites, TheLogGrowsBesideAComparisonOnlyToItsBound)
 {
     const auto logSize = [&] { return QFileInfo(storePath() + "-wal").size(); };
-    // Saves of a hundred customers each (some hundred pages) until `enough`, eighty at most;
+    // Once the store's own reading has ended: saves of a hundred customers each (some
+    // hundred pages), the event loop running between them, until `enough` (`most` at most);
     // the largest the log became.
     const auto saveUntil = [&](StoreContext& store, int most, const std::function<bool()>& enough) {
+        EXPECT_TRUE(waitFor([&] { return store.isFullyLoaded(); }));
         qint64 largest = 0;
         for (int save = 1; save <= most && !enough(); ++save) {
             addLargeBatch(store, QStringLiteral("Save %1").arg(save), 100);
             EXPECT_TRUE(store.save()) << store.lastSaveError().toStdString();
             largest = std::max(largest, logSize());
+            QCoreApplication::processEvents();
         }
         return largest;
     };
@@ -931,7 +934,6 @@ TEST_F(StoreOwnWrites, TheLogGrowsBesideAComparisonOnlyToItsBound)
     HeldComparisons held([&] { atWait = logSize(); });
     openForWritingAndClose(storePath());
     const qint64 largest = saveUntil(*store, 80, [&] { return held.waits() > 0 || logSize() > 3 * alone; });
-    std::cout << "DEBUG alone=" << alone << " atWait=" << atWait << " largest=" << largest << std::endl;
     EXPECT_EQ(held.waits(), 1) << "the log reached " << logSize() << " bytes beside the comparison, " << alone
                                << " without it";
     EXPECT_GE(atWait, alone * 3 / 2) << "the window waited for the comparison with the log at " << atWait
