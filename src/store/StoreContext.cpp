@@ -21,6 +21,9 @@ StoreContext::StoreContext(QString path)
     , m_guard(m_path)
 {
     connect(&m_guard, &StoreFileGuard::outsideChangeSeen, this, &StoreContext::lookAfterOutsideChange);
+    // From the event loop: the verdict may be taken inside one of SQLite's writes.
+    connect(&m_guard, &StoreFileGuard::fileVerdictTaken, this, &StoreContext::checkpointAfterVerdict,
+            Qt::QueuedConnection);
 }
 
 StoreContext::~StoreContext()

@@ -400,6 +400,8 @@ private:
     // Writes the log into the file once it has grown long, as SQLite would by itself,
     // but only into the store's own file.
     void checkpointIfDue();
+    // A comparison of the file's bytes has given its verdict: a checkpoint left for it runs.
+    void checkpointAfterVerdict();
     // The log's name went while the store had it open (deleted or moved away by another
     // program): writes everything in it into the store's own file and begins a new log, so
     // that a crash from then on loses nothing. Whether that was done; if not, what the store
@@ -542,7 +544,7 @@ private:
     qint64 m_keepWritten = 0;         // of which its earlier saves wrote so many
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
-    int m_checkpointsPutOff = 0; // checkpoints due and left to a later save, in a row
+    bool m_checkpointAfterVerdict = false; // a checkpoint due is left until the file's bytes are found its own
     bool m_keeping = false;      // writing what the store holds to its kept copy
     bool m_indexesAfterWrites = false; // a save drops the tables' indexes and makes them again after its writes
     QString m_replacementReport; // the store's file is no longer its own

@@ -178,8 +178,9 @@ public:
     // studio's own writes left, and only a real difference counts.
     //
     // The file's bytes are read for that on a thread of their own: the look answers with
-    // what is known now, and the verdict comes once they are read. Only a write into the
-    // file and the close wait for it (settleComparison); the log is written meanwhile.
+    // what is known now, and the verdict comes once they are read (fileVerdictTaken). Only
+    // a write into the file and the close wait for it (settleComparison); the log is
+    // written meanwhile.
     Difference difference();
     // Waits for the comparison of the file's bytes under way, if any, and takes its verdict.
     void settleComparison();
@@ -328,12 +329,24 @@ public:
     };
     static void setTestHooks(TestHooks hooks);
     static const TestHooks& testHooks();
+    // For the tests of the comparison: what is called on the comparer's thread before it
+    // reads the file (a test holding the comparison under way), and on the guard's thread
+    // right before it waits for a comparison's verdict.
+    struct ComparisonHooks {
+        std::function<void()> comparing;
+        std::function<void()> verdictAwaited;
+    };
+    static void setComparisonHooks(ComparisonHooks hooks);
+    static const ComparisonHooks& comparisonHooks();
 
 signals:
     // Another program's hand on the file or its log was found (by the kernel's word, by a
     // look, or by a write that did not leave what it must), or the log's name went: the
     // store looks at once (from the event loop).
     void outsideChangeSeen();
+    // A comparison of the file's bytes has found them the studio's own (on the guard's
+    // thread; another may have begun since, where something asked for one meanwhile).
+    void fileVerdictTaken();
 
 private:
     // The file's size and times as a write left it.
@@ -400,8 +413,11 @@ private:
     void compareWhereDue();
     void compareFileInBackground();
     // Takes the verdict on the file's bytes once they are read (waiting for them when
-    // `wait`), and begins the next comparison where one was asked for meanwhile.
+    // `wait`; without, only once learnContent's reading has ended too), and begins the next
+    // comparison where one was asked for meanwhile.
     void takeFileVerdict(bool wait);
+    // Whether learnContent's reading has begun and not ended yet.
+    bool learningUnderWay() const;
     void judgeFile(StoreFileContent::Comparison comparison);
     // Takes in what learnContent read, once it has (waiting for it when `wait`).
     void takeLearned(bool wait);

@@ -75,6 +75,10 @@ void StoreFileGuard::takeLearned(bool wait)
     m_noteLacksContent = true;
     if (m_openingEnded)
         noteContent();
+    // A comparison whose reading ended first was left for this: its verdict is taken in
+    // from the event loop.
+    if (m_fileComparison.valid())
+        QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
 }
 
 void StoreFileGuard::openingEnded()

@@ -150,21 +150,44 @@ void StoreFileGuard::compareFileInBackground()
 {
     std::promise<StoreFileContent::Reading> reading;
     m_fileComparison = reading.get_future();
-    m_comparer = std::thread([this, file = m_fileReader, reading = std::move(reading)]() mutable {
+    m_comparer = std::thread([this, file = m_fileReader, reading = std::move(reading),
+                              comparing = comparisonHooks().comparing]() mutable {
+        if (comparing)
+            comparing();
         reading.set_value(StoreFileContent::readWhole(file, StoreFileContent::Layout::store));
         // Judged on the guard's thread (which waits for this thread before it goes).
         QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
     });
 }
 
+bool StoreFileGuard::learningUnderWay() const
+{
+    if (!m_learned || m_learned->taken)
+        return false;
+    const std::lock_guard<std::mutex> lock(m_learned->mutex);
+    return !m_learned->done;
+}
+
 void StoreFileGuard::takeFileVerdict(bool wait)
 {
     using namespace std::chrono_literals;
-    if (!m_fileComparison.valid() || (!wait && m_fileComparison.wait_for(0s) != std::future_status::ready))
+    if (!m_fileComparison.valid())
         return;
-    const StoreFileContent::Reading now = m_fileComparison.get();
+    const bool ready = m_fileComparison.wait_for(0s) == std::future_status::ready;
+    if (!wait) {
+        // Not yet, or the digests it is judged by are still being read: the window never
+        // waits for either. The reading's end takes the verdict in.
+        if (!ready || learningUnderWay())
+            return;
+    } else if (!ready) {
+        if (const std::function<void()>& awaited = comparisonHooks().verdictAwaited)
+            awaited();
+    }
+    // The comparer's thread has ended before its reading is taken: nothing of it runs
+    // beside what follows.
     if (m_comparer.joinable())
         m_comparer.join();
+    const StoreFileContent::Reading now = m_fileComparison.get();
     takeLearned(true);
     if (m_found.any())
         return;
@@ -174,8 +197,31 @@ void StoreFileGuard::takeFileVerdict(bool wait)
     if (m_noteAfterVerdict && !m_changedUnseen && m_noteWritten && !m_writingStore)
         writeNote();
     m_noteAfterVerdict = false;
+    // Told before the next comparison begins: whatever waited for this verdict then finds
+    // that one under way, and waits for it in turn.
+    emit fileVerdictTaken();
     if (m_compareFile)
         compareWhereDue();
+}
+
+namespace {
+
+StoreFileGuard::ComparisonHooks& comparisonHooksInForce()
+{
+    static StoreFileGuard::ComparisonHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void StoreFileGuard::setComparisonHooks(ComparisonHooks hooks)
+{
+    comparisonHooksInForce() = std::move(hooks);
+}
+
+const StoreFileGuard::ComparisonHooks& StoreFileGuard::comparisonHooks()
+{
+    return comparisonHooksInForce();
 }
 
 void StoreFileGuard::settleComparison()

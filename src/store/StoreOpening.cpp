@@ -642,29 +642,45 @@ void StoreContext::checkpointIfDue()
 {
     // As often as SQLite's own checkpoints would run, at a thousand pages in the log.
     constexpr int framesBeforeCheckpoint = 1000;
+    // While the file's bytes are being compared, a checkpoint would wait for the verdict on
+    // the window's thread (the read of a large file takes a tenth of a second, much longer
+    // when it is not cached): it runs once the verdict has come instead, and the saves go on
+    // into the log meanwhile. A program that opens the store between every two saves (the
+    // sqlite3 shell, only reading) can keep a comparison under way at every save, though:
+    // once the log holds this many frames, twice a checkpoint's worth, the checkpoint waits
+    // for the verdict rather than let the log grow without end.
+    constexpr int mostFramesBesideAComparison = 2 * framesBeforeCheckpoint;
+    m_checkpointAfterVerdict = false;
     if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
         return;
-    // While the file's bytes are being compared, the checkpoint would wait for the verdict:
-    // it is left to a later save, whose checkpoint writes the same log. But only a few times
-    // in a row, and while the log holds less than twice a checkpoint's worth: a program that
-    // opens the store between every two saves (the sqlite3 shell, only reading) has a
-    // comparison under way at every save, and the log would grow without end. Past that,
-    // the checkpoint waits for the verdict.
-    constexpr int mostPutOffInARow = 3;
-    if (m_guard.comparisonPending() && m_checkpointsPutOff < mostPutOffInARow
-        && m_logFrames < 2 * framesBeforeCheckpoint) {
-        ++m_checkpointsPutOff;
+    const auto leftForVerdict = [this] {
+        if (!m_guard.comparisonPending() || m_logFrames >= mostFramesBesideAComparison)
+            return false;
+        m_checkpointAfterVerdict = true;
+        return true;
+    };
+    if (leftForVerdict())
         return;
-    }
     if (!fileIsOwn())
         return;
+    // The look may have begun a comparison (a program closed the file just now).
+    if (leftForVerdict())
+        return;
     m_logFrames = 0;
-    m_checkpointsPutOff = 0;
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     m_guard.storeWritesEnded();
     // Another program's write seen in the middle of it stopped it there.
     if (m_guard.outsideChangeFound())
         fileIsOwn();
+}
+
+void StoreContext::checkpointAfterVerdict()
+{
+    // A keep or the close uses the connection meanwhile (the close writes the log into the
+    // file itself); another program's hand found is looked after on its own.
+    if (!m_checkpointAfterVerdict || m_inLongTaskHandler || m_closed || m_guard.outsideChangeFound())
+        return;
+    checkpointIfDue();
 }
 
 bool StoreContext::beginNewLog()

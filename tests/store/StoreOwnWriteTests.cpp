@@ -31,10 +31,12 @@
 #include <QSet>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -822,6 +824,122 @@ TEST_F(StoreOwnWrites, TheLogStaysBoundedBesideAProgramThatOpensTheStoreBetweenS
     }
     EXPECT_LE(largest[1], 2 * largest[0]) << "the log reached " << largest[1] << " bytes beside the program, "
                                           << largest[0] << " without it";
+}
+
+namespace {
+
+// Holds every comparison of the file's bytes (on its own thread, before it reads) until the
+// window waits for a verdict or the test lets go: whether and when the window waited shows.
+class HeldComparisons {
+public:
+    explicit HeldComparisons(std::function<void()> atWait = {})
+        : m_atWait(std::move(atWait))
+    {
+        StoreFileGuard::setComparisonHooks({.comparing = [gate = m_gate] { gate.wait_for(std::chrono::minutes(2)); },
+                                            .verdictAwaited = [this] {
+                                                if (++m_waits == 1 && m_atWait)
+                                                    m_atWait();
+                                                release();
+                                            }});
+    }
+    ~HeldComparisons()
+    {
+        release();
+        StoreFileGuard::setComparisonHooks({});
+    }
+    HeldComparisons(const HeldComparisons&) = delete;
+    HeldComparisons& operator=(const HeldComparisons&) = delete;
+
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_letGo.set_value();
+        }
+    }
+    int waits() const { return m_waits; }
+
+private:
+    std::function<void()> m_atWait;
+    std::promise<void> m_letGo;
+    std::shared_future<void> m_gate = m_letGo.get_future().share();
+    bool m_released = false;
+    int m_waits = 0;
+};
+
+} // namespace
+
+// A checkpoint due while the file's bytes are compared (a program that only reads the
+// store closed it just before the save) does not hold the window: the save returns with
+// the comparison still under way, and the log is written into the file once the verdict
+// has come, with no further save.
+TEST_F(StoreOwnWrites, ACheckpointDueDuringAComparisonRunsOnceItsVerdictHasCome)
+{
+    makeStoreWithOrders(storePath());
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_FATAL_FAILURE(openKnown(store));
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    HeldComparisons held;
+    openForWritingAndClose(storePath());
+    addLargeBatch(*store, "Saved as the file was compared", 1300);
+    const qint64 fileBefore = QFileInfo(storePath()).size();
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    EXPECT_EQ(held.waits(), 0) << "the save waited for the comparison";
+    EXPECT_EQ(QFileInfo(storePath()).size(), fileBefore) << "the log was written into the file before the verdict";
+    held.release();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(storePath()).size() > fileBefore; }))
+        << "the log was not written into the file once the verdict had come";
+    EXPECT_EQ(held.waits(), 0);
+    EXPECT_EQ(replaced.count(), 0);
+    store.reset();
+    EXPECT_TRUE(customerNames(*openAt(storePath())).contains("Saved as the file was compared"));
+}
+
+// While a comparison stays under way, checkpoints are left to its verdict only until the
+// log holds twice a checkpoint's worth: the window waits for nothing before the log has
+// grown well past its size without the comparison, and it never grows past two and a half
+// times that size.
+TEST_F(StoreOwnWrites, TheLogGrowsBesideAComparisonOnlyToItsBound)
+{
+    const auto logSize = [&] { return QFileInfo(storePath() + "-wal").size(); };
+    // Once the store's own reading has ended: saves of a hundred customers each (some
+    // hundred pages), the event loop running between them, until `enough` (`most` at most);
+    // the largest the log became.
+    const auto saveUntil = [&](StoreContext& store, int most, const std::function<bool()>& enough) {
+        EXPECT_TRUE(waitFor([&] { return store.isFullyLoaded(); }));
+        qint64 largest = 0;
+        for (int save = 1; save <= most && !enough(); ++save) {
+            addLargeBatch(store, QStringLiteral("Save %1").arg(save), 100);
+            EXPECT_TRUE(store.save()) << store.lastSaveError().toStdString();
+            largest = std::max(largest, logSize());
+            QCoreApplication::processEvents();
+        }
+        return largest;
+    };
+    qint64 alone = 0;
+    {
+        makeStoreWithOrders(storePath());
+        std::unique_ptr<StoreContext> store;
+        ASSERT_NO_FATAL_FAILURE(openKnown(store));
+        alone = saveUntil(*store, 30, [] { return false; });
+    }
+    ASSERT_GT(alone, 0);
+
+    QDir(folderPath()).removeRecursively();
+    makeStoreWithOrders(storePath());
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_FATAL_FAILURE(openKnown(store));
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    qint64 atWait = 0;
+    HeldComparisons held([&] { atWait = logSize(); });
+    openForWritingAndClose(storePath());
+    const qint64 largest = saveUntil(*store, 80, [&] { return held.waits() > 0 || logSize() > 3 * alone; });
+    EXPECT_EQ(held.waits(), 1) << "the log reached " << logSize() << " bytes beside the comparison, " << alone
+                               << " without it";
+    EXPECT_GE(atWait, alone * 3 / 2) << "the window waited for the comparison with the log at " << atWait
+                                     << " bytes, " << alone << " without it";
+    EXPECT_LE(largest, alone * 5 / 2) << "the log reached " << largest << " bytes, " << alone << " without it";
+    EXPECT_EQ(replaced.count(), 0);
 }
 
 // A program that only reads the store (it opens the file or its log for writing and
