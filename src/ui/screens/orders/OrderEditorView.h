@@ -119,10 +119,12 @@ private:
     OrderEditorInputs m_inputs;
     OrderEditorDraft m_draft;
     CustomerOrder* m_saved = nullptr;
+    // The customer last shown as chosen (it stays valid, flagged, once deleted).
+    const Customer* m_shownCustomer = nullptr;
     int m_labelWidth = 0;
     std::uint64_t m_customersAt = 0;
     std::uint64_t m_productsAt = 0;
-    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge();
+    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge(m_store);
 
     FormSection* m_orderSection = nullptr;
     QComboBox* m_customer = nullptr;
