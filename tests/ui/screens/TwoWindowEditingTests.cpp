@@ -772,11 +772,11 @@ TEST_F(TwoWindowEditingTest, ALineLeftOutHereAndChangedElsewhereAsksAndStaysOutO
 
     RecordChangesPanel* changes = first->recordChanges();
     EXPECT_EQ(asked(first).join(" | ").toStdString(),
-              "Proof Revision was left out here and changed in another window (Proof Revision × 1 there). "
-              "Which do you keep?");
+              "Proof Revision was left out here and changed in another window (Proof Revision × 1, materials "
+              "\u201CSecond round\u201D there). Which do you keep?");
     ASSERT_NE(changes->keepMineButton(0), nullptr);
     EXPECT_EQ(changes->keepMineButton(0)->text(), "Leave Out Proof Revision");
-    EXPECT_EQ(changes->useStoredButton(0)->text(), "Use Proof Revision × 1");
+    EXPECT_TRUE(changes->useStoredButton(0)->text().startsWith("Use Proof Revision × 1,"));
     QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
 
     // The other window saves twice more, the line untouched; the sheet takes in each time

@@ -348,6 +348,18 @@ QString OrderEditorView::lineSummary(const OrderLineItemDraft& line)
     return QStringLiteral("%1 × %2").arg(line.savedName()).arg(line.quantity);
 }
 
+QString OrderEditorView::versionSummary(const OrderLineItemDraft& line, const OrderLineItemDraft& other)
+{
+    // The texts the owner typed, where the two versions differ in them: what else tells
+    // them apart (Cap × 2, personalization "Blue").
+    QString summary = lineSummary(line);
+    if (line.personalization != other.personalization && !line.personalization.isEmpty())
+        summary += QStringLiteral(", personalization \u201C%1\u201D").arg(line.personalization);
+    if (line.materialNotes != other.materialNotes && !line.materialNotes.isEmpty())
+        summary += QStringLiteral(", materials \u201C%1\u201D").arg(line.materialNotes);
+    return summary;
+}
+
 RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const QUuid& part) const
 {
     RecordConflict conflict;
@@ -372,15 +384,15 @@ RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const
     }
     if (leftOutHere) {
         conflict.whole = RecordConflict::WholePart::leftOutHere;
-        conflict.stored = lineSummary(*stored);
+        conflict.stored = versionSummary(*stored, *own);
         return conflict;
     }
     if (m_linesMerge->asksWhole(part)) {
         // Another product on one side: the line is one version or the other, named by its place.
         conflict.whole = RecordConflict::WholePart::versions;
         conflict.name = QStringLiteral("Line %1").arg(place);
-        conflict.mine = lineSummary(*own);
-        conflict.stored = lineSummary(*stored);
+        conflict.mine = versionSummary(*own, *stored);
+        conflict.stored = versionSummary(*stored, *own);
         return conflict;
     }
     using Field = OrderLineItemDraft::Field;

@@ -110,6 +110,9 @@ private:
     OrderLineItemEditorRow* lineRow(const QUuid& line) const;
     QWidget* lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const;
     static QString lineSummary(const OrderLineItemDraft& line);
+    // A line as one of two versions to choose between: its summary, and its typed texts
+    // where `other` has others.
+    static QString versionSummary(const OrderLineItemDraft& line, const OrderLineItemDraft& other);
     // What the owner is asked about a line changed here and in another window.
     RecordConflict lineConflict(const OrderEditorDraft& mine, const QUuid& part) const;
     void showTotals();
