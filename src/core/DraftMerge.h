@@ -110,7 +110,10 @@ public:
     // things to choose between rather than changes to merge field by field. Asked only
     // when both sides changed it; then every field in which the two differ waits for one
     // choice (keepMine or takeStored of each), and nothing is taken in meanwhile.
-    void setWhole(std::function<bool(const Draft& mine, const Draft& stored)> whole) { m_wholeTest = std::move(whole); }
+    void setWhole(std::function<bool(const Draft& mine, const Draft& stored)> whole)
+    {
+        m_wholeTest = std::move(whole);
+    }
     // Whether the open conflicts are one choice of the whole draft.
     bool asksWhole() const { return m_whole; }
 
@@ -243,7 +246,8 @@ private:
     bool typedHere(qsizetype field) const { return m_typed && m_typed(field); }
     bool sameAll(const Draft& a, const Draft& b) const
     {
-        return std::all_of(m_fields.cbegin(), m_fields.cend(), [&](const DraftField<Draft>& field) { return field.same(a, b); });
+        return std::all_of(m_fields.cbegin(), m_fields.cend(),
+                           [&](const DraftField<Draft>& field) { return field.same(a, b); });
     }
     // The draft as one choice: every field in which the two sides differ waits for it.
     void askWhole(Draft& mine, Outcome& outcome)
@@ -295,11 +299,12 @@ private:
 };
 
 // Pairs the parts of a list as it was (`before`) with those of the list as it is now
-// (`after`), by what they hold and their place, as a list is changed without keeping its
-// parts' identities (a save that makes every part anew): first the parts that hold the
-// same, in order; then, between those, the parts that are `kin` (the same part changed:
-// the same product, say), in order; then what is left between those, by place. For each
-// part of `after`, the index of its part in `before`, or -1 for a part added.
+// (`after`), by what they hold and their place, for a list made anew without keeping its
+// parts' identities (as lines were saved before a save kept their ids): first the parts
+// that hold the same, in order; then, between those, the parts that are `kin` (the same
+// part changed: the same product, say), in order; then what is left between those, by
+// place. For each part of `after`, the index of its part in `before`, or -1 for a part
+// added.
 template <typename Part>
 std::vector<qsizetype> pairParts(const std::vector<Part>& before, const std::vector<Part>& after,
                                  const std::function<bool(const Part&, const Part&)>& same,

@@ -237,7 +237,8 @@ void RecordChangesPanel::fillRow(Row& row, const RecordConflict& conflict)
         break;
     case WholePart::versions:
         question = QStringLiteral("%1: %2 here, %3 there. Which do you keep?")
-                       .arg(conflict.name, shortValue(conflict.mine, &shortened), shortValue(conflict.stored, &shortened));
+                       .arg(conflict.name, shortValue(conflict.mine, &shortened),
+                            shortValue(conflict.stored, &shortened));
         whole = QStringLiteral("Here:\n%1\n\nSaved there:\n%2").arg(conflict.mine, conflict.stored);
         break;
     case WholePart::none:

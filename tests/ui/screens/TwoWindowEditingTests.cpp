@@ -691,9 +691,14 @@ TEST_F(TwoWindowEditingTest, ALineMadeLikeAnotherElsewhereAndChangedHereStoresWh
         QStringList stored;
     } cases[] = {
         {"Cap \"Blue\" made like the plain Cap",
-         {{"Mug", 1, "Anna", ""}, {"Tote Bag", 2, "", ""}, {"Cap", 1, "Blue", ""}, {"Cap", 1, "", ""}, {"Sticker", 3, "", ""}},
+         {{"Mug", 1, "Anna", ""},
+          {"Tote Bag", 2, "", ""},
+          {"Cap", 1, "Blue", ""},
+          {"Cap", 1, "", ""},
+          {"Sticker", 3, "", ""}},
          2,
-         {"Mug (Mug) × 1 Anna", "Tote Bag (Tote Bag) × 2", "Cap (Cap) × 2", "Cap (Cap) × 1", "Sticker (Sticker) × 3"}},
+         {"Mug (Mug) × 1 Anna", "Tote Bag (Tote Bag) × 2", "Cap (Cap) × 2", "Cap (Cap) × 1",
+          "Sticker (Sticker) × 3"}},
         {"a steel Mug made ceramic",
          {{"Mug", 1, "", "Steel"}, {"Mug", 1, "", "Ceramic"}},
          0,
@@ -742,7 +747,8 @@ TEST_F(TwoWindowEditingTest, AProductSwappedAgainstAQuantityAsksForOneVersionOrT
         settle();
 
         RecordChangesPanel* changes = first->recordChanges();
-        EXPECT_EQ(asked(first).join(" | ").toStdString(), "Line 2: Cap × 2 here, Tote Bag × 3 there. Which do you keep?");
+        EXPECT_EQ(asked(first).join(" | ").toStdString(),
+                  "Line 2: Cap × 2 here, Tote Bag × 3 there. Which do you keep?");
         ASSERT_NE(changes->keepMineButton(0), nullptr);
         EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep Cap × 2");
         EXPECT_EQ(changes->useStoredButton(0)->text(), "Use Tote Bag × 3");
