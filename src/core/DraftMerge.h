@@ -20,7 +20,9 @@
 //
 // A field that is a list of parts (an order's lines) is merged part by part instead
 // (PartListMerge): the same rules hold for each part, and a conflict is one part changed
-// in both.
+// in both. A part may be asked about as a whole instead (setWhole): a line whose product
+// was swapped on one side and changed on the other is one version or the other, never a
+// mix of the two.
 //
 // Fields are described by what they do to a Draft (compare, copy), so the merge knows no
 // record type and no widget.
@@ -104,6 +106,17 @@ public:
     // whatever value they kept. Asked at every takeIn.
     void setTyped(std::function<bool(qsizetype field)> typed) { m_typed = std::move(typed); }
 
+    // Whether two versions of the draft, each changed on its side, are two different
+    // things to choose between rather than changes to merge field by field. Asked only
+    // when both sides changed it; then every field in which the two differ waits for one
+    // choice (keepMine or takeStored of each), and nothing is taken in meanwhile.
+    void setWhole(std::function<bool(const Draft& mine, const Draft& stored)> whole)
+    {
+        m_wholeTest = std::move(whole);
+    }
+    // Whether the open conflicts are one choice of the whole draft.
+    bool asksWhole() const { return m_whole; }
+
     struct Outcome {
         QList<qsizetype> taken;     // changed only elsewhere: now in the working copy
         QList<qsizetype> conflicts; // changed in both, newly or again
@@ -114,6 +127,10 @@ public:
     {
         Outcome outcome;
         m_stored = stored;
+        if (m_whole || (m_wholeTest && changedHere(mine) && !sameAll(m_base, stored) && m_wholeTest(mine, stored))) {
+            askWhole(mine, outcome);
+            return outcome;
+        }
         for (qsizetype i = 0; i < qsizetype(m_fields.size()); ++i) {
             const DraftField<Draft>& field = m_fields[std::size_t(i)];
             if (field.parts) {
@@ -189,6 +206,7 @@ public:
         if (!m_conflicts.removeOne(field))
             return;
         m_fields[std::size_t(field)].take(m_base, m_stored);
+        endWholeOnceChosen();
     }
     // The owner takes the stored value of a conflicting field into `mine`.
     void takeStored(qsizetype field, Draft& mine, const QUuid& part = QUuid())
@@ -202,6 +220,7 @@ public:
             return;
         m_fields[std::size_t(field)].take(mine, m_stored);
         m_fields[std::size_t(field)].take(m_base, m_stored);
+        endWholeOnceChosen();
     }
 
     // Whether the owner changed the field here.
@@ -225,20 +244,67 @@ public:
 
 private:
     bool typedHere(qsizetype field) const { return m_typed && m_typed(field); }
+    bool sameAll(const Draft& a, const Draft& b) const
+    {
+        return std::all_of(m_fields.cbegin(), m_fields.cend(),
+                           [&](const DraftField<Draft>& field) { return field.same(a, b); });
+    }
+    // The draft as one choice: every field in which the two sides differ waits for it.
+    void askWhole(Draft& mine, Outcome& outcome)
+    {
+        m_conflicts.clear();
+        m_whole = false;
+        if (sameAll(m_base, m_stored))
+            return; // the other side went back to where the owner started: only the owner's change is left
+        if (!changedHere(mine)) {
+            // The owner went back to where they started: only the other side's change is left.
+            for (qsizetype i = 0; i < qsizetype(m_fields.size()); ++i) {
+                if (!m_fields[std::size_t(i)].same(mine, m_stored)) {
+                    m_fields[std::size_t(i)].take(mine, m_stored);
+                    outcome.taken.append(i);
+                }
+            }
+            m_base = m_stored;
+            return;
+        }
+        for (qsizetype i = 0; i < qsizetype(m_fields.size()); ++i) {
+            if (typedHere(i) || !m_fields[std::size_t(i)].same(mine, m_stored))
+                m_conflicts.append(i);
+        }
+        if (m_conflicts.isEmpty()) {
+            // Both sides reached the same version.
+            m_base = m_stored;
+            return;
+        }
+        m_whole = true;
+        outcome.conflicts = m_conflicts;
+    }
+    // Once the whole draft is chosen, what the other side holds is where the owner's
+    // version now starts from, field by field.
+    void endWholeOnceChosen()
+    {
+        if (m_whole && m_conflicts.isEmpty()) {
+            m_whole = false;
+            m_base = m_stored;
+        }
+    }
 
     std::vector<DraftField<Draft>> m_fields;
     Draft m_base;
     Draft m_stored;
     QList<qsizetype> m_conflicts;
     std::function<bool(qsizetype field)> m_typed;
+    std::function<bool(const Draft& mine, const Draft& stored)> m_wholeTest;
+    bool m_whole = false; // the open conflicts are one choice of the whole draft
 };
 
 // Pairs the parts of a list as it was (`before`) with those of the list as it is now
-// (`after`), by what they hold and their place, as a list is changed without keeping its
-// parts' identities (a save that makes every part anew): first the parts that hold the
-// same, in order; then, between those, the parts that are `kin` (the same part changed:
-// the same product, say), in order; then what is left between those, by place. For each
-// part of `after`, the index of its part in `before`, or -1 for a part added.
+// (`after`), by what they hold and their place, for a list made anew without keeping its
+// parts' identities (as lines were saved before a save kept their ids): first the parts
+// that hold the same, in order; then, between those, the parts that are `kin` (the same
+// part changed: the same product, say), in order; then what is left between those, by
+// place. For each part of `after`, the index of its part in `before`, or -1 for a part
+// added.
 template <typename Part>
 std::vector<qsizetype> pairParts(const std::vector<Part>& before, const std::vector<Part>& after,
                                  const std::function<bool(const Part&, const Part&)>& same,
@@ -296,30 +362,56 @@ std::vector<qsizetype> pairParts(const std::vector<Part>& before, const std::vec
     return pairs;
 }
 
-// A list field merged part by part. The parts of the record as it stands carry no
-// identity the editor knows (a save makes every part anew), so they are paired with the
-// parts as last taken in by what they hold and their place (pairParts); each pair is then
-// merged field by field as a whole draft is. So:
+// What a list merged part by part needs to know of its parts besides their fields.
+template <typename Part>
+struct PartRules {
+    using Test = std::function<bool(const Part&, const Part&)>;
+    // Whether two versions of one part are different things (a line of another product):
+    // such a change on one side, against any change of the part on the other, is one
+    // choice of either version as a whole.
+    Test distinct;
+    // Whether the owner's list holds the part only to leave it out of the record (a line
+    // whose name was cleared): the owner's removal of it.
+    std::function<bool(const Part&)> leftOut;
+    // For a list whose parts all came back with ids the editor never saw (lines saved
+    // before a save kept their ids): whether two parts that differ are still the same part,
+    // changed (see pairParts).
+    Test kin;
+};
+
+// A list field merged part by part. A part of the record as it stands is paired with one
+// as last taken in by its id, which a save keeps; only a list whose every part came back
+// under an id never seen (as lines were saved before a save kept them) is paired by what
+// its parts hold and their place (pairParts). Each pair is then merged field by field as
+// a whole draft is. So:
 // - a part changed only elsewhere is taken in; one changed only here stays the owner's;
 // - a part added on either side is kept;
+// - a part changed in both, field by field as above, is a conflict that names its fields;
+//   but a part made another thing on one side (PartRules::distinct) and changed on the
+//   other is one choice of either version;
 // - a part removed elsewhere and untouched here is removed; one removed elsewhere and
-//   changed here is a conflict (keep it, or take the removal);
-// - a part changed in both, field by field as above, is a conflict that names its fields.
-// A part the owner's list no longer has stays removed.
+//   changed here is a conflict (keep it, or take the removal); one removed on both sides
+//   is gone without a question;
+// - a part the owner left out here (PartRules::leftOut) and changed elsewhere is a
+//   conflict (leave it out, or take it as it is there).
+// A removal stays: a part the owner's list no longer has, or leaves out, is not brought
+// back by a later take-in unless the other side changes it again, and a part removed
+// elsewhere never comes back. Nothing is taken for removed that the record still holds.
 template <typename Draft, typename Part>
 class PartListMerge : public DraftParts<Draft> {
 public:
     using Outcome = typename DraftParts<Draft>::Outcome;
     using Test = std::function<bool(const Part&, const Part&)>;
 
-    // `list`: the draft's list; `key`: a part's key in the owner's list (never compared);
-    // `fields`: what a part holds, field by field; `kin`: whether two parts that differ are
-    // still the same part, changed.
-    PartListMerge(std::vector<Part> Draft::*list, QUuid Part::*key, std::vector<DraftField<Part>> fields, Test kin)
+    // `list`: the draft's list; `key`: a part's id, which the owner's list keeps while the
+    // editor is open and a save keeps in the record (never compared as a field);
+    // `fields`: what a part holds, field by field.
+    PartListMerge(std::vector<Part> Draft::*list, QUuid Part::*key, std::vector<DraftField<Part>> fields,
+                  PartRules<Part> rules)
         : m_list(list)
         , m_key(key)
         , m_fields(std::move(fields))
-        , m_kin(std::move(kin))
+        , m_rules(std::move(rules))
     {
     }
 
@@ -342,7 +434,7 @@ public:
     {
         m_parts.clear();
         for (const Part& part : opened.*m_list)
-            m_parts.push_back(tracked(part));
+            m_parts.push_back(tracked(part, part.*m_key));
     }
 
     void setTyped(std::function<bool(const QUuid& part, qsizetype field)> typed) override
@@ -355,30 +447,23 @@ public:
         Outcome outcome;
         std::vector<Part>& owners = mine.*m_list;
         const std::vector<Part>& now = stored.*m_list;
-        // The parts as last taken in that the record had then.
-        std::vector<std::size_t> had;
-        std::vector<Part> before;
-        for (std::size_t i = 0; i < m_parts.size(); ++i) {
-            if (!m_parts[i].removedThere) {
-                had.push_back(i);
-                before.push_back(m_parts[i].merge.stored());
-            }
-        }
-        const std::vector<qsizetype> pairs
-            = pairParts<Part>(before, now, [this](const Part& a, const Part& b) { return samePart(a, b); }, m_kin);
+        const std::vector<qsizetype> pairs = pairsOf(now);
         std::vector<bool> paired(m_parts.size(), false);
         std::vector<Tracked> next;
         for (std::size_t j = 0; j < now.size(); ++j) {
             if (pairs[j] >= 0) {
-                const std::size_t index = had[std::size_t(pairs[j])];
+                const std::size_t index = std::size_t(pairs[j]);
                 paired[index] = true;
                 Tracked& tracked = m_parts[index];
+                tracked.storedKey = now[j].*m_key;
                 const auto own = ownPart(owners, tracked.key);
-                if (own == owners.end())
-                    continue; // the owner's removal stands
-                const auto merged = tracked.merge.takeIn(*own, now[j]);
-                outcome.taken = outcome.taken || !merged.taken.isEmpty();
-                outcome.conflicts = outcome.conflicts || !merged.conflicts.isEmpty();
+                // A part the owner's list no longer has stays followed, so that it stays
+                // removed at every later take-in.
+                if (own != owners.end()) {
+                    const auto merged = tracked.merge.takeIn(*own, now[j]);
+                    outcome.taken = outcome.taken || !merged.taken.isEmpty();
+                    outcome.conflicts = outcome.conflicts || !merged.conflicts.isEmpty();
+                }
                 next.push_back(std::move(tracked));
                 continue;
             }
@@ -387,7 +472,7 @@ public:
             if (ownPart(owners, added.*m_key) != owners.end())
                 added.*m_key = QUuid::createUuid();
             owners.insert(placeAfter(owners, next), added);
-            next.push_back(tracked(added));
+            next.push_back(tracked(added, now[j].*m_key));
             outcome.taken = true;
         }
         // Removed elsewhere (or still waiting for the owner's choice after that).
@@ -401,13 +486,16 @@ public:
             const auto own = ownPart(owners, tracked.key);
             if (own == owners.end())
                 continue;
-            if (!tracked.removedThere && !tracked.merge.hasConflicts() && !tracked.merge.changedHere(*own)) {
-                owners.erase(own);
-                outcome.taken = true;
-                continue;
-            }
-            if (!tracked.removedThere)
+            if (m_rules.leftOut && m_rules.leftOut(*own))
+                continue; // removed on both sides: nothing to ask, nothing left to follow
+            if (!tracked.removedThere) {
+                if (!tracked.merge.hasConflicts() && !tracked.merge.changedHere(*own)) {
+                    owners.erase(own);
+                    outcome.taken = true;
+                    continue;
+                }
                 outcome.conflicts = true;
+            }
             tracked.removedThere = true;
             const auto after = previous ? std::find_if(next.begin(), next.end(),
                                                        [&](const Tracked& t) { return t.key == *previous; })
@@ -477,13 +565,20 @@ public:
     }
 
     // For telling the owner of a part in conflict: the part as the record holds it now
-    // (none once removed there) and its fields changed in both.
+    // (none once removed there), whether it is one choice of either version as a whole,
+    // and its fields changed in both (for a whole choice, every field in which the two
+    // versions differ).
     std::optional<Part> storedPart(const QUuid& part) const
     {
         const auto tracked = trackedPart(part);
         if (tracked == m_parts.end() || tracked->removedThere)
             return std::nullopt;
         return tracked->merge.stored();
+    }
+    bool asksWhole(const QUuid& part) const
+    {
+        const auto tracked = trackedPart(part);
+        return tracked != m_parts.end() && !tracked->removedThere && tracked->merge.asksWhole();
     }
     QList<qsizetype> conflictingFields(const QUuid& part) const override
     {
@@ -493,19 +588,59 @@ public:
 
 private:
     struct Tracked {
-        QUuid key; // the part's key in the owner's list
+        QUuid key;       // the part's key in the owner's list
+        QUuid storedKey; // its id in the record as last taken in
         DraftMerge<Part> merge;
         bool removedThere = false; // removed elsewhere, changed here: the owner chooses
     };
 
-    // A part followed from now on, as `part` holds it.
-    Tracked tracked(const Part& part) const
+    // A part followed from now on, as `part` holds it, known in the record by `storedKey`.
+    Tracked tracked(const Part& part, const QUuid& storedKey) const
     {
-        Tracked followed{part.*m_key, DraftMerge<Part>(m_fields, part), false};
+        Tracked followed{part.*m_key, storedKey, DraftMerge<Part>(m_fields, part), false};
         followed.merge.setTyped([typed = m_typed, key = followed.key](qsizetype field) {
             return *typed && (*typed)(key, field);
         });
+        followed.merge.setWhole([rules = m_rules](const Part& mine, const Part& stored) {
+            return (rules.distinct && rules.distinct(mine, stored))
+                || (rules.leftOut && rules.leftOut(mine) != rules.leftOut(stored));
+        });
         return followed;
+    }
+
+    // For each part of `now`, the index in m_parts of the part it is, or -1 for one added.
+    std::vector<qsizetype> pairsOf(const std::vector<Part>& now) const
+    {
+        std::vector<qsizetype> pairs(now.size(), -1);
+        // The parts as last taken in that the record had then.
+        std::vector<std::size_t> had;
+        for (std::size_t i = 0; i < m_parts.size(); ++i) {
+            if (!m_parts[i].removedThere)
+                had.push_back(i);
+        }
+        bool anyKnown = false;
+        for (std::size_t j = 0; j < now.size(); ++j) {
+            for (std::size_t i : had) {
+                if (m_parts[i].storedKey == now[j].*m_key
+                    && std::find(pairs.cbegin(), pairs.cend(), qsizetype(i)) == pairs.cend()) {
+                    pairs[j] = qsizetype(i);
+                    anyKnown = true;
+                    break;
+                }
+            }
+        }
+        if (anyKnown || had.empty() || now.empty())
+            return pairs;
+        // Every part came back under an id never seen: the list was made anew, as lines
+        // were saved before a save kept their ids. Paired by what they hold instead.
+        std::vector<Part> before;
+        for (std::size_t i : had)
+            before.push_back(m_parts[i].merge.stored());
+        const std::vector<qsizetype> byContent = pairParts<Part>(
+            before, now, [this](const Part& a, const Part& b) { return samePart(a, b); }, m_rules.kin);
+        for (std::size_t j = 0; j < now.size(); ++j)
+            pairs[j] = byContent[j] < 0 ? -1 : qsizetype(had[std::size_t(byContent[j])]);
+        return pairs;
     }
 
     bool sameList(const std::vector<Part>& a, const std::vector<Part>& b) const
@@ -540,7 +675,7 @@ private:
     std::vector<Part> Draft::*m_list;
     QUuid Part::*m_key;
     std::vector<DraftField<Part>> m_fields;
-    Test m_kin;
+    PartRules<Part> m_rules;
     // Shared with each part's merge, which asks it for its own fields.
     std::shared_ptr<std::function<bool(const QUuid& part, qsizetype field)>> m_typed
         = std::make_shared<std::function<bool(const QUuid& part, qsizetype field)>>();

@@ -135,7 +135,8 @@ TEST(DraftMerge, AConflictEndsOnItsOwnWhenTheTwoSidesAgreeOrTheOtherGoesBack)
 
 namespace {
 
-// A line of a list merged part by part: its key, what it is and what it costs.
+// A line of a list merged part by part: its key, what it is (its name stands for its
+// product: another name is another thing, none leaves it out) and what it costs.
 struct Line {
     QUuid key = QUuid::createUuid();
     QString name;
@@ -152,14 +153,16 @@ using LinesMerge = PartListMerge<Lines, Line>;
 
 std::shared_ptr<LinesMerge> linesMerge()
 {
-    return std::make_shared<LinesMerge>(&Lines::lines, &Line::key,
-                                        std::vector<DraftField<Line>>{memberField(&Line::name),
-                                                                      memberField(&Line::price),
-                                                                      memberField(&Line::note)},
-                                        [](const Line& a, const Line& b) { return a.name == b.name; });
+    const auto sameName = [](const Line& a, const Line& b) { return a.name == b.name; };
+    return std::make_shared<LinesMerge>(
+        &Lines::lines, &Line::key,
+        std::vector<DraftField<Line>>{memberField(&Line::name), memberField(&Line::price), memberField(&Line::note)},
+        PartRules<Line>{[](const Line& a, const Line& b) { return a.name != b.name; },
+                        [](const Line& line) { return line.name.isEmpty(); }, sameName});
 }
 
-// The record as another window saves it: every line made anew, with a new key.
+// The record as it was saved before a save kept the lines' ids: every line made anew,
+// with a new key.
 Lines savedAgain(Lines lines)
 {
     for (Line& line : lines.lines)
@@ -190,8 +193,9 @@ QStringList shown(const Lines& lines)
 
 } // namespace
 
-// What pairs the lines of a list saved again (every line anew) with those it had: what
-// they hold first, then the same line changed, then their place.
+// What pairs the lines of a list made anew (every line under a new id, as lines were
+// saved before a save kept their ids) with those it had: what they hold first, then the
+// same line changed, then their place.
 TEST(PairParts, LinesArePairedByWhatTheyHoldThenByKinThenByPlace)
 {
     const auto same = std::function<bool(const QString&, const QString&)>(
@@ -322,6 +326,144 @@ TEST(PartListMerge, TakingTheRemovalOfALineChangedHereRemovesIt)
     merge.takeStored(1, mine, opened.lines[1].key);
     EXPECT_FALSE(merge.hasConflicts());
     EXPECT_EQ(shown(mine), QStringList{"Mug 18"});
+}
+
+// Lines saved in place keep their ids: a change that makes a line like another never
+// makes the merge take one for the other, nor say one was removed.
+TEST(PartListMerge, ALineMadeLikeAnotherIsStillPairedByItsId)
+{
+    const struct {
+        const char* name;
+        std::vector<Line> lines;
+        std::size_t changed; // its price changed here, its note there
+        QString noteThere;
+        QStringList merged;
+    } cases[] = {
+        // Cap "Blue": its personalization cleared there, its quantity changed here.
+        {"made like the next line",
+         {{QUuid::createUuid(), "Mug", "18", "Anna"},
+          {QUuid::createUuid(), "Tote", "9", ""},
+          {QUuid::createUuid(), "Cap", "5", "Blue"},
+          {QUuid::createUuid(), "Cap", "5", ""},
+          {QUuid::createUuid(), "Sticker", "1", ""}},
+         2,
+         "",
+         {"Mug 18 Anna", "Tote 9", "Cap 7", "Cap 5", "Sticker 1"}},
+        // Two mugs of different materials, the second made of the first's there.
+        {"made like the line before",
+         {{QUuid::createUuid(), "Mug", "18", "Ceramic"}, {QUuid::createUuid(), "Mug", "18", "Steel"}},
+         1,
+         "Ceramic",
+         {"Mug 18 Ceramic", "Mug 7 Ceramic"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedLines o(c.lines);
+        Lines mine = o.opened;
+        mine.lines[c.changed].price = "7";
+        Lines stored = o.opened;
+        stored.lines[c.changed].note = c.noteThere;
+        for (int takeIn = 0; takeIn < 3; ++takeIn)
+            o.merge.takeIn(mine, stored);
+        EXPECT_FALSE(o.merge.hasConflicts());
+        EXPECT_EQ(shown(mine), c.merged);
+    }
+}
+
+// A line made another thing on one side (another product) and changed on the other is
+// one choice of either version, nothing of the one taken into the other.
+TEST(PartListMerge, ALineMadeAnotherThingOnOneSideAndChangedOnTheOtherIsOneChoiceOfEitherVersion)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "taken");
+        OpenedLines o({{QUuid::createUuid(), "Cap", "5", ""}, {QUuid::createUuid(), "Mug", "18", ""}});
+        const QUuid cap = o.opened.lines[0].key;
+        Lines mine = o.opened;
+        mine.lines[0].price = "10";
+        Lines stored = o.opened;
+        stored.lines[0] = {cap, "Tote", "12", "Blue"};
+        stored.lines[1].note = "Gold rim";
+        o.merge.takeIn(mine, stored);
+        EXPECT_EQ(o.merge.partConflicts(1), QList<QUuid>{cap});
+        EXPECT_TRUE(o.parts->asksWhole(cap));
+        EXPECT_EQ(o.parts->conflictingFields(cap), (QList<qsizetype>{0, 1, 2}));
+        EXPECT_EQ(shown(mine), (QStringList{"Cap 10", "Mug 18 Gold rim"}));
+
+        if (keep)
+            o.merge.keepMine(1, cap);
+        else
+            o.merge.takeStored(1, mine, cap);
+        EXPECT_FALSE(o.merge.hasConflicts());
+        const QStringList chosen{keep ? "Cap 10" : "Tote 12 Blue", "Mug 18 Gold rim"};
+        EXPECT_EQ(shown(mine), chosen);
+        o.merge.takeIn(mine, stored);
+        EXPECT_FALSE(o.merge.hasConflicts());
+        EXPECT_EQ(shown(mine), chosen);
+    }
+
+    // The other way round: the swap here, a change there.
+    OpenedLines o({{QUuid::createUuid(), "Cap", "5", ""}});
+    const QUuid cap = o.opened.lines[0].key;
+    Lines mine = o.opened;
+    mine.lines[0].name = "Tote";
+    Lines stored = o.opened;
+    stored.lines[0].price = "10";
+    o.merge.takeIn(mine, stored);
+    EXPECT_TRUE(o.parts->asksWhole(cap));
+    EXPECT_EQ(shown(mine), QStringList{"Tote 5"});
+    // Both sides made it the same thing: its other changes are merged as usual.
+    OpenedLines both({{QUuid::createUuid(), "Cap", "5", ""}});
+    Lines bothMine = both.opened;
+    bothMine.lines[0].name = "Tote";
+    Lines bothStored = both.opened;
+    bothStored.lines[0].name = "Tote";
+    bothStored.lines[0].price = "10";
+    both.merge.takeIn(bothMine, bothStored);
+    EXPECT_FALSE(both.merge.hasConflicts());
+    EXPECT_EQ(shown(bothMine), QStringList{"Tote 10"});
+}
+
+// A line removed on either side and changed on the other is the owner's to choose; a
+// removal stays removed at every later take-in; one on both sides asks nothing.
+TEST(PartListMerge, ARemovalOnEitherSideAsksAgainstAChangeAndStaysThroughLaterTakeIns)
+{
+    OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""},
+                   {QUuid::createUuid(), "Cap", "5", ""},
+                   {QUuid::createUuid(), "Tote", "9", ""},
+                   {QUuid::createUuid(), "Proof", "3", ""},
+                   {QUuid::createUuid(), "Pin", "2", ""}});
+    const QUuid cap = o.opened.lines[1].key;
+    const QUuid tote = o.opened.lines[2].key;
+    Lines mine = o.opened;
+    mine.lines[1].name.clear(); // Cap left out here
+    mine.lines[2].price = "10"; // Tote changed here
+    mine.lines[4].name.clear(); // Pin left out here
+    Lines stored = o.opened;
+    stored.lines[1].price = "6";                           // Cap changed there
+    stored.lines.erase(stored.lines.begin() + 2);           // Tote removed there
+    stored.lines.erase(stored.lines.begin() + 2);           // Proof removed there, untouched here
+    stored.lines.pop_back();                                // Pin removed there too
+    o.merge.takeIn(mine, stored);
+    EXPECT_EQ(o.merge.partConflicts(1), (QList<QUuid>{cap, tote}));
+    EXPECT_TRUE(o.parts->asksWhole(cap));
+    EXPECT_FALSE(o.parts->storedPart(tote).has_value());
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18", " 5", "Tote 10", " 2"}));
+
+    // Cap stays left out, Tote's removal is taken; the other window goes on saving.
+    o.merge.keepMine(1, cap);
+    o.merge.takeStored(1, mine, tote);
+    for (int takeIn = 0; takeIn < 3; ++takeIn) {
+        stored.lines[0].note = QString::number(takeIn);
+        o.merge.takeIn(mine, stored);
+        EXPECT_FALSE(o.merge.hasConflicts());
+        EXPECT_EQ(shown(mine), (QStringList{"Mug 18 " + QString::number(takeIn), " 5", " 2"}));
+    }
+    // Cap changed there again: asked again.
+    stored.lines[1].price = "7";
+    o.merge.takeIn(mine, stored);
+    EXPECT_EQ(o.merge.partConflicts(1), QList<QUuid>{cap});
+    o.merge.takeStored(1, mine, cap);
+    EXPECT_EQ(shown(mine), (QStringList{"Mug 18 2", "Cap 7", " 2"}));
 }
 
 // A field holding a text the owner typed and it refused kept its value, yet was changed

@@ -10,6 +10,7 @@
 #include "store/RecordWithID.h"
 #include "store/StoreContext.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -48,6 +49,25 @@ Decimal magnitude(const Decimal& amount)
 std::optional<QUuid> idOf(const Customer* customer)
 {
     return customer ? std::optional<QUuid>(customer->id()) : std::nullopt;
+}
+
+// Writes the draft onto the stored line of its id; whether anything of it changed.
+bool writeLine(OrderLineItem& line, Product* product, const OrderLineItemDraft& draft)
+{
+    const bool same = line.product() == product && line.productNameSnapshot() == draft.savedName()
+        && line.quantity() == draft.quantity && line.personalization() == draft.personalization
+        && line.materialNotes() == draft.materialNotes && line.unitRetailPrice() == draft.unitRetailPrice
+        && line.unitCost() == draft.unitCost;
+    if (same)
+        return false;
+    line.setProduct(product);
+    line.setProductNameSnapshot(draft.savedName());
+    line.setQuantity(draft.quantity);
+    line.setPersonalization(draft.personalization);
+    line.setMaterialNotes(draft.materialNotes);
+    line.setUnitRetailPrice(draft.unitRetailPrice);
+    line.setUnitCost(draft.unitCost);
+    return true;
 }
 
 } // namespace
@@ -98,11 +118,14 @@ void OrderEditorDraft::setDueDay(QDate day, const QTimeZone& timeZone)
     dueDate = StudioCalendar{timeZone}.middayOf(day);
 }
 
-std::shared_ptr<OrderEditorDraft::LinesMerge> OrderEditorDraft::linesMerge()
+std::shared_ptr<OrderEditorDraft::LinesMerge> OrderEditorDraft::linesMerge(const StoreContext& store)
 {
-    return std::make_shared<LinesMerge>(
-        &OrderEditorDraft::lineItems, &OrderLineItemDraft::id, OrderLineItemDraft::fields(),
-        [](const OrderLineItemDraft& a, const OrderLineItemDraft& b) { return a.kinOf(b); });
+    const OrderLineItemDraft::ProductOf productOf = [&store](const std::optional<QUuid>& id) -> const Product* {
+        return recordWithID<Product>(store, id);
+    };
+    return std::make_shared<LinesMerge>(&OrderEditorDraft::lineItems, &OrderLineItemDraft::id,
+                                        OrderLineItemDraft::fields(productOf),
+                                        OrderLineItemDraft::partRules(productOf));
 }
 
 Customer* OrderEditorDraft::selectedCustomer(const StoreContext& store) const
@@ -212,27 +235,55 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
         return {nullptr, fault};
     Customer* customer = selectedCustomer(store);
 
-    // Every saved line is a new record, also one drafted from a stored line, linked to its
-    // product as the store holds it now: one made after the editor opened too.
-    QList<OrderLineItem*> lines;
     std::vector<OrderLineTotalInput> savedTotals;
+    for (const OrderLineItemDraft& draft : lineItems) {
+        if (draft.isSavable())
+            savedTotals.push_back(draft.totalInput());
+    }
+    // The stored totals leave out the lines Save left out; the discount is the one applied.
+    // Worked out before a line is written, against the lines as the order had them.
+    const OrderTotalsResult result = priced(savedTotals, inputs.order);
+
+    // Each saved line linked to its product as the store holds it now: one made after the
+    // editor opened too. A line the edited order still has is written in place under its
+    // id; any other is a new record with a new id (a line kept here after another window
+    // removed it included: that id is gone).
+    QHash<QUuid, OrderLineItem*> former;
+    if (inputs.order) {
+        for (OrderLineItem* line : inputs.order->lineItems())
+            former.insert(line->id(), line);
+    }
+    QList<OrderLineItem*> lines;
+    QList<OrderLineItem*> added;
+    bool changedInPlace = false;
     for (const OrderLineItemDraft& draft : lineItems) {
         if (!draft.isSavable())
             continue;
-        lines.append(new OrderLineItem(QUuid::createUuid(), recordWithID<Product>(store, draft.productID),
-                                       draft.savedName(), draft.quantity, draft.personalization,
-                                       draft.materialNotes, draft.unitRetailPrice, draft.unitCost));
-        savedTotals.push_back(draft.totalInput());
+        Product* product = recordWithID<Product>(store, draft.productID);
+        if (OrderLineItem* kept = former.take(draft.id)) {
+            changedInPlace = writeLine(*kept, product, draft) || changedInPlace;
+            lines.append(kept);
+        } else {
+            added.append(new OrderLineItem(QUuid::createUuid(), product, draft.savedName(), draft.quantity,
+                                           draft.personalization, draft.materialNotes, draft.unitRetailPrice,
+                                           draft.unitCost));
+            lines.append(added.last());
+        }
     }
-    // The stored totals leave out the lines Save left out; the discount is the one applied.
-    const OrderTotalsResult result = priced(savedTotals, inputs.order);
 
     if (CustomerOrder* order = inputs.order) {
-        for (OrderLineItem* line : lines)
+        for (OrderLineItem* line : std::as_const(added))
             store.insert(std::unique_ptr<OrderLineItem>(line));
-        const QList<OrderLineItem*> former = order->lineItems();
-        for (OrderLineItem* line : former)
-            store.remove(line);
+        // The lines it had that Save left out.
+        const QList<OrderLineItem*> had = order->lineItems();
+        for (OrderLineItem* line : had) {
+            if (former.contains(line->id()))
+                store.remove(line);
+        }
+        // A line written in place changes the line alone: every screen and sheet that
+        // shows the order hears of it as a change of the order.
+        if (changedInPlace)
+            store.noteTouched(order);
         order->setCustomer(customer);
         order->setDueDate(dueDate);
         order->setFulfillmentMethod(fulfillmentMethod);

@@ -75,10 +75,10 @@ struct OrderEditorDraft {
     static OrderEditorDraft of(const CustomerOrder& order);
 
     // How the lines follow the order's changes elsewhere: merged line by line, a line of
-    // the record as it stands paired with one as last taken in by what it holds and its
-    // place (a Save gives every line a new id).
+    // the record as it stands paired with one as last taken in by its id (which Save
+    // keeps), products compared as `store` holds them at each take-in.
     using LinesMerge = PartListMerge<OrderEditorDraft, OrderLineItemDraft>;
-    static std::shared_ptr<LinesMerge> linesMerge();
+    static std::shared_ptr<LinesMerge> linesMerge(const StoreContext& store);
 
     // The due date the owner picked or typed: a day, kept as its midday in `timeZone`.
     void setDueDay(QDate day, const QTimeZone& timeZone = QTimeZone::systemTimeZone());
@@ -104,12 +104,13 @@ struct OrderEditorDraft {
     static QString figuresPastBound(const OrderTotalsResult& totals, const CustomerOrder* order);
 
     // Validates (and refuses figures past the bound, naming the line that weighs most),
-    // then writes: an edited order gets every field and an all-new set of
-    // lines (its old ones are deleted), each linked to its product as the store holds it
-    // now, its money figures worked out again only when its
-    // saved lines, discount or rate differ from those it had; a new order is numbered
-    // after the orders in the store at this moment, inserted and saved at once, so that a
-    // refusal is known here.
+    // then writes: an edited order gets every field; each line it still has is written in
+    // place under its id, a line it does not have (added here, or kept here after another
+    // window removed it) is a new record with a new id, and a line it has that Save leaves
+    // out is deleted; each is linked to its product as the store holds it now. Its money
+    // figures are worked out again only when its saved lines, discount or rate differ
+    // from those it had. A new order is numbered after the orders in the store at this
+    // moment, inserted and saved at once, so that a refusal is known here.
     // Returns the order, or the fault with nothing of the new order left in the store.
     struct Outcome {
         CustomerOrder* order = nullptr;

@@ -77,17 +77,31 @@ Product* productWithID(const QList<Product*>& products, const std::optional<QUui
     return nullptr;
 }
 
-std::vector<DraftField<OrderLineItemDraft>> OrderLineItemDraft::fields()
+std::vector<DraftField<OrderLineItemDraft>> OrderLineItemDraft::fields(const ProductOf& productOf)
 {
     using D = OrderLineItemDraft;
-    return {memberField(&D::productID),       memberField(&D::productNameSnapshot), memberField(&D::quantity),
-            memberField(&D::personalization), memberField(&D::materialNotes),       memberField(&D::unitRetailPrice),
+    const DraftField<D> product{
+        [productOf](const D& a, const D& b) { return productOf(a.productID) == productOf(b.productID); },
+        [](D& to, const D& from) { to.productID = from.productID; }, nullptr};
+    return {product,
+            memberField(&D::productNameSnapshot),
+            memberField(&D::quantity),
+            memberField(&D::personalization),
+            memberField(&D::materialNotes),
+            memberField(&D::unitRetailPrice),
             memberField(&D::unitCost)};
 }
 
-bool OrderLineItemDraft::kinOf(const OrderLineItemDraft& other) const
+PartRules<OrderLineItemDraft> OrderLineItemDraft::partRules(const ProductOf& productOf)
 {
-    if (productID || other.productID)
-        return productID == other.productID;
-    return savedName() == other.savedName();
+    using D = OrderLineItemDraft;
+    return {[productOf](const D& a, const D& b) { return productOf(a.productID) != productOf(b.productID); },
+            [](const D& line) { return !line.isSavable(); },
+            [productOf](const D& a, const D& b) {
+                const Product* product = productOf(a.productID);
+                const Product* other = productOf(b.productID);
+                if (product || other)
+                    return product == other;
+                return a.savedName() == b.savedName();
+            }};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // One line of an order while the order editor is open: a plain value the owner changes
-// freely and that costs nothing to throw away. Only Save turns it into a stored
-// OrderLineItem, always a new one.
+// freely and that costs nothing to throw away. Only Save writes it into the stored
+// OrderLineItem of its id, or a new one for a line the order does not have.
 
 #include "core/Decimal.h"
 #include "core/DraftMerge.h"
@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,13 +68,20 @@ struct OrderLineItemDraft {
     // Every field equal; decimals by value (1.5 equals 1.50).
     bool operator==(const OrderLineItemDraft&) const = default;
 
+    // The product of an id as the store holds it now, or none (also once deleted).
+    using ProductOf = std::function<const Product*(const std::optional<QUuid>&)>;
+
     // What a line holds, field by field, for following its changes elsewhere (every field
-    // but the id), in this order.
+    // but the id), in this order. The product is compared as `productOf` finds it now: one
+    // deleted since counts as none, so its deletion is no one's change of the line.
     enum class Field { product, name, quantity, personalization, materials, unitRetail, unitCost };
-    static std::vector<DraftField<OrderLineItemDraft>> fields();
-    // Whether `other`, which holds something else, is this line changed rather than
-    // another line: a line of the same product, or a custom line of the same name.
-    bool kinOf(const OrderLineItemDraft& other) const;
+    static std::vector<DraftField<OrderLineItemDraft>> fields(const ProductOf& productOf);
+    // How lines are merged besides their fields: a line of another product is another
+    // line (its product swapped on one side and the line changed on the other is one
+    // choice of either version); a line Save would leave out is the owner's removal of it;
+    // and, for lines saved before a save kept their ids, a line of the same product or a
+    // custom line of the same name is the same line changed.
+    static PartRules<OrderLineItemDraft> partRules(const ProductOf& productOf);
 };
 
 // The product of `products` with that id, or none.

@@ -206,9 +206,9 @@ void EditorSheet::valuesChanged()
         Qt::QueuedConnection);
 }
 
-void EditorSheet::sayChangedElsewhere(const QStringList& names)
+void EditorSheet::sayDeletedElsewhere(const QString& what)
 {
-    m_recordChanges->sayChanged(names);
+    m_recordChanges->sayDeletedElsewhere(what);
 }
 
 void EditorSheet::setValidationMessage(const QString& message, QWidget* fault)

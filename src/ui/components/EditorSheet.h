@@ -94,9 +94,9 @@ protected:
     // The sheet's values changed other than in the widgets of the fields it follows (a
     // line of a list, say): the choices offered name them anew.
     void valuesChanged();
-    // Says that another window changed what the sheet shows ("Customer (deleted)"), for
-    // a change that is not one of its record's fields.
-    void sayChangedElsewhere(const QStringList& names);
+    // Says that a record the sheet showed, not the one it edits, was deleted in another
+    // window ("Customer Bea Lin").
+    void sayDeletedElsewhere(const QString& what);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -140,9 +140,26 @@ void RecordChangesPanel::sayChanged(const QStringList& names)
         if (!m_changedNames.contains(name))
             m_changedNames.append(name);
     }
-    m_changed->setText(QStringLiteral("Changed in another window: ") + m_changedNames.join(QStringLiteral(", "))
-                       + QLatin1Char('.'));
-    m_changed->setVisible(!m_changedNames.isEmpty());
+    showChanged();
+}
+
+void RecordChangesPanel::sayDeletedElsewhere(const QString& what)
+{
+    const QString sentence = QStringLiteral("%1 was deleted in another window.").arg(what);
+    if (!m_deletedElsewhere.contains(sentence))
+        m_deletedElsewhere.append(sentence);
+    showChanged();
+}
+
+void RecordChangesPanel::showChanged()
+{
+    QStringList said;
+    if (!m_changedNames.isEmpty())
+        said.append(QStringLiteral("Changed in another window: ") + m_changedNames.join(QStringLiteral(", "))
+                    + QLatin1Char('.'));
+    said.append(m_deletedElsewhere);
+    m_changed->setText(said.join(QLatin1Char(' ')));
+    m_changed->setVisible(!said.isEmpty());
     updateVisibility();
 }
 
@@ -204,42 +221,61 @@ void RecordChangesPanel::fillRow(Row& row, const RecordConflict& conflict)
     bool shortened = false;
     QString question;
     QString whole;
-    QString keep;
-    QString use;
-    if (conflict.removedThere) {
+    using WholePart = RecordConflict::WholePart;
+    switch (conflict.whole) {
+    case WholePart::removedThere:
         question = QStringLiteral("%1 was removed in another window and changed here. Which do you keep?")
                        .arg(shortValue(conflict.name, &shortened));
         whole = conflict.mine;
-        keep = conflict.mine;
         row.use->setText(QStringLiteral("Remove %1").arg(buttonValue(conflict.name, font())));
         row.use->setToolTip(QStringLiteral("Remove %1 as the other window did.").arg(conflict.name));
-    } else if (!conflict.differences.isEmpty()) {
-        QStringList said;
-        QStringList wholeValues;
-        for (const RecordConflict::Difference& difference : conflict.differences) {
-            said.append(QStringLiteral("%1 %2 there, %3 here")
-                            .arg(difference.name, shortValue(difference.stored, &shortened),
-                                 shortValue(difference.mine, &shortened)));
-            wholeValues.append(QStringLiteral("%1 saved there:\n%2\n%1 here:\n%3")
-                                   .arg(difference.name, difference.stored, difference.mine));
+        break;
+    case WholePart::leftOutHere:
+        question = QStringLiteral("%1 was left out here and changed in another window (%2 there). Which do you keep?")
+                       .arg(shortValue(conflict.name, &shortened), shortValue(conflict.stored, &shortened));
+        whole = QStringLiteral("Saved there:\n%1").arg(conflict.stored);
+        break;
+    case WholePart::versions:
+        question = QStringLiteral("%1: %2 here, %3 there. Which do you keep?")
+                       .arg(conflict.name, shortValue(conflict.mine, &shortened),
+                            shortValue(conflict.stored, &shortened));
+        whole = QStringLiteral("Here:\n%1\n\nSaved there:\n%2").arg(conflict.mine, conflict.stored);
+        break;
+    case WholePart::none:
+        if (!conflict.differences.isEmpty()) {
+            QStringList said;
+            QStringList wholeValues;
+            for (const RecordConflict::Difference& difference : conflict.differences) {
+                said.append(QStringLiteral("%1 %2 there, %3 here")
+                                .arg(difference.name, shortValue(difference.stored, &shortened),
+                                     shortValue(difference.mine, &shortened)));
+                wholeValues.append(QStringLiteral("%1 saved there:\n%2\n%1 here:\n%3")
+                                       .arg(difference.name, difference.stored, difference.mine));
+            }
+            question = QStringLiteral("%1: %2. Which do you keep?").arg(conflict.name, said.join(QStringLiteral("; ")));
+            whole = wholeValues.join(QStringLiteral("\n\n"));
+        } else {
+            question = QStringLiteral("%1 was changed here and in another window. Saved there: %2. Here: %3. "
+                                      "Which do you keep?")
+                           .arg(conflict.name, shortValue(conflict.stored, &shortened),
+                                shortValue(conflict.mine, &shortened));
+            whole = QStringLiteral("Saved there:\n%1\n\nHere:\n%2").arg(conflict.stored, conflict.mine);
         }
-        question = QStringLiteral("%1: %2. Which do you keep?").arg(conflict.name, said.join(QStringLiteral("; ")));
-        whole = wholeValues.join(QStringLiteral("\n\n"));
-    } else {
-        question = QStringLiteral("%1 was changed here and in another window. Saved there: %2. Here: %3. "
-                                  "Which do you keep?")
-                       .arg(conflict.name, shortValue(conflict.stored, &shortened),
-                            shortValue(conflict.mine, &shortened));
-        whole = QStringLiteral("Saved there:\n%1\n\nHere:\n%2").arg(conflict.stored, conflict.mine);
+        break;
     }
-    if (!conflict.removedThere) {
+    if (conflict.whole != WholePart::removedThere) {
         row.use->setText(QStringLiteral("Use %1").arg(buttonValue(conflict.stored, font())));
         row.use->setToolTip(QStringLiteral("Show %1 as the other window saved it.").arg(conflict.name));
     }
     row.question->setText(question);
     row.whole->setText(whole);
-    row.keep->setText(QStringLiteral("Keep %1").arg(buttonValue(conflict.mine, font())));
-    row.keep->setToolTip(QStringLiteral("Save %1 as it is here.").arg(conflict.name));
+    if (conflict.whole == WholePart::leftOutHere) {
+        row.keep->setText(QStringLiteral("Leave Out %1").arg(buttonValue(conflict.name, font())));
+        row.keep->setToolTip(QStringLiteral("Leave %1 out, as here.").arg(conflict.name));
+    } else {
+        row.keep->setText(QStringLiteral("Keep %1").arg(buttonValue(conflict.mine, font())));
+        row.keep->setToolTip(QStringLiteral("Save %1 as it is here.").arg(conflict.name));
+    }
     // Whole values only for what the question shortened.
     const bool open = shortened && row.opened;
     row.showWhole->setVisible(shortened);
@@ -369,5 +405,5 @@ QPushButton* RecordChangesPanel::showWholeButton(qsizetype row) const
 
 void RecordChangesPanel::updateVisibility()
 {
-    setVisible(!m_changedNames.isEmpty() || !m_rows.isEmpty() || !m_deleted->text().isEmpty());
+    setVisible(!m_changed->isHidden() || !m_rows.isEmpty() || !m_deleted->text().isEmpty());
 }

@@ -2,9 +2,10 @@
 
 // What an editor sheet says about its record's changes in another window, between its
 // title bar and its form: the fields it shows anew ("Changed in another window:
-// Payment status"), each field (or line) changed both here and there with the two values
-// and a choice of which to keep, and a record deleted there. Hidden while it has nothing
-// to say.
+// Payment status") and the records it showed that were deleted there ("Customer Bea Lin
+// was deleted in another window."), each field (or line) changed both here and there with
+// the two values and a choice of which to keep, and a record deleted there. Hidden while
+// it has nothing to say.
 //
 // Each choice names what it keeps as the sheet holds it now: showConflicts again after
 // the owner's edits updates the rows in place. A value too long for its row is shortened
@@ -32,6 +33,9 @@ public:
 
     // Adds the fields to those named as changed in another window.
     void sayChanged(const QStringList& names);
+    // Says, on the same line, that a record the sheet showed was deleted in another
+    // window ("Customer Bea Lin").
+    void sayDeletedElsewhere(const QString& what);
     // Shows one row per field changed in both, with "Keep …" and "Use …" buttons; rows of
     // the same questions as those shown are updated in place.
     void showConflicts(const QList<RecordConflict>& conflicts);
@@ -69,6 +73,7 @@ private:
     struct Row;
     Row* makeRow(const RecordConflict& conflict);
     void fillRow(Row& row, const RecordConflict& conflict);
+    void showChanged();
     void updateVisibility();
     void fitScroll();
 
@@ -78,6 +83,7 @@ private:
     QWidget* m_rowsBox = nullptr;
     QVBoxLayout* m_conflictRows = nullptr;
     QStringList m_changedNames;
+    QStringList m_deletedElsewhere;
     QList<Row*> m_rows;
     int m_room = QWIDGETSIZE_MAX;
 };

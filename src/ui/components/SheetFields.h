@@ -53,13 +53,21 @@ struct RecordConflict {
         QString stored; // the value saved there
     };
 
+    // How a part is asked about as a whole rather than field by field.
+    enum class WholePart {
+        none,
+        removedThere, // removed there, changed here: keep it, or remove it
+        leftOutHere,  // left out here, changed there: leave it out, or take it as it is there
+        versions,     // another thing on one side, changed on the other: one version or the other
+    };
+
     qsizetype field = 0;
     QUuid part;     // for a list merged part by part, the part; null for a whole field
-    QString name;   // as the owner knows the field, or the part ("Mug")
+    QString name;   // as the owner knows the field, or the part ("Mug", "Line 2")
     QString mine;   // the value here, as the field shows it now: what "Keep" keeps
     QString stored; // the value saved elsewhere: what "Use" takes
-    QList<Difference> differences; // for a part: its fields changed in both
-    bool removedThere = false;     // for a part: removed there, changed here
+    QList<Difference> differences; // for a part asked field by field: its fields changed in both
+    WholePart whole = WholePart::none;
 };
 
 template <typename Draft>

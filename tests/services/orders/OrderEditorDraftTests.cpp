@@ -338,7 +338,9 @@ TEST_F(OrderEditorDraftTest, ANewOrderStoresTheSavedLinesTrimmedNamesAndTheClamp
     EXPECT_EQ(stored->lineItems().size(), 2);
 }
 
-TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndKeepsTheFiguresOfUnchangedPricing)
+// A line keeps its id across saves: written in place, so that another window knows it
+// for the same line; only a line the order did not have is new, and one left out goes.
+TEST_F(OrderEditorDraftTest, SavingAnEditWritesItsLinesInPlaceAndKeepsTheFiguresOfUnchangedPricing)
 {
     Customer* ava = addCustomer("Ava");
     Product* mug = product("Mug");
@@ -360,10 +362,9 @@ TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndKeepsTheFiguresOfUn
     EXPECT_EQ(order->orderNumber(), "QDV-20250131-001");
     EXPECT_EQ(order->orderDate(), ordered);
     EXPECT_EQ(order->customer(), ava);
-    ASSERT_EQ(order->lineItems().size(), 2);
+    EXPECT_EQ(order->lineItems(), former);
     for (const OrderLineItem* line : former)
-        EXPECT_TRUE(line->isDeleted());
-    EXPECT_NE(order->lineItems()[0]->id(), former[0]->id());
+        EXPECT_FALSE(line->isDeleted());
     EXPECT_EQ(order->lineItems()[0]->productNameSnapshot(), "Mug");
     EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Gift wrap");
     EXPECT_EQ(store->count<OrderLineItem>(), 2);
@@ -371,12 +372,33 @@ TEST_F(OrderEditorDraftTest, SavingAnEditReplacesEveryLineAndKeepsTheFiguresOfUn
     EXPECT_TRUE(order->salesTaxAmount().isZero());
     EXPECT_TRUE(order->salesTaxRate().isZero());
 
+    // The first line left out, one added: the one deleted, the other new, under an id of
+    // its own; the second kept as it was.
+    OrderEditorDraft changed = OrderEditorDraft::start(inputs(order), now, kNewYork);
+    changed.lineItems[0].productNameSnapshot = " ";
+    OrderLineItemDraft& added = changed.lineItems.emplace_back();
+    added.productNameSnapshot = "Sticker";
+    ASSERT_FALSE(save(changed, order).fault.has_value());
+    ASSERT_EQ(order->lineItems().size(), 2);
+    EXPECT_TRUE(former[0]->isDeleted());
+    EXPECT_EQ(order->lineItems()[0], former[1]);
+    EXPECT_EQ(order->lineItems()[1]->productNameSnapshot(), "Sticker");
+    EXPECT_NE(order->lineItems()[1]->id(), added.id);
+    EXPECT_NE(order->lineItems()[1]->id(), former[0]->id());
+
     // An order with no lines left to save stays as it was.
     OrderEditorDraft emptied = OrderEditorDraft::start(inputs(order), now, kNewYork);
     for (OrderLineItemDraft& line : emptied.lineItems)
         line.productNameSnapshot.clear();
     EXPECT_TRUE(save(emptied, order).fault.has_value());
     EXPECT_EQ(order->lineItems().size(), 2);
+
+    const QUuid keptID = former[1]->id();
+    reopen();
+    const QList<OrderLineItem*> stored = store->fetch<CustomerOrder>().first()->lineItems();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0]->id(), keptID);
+    EXPECT_EQ(stored[1]->productNameSnapshot(), "Sticker");
 }
 
 namespace {

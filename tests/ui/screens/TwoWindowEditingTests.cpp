@@ -45,10 +45,66 @@ protected:
         return sheet;
     }
 
-    OrderEditorView* openOrder()
+    OrderEditorView* openOrder(CustomerOrder* edited = nullptr)
     {
-        return shown(new OrderEditorView(*store, order, store->fetch<Customer>(), store->fetch<Product>(),
-                                         store->first<BusinessSettings>()));
+        return shown(new OrderEditorView(*store, edited ? edited : order, store->fetch<Customer>(),
+                                         store->fetch<Product>(), store->first<BusinessSettings>()));
+    }
+
+    // A line of the product of its name (made when the store has none), its quantity,
+    // personalization and materials.
+    struct LineOf {
+        QString name;
+        std::int64_t quantity = 1;
+        QString personalization;
+        QString materials;
+    };
+    Product* productNamed(const QString& name)
+    {
+        for (Product* product : store->fetch<Product>()) {
+            if (product->name() == name)
+                return product;
+        }
+        return addProduct(name);
+    }
+    CustomerOrder* addOrder(const QString& number, const QList<LineOf>& lines)
+    {
+        QList<OrderLineItem*> items;
+        for (const LineOf& line : lines)
+            items.append(new OrderLineItem(QUuid::createUuid(), productNamed(line.name), line.name, line.quantity,
+                                           line.personalization, line.materials, Decimal(10), Decimal(4)));
+        CustomerOrder* made = store->insert(makeOrder(number, ada, items));
+        EXPECT_TRUE(store->save());
+        return made;
+    }
+
+    // The lines of the order with that number as stored, read back from the file: name,
+    // product (or "custom"), quantity, personalization and materials.
+    QStringList linesOf(const QString& number)
+    {
+        reopen();
+        QStringList lines;
+        for (const CustomerOrder* stored : store->fetch<CustomerOrder>()) {
+            if (stored->orderNumber() != number)
+                continue;
+            for (const OrderLineItem* line : stored->lineItems())
+                lines.append(QStringLiteral("%1 (%2) × %3 %4 %5")
+                                 .arg(line->productNameSnapshot(),
+                                      line->product() ? line->product()->name() : QStringLiteral("custom"))
+                                 .arg(qint64(line->quantity()))
+                                 .arg(line->personalization(), line->materialNotes())
+                                 .trimmed());
+        }
+        return lines;
+    }
+
+    // The questions the sheet asks now.
+    static QStringList asked(const OrderEditorView* sheet)
+    {
+        QStringList questions;
+        for (qsizetype row = 0; sheet->recordChanges()->conflictText(row); ++row)
+            questions.append(sheet->recordChanges()->conflictText(row)->text());
+        return questions;
     }
 
     // The end of the event-loop turn: the store announces what changed, the sheets follow.
@@ -322,7 +378,7 @@ TEST_F(TwoWindowEditingTest, TheOrdersCustomerDeletedElsewhereIsSaidNoLongerOffe
     store->remove(ada);
     settle();
     EXPECT_EQ(sheet->recordChanges()->changedLine()->text().toStdString(),
-              "Changed in another window: Customer (deleted).");
+              "Customer Ada was deleted in another window.");
     EXPECT_EQ(sheet->customerPicker()->findText("Ada"), -1);
     EXPECT_EQ(sheet->customerPicker()->currentIndex(), -1);
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
@@ -621,4 +677,145 @@ TEST_F(TwoWindowEditingTest, ARefusedTextIsTheOwnersChangeSoAChangeElsewhereAsks
     EXPECT_EQ(stored->dueDate().toLocalTime().date(), QDate(2027, 1, 22));
     EXPECT_EQ(stored->discount(), Decimal(3));
     EXPECT_EQ(stored->lineItems().first()->unitRetailPrice(), Decimal(20));
+}
+
+// A line keeps its id across saves: a change in another window that makes it like
+// another line (its personalization cleared, its material made the other's) is still
+// that line's, merged with the change made here without a question.
+TEST_F(TwoWindowEditingTest, ALineMadeLikeAnotherElsewhereAndChangedHereStoresWhatBothDidAndAsksNothing)
+{
+    const struct {
+        const char* name;
+        QList<LineOf> lines;
+        qsizetype changed; // its quantity set to 2 here, its texts as the next line's there
+        QStringList stored;
+    } cases[] = {
+        {"Cap \"Blue\" made like the plain Cap",
+         {{"Mug", 1, "Anna", ""},
+          {"Tote Bag", 2, "", ""},
+          {"Cap", 1, "Blue", ""},
+          {"Cap", 1, "", ""},
+          {"Sticker", 3, "", ""}},
+         2,
+         {"Mug (Mug) × 1 Anna", "Tote Bag (Tote Bag) × 2", "Cap (Cap) × 2", "Cap (Cap) × 1",
+          "Sticker (Sticker) × 3"}},
+        {"a steel Mug made ceramic",
+         {{"Mug", 1, "", "Steel"}, {"Mug", 1, "", "Ceramic"}},
+         0,
+         {"Mug (Mug) × 2  Ceramic", "Mug (Mug) × 1  Ceramic"}},
+    };
+    int number = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString orderNumber = QStringLiteral("QDV-%1").arg(++number);
+        CustomerOrder* edited = addOrder(orderNumber, c.lines);
+        OrderEditorView* first = openOrder(edited);
+        first->lineRows()[c.changed]->quantityStepper()->stepUp();
+        OrderEditorView* second = openOrder(edited);
+        OrderLineItemEditorRow* there = second->lineRows()[c.changed];
+        const LineOf& next = c.lines[c.changed + 1];
+        there->personalizationField()->setPlainText(next.personalization);
+        retype(there->materialsField(), next.materials);
+        ASSERT_TRUE(save(second));
+        settle();
+
+        EXPECT_EQ(asked(first).join(" | ").toStdString(), "");
+        ASSERT_TRUE(save(first));
+        EXPECT_EQ(linesOf(orderNumber).join(" | ").toStdString(), c.stored.join(" | ").toStdString());
+        ada = store->first<Customer>();
+    }
+}
+
+// A line's product swapped in one window and its quantity changed in the other is one
+// choice naming the line and both versions; either is stored whole, never a mix.
+TEST_F(TwoWindowEditingTest, AProductSwappedAgainstAQuantityAsksForOneVersionOrTheOther)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "taken");
+        const QString number = keep ? QStringLiteral("QDV-21") : QStringLiteral("QDV-22");
+        CustomerOrder* edited = addOrder(number, {{"Mug", 1, "Anna", ""}, {"Cap", 1, "", ""}});
+        productNamed("Tote Bag");
+        settle();
+        OrderEditorView* first = openOrder(edited);
+        first->lineRows()[1]->quantityStepper()->stepUp();
+        OrderEditorView* second = openOrder(edited);
+        OrderLineItemEditorRow* there = second->lineRows()[1];
+        pick(there->productPicker(), "Tote Bag");
+        there->quantityStepper()->stepUp();
+        there->quantityStepper()->stepUp();
+        ASSERT_TRUE(save(second));
+        settle();
+
+        RecordChangesPanel* changes = first->recordChanges();
+        EXPECT_EQ(asked(first).join(" | ").toStdString(),
+                  "Line 2: Cap × 2 here, Tote Bag × 3 there. Which do you keep?");
+        ASSERT_NE(changes->keepMineButton(0), nullptr);
+        EXPECT_EQ(changes->keepMineButton(0)->text(), "Keep Cap × 2");
+        EXPECT_EQ(changes->useStoredButton(0)->text(), "Use Tote Bag × 3");
+        // Nothing of the other version is taken in meanwhile.
+        EXPECT_EQ(first->lineRows()[1]->nameLabel()->text(), "Cap");
+        EXPECT_FALSE(save(first));
+        EXPECT_EQ(first->stoppedLine()->text().toStdString(), "Not saved: choose what to keep for Line 2");
+
+        QTest::mouseClick(keep ? changes->keepMineButton(0) : changes->useStoredButton(0), Qt::LeftButton);
+        ASSERT_TRUE(save(first));
+        EXPECT_EQ(linesOf(number).join(" | ").toStdString(),
+                  keep ? "Mug (Mug) × 1 Anna | Cap (Cap) × 2" : "Mug (Mug) × 1 Anna | Tote Bag (Tote Bag) × 3");
+        ada = store->first<Customer>();
+    }
+}
+
+// A line the owner leaves out here (its name cleared) while another window changes it is
+// asked about; left out, it stays out through the other window's later saves.
+TEST_F(TwoWindowEditingTest, ALineLeftOutHereAndChangedElsewhereAsksAndStaysOutOnceLeftOut)
+{
+    OrderEditorView* first = openOrder();
+    retypeField(first->lineRows()[1]->nameField(), "");
+    OrderEditorView* second = openOrder();
+    retype(second->lineRows()[1]->materialsField(), "Second round");
+    ASSERT_TRUE(save(second));
+    settle();
+
+    RecordChangesPanel* changes = first->recordChanges();
+    EXPECT_EQ(asked(first).join(" | ").toStdString(),
+              "Proof Revision was left out here and changed in another window (Proof Revision × 1, materials "
+              "\u201CSecond round\u201D there). Which do you keep?");
+    ASSERT_NE(changes->keepMineButton(0), nullptr);
+    EXPECT_EQ(changes->keepMineButton(0)->text(), "Leave Out Proof Revision");
+    EXPECT_TRUE(changes->useStoredButton(0)->text().startsWith("Use Proof Revision × 1,"));
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+
+    // The other window saves twice more, the line untouched; the sheet takes in each time
+    // and once more at Save.
+    for (const char* tracking : {"1Z1", "1Z2"}) {
+        OrderEditorView* other = openOrder();
+        retype(other->trackingNumberField(), tracking);
+        ASSERT_TRUE(save(other));
+        settle();
+        EXPECT_EQ(asked(first).join(" | ").toStdString(), "");
+        ASSERT_EQ(first->lineRows().size(), 2);
+        EXPECT_EQ(first->lineRows()[1]->nameField()->text(), "");
+    }
+    ASSERT_TRUE(save(first));
+    EXPECT_EQ(linesOf("QDV-1").join(" | ").toStdString(), "Mug (Mug) × 1");
+    EXPECT_EQ(store->first<CustomerOrder>()->shippingTrackingNumber(), "1Z2");
+}
+
+// A line's product deleted in another window: the line keeps its name and prices and
+// says so; Save stores it without the product.
+TEST_F(TwoWindowEditingTest, ALinesProductDeletedElsewhereIsNamedOnTheLineWhichKeepsItsPrices)
+{
+    OrderEditorView* sheet = openOrder();
+    OrderLineItemEditorRow* row = sheet->lineRows()[0];
+    retype(sheet->trackingNumberField(), "1Z5");
+    store->remove(mug);
+    settle();
+
+    EXPECT_EQ(row->productPicker()->currentIndex(), -1);
+    EXPECT_EQ(row->productPicker()->placeholderText(), "Mug (deleted)");
+    EXPECT_EQ(row->nameLabel()->text(), "Mug");
+    EXPECT_EQ(row->unitRetailField()->text(), "$10.00");
+    EXPECT_EQ(asked(sheet).join(" | ").toStdString(), "");
+    ASSERT_TRUE(save(sheet));
+    EXPECT_EQ(storedLines(), (QStringList{"Mug (custom) $10.00", "Proof Revision (custom) $10.00"}));
 }

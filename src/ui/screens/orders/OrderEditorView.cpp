@@ -236,9 +236,11 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     // in another window since is offered, one deleted there is not.
     whenRecordsChange<Customer>(m_store, this, [this] {
         if (m_draft.selectedCustomerID && !m_draft.selectedCustomer(m_store)) {
-            // The customer chosen here is gone: the owner picks another.
+            // The customer chosen here is gone: the owner picks another, told which it was.
+            const bool known = m_shownCustomer && m_shownCustomer->id() == *m_draft.selectedCustomerID;
             m_draft.selectedCustomerID.reset();
-            sayChangedElsewhere({QStringLiteral("Customer (deleted)")});
+            sayDeletedElsewhere(known ? QStringLiteral("Customer ") + m_shownCustomer->name()
+                                      : QStringLiteral("The order's customer"));
         }
         showCustomer(m_draft.selectedCustomerID);
     });
@@ -273,6 +275,9 @@ void OrderEditorView::takeStoreLists()
 void OrderEditorView::showCustomer(const std::optional<QUuid>& id)
 {
     takeStoreLists();
+    // Kept to name it should it be deleted elsewhere (a deleted record stays readable).
+    if (Customer* customer = recordWithID<Customer>(m_store, id))
+        m_shownCustomer = customer;
     offerRecordChoices(m_customer, {}, recordChoices(m_inputs.customers), id);
     const bool anyCustomer = !m_inputs.customers.isEmpty();
     m_orderSection->setRowVisible(m_customer, anyCustomer);
@@ -343,6 +348,18 @@ QString OrderEditorView::lineSummary(const OrderLineItemDraft& line)
     return QStringLiteral("%1 × %2").arg(line.savedName()).arg(line.quantity);
 }
 
+QString OrderEditorView::versionSummary(const OrderLineItemDraft& line, const OrderLineItemDraft& other)
+{
+    // The texts the owner typed, where the two versions differ in them: what else tells
+    // them apart (Cap × 2, personalization "Blue").
+    QString summary = lineSummary(line);
+    if (line.personalization != other.personalization && !line.personalization.isEmpty())
+        summary += QStringLiteral(", personalization \u201C%1\u201D").arg(line.personalization);
+    if (line.materialNotes != other.materialNotes && !line.materialNotes.isEmpty())
+        summary += QStringLiteral(", materials \u201C%1\u201D").arg(line.materialNotes);
+    return summary;
+}
+
 RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const QUuid& part) const
 {
     RecordConflict conflict;
@@ -350,15 +367,32 @@ RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const
                                   [&](const OrderLineItemDraft& line) { return line.id == part; });
     if (own == mine.lineItems.cend())
         return conflict;
-    // The line by its name; by its place as well where another line has that name.
-    const QString name = own->savedName().isEmpty() ? QStringLiteral("An unnamed line") : own->savedName();
-    const auto named = std::count_if(mine.lineItems.cbegin(), mine.lineItems.cend(),
-                                     [&](const OrderLineItemDraft& line) { return line.savedName() == own->savedName(); });
-    conflict.name = named > 1 ? QStringLiteral("%1 (line %2)").arg(name).arg(own - mine.lineItems.cbegin() + 1) : name;
+    const qsizetype place = own - mine.lineItems.cbegin() + 1;
     const std::optional<OrderLineItemDraft> stored = m_linesMerge->storedPart(part);
+    // The line by its name (the one saved there for a line left out here); by its place as
+    // well where another line has that name.
+    const bool leftOutHere = stored && m_linesMerge->asksWhole(part) && !own->isSavable();
+    const QString ownName = leftOutHere ? stored->savedName() : own->savedName();
+    const QString name = ownName.isEmpty() ? QStringLiteral("An unnamed line") : ownName;
+    const auto named = std::count_if(mine.lineItems.cbegin(), mine.lineItems.cend(),
+                                     [&](const OrderLineItemDraft& line) { return line.savedName() == ownName; });
+    conflict.name = named > (leftOutHere ? 0 : 1) ? QStringLiteral("%1 (line %2)").arg(name).arg(place) : name;
     if (!stored) {
-        conflict.removedThere = true;
+        conflict.whole = RecordConflict::WholePart::removedThere;
         conflict.mine = lineSummary(*own);
+        return conflict;
+    }
+    if (leftOutHere) {
+        conflict.whole = RecordConflict::WholePart::leftOutHere;
+        conflict.stored = versionSummary(*stored, *own);
+        return conflict;
+    }
+    if (m_linesMerge->asksWhole(part)) {
+        // Another product on one side: the line is one version or the other, named by its place.
+        conflict.whole = RecordConflict::WholePart::versions;
+        conflict.name = QStringLiteral("Line %1").arg(place);
+        conflict.mine = versionSummary(*own, *stored);
+        conflict.stored = versionSummary(*stored, *own);
         return conflict;
     }
     using Field = OrderLineItemDraft::Field;

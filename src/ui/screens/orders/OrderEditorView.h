@@ -110,6 +110,9 @@ private:
     OrderLineItemEditorRow* lineRow(const QUuid& line) const;
     QWidget* lineWidget(const QUuid& line, OrderLineItemDraft::Field field) const;
     static QString lineSummary(const OrderLineItemDraft& line);
+    // A line as one of two versions to choose between: its summary, and its typed texts
+    // where `other` has others.
+    static QString versionSummary(const OrderLineItemDraft& line, const OrderLineItemDraft& other);
     // What the owner is asked about a line changed here and in another window.
     RecordConflict lineConflict(const OrderEditorDraft& mine, const QUuid& part) const;
     void showTotals();
@@ -119,10 +122,12 @@ private:
     OrderEditorInputs m_inputs;
     OrderEditorDraft m_draft;
     CustomerOrder* m_saved = nullptr;
+    // The customer last shown as chosen (it stays valid, flagged, once deleted).
+    const Customer* m_shownCustomer = nullptr;
     int m_labelWidth = 0;
     std::uint64_t m_customersAt = 0;
     std::uint64_t m_productsAt = 0;
-    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge();
+    std::shared_ptr<OrderEditorDraft::LinesMerge> m_linesMerge = OrderEditorDraft::linesMerge(m_store);
 
     FormSection* m_orderSection = nullptr;
     QComboBox* m_customer = nullptr;

@@ -334,19 +334,28 @@ QLabel* OrderLineItemEditorRow::pickStoppedLine() const
 void OrderLineItemEditorRow::showProduct()
 {
     {
-        // A line linked to a product the picker does not offer (inactive, or gone from
-        // the list) shows no entry and keeps its values; for an inactive product the
-        // picker says why it is blank.
+        // A line linked to a product the picker does not offer (inactive, or deleted in
+        // another window since) shows no entry and keeps its values; the picker says why
+        // it is blank.
         const QSignalBlocker blocker(m_picker);
         m_picker->setCurrentIndex(m_item.productID ? m_picker->findData(*m_item.productID) : 0);
         const auto linked = std::find_if(m_products.cbegin(), m_products.cend(), [this](const Product* product) {
-            return m_item.productID && product->id() == *m_item.productID;
+            return m_item.productID && product->id() == *m_item.productID && !product->isDeleted();
         });
         const bool inactive = linked != m_products.cend() && !(*linked)->isActive();
-        m_picker->setPlaceholderText(inactive ? (*linked)->name() + QStringLiteral(" (inactive)") : QString());
-        m_picker->setToolTip(inactive ? QStringLiteral("This product is inactive, so it is not offered here. The line "
-                                                       "keeps its name, price and cost.")
-                                      : QString());
+        const bool deleted = m_item.productID && linked == m_products.cend();
+        if (inactive) {
+            m_picker->setPlaceholderText((*linked)->name() + QStringLiteral(" (inactive)"));
+            m_picker->setToolTip(QStringLiteral("This product is inactive, so it is not offered here. The line keeps "
+                                                "its name, price and cost."));
+        } else if (deleted) {
+            m_picker->setPlaceholderText(m_item.productNameSnapshot + QStringLiteral(" (deleted)"));
+            m_picker->setToolTip(QStringLiteral("This product was deleted. The line keeps its name, price and cost, "
+                                                "and is saved without a product."));
+        } else {
+            m_picker->setPlaceholderText(QString());
+            m_picker->setToolTip(QString());
+        }
     }
     const bool custom = !m_item.productID;
     if (m_name->text() != m_item.productNameSnapshot) {
