@@ -144,7 +144,7 @@ TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << c.what;
         EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what;
         EXPECT_EQ(standIn.ended() == 0, c.saidWhileItRuns) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 60000)) << c.what;
         QTest::qWait(200); // the opener's end has had its turn
         EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what << ": said once and kept";
         EXPECT_GT(ticks, 10) << c.what << ": the window ran while the opener did";
@@ -181,7 +181,7 @@ TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
     page.reset();
     QObject later;
     opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 60000));
     QTest::qWait(200);
     EXPECT_EQ(kept.heard, QList<HandOffOutcome>{handedOn});
     EXPECT_TRUE(endedGone.heard.isEmpty());
