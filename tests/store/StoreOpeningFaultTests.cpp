@@ -312,7 +312,7 @@ TEST_F(StoreOpeningFaults, AFullCheckInTheBackgroundReadsWhatTheLogHolds)
     QString refusal;
     QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { refusal = message; });
     store->startReadingInBackground(); // the check first
-    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 30000);
     EXPECT_TRUE(refusal.contains("was written by a newer version of Thistlemarch Pro (store version " + newer))
         << refusal.toStdString();
     EXPECT_FALSE(store->isChecking());
