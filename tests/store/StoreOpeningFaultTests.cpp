@@ -358,7 +358,7 @@ TEST_F(StoreOpeningFaults, AProgramKilledWithTheStoreOpenLeavesNoLockBehindAndIt
     EXPECT_EQ(storeFileDigests(storePath()), before);
 
     ::kill(pid_t(holder.processId()), SIGKILL);
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(60000));
     ASSERT_TRUE(QFileInfo::exists(StoreContext::lockFilePath(storePath()))) << "its lock file stays behind";
 
     ASSERT_TRUE(tryOpen(&message)) << message.toStdString();

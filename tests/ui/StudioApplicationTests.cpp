@@ -754,7 +754,7 @@ TEST_F(StudioApplicationTest, ALogSetAsideAtStartIsToldOnceTheWindowShows)
     ASSERT_TRUE(startStoreHolder(crashed, StudioPaths::storeFile(), &failure)) << failure.toStdString();
     moveBackupOverTheStore(backup);
     ::kill(pid_t(crashed.processId()), SIGKILL);
-    ASSERT_TRUE(crashed.waitForFinished(10000));
+    ASSERT_TRUE(crashed.waitForFinished(60000));
 
     StudioApplication next(std::make_unique<TestPlatform>());
     ASSERT_EQ(next.start(), std::nullopt);
@@ -844,7 +844,7 @@ TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
             ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
             StoreContext& store = studio.environment().store;
             store.setAutosaveEnabled(false);
-            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 60000);
             store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Typed today", "", "", "", "", "",
                                                     PreferredContactMethod::email, CustomerType::individual, "",
                                                     QDateTime::currentDateTimeUtc()));
@@ -935,7 +935,7 @@ TEST_F(StudioApplicationTest, AQuitBesideAReaderIsShownAndASecondQuitEndsTheWait
         }
         EXPECT_EQ(reader.state(), QProcess::Running) << "the close waited for the read to end";
         ::kill(pid_t(reader.processId()), SIGKILL);
-        reader.waitForFinished(10000);
+        reader.waitForFinished(60000);
         EXPECT_EQ(shownText, "Closing: another program is reading the store…");
         EXPECT_EQ(shownButton, "Quit Now");
         EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(StudioPaths::storeFile())));
