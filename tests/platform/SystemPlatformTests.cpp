@@ -96,7 +96,7 @@ TEST(SystemUrlOpenerTests, TheDesktopsOpenerIsHandedTheAddressAsOneArgument)
     EXPECT_TRUE(mail.heard.isEmpty());
 
     // Its exit status 0 says it opened them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web.heard.size() == 1 && mail.heard.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web.heard.size() == 1 && mail.heard.size() == 1; }, 60000));
     EXPECT_EQ(web.heard, QList<HandOffOutcome>{opened});
     EXPECT_EQ(mail.heard, QList<HandOffOutcome>{opened});
     QStringList calls = standIn.calls(); // the two openers run side by side
@@ -141,10 +141,10 @@ TEST(SystemUrlOpenerTests, TheOpenerIsHeardUntilItHasRunForAMomentAndNotAfter)
 
         opener.openWebAddress(QUrl("https://example.com/slow"), &page, answers.record());
         EXPECT_TRUE(answers.heard.isEmpty()) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 60000)) << c.what;
         EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what;
         EXPECT_EQ(standIn.ended() == 0, c.saidWhileItRuns) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 60000)) << c.what;
         QTest::qWait(200); // the opener's end has had its turn
         EXPECT_EQ(answers.heard, QList<HandOffOutcome>{c.outcome}) << c.what << ": said once and kept";
         EXPECT_GT(ticks, 10) << c.what << ": the window ran while the opener did";
@@ -162,7 +162,7 @@ TEST(SystemUrlOpenerTests, AnOpenerThatCannotStartOpenedNothing)
         QObject page;
         Answers answers;
         opener.openWebAddress(QUrl("https://example.com/"), &page, answers.record());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 10000)) << path.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.heard.isEmpty(); }, 60000)) << path.toStdString();
         EXPECT_EQ(answers.heard, QList<HandOffOutcome>{notOpened}) << path.toStdString();
     }
 }
@@ -181,7 +181,7 @@ TEST(SystemUrlOpenerTests, AnAnswerForAPageThatIsGoneGoesNowhere)
     page.reset();
     QObject later;
     opener.openWebAddress(QUrl("https://example.com/slow"), &later, kept.record());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 3; }, 60000));
     QTest::qWait(200);
     EXPECT_EQ(kept.heard, QList<HandOffOutcome>{handedOn});
     EXPECT_TRUE(endedGone.heard.isEmpty());

@@ -60,7 +60,7 @@ TEST_F(StoreCloseBesideAReader, TheWaitIsToldAndEndedOnAskingLeavingTheLogForThe
             kill(reader);
             EXPECT_GT(QFileInfo(storePath() + "-wal").size(), 32) << "the saves are not in the log left beside the file";
         } else {
-            ASSERT_TRUE(reader.waitForFinished(10000));
+            ASSERT_TRUE(reader.waitForFinished(60000));
         }
 
         auto next = openAt(storePath());

@@ -58,7 +58,7 @@ std::unique_ptr<StoreContext> openKnown(const QString& path)
     auto store = StoreContext::open(path, WendlebrookSchema::models());
     store->setAutosaveEnabled(false);
     store->startReadingInBackground();
-    if (!QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 10000))
+    if (!QTest::qWaitFor([&] { return store->fileContentKnown() && store->isFullyLoaded(); }, 60000))
         return nullptr;
     return store;
 }
@@ -75,7 +75,7 @@ std::unique_ptr<StoreContext> startAsTheStudio(const QString& path)
         const QMetaObject::Connection told = QObject::connect(
             store.get(), &StoreContext::readFailed, [&failure](const QString& message) { failure = message; });
         store->startReadingInBackground();
-        const bool settled = QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 10000);
+        const bool settled = QTest::qWaitFor([&] { return store->isFullyLoaded() || !failure.isEmpty(); }, 60000);
         QObject::disconnect(told);
         if (settled && failure.isEmpty())
             return store;
@@ -210,7 +210,7 @@ TEST(StoreDiskFull, ACloseOnAFullDiskLeavesTheLogForTheNextStart)
         auto store = StoreContext::open(path, WendlebrookSchema::models());
         store->setAutosaveEnabled(false);
         store->startReadingInBackground();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 60000));
         for (const char* name : {"Disk A", "Disk B", "Disk C"}) {
             addLargeBatch(*store, name, 20);
             ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();

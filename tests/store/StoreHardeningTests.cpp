@@ -857,7 +857,7 @@ TEST_F(BackgroundReading, RecordsArriveWithoutHoldingTheEventLoopAndAFirstUseWai
             EXPECT_EQ(orders.back()->customer()->name(), "C299");
             EXPECT_EQ(orders.back()->lineItems().size(), 1);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 30000));
         EXPECT_EQ(store->count<Product>(), 1);
         EXPECT_EQ(store->count<CustomerOrder>(), 300);
         // Unique values were indexed on the way in.

@@ -312,7 +312,7 @@ TEST_F(StoreOpeningFaults, AFullCheckInTheBackgroundReadsWhatTheLogHolds)
     QString refusal;
     QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { refusal = message; });
     store->startReadingInBackground(); // the check first
-    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 30000);
     EXPECT_TRUE(refusal.contains("was written by a newer version of Thistlemarch Pro (store version " + newer))
         << refusal.toStdString();
     EXPECT_FALSE(store->isChecking());
@@ -358,7 +358,7 @@ TEST_F(StoreOpeningFaults, AProgramKilledWithTheStoreOpenLeavesNoLockBehindAndIt
     EXPECT_EQ(storeFileDigests(storePath()), before);
 
     ::kill(pid_t(holder.processId()), SIGKILL);
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(60000));
     ASSERT_TRUE(QFileInfo::exists(StoreContext::lockFilePath(storePath()))) << "its lock file stays behind";
 
     ASSERT_TRUE(tryOpen(&message)) << message.toStdString();

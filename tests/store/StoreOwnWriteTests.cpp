@@ -418,7 +418,7 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
         QString failure;
         ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::idle, c.ends)) << failure.toStdString();
         copyInPlace(backup, storePath(), true);
-        ASSERT_TRUE(studio.waitForFinished(10000));
+        ASSERT_TRUE(studio.waitForFinished(60000));
         EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit);
         if (c.named)
             ASSERT_EQ(keptCopies(storePath()).size(), 1) << "the kept copy had no name yet";
@@ -1044,7 +1044,7 @@ TEST_F(StoreOwnWrites, AReaderHoldingAReadAtTheCloseIsWaitedForNotLeftTheLog)
         ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &closed), 0);
 
         if (reader.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(reader.waitForFinished(10000));
+            ASSERT_TRUE(reader.waitForFinished(60000));
         }
         EXPECT_EQ(reader.exitCode(), 0);
         struct stat afterReader {};

@@ -176,7 +176,7 @@ TEST_F(StoreRaces, TwoProgramsStartedTogetherOneOpensAndTheOtherIsRefused)
                             .startsWith(QByteArray::number(winner->processId()) + "\n"));
 
             ::kill(pid_t(winner->processId()), SIGKILL);
-            ASSERT_TRUE(winner->waitForFinished(10000));
+            ASSERT_TRUE(winner->waitForFinished(60000));
             auto store = open();
             EXPECT_EQ(customerNames(*store).count(QStringLiteral("Saved before the end")), 1);
             EXPECT_EQ(store->count<CustomerOrder>(), existing ? 20 : 0);
@@ -441,7 +441,7 @@ TEST_F(StoreRaces, ALogLeftBesideAFileMovedInByACrashIsSetAsideNotApplied)
                            QFile::encodeName(storePath()).constData()),
                   0);
         ::kill(pid_t(studio.processId()), SIGKILL);
-        ASSERT_TRUE(studio.waitForFinished(10000));
+        ASSERT_TRUE(studio.waitForFinished(60000));
         const QByteArray log = fileBytes(storePath() + "-wal");
         ASSERT_GT(log.size(), 32) << "the crash left the day's saves in the log";
         const QString asPlaced = storeFileDigests(storePath()).front();

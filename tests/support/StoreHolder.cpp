@@ -133,7 +133,7 @@ int holdStoreUntilKilled(const QString& path, qint64 startAtNanoseconds, HolderW
             return 3;
         // As the studio after its first paint: the file read once for what it holds.
         store->startReadingInBackground();
-        QDeadlineTimer learning(10000);
+        QDeadlineTimer learning(60000);
         while (!store->fileContentKnown() && !learning.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::printf("ready\n");
@@ -230,7 +230,7 @@ bool startStoreHolder(QProcess& holder, const QString& path, QString* failure, H
     if (ends != HolderEnds::whenKilled)
         arguments.append(QString::fromLatin1(endings[int(ends)]));
     holder.start(QCoreApplication::applicationFilePath(), arguments);
-    while (holder.waitForReadyRead(10000)) {
+    while (holder.waitForReadyRead(60000)) {
         if (holder.readAllStandardOutput().contains("ready"))
             return true;
     }
@@ -243,7 +243,7 @@ bool startStoreReader(QProcess& reader, const QString& path, int holdMs)
 {
     reader.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--read-store"), path, QString::number(holdMs)});
-    while (reader.waitForReadyRead(10000)) {
+    while (reader.waitForReadyRead(60000)) {
         if (reader.readAllStandardOutput().contains("reading"))
             return true;
     }

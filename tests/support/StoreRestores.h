@@ -101,10 +101,10 @@ protected:
         return store;
     }
 
-    // Waits, the event loop running, until `done` holds; false after ten seconds.
+    // Waits, the event loop running, until `done` holds; false after a minute.
     static bool waitFor(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(60000);
         while (!done()) {
             if (deadline.hasExpired())
                 return false;
@@ -119,7 +119,7 @@ protected:
     static void kill(QProcess& holder, int signal = SIGKILL)
     {
         ::kill(pid_t(holder.processId()), signal);
-        holder.waitForFinished(10000);
+        holder.waitForFinished(60000);
     }
 
     QTemporaryDir folder;

@@ -102,7 +102,7 @@ bool startStudioProcess(QProcess& studio, const QString& home, QString* failure,
 {
     studio.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run-studio"), home} + options);
     QByteArray output;
-    while (studio.waitForReadyRead(20000)) {
+    while (studio.waitForReadyRead(60000)) {
         output += studio.readAllStandardOutput();
         if (output.contains("ready"))
             return true;

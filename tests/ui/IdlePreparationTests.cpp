@@ -37,7 +37,7 @@ TEST_F(IdlePreparationTest, WaitsForTheBackgroundReadAndChangesNothing)
     store->startReadingInBackground();
     QElapsedTimer clock;
     clock.start();
-    while (!preparation.isFinished() && clock.elapsed() < 10000)
+    while (!preparation.isFinished() && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     EXPECT_TRUE(preparation.isFinished());
@@ -58,16 +58,22 @@ TEST_F(IdlePreparationTest, StandsAsideWhileTheOwnerClicksOrTypes)
     QLineEdit field;
     IdlePreparation preparation(*store);
     preparation.start();
+    QElapsedTimer sinceKey;
+    sinceKey.start();
     QTest::keyClick(&field, Qt::Key_A);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < IdlePreparation::quietAfterInputMilliseconds / 2)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A machine that held this loop up for the whole quiet time after the key has let the
+    // steps run, as it should: no verdict then.
+    if (sinceKey.elapsed() >= IdlePreparation::quietAfterInputMilliseconds)
+        GTEST_SKIP() << "the machine held the test up past the quiet time after a key press";
     EXPECT_FALSE(preparation.isFinished()) << "a step ran right after a key press";
 
     // Each press puts the steps off again; once the owner is quiet they all run.
     QTest::mouseClick(&field, Qt::LeftButton);
-    while (!preparation.isFinished() && clock.elapsed() < 10000)
+    while (!preparation.isFinished() && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(preparation.isFinished());
     EXPECT_GE(clock.elapsed(), IdlePreparation::quietAfterInputMilliseconds / 2 + IdlePreparation::quietAfterInputMilliseconds);

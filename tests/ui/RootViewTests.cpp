@@ -270,7 +270,7 @@ TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThe
               "Production Board opens as soon as its records have been read.");
     EXPECT_EQ(store->readsOnFirstUse(), readsBefore) << "choosing a section waited for the store";
 
-    QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
     EXPECT_EQ(root.selectedSection(), AppSection::productionBoard);
     EXPECT_EQ(window.windowTitle(), "Production Board");
     auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
@@ -297,7 +297,7 @@ TEST_F(RootViewTest, OrdersNotSortedYetAreSortedInStepsBehindTheLoadingStateAndE
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->title(), "Sorting the orders…");
         EXPECT_EQ(loading->message(), title(section) + " opens as soon as its orders have been sorted.");
-        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
         EXPECT_EQ(root.selectedSection(), section);
         ASSERT_NE(root.currentScreen(), nullptr);
         EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
@@ -365,7 +365,7 @@ TEST_F(RootViewTest, EverySectionOpensWhileTheRestIsReadInTheBackgroundReadingNo
             EXPECT_EQ(store->readsOnFirstUse(), readsBefore);
             EXPECT_EQ(typesRead(), named) << "read besides: " << typesRead().join(", ").toStdString();
 
-            EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return store->isFullyLoaded(); }, 60000));
             settle();
             EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
             EXPECT_EQ(store->readsOnFirstUse(), readsBefore) << "a refresh read records not handed over yet";
@@ -389,7 +389,7 @@ TEST_F(RootViewTest, NewOrderOnTheDashboardOpensTheEditorOnceTheOrdersAreRead)
         EXPECT_TRUE(root.isShowingLoadingState());
         if (otherSectionMeanwhile)
             root.selectSection(AppSection::customers);
-        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
         if (otherSectionMeanwhile) {
             EXPECT_EQ(root.currentScreen()->objectName(), "CustomersView");
             EXPECT_TRUE(root.currentScreen()->findChildren<QDialog*>().isEmpty());

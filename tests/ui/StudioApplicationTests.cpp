@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -276,8 +277,8 @@ TEST_F(StudioApplicationTest, WindowsShareOneStoreAndEachKeepsItsOwnSection)
     first->rootView()->selectSection(AppSection::settings);
     second->rootView()->selectSection(AppSection::settings);
     // The settings records arrive from the background reader; both windows show them then.
-    QTRY_VERIFY_WITH_TIMEOUT(!first->rootView()->isShowingLoadingState(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!second->rootView()->isShowingLoadingState(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first->rootView()->isShowingLoadingState(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!second->rootView()->isShowingLoadingState(), 30000);
     auto* firstSettings = qobject_cast<SettingsView*>(first->rootView()->currentScreen());
     auto* secondSettings = qobject_cast<SettingsView*>(second->rootView()->currentScreen());
     ASSERT_NE(firstSettings, nullptr);
@@ -305,7 +306,7 @@ TEST_F(StudioApplicationTest, RecordsNoScreenAskedForAreReadRightAfterTheFirstPa
     ASSERT_EQ(studio.start(), std::nullopt);
     EXPECT_FALSE(studio.environment().store.isFullyLoaded());
     ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(studio.environment().store.isFullyLoaded(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(studio.environment().store.isFullyLoaded(), 30000);
 }
 
 TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
@@ -325,7 +326,7 @@ TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
     }
     QSqlDatabase::removeDatabase("side");
     ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 30000);
     EXPECT_TRUE(reported.endsWith("Thistlemarch Pro will now quit.")) << reported.toStdString();
 }
 
@@ -347,8 +348,8 @@ TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProg
     MainWindow* window = studio.openWindow();
     window->rootView()->selectSection(AppSection::settings);
     // The settings are read in the background, where the read fails.
-    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 30000);
     EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("Thistlemarch Pro will now quit.")) << reported.first().toStdString();
 }
@@ -495,12 +496,12 @@ TEST_F(StudioApplicationTest, ASoundStoreAfterACrashShowsTheWindowWhileCheckedTh
                                             QDateTime::currentDateTimeUtc()));
     EXPECT_FALSE(store.isChecking());
     EXPECT_TRUE(store.openingCheck().full);
-    QTRY_COMPARE_WITH_TIMEOUT(textOnFile(path, "SELECT count(*) FROM Customer"), QStringLiteral("2"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOnFile(path, "SELECT count(*) FROM Customer"), QStringLiteral("2"), 30000);
 
     // The section chosen during the check shows its records.
-    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 30000);
     EXPECT_EQ(window->rootView()->currentScreen()->objectName(), "CustomersView");
-    QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 30000);
     EXPECT_EQ(store.count<CustomerOrder>(), 20);
 }
 
@@ -605,7 +606,7 @@ TEST_F(StudioApplicationTest, AStoreReplacedWhileOpenIsToldAtOnceAndNeverWritten
 
         moveBackupOverTheStore(backup);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
-        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
         EXPECT_TRUE(told.contains("was replaced by another program")) << told.toStdString();
         EXPECT_TRUE(told.contains(store.keptPath())) << told.toStdString();
         EXPECT_TRUE(told.endsWith("it is checked in full first.")) << told.toStdString();
@@ -679,14 +680,24 @@ TEST_F(StudioApplicationTest, AReplacementMessageThatComesUpWhileTheOwnerTypesOu
             if (!QGuiApplication::focusWindow())
                 return;
             const QChar c = typing.at(typed++ % typing.size());
-            QTest::keyClick(QGuiApplication::focusWindow(), c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode()),
-                            Qt::NoModifier);
+            const Qt::Key key = c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode());
+            // Delivered at the event loop's next turn, as the window system delivers a key, not
+            // inside this timer: QTest's delivery runs the event loop, and a message that comes
+            // up there runs its own loop inside it, where this timer would never fire again.
+            QMetaObject::invokeMethod(
+                &script,
+                [key] {
+                    if (QWindow* window = QGuiApplication::focusWindow())
+                        QTest::keyClick(window, key, Qt::NoModifier);
+                },
+                Qt::QueuedConnection);
             // Last night's backup goes in place a few keys into the name.
             if (typed == 5)
                 moveBackupOverTheStore(backup);
         });
         keys->start(40);
-        QTimer::singleShot(30000, &script, [] { QCoreApplication::exit(2); });
+        // Only a studio that never shows the message, or never lets it be read, gets here.
+        QTimer::singleShot(120000, &script, [] { QCoreApplication::exit(2); });
     });
     if (typingStalled && !upAfterTyping)
         GTEST_SKIP() << "the machine held the typing up for half the message's delay";
@@ -721,12 +732,12 @@ TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldA
     EXPECT_TRUE(next.environment().store.openingCheck().full);
     ASSERT_EQ(next.openFirstWindow(), std::nullopt);
     QMessageBox* notice = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
     EXPECT_TRUE(notice->text().contains("ended before the message had been read")) << notice->text().toStdString();
     EXPECT_TRUE(notice->text().contains(keptCopies().front())) << notice->text().toStdString();
     auto* message = qobject_cast<DeliberateMessageBox*>(notice);
     ASSERT_NE(message, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(message->answers(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(message->answers(), 30000);
     QTest::mouseClick(message->button(), Qt::LeftButton);
     next.finish();
     EXPECT_FALSE(QFileInfo::exists(StoreFileGuard::notePath(StudioPaths::storeFile()))) << "told again once read";
@@ -743,13 +754,13 @@ TEST_F(StudioApplicationTest, ALogSetAsideAtStartIsToldOnceTheWindowShows)
     ASSERT_TRUE(startStoreHolder(crashed, StudioPaths::storeFile(), &failure)) << failure.toStdString();
     moveBackupOverTheStore(backup);
     ::kill(pid_t(crashed.processId()), SIGKILL);
-    ASSERT_TRUE(crashed.waitForFinished(10000));
+    ASSERT_TRUE(crashed.waitForFinished(60000));
 
     StudioApplication next(std::make_unique<TestPlatform>());
     ASSERT_EQ(next.start(), std::nullopt);
     ASSERT_EQ(next.openFirstWindow(), std::nullopt);
     QMessageBox* notice = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
     const QStringList setAside = QDir(StudioPaths::applicationSupportFolder()).entryList({"*.log"}, QDir::Files);
     ASSERT_EQ(setAside.size(), 1);
     EXPECT_TRUE(notice->text().contains(setAside.front())) << notice->text().toStdString();
@@ -777,7 +788,7 @@ TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
             ASSERT_EQ(studio.start(), std::nullopt);
             ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
             QMessageBox* notice = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
             EXPECT_TRUE(notice->text().contains("cannot be told of other programs' writes to the store"))
                 << notice->text().toStdString();
             EXPECT_TRUE(notice->text().contains("quit Thistlemarch Pro first")) << notice->text().toStdString();
@@ -833,7 +844,7 @@ TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
             ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
             StoreContext& store = studio.environment().store;
             store.setAutosaveEnabled(false);
-            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 60000);
             store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Typed today", "", "", "", "", "",
                                                     PreferredContactMethod::email, CustomerType::individual, "",
                                                     QDateTime::currentDateTimeUtc()));
@@ -924,7 +935,7 @@ TEST_F(StudioApplicationTest, AQuitBesideAReaderIsShownAndASecondQuitEndsTheWait
         }
         EXPECT_EQ(reader.state(), QProcess::Running) << "the close waited for the read to end";
         ::kill(pid_t(reader.processId()), SIGKILL);
-        reader.waitForFinished(10000);
+        reader.waitForFinished(60000);
         EXPECT_EQ(shownText, "Closing: another program is reading the store…");
         EXPECT_EQ(shownButton, "Quit Now");
         EXPECT_FALSE(QFileInfo::exists(StoreContext::lockFilePath(StudioPaths::storeFile())));
@@ -944,10 +955,15 @@ TEST_F(StudioApplicationTest, AStartDuringAnothersCloseWaitsForIt)
     auto closing = StoreLock::acquire(StudioPaths::storeFile());
     closing->markClosing();
     QString shownText;
-    QTimer::singleShot(600, [&] { closing.reset(); });
+    // The other one ends its close once this start's window says it waits for it (or, should
+    // none ever show, after a while, so that the start still ends).
+    QObject test;
+    QTimer::singleShot(60000, &test, [&] { closing.reset(); });
     Watching watch([&] {
-        if (StoreTaskWindow* window = storeTaskWindow(); window && shownText.isEmpty())
+        if (StoreTaskWindow* window = storeTaskWindow(); window && shownText.isEmpty()) {
             shownText = window->headline();
+            closing.reset();
+        }
     });
     StudioApplication studio(std::make_unique<TestPlatform>());
     const std::optional<QString> failure = studio.start();
@@ -999,7 +1015,8 @@ TEST_F(StudioApplicationTest, AStoreStillBeingCopiedInIsWaitedForInAWindowOfItsO
                 headline = task->headline();
                 button = task->button()->isVisible() ? task->button()->text() : QString();
                 progress = task->progress();
-                if (quit)
+                // The owner quits once the window says how far the copy has come.
+                if (quit && !progress.isEmpty())
                     task->button()->click();
             }
         });

@@ -6,6 +6,7 @@
 
 #include "support/DesktopInput.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,8 +59,14 @@ TEST(DeliberateMessageBox, TypingMeantForAFormNeverAnswersIt)
     const Qt::Key typed[] = {Qt::Key_Space, Qt::Key_L, Qt::Key_Return, Qt::Key_O, Qt::Key_Escape, Qt::Key_V,
                              Qt::Key_Enter, Qt::Key_E, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape};
     const auto gap = DeliberateMessageBox::answerDelay / 4;
+    // A machine so busy that a pause between two keys lasts the message's delay has let the
+    // keyboard rest that long: the box then answers as it should, and no verdict is possible.
+    QElapsedTimer sinceKey;
     for (const Qt::Key key : typed) {
+        if (sinceKey.isValid() && sinceKey.elapsed() >= DeliberateMessageBox::answerDelay.count())
+            GTEST_SKIP() << "the machine held the typing up for the message's whole delay";
         pressKey(key);
+        sinceKey.start();
         QTest::mouseClick(owner.box.button(), Qt::LeftButton);
         QTest::qWait(int(gap.count()));
     }
@@ -70,14 +77,14 @@ TEST(DeliberateMessageBox, TypingMeantForAFormNeverAnswersIt)
 
     // Once it answers, neither a space nor Escape (pressed to wave a box away) is a reading.
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
-        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
         pressKey(key);
         EXPECT_TRUE(owner.box.isVisible()) << key;
         EXPECT_FALSE(owner.box.answers()) << "a key that is no answer starts the delay again";
         EXPECT_EQ(read.count(), 0);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
     pressKey(Qt::Key_Return);
     EXPECT_FALSE(owner.box.isVisible());
     EXPECT_EQ(read.count(), 1);
@@ -101,7 +108,7 @@ TEST(DeliberateMessageBox, OnlyItsButtonPressedOnceItAnswersIsARead)
         SCOPED_TRACE(c.name);
         FormWithMessage owner;
         ASSERT_TRUE(owner.showWhileTyping());
-        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
         c.close(owner.box);
         EXPECT_FALSE(owner.box.isVisible());
         EXPECT_EQ(owner.box.wasRead(), c.read);

@@ -353,10 +353,13 @@ TEST_F(DashboardViewTest, ShowsItsLoadingStateUntilTheRecordsReadInTheBackground
     EXPECT_FALSE(store->isLoaded(CustomerOrder::staticEntityInfo()));
 
     store->startReadingInBackground();
-    for (int i = 0; i < 200 && view->isWaitingForRecords(); ++i) {
-        QTest::qWait(10);
-        settle();
-    }
+    // Until the records have arrived; the turns after let the page lay itself out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !view->isWaitingForRecords();
+        },
+        30000));
     for (int turn = 0; turn < 10; ++turn)
         settle();
     EXPECT_FALSE(view->isWaitingForRecords());

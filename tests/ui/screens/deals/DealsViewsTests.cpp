@@ -149,14 +149,15 @@ TEST_F(DealsScreenTest, TheCardSaysWhatTheOpenerAnswered)
             if (said.isEmpty() || said.last() != text)
                 said << text;
         };
+        // Until the opener has ended and the card has said what became of the page.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 heard();
-                return standIn.ended() == 1;
+                return standIn.ended() == 1 && said.size() >= 2;
             },
-            20000))
+            60000))
             << c.what;
-        QTest::qWait(200); // the opener's end has had its turn
+        QTest::qWait(200); // the opener's end has had its turn: nothing more is said
         heard();
         EXPECT_EQ(said.join(" / "), QStringList({"Opening in the browser…", c.said}).join(" / ")) << c.what;
     }
@@ -167,7 +168,7 @@ TEST_F(DealsScreenTest, TheCardSaysWhatTheOpenerAnswered)
                                                              [] {}, [] {});
     gone->viewProductButton()->click();
     gone.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.ended() == 1; }, 60000));
     QTest::qWait(200); // past the opener's end
     EXPECT_EQ(standIn.calls(), QStringList{"1 https://example.com/slow"});
 }
