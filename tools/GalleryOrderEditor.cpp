@@ -153,6 +153,52 @@ bool shootLongConflicts(StoreContext& store, QWidget* window, bool narrow, const
     return shot && store.save();
 }
 
+// An order open here while another window swaps a line's product and changes its
+// quantity, and a product of another line is deleted: the sheet asks which version of the
+// first line to keep, naming both, and names the deleted product on its line. The order
+// and the product made for the picture are taken back afterwards.
+bool shootLineVersions(StoreContext& store, QWidget* window, const QList<Customer*>& customers,
+                       const QList<Product*>& products, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    if (products.size() < 2)
+        return true;
+    BusinessSettings* business = store.first<BusinessSettings>();
+    auto made = std::make_unique<Product>();
+    made->setName(QStringLiteral("Canvas Tote Bag"));
+    made->setSuggestedRetailPrice(Decimal(18));
+    Product* tote = made.get();
+    store.insert(std::move(made));
+    QList<Product*> offered = products;
+    offered.append(tote);
+    const OrderEditorInputs inputs{nullptr, customers, offered, business};
+    OrderEditorDraft draft = OrderEditorDraft::start(inputs, QDateTime::currentDateTime());
+    draft.lineItems = {OrderLineItemDraft(*products.first()), OrderLineItemDraft(*tote)};
+    CustomerOrder* order = draft.save(store, inputs, QDateTime::currentDateTime()).order;
+    if (!order || !store.save())
+        return false;
+
+    auto* here = new OrderEditorView(store, order, customers, offered, business, window);
+    here->open();
+    here->lineRows().first()->quantityStepper()->stepUp();
+    auto* there = new OrderEditorView(store, order, customers, offered, business, window);
+    there->open();
+    QComboBox* picker = there->lineRows().first()->productPicker();
+    picker->setCurrentIndex(picker->findText(products.at(1)->name()));
+    emit picker->activated(picker->currentIndex());
+    for (int step = 0; step < 2; ++step)
+        there->lineRows().first()->quantityStepper()->stepUp();
+    there->saveButton()->click();
+    delete there;
+    store.remove(tote);
+    store.processPendingChanges();
+    QApplication::processEvents();
+    const bool shot = save(here, QStringLiteral("07-orders-edit-order-line-versions-sheet"));
+    here->reject();
+    delete here;
+    store.remove(order);
+    return shot && store.save();
+}
+
 } // namespace
 
 bool shoot(StoreContext& store, QWidget* window, bool narrow,
@@ -197,6 +243,8 @@ bool shoot(StoreContext& store, QWidget* window, bool narrow,
     if (!shootChangedElsewhere(store, window, customers, products, save))
         return false;
     if (!shootLongConflicts(store, window, narrow, customers, products, save))
+        return false;
+    if (!shootLineVersions(store, window, customers, products, save))
         return false;
 
     // An order whose line is of a product no longer offered: the picker says why it is blank.
