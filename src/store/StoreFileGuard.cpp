@@ -279,7 +279,14 @@ bool StoreFileGuard::logIsTheOneAtStart()
 {
     readKernelEvents();
     const std::optional<Identity> now = identityOf(logPath());
-    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart);
+    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart) && m_notedLog
+        && now->sameFileAs(*m_notedLog);
+}
+
+bool StoreFileGuard::logIsTheNotedOne() const
+{
+    const std::optional<Identity> now = identityOf(logPath());
+    return now && m_notedLog && now->sameFileAs(*m_notedLog);
 }
 
 void StoreFileGuard::stopWriting()

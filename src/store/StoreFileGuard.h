@@ -184,6 +184,9 @@ public:
     // Waits for the comparison of the file's bytes under way, if any, and takes its verdict.
     void settleComparison();
     bool comparisonPending() const { return m_fileComparison.valid(); }
+    // Whether the file at the path holds, byte for byte, what the studio's own writes left in
+    // it (read whole, against the digest of every page): false where a page is not known.
+    bool fileBytesAsLeft();
     // Whether the file's size and header are still as the studio's last write left them: a
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
@@ -219,12 +222,24 @@ public:
     // and nothing else wrote to it since: the studio's own to set aside.
     bool logIsOwn();
     // Whether the log at the path is the one that was beside the file when the guard
-    // started, and nothing wrote to it since.
+    // started, nothing wrote to it since, and the last run's note named that very log as
+    // the log of the file then at the path: only then is it another file's once the file
+    // is replaced. A log no note names (a backup's, copied in with it) is the file's own.
     bool logIsTheOneAtStart();
+    // Whether the log at the path is the very one the last run's note names as the file's
+    // own (what explains a file shorter than its header says: a checkpoint cut short).
+    bool logIsTheNotedOne() const;
 
     // From now on every write of the store's connection to the file or its log is refused.
     void stopWriting();
     bool writesStopped() const { return m_writesStopped; }
+
+    // Writes the note again where this run's could not be written for lack of room (the
+    // disk was full as the store opened), as soon as there is room.
+    void noteWhereMissing();
+    // Whether a note on the disk names the log beside the file as this file's own: only then
+    // is that log set aside from another file put at the path before the next start.
+    bool noteNamesLog() const { return m_noteWritten; }
 
     // The studio's writes of its log into the file (a checkpoint) have ended: the note
     // records the file as they left it. Before the first of them the note says one is under
@@ -432,6 +447,8 @@ private:
     QByteArray m_expectedHeader;
     std::optional<LogState> m_ownLog;
     std::optional<Identity> m_logAtStart;
+    // The log the last run's note names as the file's own, left beside it at this start.
+    std::optional<Identity> m_notedLog;
     Found m_found;
     bool m_reportsLost = false;   // the kernel's queue overflowed: the next look compares
     bool m_logGone = false;

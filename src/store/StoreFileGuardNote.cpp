@@ -120,7 +120,7 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
                                    "be kept.");
         }
     }
-    return ended + what + QStringLiteral(" The file now in place is opened as it was put there.");
+    return ended + what + QStringLiteral(" The file now in place is left as it was put there.");
 }
 
 } // namespace
@@ -194,6 +194,8 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
                                               note.writingStore ? std::nullopt : note.storeAsLeft);
     }
     const bool setAside = since.verdict != StoreFileAsLeft::Verdict::asLeft;
+    if (ownLogBeside && !setAside)
+        m_notedLog = noteLog;
     if (setAside) {
         QString failure;
         const QString target = moveStoreLogAside(m_storePath, setAsideBase(at), &failure);
@@ -215,13 +217,11 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
                             .arg(m_storePath);
             } else if (since.verdict == StoreFileAsLeft::Verdict::otherFile) {
                 where = QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another "
-                                       "file was put in its place since Thistlemarch Pro last had it open. The file "
-                                       "in place is opened as it is.")
+                                       "file was put in its place since Thistlemarch Pro last had it open.")
                             .arg(m_storePath);
             } else {
                 where = QStringLiteral("The store “%1” was written by another program since Thistlemarch Pro last had "
-                                       "it open (a backup copied over it, for instance). The file in place is opened "
-                                       "as it is.")
+                                       "it open (a backup copied over it, for instance).")
                             .arg(m_storePath);
             }
             where += QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it "
@@ -290,6 +290,12 @@ void StoreFileGuard::writeNote()
         testHooks().noteWritten(written);
     if (!failure && written.storeAsLeft && !written.storeAsLeft->contentDigest.isEmpty())
         m_noteLacksContent = false;
+}
+
+void StoreFileGuard::noteWhereMissing()
+{
+    if (m_openForWriting && !m_noteWritten && m_noteFailedForRoom && !m_writesStopped)
+        writeNote();
 }
 
 bool StoreFileGuard::noteStoreWriting()
