@@ -190,11 +190,42 @@ int readStoreFor(const QByteArray& path, int holdMs)
 
 } // namespace
 
+namespace {
+
+// A first start cut off (a kill, a power cut) at the write that comes after `skip` more of
+// SQLite's writes to any file; one that gets through says "ready" and hangs.
+int runFirstStartKilledAt(const QString& path, int skip)
+{
+    int argc = 1;
+    char name[] = "store-holder";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    StoreWriteTrap::Installed::arm(
+        [](const char*, int flags) {
+            return (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+        },
+        skip, [] { ::raise(SIGKILL); });
+    try {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 4;
+    }
+}
+
+} // namespace
+
 std::optional<int> holdStoreWhenAsked(int argc, char** argv)
 {
     if (argc < 3)
         return std::nullopt;
     const QByteArray option(argv[1]);
+    if (option == "--first-start-killed-at" && argc == 4)
+        return runFirstStartKilledAt(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt());
     if (option == "--read-store" && argc == 4)
         return readStoreFor(argv[2], QByteArray(argv[3]).toInt());
     const QString path = QFile::decodeName(argv[2]);
@@ -248,4 +279,24 @@ bool startStoreReader(QProcess& reader, const QString& path, int holdMs)
             return true;
     }
     return false;
+}
+
+bool firstStartKilledAt(const QString& path, int skip)
+{
+    QProcess start;
+    start.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first-start-killed-at"), path, QString::number(skip)});
+    bool killed = false;
+    while (start.state() != QProcess::NotRunning && start.waitForReadyRead(10000)) {
+        if (start.readAllStandardOutput().contains("ready"))
+            break;
+    }
+    if (start.state() != QProcess::NotRunning) {
+        ::kill(pid_t(start.processId()), SIGKILL);
+        start.waitForFinished(10000);
+    } else {
+        start.waitForFinished(10000);
+        killed = start.exitStatus() == QProcess::CrashExit;
+    }
+    return killed;
 }

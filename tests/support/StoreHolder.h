@@ -59,3 +59,8 @@ bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = 
 // that read for the time given, then ends it and closes, writing nothing of its own.
 // Starts it and waits until its read has begun; false when it did not get there.
 bool startStoreReader(QProcess& reader, const QString& path, int holdMs);
+
+// A first start on `path` in a program of its own, killed (as by a power cut) right before
+// the write that comes after `skip` more of its writes to a store file, a log or a journal;
+// one that got through is killed once open. Whether it was killed inside its start.
+bool firstStartKilledAt(const QString& path, int skip);
