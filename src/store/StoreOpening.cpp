@@ -1,7 +1,7 @@
 // Opening and closing the store file: the one owner's lock, a file another program is
 // still writing waited for, the checks an existing file passes before anything is written
-// to it (the full check possibly in the background), a new store begun as a file of the
-// start's own (the only one a refusal takes back), the connection the store writes
+// to it (the full check possibly in the background), a new store made whole aside and
+// given the store's name only where nothing stands there, the connection the store writes
 // through, an older file brought up to date, and at an orderly close the note that lets the
 // next start trust the file without reading it whole.
 

@@ -546,3 +546,38 @@ TEST_F(StoreStarts, ABackupOfTheSameSizeRestoredWhileOpenIsToldAsWhatItIs)
                   "1");
     }
 }
+
+// A backup copied over a first start's new store as the studio quits with nothing changed,
+// inside the quit's first write into the store file if it makes one: whatever the owner is
+// told, the next start opens the backup as it was put there.
+TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsTheStudioQuitsOpensAtTheNextStart)
+{
+    const QByteArray placed = storeWithBackup(30);
+    QDir(folderPath()).removeRecursively();
+    QString report;
+    bool copiedInsideTheQuit = false;
+    {
+        auto store = openAsTheStudio();
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->isFullyLoaded(); }));
+        StoreWriteTrap::Installed trap;
+        const QByteArray path = QFile::encodeName(storePath());
+        StoreWriteTrap::Installed::arm(
+            [path](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && path == name; }, 0,
+            [&] { writeFile(storePath(), placed); });
+        store->close();
+        copiedInsideTheQuit = StoreWriteTrap::Installed::fired();
+        report = store->replacementReport();
+    }
+    if (!copiedInsideTheQuit)
+        writeFile(storePath(), placed);
+    EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was written to";
+    std::unique_ptr<StoreContext> next;
+    try {
+        next = openAt(storePath());
+    } catch (const StoreError& error) {
+        FAIL() << "the backup was refused" << (report.isEmpty() ? "" : " after the quit said: " + report.toStdString())
+               << "\n" << error.message().toStdString();
+    }
+    EXPECT_EQ(next->count<CustomerOrder>(), 10);
+}
