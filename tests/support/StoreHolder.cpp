@@ -29,7 +29,8 @@
 namespace {
 
 const char* const endings[] = {"", "end-on-signal", "kill-in-checkpoint", "kill-keep-before-commit",
-                               "kill-keep-between-saves", "kill-keep-after-commit", "kill-keep-read-back"};
+                               "kill-keep-between-saves", "kill-keep-after-commit", "kill-keep-read-back",
+                               "kill-before-new-log-header", "kill-after-new-log-header"};
 
 bool endsWith(const char* name, const char* suffix)
 {
@@ -80,6 +81,18 @@ void armEnding(HolderEnds ends, const QString& path)
                 return (flags & SQLITE_OPEN_MAIN_DB) && std::strstr(name, ".kept-") && !endsWith(name, ".part");
             },
             die);
+        break;
+    case HolderEnds::beforeNewLogHeader:
+    case HolderEnds::afterNewLogHeader:
+        // The note names two headers only while the log is begun anew after a checkpoint:
+        // the one in place and the one its next write puts there.
+        StoreFileGuard::setTestHooks({.noteWritten = [die, ends](const StoreFileNote::Note& note) {
+            if (!note.logHeaders || note.logHeaders->size() != 2)
+                return;
+            if (ends == HolderEnds::beforeNewLogHeader)
+                die();
+            StoreWriteTrap::Installed::armAfter(StoreWriteTrap::Target::log, 0, die);
+        }});
         break;
     case HolderEnds::whenKilled:
     case HolderEnds::inOrderOnSignal:
