@@ -113,6 +113,10 @@ public:
     static QString keptCopyPath(const QString& path, const QDateTime& at);
     // The lock file that marks a store as open.
     static QString lockFilePath(const QString& path);
+    // Where a first start makes its new store before it takes the store's name:
+    // "<store>.new". Only ever a start's own, under the lock: a later start removes what one
+    // cut off left there.
+    static QString storeMadeAsidePath(const QString& path);
 
     // How the file was checked as it was opened (in full, or only its header and layout).
     const StoreOpeningCheck& openingCheck() const { return m_openingCheck; }
@@ -390,6 +394,10 @@ private:
     // `missing`: the unique fields no unique index of the file keeps unique.
     void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema,
                                 const std::vector<SchemaEditor::NotKeptUnique>& missing);
+    // A first start's new store, made and committed whole under storeMadeAsidePath() in the
+    // store's folder, where no other program looks for a store: the file as its making left
+    // it. What a start cut off before left there is removed first; a failure leaves nothing.
+    StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);

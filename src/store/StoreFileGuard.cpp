@@ -279,7 +279,15 @@ bool StoreFileGuard::logIsTheOneAtStart()
 {
     readKernelEvents();
     const std::optional<Identity> now = identityOf(logPath());
-    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart);
+    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart) && logIsTheNotedOne();
+}
+
+bool StoreFileGuard::logIsTheNotedOne() const
+{
+    // The same file is not enough: another log copied over it keeps its identity.
+    const std::optional<Identity> now = identityOf(logPath());
+    return now && m_notedLog && now->sameFileAs(*m_notedLog)
+        && StoreFileNote::namesLogHeader(m_notedLogHeaders, headerOf(logPath(), logHeaderBytes));
 }
 
 void StoreFileGuard::stopWriting()

@@ -37,10 +37,11 @@
 // - What the file and its log hold where the studio did not write them is read once, on a
 //   thread of its own (StoreFileGuardContent.cpp).
 // - A note beside the store (StoreFileNote, StoreFileGuardNote.cpp) names the store file and
-//   its log by what a new file cannot share, and how the studio's last own write left the
-//   file; a start after a crash that finds the log beside another file, or the file written
-//   since by another program (by the same rule), sets the log aside instead of letting
-//   SQLite apply it.
+//   its log by what a new file cannot share, the log also by its header (which the bracket
+//   notes before SQLite begins the log anew), and how the studio's last own write left the
+//   file; a start after a crash that finds that very log beside another file, or the file
+//   written since by another program (by the same rule), sets the log aside instead of
+//   letting SQLite apply it. A log the note does not name is the file's own.
 // - The store's path is resolved once: the watch, the times, the log, the note, the lock
 //   and a kept copy all follow the file a symbolic link leads to.
 //
@@ -185,6 +186,9 @@ public:
     // Waits for the comparison of the file's bytes under way, if any, and takes its verdict.
     void settleComparison();
     bool comparisonPending() const { return m_fileComparison.valid(); }
+    // Whether the file at the path holds, byte for byte, what the studio's own writes left in
+    // it (read whole, against the digest of every page): false where a page is not known.
+    bool fileBytesAsLeft();
     // Whether the file's size and header are still as the studio's last write left them: a
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
@@ -220,12 +224,25 @@ public:
     // and nothing else wrote to it since: the studio's own to set aside.
     bool logIsOwn();
     // Whether the log at the path is the one that was beside the file when the guard
-    // started, and nothing wrote to it since.
+    // started, nothing wrote to it since, and the last run's note named that very log as
+    // the log of the file then at the path: only then is it another file's once the file
+    // is replaced. A log no note names (a backup's, copied in with it) is the file's own.
     bool logIsTheOneAtStart();
+    // Whether the log at the path is the very one the last run's note names as the file's
+    // own, by its identity and its header (what explains a file shorter than its header
+    // says: a checkpoint cut short).
+    bool logIsTheNotedOne() const;
 
     // From now on every write of the store's connection to the file or its log is refused.
     void stopWriting();
     bool writesStopped() const { return m_writesStopped; }
+
+    // Writes the note again where this run's could not be written for lack of room (the
+    // disk was full as the store opened), as soon as there is room.
+    void noteWhereMissing();
+    // Whether a note on the disk names the log beside the file as this file's own: only then
+    // is that log set aside from another file put at the path before the next start.
+    bool noteNamesLog() const { return m_noteWritten; }
 
     // The studio's writes of its log into the file (a checkpoint) have ended: the note
     // records the file as they left it. Before the first of them the note says one is under
@@ -299,6 +316,7 @@ public:
             Kind kind = Kind::write;
             qint64 end = 0;
             qint64 offset = 0; // where a write begins
+            const void* bytes = nullptr; // what a write writes
         };
         OwnWrite(StoreFileGuard& guard, Target target, Change change);
         ~OwnWrite();
@@ -428,6 +446,12 @@ private:
     // `made`: the system made the whole write (a failed one may have made part of it).
     void checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made);
     bool noteStoreWriting();
+    // Before a write that begins the log anew (a new header at its start): the note names
+    // the header about to be written beside the one in place, so that a crash on either side
+    // of the write leaves a note naming the log. False where this run's note cannot say so
+    // (a full disk): the write is refused, as a log under a header no note names would be
+    // applied to whatever file is at the path at the next start.
+    bool noteLogBegunAnew(const OwnWrite::Change& change);
     StoreFileNote::Note note() const;
     // Until this run has a note of its own, the last run's stays with what this start
     // told in place of what it left to tell, as the owner has or has not read it.
@@ -448,6 +472,11 @@ private:
     QByteArray m_expectedHeader;
     std::optional<LogState> m_ownLog;
     std::optional<Identity> m_logAtStart;
+    // The log the last run's note names as the file's own, left beside it at this start.
+    std::optional<Identity> m_notedLog;
+    std::optional<QByteArrayList> m_notedLogHeaders; // and the headers it names it by
+    // The mark of the log header about to be written (noteLogBegunAnew), until the write.
+    QByteArray m_comingLogHeader;
     Found m_found;
     bool m_reportsLost = false;   // the kernel's queue overflowed: the next look compares
     bool m_logGone = false;

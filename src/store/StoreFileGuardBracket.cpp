@@ -30,8 +30,10 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
         m_guard.learnContent();
     }
     // Before the first write of the log into the file, the note says one is under way: a
-    // crash in the middle must still have the log applied.
-    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting())) {
+    // crash in the middle must still have the log applied. Before the log is begun anew, the
+    // note names the header it is about to have.
+    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting())
+        || (target == Target::log && !m_guard.noteLogBegunAnew(change))) {
         m_allowed = false;
         return;
     }
@@ -64,6 +66,10 @@ void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset
 
 StoreFileGuard::OwnWrite::~OwnWrite()
 {
+    // The header the log has now is the one in place (the note on the disk may still name
+    // both until it is next written: either is this log).
+    if (m_target == Target::log)
+        m_guard.m_comingLogHeader.clear();
     if (m_allowed)
         m_guard.checkOwnWrite(m_target, m_change, m_made);
 }

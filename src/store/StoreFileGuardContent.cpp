@@ -99,6 +99,13 @@ void StoreFileGuard::noteContent()
         writeNote();
 }
 
+bool StoreFileGuard::fileBytesAsLeft()
+{
+    takeLearned(true);
+    const std::optional<std::uint64_t> left = m_fileContent.wholeDigest();
+    return left && StoreFileContent::wholeDigestOf(m_storePath) == left;
+}
+
 bool StoreFileGuard::contentKnown()
 {
     takeLearned(false);

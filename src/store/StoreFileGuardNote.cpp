@@ -8,6 +8,7 @@
 #include "store/StoreFileAsLeft.h"
 #include "store/StoreFileGuard.h"
 #include "store/StoreFileStatus.h"
+#include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +121,7 @@ QString finishKeepCutShort(const QString& storePath, const StoreFileNote::Note& 
                                    "be kept.");
         }
     }
-    return ended + what + QStringLiteral(" The file now in place is opened as it was put there.");
+    return ended + what + QStringLiteral(" The file now in place is left as it was put there.");
 }
 
 } // namespace
@@ -187,13 +188,21 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
     // it (a backup copied over it in place: the same file number, other bytes). With the
     // log in use the file changes only while the studio writes its log into it, which the
     // note says is under way: then the file's identity alone is judged.
+    // The log is the noted one only under a header the note names (where it names any): a
+    // log copied over it (a backup's, as `cp` writes into the file in place, so the same
+    // identity) is another log, the file's own, and SQLite applies it.
     StoreFileAsLeft::AtStart since;
-    const bool ownLogBeside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog);
+    const bool ownLogBeside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog)
+        && StoreFileNote::namesLogHeader(note.logHeaders, headerOf(log, logHeaderBytes));
     if (ownLogBeside) {
         since = StoreFileAsLeft::judgeAtStart(m_storePath, *noteStore,
                                               note.writingStore ? std::nullopt : note.storeAsLeft);
     }
     const bool setAside = since.verdict != StoreFileAsLeft::Verdict::asLeft;
+    if (ownLogBeside && !setAside) {
+        m_notedLog = noteLog;
+        m_notedLogHeaders = note.logHeaders;
+    }
     if (setAside) {
         QString failure;
         const QString target = moveStoreLogAside(m_storePath, setAsideBase(at), &failure);
@@ -215,13 +224,11 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
                             .arg(m_storePath);
             } else if (since.verdict == StoreFileAsLeft::Verdict::otherFile) {
                 where = QStringLiteral("The store “%1” is not the file its write-ahead log was written for: another "
-                                       "file was put in its place since Thistlemarch Pro last had it open. The file "
-                                       "in place is opened as it is.")
+                                       "file was put in its place since Thistlemarch Pro last had it open.")
                             .arg(m_storePath);
             } else {
                 where = QStringLiteral("The store “%1” was written by another program since Thistlemarch Pro last had "
-                                       "it open (a backup copied over it, for instance). The file in place is opened "
-                                       "as it is.")
+                                       "it open (a backup copied over it, for instance).")
                             .arg(m_storePath);
             }
             where += QStringLiteral("\n\nThe log holds changes saved before that, for the file it was written for; it "
@@ -254,8 +261,16 @@ StoreFileNote::Note StoreFileGuard::note() const
 {
     StoreFileNote::Note note;
     note.store = m_fileIdentity;
-    if (m_ownLog)
+    if (m_ownLog) {
         note.log = m_ownLog->identity;
+        // By its header too: the one in place (none while the log is empty), and the one
+        // about to be written.
+        note.logHeaders.emplace();
+        for (const QByteArray& mark : {StoreFileNote::logMark(m_ownLog->header), m_comingLogHeader}) {
+            if (!mark.isEmpty() && !note.logHeaders->contains(mark))
+                note.logHeaders->append(mark);
+        }
+    }
     // The file as the studio's last write left it, with the times a setting the kernel told
     // of gave it since.
     if (m_expected) {
@@ -292,6 +307,12 @@ void StoreFileGuard::writeNote()
         m_noteLacksContent = false;
 }
 
+void StoreFileGuard::noteWhereMissing()
+{
+    if (m_openForWriting && !m_noteWritten && m_noteFailedForRoom && !m_writesStopped)
+        writeNote();
+}
+
 bool StoreFileGuard::noteStoreWriting()
 {
     if (m_writingStore)
@@ -322,6 +343,30 @@ bool StoreFileGuard::noteStoreWriting()
         return false;
     m_writingStore = true;
     return true;
+}
+
+bool StoreFileGuard::noteLogBegunAnew(const OwnWrite::Change& change)
+{
+    // SQLite begins the log anew (its first write, or the first after a checkpoint took it
+    // all) by writing a new header at its start.
+    if (!m_ownLog || change.kind != OwnWrite::Kind::write || change.offset != 0 || change.end < logHeaderBytes
+        || !change.bytes)
+        return true;
+    const QByteArray coming
+        = StoreFileNote::logMark(QByteArray(static_cast<const char*>(change.bytes), qsizetype(logHeaderBytes)));
+    if (coming == StoreFileNote::logMark(m_ownLog->header))
+        return true;
+    // No note of this run's names the log (none could be written yet): nothing on the disk
+    // promises anything of it, and the next start applies it as SQLite would.
+    if (!m_noteWritten)
+        return true;
+    m_comingLogHeader = coming;
+    writeNote();
+    if (m_noteFailure.isEmpty())
+        return true;
+    // The note in place still names the header in place, which the refused write leaves.
+    m_comingLogHeader.clear();
+    return false;
 }
 
 void StoreFileGuard::storeWritesEnded()

@@ -81,7 +81,7 @@ int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 of
 {
     sqlite3_file* below = lower(file);
     return guarded(
-        file, {StoreFileGuard::OwnWrite::Kind::write, qint64(offset) + amount, qint64(offset)},
+        file, {StoreFileGuard::OwnWrite::Kind::write, qint64(offset) + amount, qint64(offset), data},
         [&] { return below->pMethods->xWrite(below, data, amount, offset); }, data, amount, offset);
 }
 

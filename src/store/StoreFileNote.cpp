@@ -111,6 +111,21 @@ QByteArray headerDigest(const QByteArray& header)
     return QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex();
 }
 
+QByteArray logMark(const QByteArray& logHeader)
+{
+    // Bytes 12 to 23: the checkpoint sequence, then the two salts.
+    constexpr qsizetype headerBytes = 32;
+    if (logHeader.size() < headerBytes)
+        return QByteArray();
+    return logHeader.mid(12, 12).toHex();
+}
+
+bool namesLogHeader(const std::optional<QByteArrayList>& headers, const QByteArray& logHeader)
+{
+    const QByteArray mark = logMark(logHeader);
+    return !headers || (!mark.isEmpty() && headers->contains(mark));
+}
+
 QByteArray contentDigestText(std::uint64_t digest)
 {
     return QByteArray::number(quint64(digest), 16).rightJustified(16, '0');
@@ -140,6 +155,11 @@ ReadResult read(const QString& storePath)
     // A note cut short names nothing: the log is then applied as SQLite would.
     note.store = identityFromText(fields.value("store"), fields.value("store-born"));
     note.log = identityFromText(fields.value("log"), fields.value("log-born"));
+    // Present, if empty, in every note that names the log by its header.
+    if (fields.contains("log-headers"))
+        note.logHeaders = fields.value("log-headers").split(' ');
+    if (note.logHeaders)
+        note.logHeaders->removeAll(QByteArray());
     bool sizeRead = false;
     const qint64 size = fields.value("store-size").toLongLong(&sizeRead);
     const std::optional<timespec> modified = timeFromText(fields.value("store-modified"));
@@ -162,11 +182,14 @@ ReadResult read(const QString& storePath)
 std::optional<QString> write(const QString& storePath, const Note& note, Room room, bool* noRoom)
 {
     QByteArray content = "# Thistlemarch Pro: the store file (disk:file number, birth time) its write-ahead log "
-                         "(beside it) was written for, and how its last own write left that file.\n";
+                         "(beside it; by its header's checkpoint sequence and salts) was written for, and how its "
+                         "last own write left that file.\n";
     if (note.store)
         content += identityLines("store", *note.store);
     if (note.log)
         content += identityLines("log", *note.log);
+    if (note.logHeaders)
+        content += "log-headers=" + note.logHeaders->join(' ') + '\n';
     if (note.storeAsLeft) {
         content += "store-size=" + QByteArray::number(qint64(note.storeAsLeft->size)) + '\n' + "store-modified="
             + timeText(note.storeAsLeft->modified) + '\n' + "store-changed=" + timeText(note.storeAsLeft->changed)

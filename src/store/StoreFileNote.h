@@ -7,6 +7,9 @@
 //
 // - The store file and its log by what a new file cannot share (disk, file number and
 //   birth time): a start that finds the log beside another file sets it aside.
+// - The log by what it is: its header's checkpoint sequence and salts, which SQLite draws
+//   anew each time it begins the log again. A log in the noted file under a header the
+//   note does not name (another log copied over it, a backup's) is not the noted log.
 // - The file as the studio's last own write left it (size, times, header, and a digest of
 //   its whole content): with the log in use the file changes only when the studio writes
 //   its log into it, so a start after a crash that finds it written since (and no such
@@ -20,6 +23,7 @@
 #include "store/StoreFileStatus.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <sys/types.h>
@@ -46,6 +50,10 @@ struct FileState {
 struct Note {
     std::optional<FileIdentity> store;
     std::optional<FileIdentity> log;
+    // The headers (logMark) the log is named by: the one in place, and while the studio is
+    // about to begin the log anew, the one it is about to write. None in a note written
+    // before headers were noted: the log is then known by its identity alone.
+    std::optional<QByteArrayList> logHeaders;
     std::optional<FileState> storeAsLeft;
     bool writingStore = false; // the studio was writing its log into the file
     QString setAsideLog;
@@ -92,6 +100,12 @@ void giveUpRoom(const QString& storePath);
 void syncFolderOf(const QString& path);
 
 QByteArray headerDigest(const QByteArray& header);
+// What tells one log from another: the checkpoint sequence, salt-1 and salt-2 of its
+// 32-byte header, in hexadecimal; empty for fewer bytes than a header.
+QByteArray logMark(const QByteArray& logHeader);
+// Whether `headers` (a note's logHeaders) name the log whose first bytes are `logHeader`;
+// a note that names no headers (written before they were noted) names any.
+bool namesLogHeader(const std::optional<QByteArrayList>& headers, const QByteArray& logHeader);
 QByteArray contentDigestText(std::uint64_t digest);
 
 } // namespace StoreFileNote

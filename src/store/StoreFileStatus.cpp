@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdio>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -98,23 +100,42 @@ std::optional<StoreFileStatus> statusOf(const QString& path)
     return statusAt(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
 }
 
-std::optional<StoreFileIdentity> makeEmptyFile(const QString& path, QString* failure)
+Placement placeWithoutReplacing(const QString& from, const QString& to, QString* failure)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        if (errno != EEXIST && failure)
-            *failure = QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    bool placed = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // A file system without that move: a second name, which link() never puts over another.
+        placed = ::link(source.constData(), target.constData()) == 0;
+        if (placed)
+            ::unlink(source.constData());
     }
-    const std::optional<StoreFileStatus> status = statusAt(descriptor, "", AT_EMPTY_PATH);
-    ::close(descriptor);
-    if (!status) {
+    if (!placed) {
+        if (errno == EEXIST)
+            return Placement::somethingThere;
         if (failure)
             *failure = QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
+        return Placement::failed;
     }
-    return status->identity();
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return Placement::placed;
+}
+
+bool diskNearlyFull(const QString& path)
+{
+    // A new store takes a few dozen pages with its log and index: less room than this and
+    // SQLite's failures (an I/O error on the index, say) are the full disk's.
+    constexpr qint64 roomANewStoreNeeds = 1024 * 1024;
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) != 0)
+        return false;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) < roomANewStoreNeeds;
 }
 
 QByteArray readAt(int descriptor, qsizetype size)

@@ -54,11 +54,16 @@ struct StoreFileStatus {
 // The regular file at `path` itself (a link is not followed); none for anything else.
 std::optional<StoreFileStatus> statusOf(const QString& path);
 
-// Makes an empty file at `path`, where nothing stands yet, and returns the identity of the
-// very file made (read through its own descriptor, not its name). None when something
-// already stands there; a StoreError-worthy reason in `failure` when it could not be made
-// for another reason.
-std::optional<StoreFileIdentity> makeEmptyFile(const QString& path, QString* failure);
+// Gives the file at `from` the name `to` (in the same folder) only where nothing stands at
+// `to`: never over another file, whatever comes there meanwhile. The move is one step of
+// the system's where the file system has it, otherwise a second name made and the first
+// removed (a crash between the two leaves both names on the one file). The folder is
+// synced once the name is in place.
+enum class Placement { placed, somethingThere, failed };
+Placement placeWithoutReplacing(const QString& from, const QString& to, QString* failure);
+
+// Whether the disk that holds `path` has less room left than a new store needs.
+bool diskNearlyFull(const QString& path);
 
 // Up to `size` bytes from the start of the file open as `descriptor`.
 QByteArray readAt(int descriptor, qsizetype size);

@@ -1,7 +1,7 @@
 // Opening and closing the store file: the one owner's lock, a file another program is
 // still writing waited for, the checks an existing file passes before anything is written
-// to it (the full check possibly in the background), a new store begun as a file of the
-// start's own (the only one a refusal takes back), the connection the store writes
+// to it (the full check possibly in the background), a new store made whole aside and
+// given the store's name only where nothing stands there, the connection the store writes
 // through, an older file brought up to date, and at an orderly close the note that lets the
 // next start trust the file without reading it whole.
 
@@ -85,6 +85,8 @@ QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QSt
     return setAside;
 }
 
+bool logBesideHoldsChanges(const QString& path);
+
 // Another file put at the path while a start was making a new store there (a backup copied
 // or moved in): the making stops, and that file stays as it is. `landed`: one of the new
 // store's writes to its file may have come in the same moment as the copy.
@@ -116,6 +118,49 @@ QString StoreContext::beforeUpgradeCopyPath(const QString& path)
 QString StoreContext::lockFilePath(const QString& path)
 {
     return StoreLock::filePath(path);
+}
+
+QString StoreContext::storeMadeAsidePath(const QString& path)
+{
+    return path + QStringLiteral(".new");
+}
+
+namespace {
+
+// A store file and the companions SQLite may have left beside it.
+void removeStoreFiles(const QString& file)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
+} // namespace
+
+StoreFileAsLeft::Now StoreContext::makeStoreAside(const StoreSchema& schema)
+{
+    const QString aside = storeMadeAsidePath(m_path);
+    removeStoreFiles(aside);
+    std::optional<StoreFileAsLeft::Now> made;
+    try {
+        openDatabase(aside);
+        prepareSchema(true, schema.version, schema);
+        // The last connection's close writes the log into the file and removes it: the
+        // file alone then holds the whole store.
+        closeConnection(true);
+        if (QFileInfo(aside + QStringLiteral("-wal")).size() > logHeaderBytes) {
+            throw StoreError(QStringLiteral("The store “%1” could not be made: its first save could not be written "
+                                            "into the file.")
+                                 .arg(m_path));
+        }
+        made = StoreFileAsLeft::lookAt(aside);
+        if (!made)
+            throw StoreError(QStringLiteral("The store “%1” could not be made.").arg(m_path));
+    } catch (...) {
+        closeConnection(false);
+        removeStoreFiles(aside);
+        throw;
+    }
+    return *made;
 }
 
 std::unique_ptr<StoreLock> StoreContext::takeLock(const QString& givenPath, StoreLock::Consent consent)
@@ -160,13 +205,19 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
     const bool journalExisted = QFileInfo::exists(path + QStringLiteral("-journal"));
-    // A new store begins as an empty file this start makes itself, known by its identity:
-    // only that file, as this start's own writes left it, is ever taken back. A file put
-    // at the path instead (a backup copied or moved in meanwhile) is the owner's.
-    std::optional<StoreFileIdentity> made;
-    const auto isTheEmptyFileMade = [&made, &path] {
+    // A new store is made and committed whole under another name, and takes the store's
+    // name only where nothing stands there: a start cut off at any moment leaves at most
+    // that other file, and a file put at the path meanwhile (a backup copied or moved in)
+    // stays as it was put. Known by the identity and bytes its making left: only that file
+    // is ever this start's own.
+    std::optional<StoreFileAsLeft::Now> made;
+    bool making = false;        // this start found nothing at the path and made a store aside
+    bool anotherPutThere = false; // and another file took the path before it could
+    bool placed = false;
+    const auto isTheFileMade = [&made, &path] {
         const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(path);
-        return made && now && now->identity.sameFileAs(*made) && now->size == 0;
+        return made && now && now->identity.sameFileAs(made->identity) && now->size == made->size
+            && now->header == made->header;
     };
     bool isNew = false;
     try {
@@ -176,21 +227,30 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         bool untilStill = false;
         for (int look = 1;; ++look) {
             isNew = false;
-            if (!made && !somethingExistsAt(path)) {
+            // A log that holds saves beside no file is the log of a file still to come (a
+            // backup copied in, its log first): no new store is made beside it.
+            if (!made && !somethingExistsAt(path) && !logBesideHoldsChanges(path)) {
+                making = true;
+                made = context->makeStoreAside(schema);
+                const QString aside = storeMadeAsidePath(path);
                 QString failure;
-                made = makeEmptyFile(path, &failure);
-                if (!made && errno == ENOSPC)
-                    throw diskFull(path, false);
-                if (!failure.isEmpty())
+                const Placement placement = placeWithoutReplacing(aside, path, &failure);
+                if (placement != Placement::placed)
+                    removeStoreFiles(aside);
+                anotherPutThere = placement == Placement::somethingThere;
+                if (anotherPutThere)
+                    throw StoreError(newStoreReplaced(path, false));
+                if (placement == Placement::failed)
                     throw StoreError(QStringLiteral("The store “%1” could not be made: %2.").arg(path, failure));
+                placed = true;
             }
             // A file another program is still writing (a backup being copied in: emptied
             // first, then filled) is waited for before anything judges it, and never made
             // into a store.
-            if (!isTheEmptyFileMade())
+            if (!isTheFileMade())
                 context->waitWhileCopied(untilStill);
             context->m_guard.start();
-            isNew = isTheEmptyFileMade();
+            isNew = placed && isTheFileMade();
             existed = existed || !isNew;
             storedVersion = schema.version;
             // Every refusal of an existing file happens here, before the first write; one
@@ -240,7 +300,8 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             untilStill = true;
         }
         context->openDatabase(path);
-        context->prepareSchema(isNew, storedVersion, schema);
+        // A new store holds its whole layout from its making on.
+        context->prepareSchema(false, storedVersion, schema);
         context->prepareStatements();
         context->formLoadGroups();
         if (loading == Loading::atOpen)
@@ -258,7 +319,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         const QString lastRun = context->m_openingNotice;
         // The new store this start made: closed without writing its log anywhere, then
         // looked at while the guard still knows what this start's own writes left.
-        const bool madeHere = made && isNew;
+        const bool madeHere = placed && isNew;
         bool fileIsOwn = false;
         bool logIsOwn = false;
         bool ownWriteMayHaveLanded = false;
@@ -266,7 +327,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             context->finalizeStatements();
             context->m_guard.connectionClosing();
             context->closeConnection(false);
-            fileIsOwn = context->m_guard.isStillTheFileMade(*made);
+            fileIsOwn = context->m_guard.isStillTheFileMade(made->identity);
             logIsOwn = context->m_guard.logIsOwn();
             ownWriteMayHaveLanded = context->m_guard.ownWriteMayHaveLanded()
                 && !context->m_guard.ownWriteMayHaveLandedInLog();
@@ -289,9 +350,11 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                 QFile::remove(path + QStringLiteral("-journal"));
         } else if (!committed) {
             // Files this call created are its own to take back; an existing store is never
-            // touched, and a write-ahead log that holds a committed upgrade stays.
-            if (!walExisted)
-                QFile::remove(path + QStringLiteral("-wal"));
+            // touched, and a write-ahead log that holds a committed upgrade stays, as does
+            // one put there meanwhile that holds saves (a backup's, copied in with it).
+            const QString log = path + QStringLiteral("-wal");
+            if (!walExisted && QFileInfo(log).size() <= logHeaderBytes)
+                QFile::remove(log);
             if (!shmExisted)
                 QFile::remove(path + QStringLiteral("-shm"));
         }
@@ -299,13 +362,19 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         // Another file put where the new store was being made: what failed was the making,
         // and the owner learns that the file put there is in place as it is.
         const bool putInPlace = madeHere && !fileIsOwn && somethingExistsAt(path);
-        const StoreError refusal = putInPlace ? StoreError(newStoreReplaced(path, ownWriteMayHaveLanded))
-                                              : openingFailure(path, error, existed);
+        // A first start on a disk too full for a new store: SQLite's failure there (an I/O
+        // error on the log's index, say) is the full disk's.
+        const bool stopped = dynamic_cast<const StoreOpeningStopped*>(&error) != nullptr;
+        const bool fullAtFirstStart = making && !putInPlace && !stopped && !anotherPutThere
+            && diskNearlyFull(path);
+        const StoreError refusal = putInPlace       ? StoreError(newStoreReplaced(path, ownWriteMayHaveLanded))
+            : fullAtFirstStart                      ? diskFull(path, false)
+                                                    : openingFailure(path, error, existed);
         // A start the owner stopped has nothing to tell; the note keeps what the last run
         // left for the next start.
         if (lastRun.isEmpty() || dynamic_cast<const StoreOpeningStopped*>(&error)) {
             // Rethrown as it is, so a refusal of a kind of its own keeps its type.
-            if (dynamic_cast<const StoreError*>(&error) && !putInPlace)
+            if (dynamic_cast<const StoreError*>(&error) && !putInPlace && !fullAtFirstStart)
                 throw;
             throw refusal;
         }
@@ -387,9 +456,9 @@ bool StoreContext::lookAgainIfReplacedSinceStart(int looks, bool moving)
     if (!setAside.isEmpty()) {
         m_openingNotice = m_guard.tellAtOpening(
             QStringLiteral("The store “%1” was replaced as Thistlemarch Pro started (a backup copied in, for "
-                           "instance): the file now in place opens as it was put there. The write-ahead log that was "
-                           "beside the file before, with changes saved for that file, is set aside as “%2”; it is "
-                           "never applied to another file.")
+                           "instance): the file now in place is taken as it was put there, without the write-ahead "
+                           "log that was beside the file before. That log, with changes saved for that file, is set "
+                           "aside as “%2”; it is never applied to another file.")
                 .arg(m_path, setAside));
     }
     return true;
@@ -415,16 +484,17 @@ qint64 sizeWhenWhole(const CopyLook& look)
 }
 
 // Whether the file is as long as a whole store is: its header's size, or (where the header
-// says none) a header's worth that is not a database's beginning cut short. A log beside it
-// that holds changes explains a shorter file (a checkpoint a full disk cut short): the log
-// decides then.
-bool looksWhole(const CopyLook& look, bool logHoldsChanges)
+// says none) a header's worth that is not a database's beginning cut short. Only the log
+// the last run's note names as the file's own explains a shorter file (a checkpoint a full
+// disk cut short): that log decides then. Any other log is the log of a file still coming
+// (a backup copied in, its log first): no file yet is not whole, nor is a short one.
+bool looksWhole(const CopyLook& look, bool notedLogExplains, bool logHoldsChanges)
 {
     if (!look)
-        return true;
+        return !logHoldsChanges;
     if (look->size == 0)
         return false;
-    if (logHoldsChanges)
+    if (notedLogExplains)
         return true;
     if (const qint64 whole = sizeWhenWhole(look))
         return qint64(look->size) >= whole;
@@ -452,8 +522,19 @@ void StoreContext::waitWhileCopied(bool untilStill)
     constexpr minutes atMost{10};
 
     const bool logHoldsChanges = logBesideHoldsChanges(m_path);
+    const bool notedLogExplains = logHoldsChanges && m_guard.logIsTheNotedOne();
+    const auto whole = [&](const CopyLook& look) { return looksWhole(look, notedLogExplains, logHoldsChanges); };
+    // The log is part of what is copied: a file whole beside a log still being written is
+    // not still.
+    const QString logPath = m_path + QStringLiteral("-wal");
+    const auto logLook = [&logPath] { return StoreFileAsLeft::lookAt(logPath); };
     CopyLook last = StoreFileAsLeft::lookAt(m_path);
-    if (!untilStill && looksWhole(last, logHoldsChanges))
+    CopyLook lastLog = logLook();
+    // A log beside the file that no note names came with it (a backup's, copied in with it):
+    // the two are looked at twice, a moment apart, before either is judged.
+    if (logHoldsChanges && !notedLogExplains)
+        untilStill = true;
+    if (!untilStill && whole(last))
         return;
     LongTask task{LongTask::Kind::waitingForCopy, LongTask::Step::waiting, 0, 0, QString(), m_path};
     bool shown = false;
@@ -479,7 +560,7 @@ void StoreContext::waitWhileCopied(bool untilStill)
     for (;;) {
         // Shown from the first look that finds the file being written; drawn and taking
         // keys while the wait goes on.
-        if (shown || !looksWhole(last, logHoldsChanges))
+        if (shown || !whole(last))
             tell(last);
         const QDeadlineTimer next(apart);
         while (!next.hasExpired()) {
@@ -488,13 +569,23 @@ void StoreContext::waitWhileCopied(bool untilStill)
                 tell(last);
         }
         const CopyLook now = StoreFileAsLeft::lookAt(m_path);
-        const bool still = alike(now, last);
+        const CopyLook nowLog = logLook();
+        const bool still = alike(now, last) && alike(nowLog, lastLog);
         if (!still) {
             unchanged.restart();
             if (!shown)
                 tell(now);
-        } else if (looksWhole(now, logHoldsChanges)) {
+        } else if (whole(now)) {
             return;
+        } else if (!now && unchanged.hasExpired(stalledFor.count())) {
+            throw StoreError(QStringLiteral("The write-ahead log “%1” holds saves, and no store file “%2” is beside it: "
+                                            "it is the log of a store file still to come (a backup copied in, its log "
+                                            "first) or one moved away. Thistlemarch Pro neither applies it to a new "
+                                            "store nor removes it. If a backup is being copied there, start "
+                                            "Thistlemarch Pro again once the copy has ended; to begin a new, empty "
+                                            "store instead, move that log away first.")
+                                 .arg(logPath, m_path));
+        } else if (!now) {
         } else if (now->size == 0 && unchanged.hasExpired(emptyFor.count())) {
             throw StoreError(QStringLiteral("The store “%1” is an empty file (0 bytes), as a copy leaves it the moment "
                                             "it begins. Thistlemarch Pro neither writes into it nor makes a new store "
@@ -535,11 +626,14 @@ void StoreContext::waitWhileCopied(bool untilStill)
 
 bool StoreContext::stillBeingWritten() const
 {
+    const bool logHoldsChanges = logBesideHoldsChanges(m_path);
     const CopyLook before = StoreFileAsLeft::lookAt(m_path);
-    if (!looksWhole(before, logBesideHoldsChanges(m_path)))
+    const CopyLook logBefore = StoreFileAsLeft::lookAt(m_path + QStringLiteral("-wal"));
+    if (!looksWhole(before, logHoldsChanges && m_guard.logIsTheNotedOne(), logHoldsChanges))
         return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    return !alike(StoreFileAsLeft::lookAt(m_path), before);
+    return !alike(StoreFileAsLeft::lookAt(m_path), before)
+        || !alike(StoreFileAsLeft::lookAt(m_path + QStringLiteral("-wal")), logBefore);
 }
 
 void StoreContext::lookAfterOutsideChange()
@@ -973,9 +1067,18 @@ QString StoreContext::logLeftByAFullDisk(bool unsavedChanges) const
                                     "its last saves into the store file as it quit. They are not lost: they wait in "
                                     "its write-ahead log “%2” beside the store, and are written into the store when "
                                     "Thistlemarch Pro next starts. Make room on the disk and leave both files where "
-                                    "they are. (A backup put in place of the store meanwhile opens as it is: that log "
-                                    "is then set aside, never applied to it.)")
+                                    "they are.")
                          .arg(m_path, m_guard.logPath());
+    // Only a note on the disk tells the next start which file that log belongs to.
+    if (m_guard.noteNamesLog()) {
+        notice += QStringLiteral(" (A backup put in place of the store meanwhile opens as it is: that log is then set "
+                                 "aside, never applied to it.)");
+    } else {
+        notice += QStringLiteral(" Put no backup in place of the store before then: the disk had no room for the note "
+                                 "that names that log as this store's, so the next start would apply it to the "
+                                 "backup. To restore a backup anyway, move “%1” aside first.")
+                      .arg(m_guard.logPath());
+    }
     if (unsavedChanges) {
         notice += QStringLiteral(" The changes made after the last save could not be saved on the full disk, and are "
                                  "lost.");

@@ -205,9 +205,12 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
-    if (mayOnlyBeTouched && kept.written && kept.lacks.isEmpty()) {
-        m_replacementReport += QStringLiteral("\n\nThe file now in place holds the very records Thistlemarch Pro "
-                                              "left in it. If another program only set its modification time (as "
+    // Said only of the very bytes the studio left: a backup of the same size (taken with the
+    // studio closed, or a run older) read through the studio's log looks the same.
+    if (mayOnlyBeTouched && kept.written && kept.lacks.isEmpty() && m_guard.fileBytesAsLeft()) {
+        m_replacementReport += QStringLiteral("\n\nThe file now in place holds byte for byte what Thistlemarch Pro "
+                                              "had written into it, which lacks the saves still in its write-ahead "
+                                              "log. If another program only set its modification time (as "
                                               "“touch -m” does) rather than writing a backup into it, nothing is "
                                               "lost: “%1” holds all of today's work.")
                                    .arg(m_keptPath);

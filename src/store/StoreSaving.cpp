@@ -175,6 +175,9 @@ bool StoreContext::save()
         m_lastSaveError = m_replacementReport;
         return false;
     }
+    // The note that names the log as this file's, where the disk had no room for it until
+    // now: without it, a log left beside the file would be applied to a backup put there.
+    m_guard.noteWhereMissing();
     checkpointIfDue();
     if (!m_replacementReport.isEmpty()) {
         // Saved into the log, but the file it belongs to is no longer at the path: the

@@ -337,3 +337,73 @@ TEST(StoreDiskFull, AfterACloseOnAFullDiskABackupPutInPlaceOpensAsItIs)
         EXPECT_EQ(textOnFile(path, "PRAGMA integrity_check"), "ok");
     }
 }
+
+// A first start with a few pages free: refused as a full disk (whatever SQLite named), and
+// nothing of its making left on the disk; once there is room, a start makes the store.
+TEST(StoreDiskFull, AFirstStartOnANearlyFullDiskSaysTheDiskIsFull)
+{
+    TinyDisk disk("4m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    for (const qint64 pagesFree : {2, 4, 6, 12}) {
+        SCOPED_TRACE(testing::Message() << pagesFree << " pages free");
+        disk.freeSpace();
+        disk.fill();
+        QFile filler(disk.path() + "/filler");
+        ASSERT_TRUE(filler.resize(filler.size() - pagesFree * 4096));
+        QString refusal;
+        try {
+            StoreContext::open(path, WendlebrookSchema::models());
+        } catch (const StoreError& error) {
+            refusal = error.message();
+        }
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("The disk that holds “%1” is full").arg(path)))
+            << refusal.toStdString();
+        const QStringList left = QDir(disk.path()).entryList(QDir::Files);
+        EXPECT_EQ(left, QStringList{"filler"}) << "the failed start left files behind";
+    }
+    disk.freeSpace();
+    EXPECT_NO_THROW(StoreContext::open(path, WendlebrookSchema::models()));
+}
+
+// A store opened with too little room for the note that names its log as the file's own:
+// the note is written at the first save that finds room, so a quit on a full disk later
+// leaves a log that the next start sets aside from a backup put in place meanwhile.
+TEST(StoreDiskFull, TheNoteMissingForRoomAtTheStartIsWrittenOnceThereIsRoom)
+{
+    TinyDisk disk("24m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    const QString backup = disk.path() + "/backup.store";
+    makeStoreWithOrders(path);
+    ASSERT_TRUE(QFile::copy(path, backup));
+    const QByteArray backupBytes = fileBytes(backup);
+    QString told;
+    {
+        disk.fill();
+        QFile filler(disk.path() + "/filler");
+        ASSERT_TRUE(filler.resize(filler.size() - 48 * 1024));
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        store->setAutosaveEnabled(false);
+        ASSERT_FALSE(QFileInfo::exists(StoreFileNote::pathFor(path))) << "the note found room as the store opened";
+        disk.freeSpace();
+        for (const char* name : {"Disk A", "Disk B"}) {
+            addLargeBatch(*store, name, 20);
+            ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+        }
+        disk.fill();
+        store->close();
+        told = store->closeNotice();
+    }
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 32) << "the close wrote the log into the file after all";
+    EXPECT_TRUE(told.contains("wait in its write-ahead log")) << told.toStdString();
+    disk.freeSpace();
+    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+    auto store = startAsTheStudio(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the last run's log was applied to the backup";
+    EXPECT_EQ(fileBytes(path), backupBytes) << "the backup was written into";
+    EXPECT_EQ(setAsideLogs(path).size(), 1);
+}

@@ -3,6 +3,7 @@
 // and which comes first.
 
 #include "store/StoreFileAsLeft.h"
+#include "store/StoreFileStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -131,3 +132,39 @@ TEST(StoreFileAsLeft, WhatIsNotKnownIsNotLookedAt)
 }
 
 } // namespace
+
+// The size a store file's header gives, by which a start tells a copy still being made
+// from a whole file: only a page count the header still keeps counts (SQLite keeps it only
+// while the change counter and the version it was kept for agree; an older writer leaves
+// it stale, and the file is then as long as it is).
+TEST(StoreFileHeader, TheSizeItGivesIsOnlyAPageCountItKeeps)
+{
+    const auto header = [](quint32 pageSizeField, quint32 pages, quint32 counter, quint32 keptFor) {
+        QByteArray bytes("SQLite format 3", 16);
+        bytes.resize(100, '\0');
+        const auto put = [&bytes](int at, int width, quint32 value) {
+            for (int i = 0; i < width; ++i)
+                bytes[at + i] = char((value >> (8 * (width - 1 - i))) & 0xff);
+        };
+        put(16, 2, pageSizeField);
+        put(24, 4, counter);
+        put(28, 4, pages);
+        put(92, 4, keptFor);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray header;
+        std::optional<qint64> size;
+    } cases[] = {
+        {"a count kept", header(4096, 30, 7, 7), 30 * 4096},
+        {"pages of 64 KiB (written as 1)", header(1, 3, 7, 7), 3 * 65536},
+        {"a stale count (kept for another version)", header(4096, 30, 8, 7), std::nullopt},
+        {"no pages", header(4096, 0, 7, 7), std::nullopt},
+        {"a page size that is no power of two", header(3000, 30, 7, 7), std::nullopt},
+        {"a header cut short", header(4096, 30, 7, 7).left(60), std::nullopt},
+        {"not a database", QByteArray(100, 'x'), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeHeaderGives(c.header), c.size) << c.name;
+}

@@ -164,6 +164,98 @@ TEST_F(StoreFileGuardTest, ABackupGivenTheOldFileNumberAfterACrashIsToldByItsBir
     EXPECT_EQ(storeFileDigests(storePath()).front(), asPlaced);
 }
 
+// After a crash the owner restores a backup taken with the studio closed, its own `-wal`
+// with it, copying both over the studio's files with `cp`, which writes into a file in
+// place: the log keeps the studio's log's file number and birth time. Its header is the
+// backup's, which no note names, so it is the backup's log: applied to the backup, every
+// save in it there, and nothing set aside.
+TEST_F(StoreFileGuardTest, ABackupsLogCopiedOverTheStudiosAfterACrashIsAppliedToTheBackup)
+{
+    makeStoreWithOrders(storePath());
+    QTemporaryDir scratch;
+    const QString backup = scratch.filePath("backup.store");
+    ASSERT_TRUE(QFile::copy(storePath(), backup));
+    leaveInLogOnly(backup, "UPDATE Customer SET notes = 'Saved in the backup log'");
+
+    QProcess studio;
+    QString failure;
+    ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure)) << failure.toStdString();
+    kill(studio);
+    ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 32) << "the crashed session's saves are in its log";
+    const QString logNumber = inode(storePath() + "-wal");
+
+    ASSERT_EQ(QProcess::execute("cp", {backup, storePath()}), 0);
+    ASSERT_EQ(QProcess::execute("cp", {backup + "-wal", storePath() + "-wal"}), 0);
+    ASSERT_EQ(inode(storePath() + "-wal"), logNumber) << "cp wrote the backup's log into the studio's log file";
+
+    auto store = openAt(storePath());
+    EXPECT_EQ(notesOf(*store, "Ada"), "Saved in the backup log") << "the backup's log was not applied to it";
+    EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the crashed session's saves are in the backup";
+    EXPECT_TRUE(setAsideLogs(storePath()).isEmpty());
+    EXPECT_FALSE(store->openingNotice().contains("set aside")) << store->openingNotice().toStdString();
+}
+
+// After a crash the owner copies a backup over the store, leaving the crashed session's
+// log beside it: the note names that log, so it goes aside and the backup opens as copied.
+// Also where the studio was ended as it began its log anew after a checkpoint (the note
+// then names both the header in place and the one about to be written), and where the note
+// was written before logs were named by their headers (by the log file's identity alone).
+TEST_F(StoreFileGuardTest, TheCrashedSessionsLogIsSetAsideFromABackupCopiedOverTheStore)
+{
+    const struct {
+        const char* name;
+        HolderEnds ends;
+        bool noteWithoutHeaders;
+    } cases[] = {
+        {"ended once the note named the new header, before it was written", HolderEnds::beforeNewLogHeader, false},
+        {"ended right after the new header was written", HolderEnds::afterNewLogHeader, false},
+        {"a note that names the log by its identity alone", HolderEnds::whenKilled, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        makeStoreWithOrders(storePath());
+        QTemporaryDir scratch;
+        const QString backup = scratch.filePath("backup.store");
+        ASSERT_TRUE(QFile::copy(storePath(), backup));
+
+        QProcess studio;
+        QString failure;
+        ASSERT_TRUE(startStoreHolder(studio, storePath(), &failure, HolderWaits::saving, c.ends))
+            << failure.toStdString();
+        if (c.ends == HolderEnds::whenKilled) {
+            ASSERT_TRUE(studio.waitForReadyRead(10000));
+            kill(studio);
+        } else {
+            ASSERT_TRUE(studio.waitForFinished(60000)) << "the log was never begun anew";
+            ASSERT_EQ(studio.exitStatus(), QProcess::CrashExit) << studio.readAllStandardError().toStdString();
+        }
+        ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 32);
+        const QString note = StoreFileGuard::notePath(storePath());
+        if (c.noteWithoutHeaders) {
+            QByteArray text = fileBytes(note);
+            const qsizetype at = text.indexOf("\nlog-headers=");
+            ASSERT_GE(at, 0) << text.left(400).toStdString();
+            text.remove(at, text.indexOf('\n', at + 1) - at);
+            writeFile(note, text);
+        } else {
+            const std::optional<QByteArrayList> named = StoreFileNote::read(storePath()).note.logHeaders;
+            ASSERT_TRUE(named && named->size() == 2) << "ended elsewhere than as the log was begun anew";
+        }
+        const QByteArray log = fileBytes(storePath() + "-wal");
+
+        ASSERT_EQ(QProcess::execute("cp", {backup, storePath()}), 0);
+        auto store = openAt(storePath());
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada"}) << "the crashed session's log was applied to the backup";
+        const QStringList logs = setAsideLogs(storePath());
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_EQ(fileBytes(folderPath() + "/" + logs.front()), log);
+        EXPECT_TRUE(store->openingNotice().contains(logs.front())) << store->openingNotice().toStdString();
+        store.reset();
+        EXPECT_EQ(fileBytes(storePath()), fileBytes(backup)) << "the backup was written";
+    }
+}
+
 // The store reached through a symbolic link: everything follows the file it leads to (the
 // lock, the log, the notes, a kept copy), and a backup copied into that file while the
 // studio has it open is noticed, and left byte for byte as copied through the quit.

@@ -453,7 +453,7 @@ TEST_F(StoreOwnWrites, AKeepCutShortIsClearedOrNamedAtTheNextStart)
             EXPECT_EQ(layoutOf(folderPath() + "/" + copies.front()).toStdString(), layoutOf(storePath()).toStdString());
             EXPECT_TRUE(refusesASecondCustomerOfAnId(folderPath() + "/" + copies.front()));
         } else {
-            EXPECT_TRUE(notice.contains("opened as it was put there")) << notice.toStdString();
+            EXPECT_TRUE(notice.contains("The file now in place is left as it was put there.")) << notice.toStdString();
             EXPECT_TRUE(copies.isEmpty());
             EXPECT_TRUE(notice.contains("not complete and has been removed")) << notice.toStdString();
         }

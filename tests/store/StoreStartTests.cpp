@@ -7,6 +7,7 @@
 // named as one.
 
 #include "support/StoreFaults.h"
+#include "support/StoreHolder.h"
 #include "support/StoreRestores.h"
 #include "support/StoreWriteTrap.h"
 
@@ -16,11 +17,13 @@
 #include "services/backup/StudioBackupService.h"
 #include "store/StoreFileGuard.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -218,7 +221,10 @@ TEST_F(StoreStarts, ABackupPutOverTheNewStoreInsideItsFirstWriteIsLeftInPlace)
         StoreWriteTrap::Target target;
         bool afterWrite;
         Hand hand;
+        bool withLog = false; // the backup's log, holding saves, put beside it first
     } cases[] = {
+        {"moved with its log right before the first write to the file", StoreWriteTrap::Target::store, false,
+         Hand::move, true},
         {"copied right after the first write to the file", StoreWriteTrap::Target::store, true, Hand::copy},
         {"moved right after the first write to the file", StoreWriteTrap::Target::store, true, Hand::move},
         {"moved right before the first write to the file", StoreWriteTrap::Target::store, false, Hand::move},
@@ -227,12 +233,17 @@ TEST_F(StoreStarts, ABackupPutOverTheNewStoreInsideItsFirstWriteIsLeftInPlace)
         {"moved right before the first write to the log", StoreWriteTrap::Target::log, false, Hand::move},
         {"moved right after the first write to the log", StoreWriteTrap::Target::log, true, Hand::move},
     };
-    const QByteArray placed = storeWithBackup(30);
+    storeWithBackup(30);
+    leaveInLogOnly(scratch("backup.store"), "UPDATE Customer SET name = 'Ada in the log'");
+    const QByteArray placed = fileBytes(scratch("backup.store"));
+    const QByteArray placedLog = fileBytes(scratch("backup.store-wal"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folderPath()).removeRecursively();
         StoreWriteTrap::Installed trap;
         const auto putInPlace = [&] {
+            if (c.withLog)
+                writeFile(storePath() + "-wal", placedLog);
             if (c.hand == Hand::copy) {
                 writeFile(storePath(), placed);
                 return;
@@ -255,11 +266,18 @@ TEST_F(StoreStarts, ABackupPutOverTheNewStoreInsideItsFirstWriteIsLeftInPlace)
                                          .arg(storePath())))
             << refusal.toStdString();
         EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was removed or written to";
-        for (const char* companion : {"-wal", "-journal"})
-            EXPECT_FALSE(QFileInfo::exists(storePath() + companion)) << companion << " of the new store left beside it";
+        if (c.withLog) {
+            EXPECT_EQ(fileBytes(storePath() + "-wal"), placedLog) << "the backup's log was removed or written to";
+        }
+        for (const char* companion : {"-wal", "-journal"}) {
+            if (!c.withLog || QByteArray(companion) != "-wal") {
+                EXPECT_FALSE(QFileInfo::exists(storePath() + companion)) << companion << " of the new store left beside it";
+            }
+        }
 
         auto next = openAt(storePath());
         EXPECT_EQ(next->count<CustomerOrder>(), 10);
+        EXPECT_EQ(customerNames(*next), QStringList{c.withLog ? "Ada in the log" : "Ada"});
     }
 }
 
@@ -376,29 +394,190 @@ TEST_F(StoreStarts, ABackupStillBeingCopiedInIsWaitedForAndNeverCalledDamaged)
 
 // A JSON backup the studio wrote (Backup JSON and Export Full Backup write the same) put in
 // place of the store, as if it could be restored from: named as what it is, with the way
-// to restore a store, and left as it is.
+// to restore a store, and left as it is. Put there after a crash, the crashed run's log
+// goes aside, and nothing said with the refusal claims the file is opened.
 TEST_F(StoreStarts, AJsonBackupInPlaceIsNamedAndLeftUntouched)
 {
-    storeWithBackup(30);
-    QByteArray json;
-    {
-        auto store = openAt(storePath());
-        const StudioBackupDocument backup = StudioBackupService().backupJSON(
-            store->fetch<Customer>(), store->fetch<Product>(), store->fetch<CustomerOrder>(),
-            store->fetch<InventoryMaterial>(), {}, {}, {}, {}, {});
-        ASSERT_TRUE(backup.succeeded());
-        json = backup.json->toUtf8();
+    for (const bool afterACrash : {false, true}) {
+        SCOPED_TRACE(afterACrash ? "after a crash" : "after an orderly close");
+        storeWithBackup(30);
+        QByteArray json;
+        {
+            auto store = openAt(storePath());
+            const StudioBackupDocument backup = StudioBackupService().backupJSON(
+                store->fetch<Customer>(), store->fetch<Product>(), store->fetch<CustomerOrder>(),
+                store->fetch<InventoryMaterial>(), {}, {}, {}, {}, {});
+            ASSERT_TRUE(backup.succeeded());
+            json = backup.json->toUtf8();
+        }
+        if (afterACrash) {
+            QProcess holder;
+            QString failure;
+            ASSERT_TRUE(startStoreHolder(holder, storePath(), &failure)) << failure.toStdString();
+            kill(holder);
+            ASSERT_GT(QFileInfo(storePath() + "-wal").size(), 32) << "the crash left no log";
+        }
+        writeFile(storePath(), json);
+        const QString refusal = refusalAsTheStudio();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON (or Export Full "
+                                                    "Backup) in Studio Tools, not a store")
+                                         .arg(storePath())))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("A store can be restored only from a copy of the store file: see “Restoring a "
+                                     "backup” in the README."))
+            << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains("is damaged")) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains("opened as it is")) << refusal.toStdString();
+        EXPECT_EQ(fileBytes(storePath()), json);
+        EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
+        EXPECT_EQ(setAsideLogs(storePath()).size(), afterACrash ? 1 : 0);
     }
-    writeFile(storePath(), json);
-    const QString refusal = refusalAsTheStudio();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("“%1” is a JSON backup made by Backup JSON (or Export Full Backup) in "
-                                                "Studio Tools, not a store")
-                                     .arg(storePath())))
-        << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains("A store can be restored only from a copy of the store file: see “Restoring a "
-                                 "backup” in the README."))
-        << refusal.toStdString();
-    EXPECT_FALSE(refusal.contains("is damaged")) << refusal.toStdString();
-    EXPECT_EQ(fileBytes(storePath()), json);
-    EXPECT_FALSE(QFileInfo::exists(storePath() + "-wal"));
+}
+
+// A first start cut off (a kill, a power cut) before any one of its writes: the next start
+// opens a store, new and empty, and leaves nothing of the cut-off start's making beside it.
+TEST_F(StoreStarts, AFirstStartCutOffAtAnyWriteLeavesNothingTheNextStartRefuses)
+{
+    int killedInside = 0;
+    for (const int skip : {0, 1, 2, 4, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(testing::Message() << "killed before write " << skip + 1);
+        QDir(folderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folderPath()));
+        killedInside += firstStartKilledAt(storePath(), skip) ? 1 : 0;
+        std::unique_ptr<StoreContext> next;
+        try {
+            next = openAt(storePath());
+        } catch (const StoreError& error) {
+            ADD_FAILURE() << "the next start refused the store: " << error.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(next->count<Customer>(), 0);
+        next.reset();
+        const QStringList left = QDir(folderPath()).entryList({"*.new*"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    }
+    EXPECT_GE(killedInside, 5) << "most kill points fell after the start";
+}
+
+// A backup restored with its write-ahead log (copied first, as `cp` of both files in that
+// order does) while the studio starts, the store file still being copied in chunks: the
+// start waits for the copy, and opens the backup with the saves only its log holds. The
+// log is the backup's own, not the one of the file that was there before.
+TEST_F(StoreStarts, ABackupRestoredWithItsLogWhileTheStudioStartsOpensWithTheLogsSaves)
+{
+    storeWithBackup(300);
+    const QString backup = scratch("backup.store");
+    leaveInLogOnly(backup, "UPDATE Customer SET name = 'Ada in the log'");
+    const QByteArray file = fileBytes(backup);
+    const QByteArray log = fileBytes(backup + "-wal");
+    for (const bool storeThere : {true, false}) {
+        SCOPED_TRACE(storeThere ? "over the store, closed in order" : "where the store was deleted");
+        if (!storeThere)
+            QDir(folderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folderPath()));
+        writeFile(storePath() + "-wal", log);
+        std::atomic<bool> begun = false;
+        std::thread copy([&] {
+            // Where there is no store, the start begins before the copy of the file does.
+            if (!storeThere) {
+                begun = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            QFile out(storePath());
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            constexpr qsizetype chunk = 64 * 1024;
+            for (qsizetype at = 0; at < file.size(); at += chunk) {
+                out.write(file.mid(at, chunk));
+                out.flush();
+                begun = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+        });
+        while (!begun)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_ptr<StoreContext> store;
+        QString refusal;
+        try {
+            store = openAt(storePath());
+        } catch (const StoreError& error) {
+            refusal = error.message();
+        }
+        copy.join();
+        ASSERT_NE(store, nullptr) << refusal.toStdString();
+        EXPECT_EQ(customerNames(*store), QStringList{"Ada in the log"});
+        EXPECT_EQ(store->count<CustomerOrder>(), 100);
+        EXPECT_TRUE(setAsideLogs(storePath()).isEmpty()) << "the backup's own log was set aside";
+        EXPECT_TRUE(store->openingNotice().isEmpty()) << store->openingNotice().toStdString();
+    }
+}
+
+// A backup of the same size as the store file restored over it while the studio runs, after
+// a save of the day (still in the log): one of the very bytes the file held (taken with the
+// studio closed) is said to lack the saves still in the log; one a run older (other bytes)
+// is never said to hold what the studio left. Either way the day's save is in the kept copy.
+TEST_F(StoreStarts, ABackupOfTheSameSizeRestoredWhileOpenIsToldAsWhatItIs)
+{
+    for (const bool sameBytes : {true, false}) {
+        SCOPED_TRACE(sameBytes ? "the bytes the file held" : "a run older, other bytes");
+        const QByteArray older = storeWithBackup(30);
+        const QByteArray asClosed = fileBytes(storePath());
+        ASSERT_EQ(older.size(), asClosed.size());
+        QString report;
+        {
+            auto store = openAt(storePath());
+            addCustomer(*store, QStringLiteral("Saved today"));
+            ASSERT_TRUE(store->save());
+            ASSERT_TRUE(waitFor([&] { return store->fileContentKnown(); }));
+            writeFile(storePath(), sameBytes ? asClosed : older);
+            EXPECT_FALSE(store->fileIsOwn());
+            report = store->replacementReport();
+        }
+        const QStringList copies = keptCopies(storePath());
+        ASSERT_EQ(copies.size(), 1) << report.toStdString();
+        EXPECT_TRUE(report.contains(copies.front())) << report.toStdString();
+        EXPECT_FALSE(report.contains("very records")) << report.toStdString();
+        EXPECT_EQ(report.contains("byte for byte what Thistlemarch Pro had written into it, which lacks the saves still "
+                                  "in its write-ahead log"),
+                  sameBytes)
+            << report.toStdString();
+        EXPECT_EQ(textOnFile(folderPath() + "/" + copies.front(), "SELECT count(*) FROM Customer WHERE name = 'Saved "
+                                                                  "today'"),
+                  "1");
+    }
+}
+
+// A backup copied over a first start's new store as the studio quits with nothing changed,
+// inside the quit's first write into the store file if it makes one: whatever the owner is
+// told, the next start opens the backup as it was put there.
+TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsTheStudioQuitsOpensAtTheNextStart)
+{
+    const QByteArray placed = storeWithBackup(30);
+    QDir(folderPath()).removeRecursively();
+    QString report;
+    bool copiedInsideTheQuit = false;
+    {
+        auto store = openAsTheStudio();
+        store->startReadingInBackground();
+        ASSERT_TRUE(waitFor([&] { return store->isFullyLoaded(); }));
+        StoreWriteTrap::Installed trap;
+        const QByteArray path = QFile::encodeName(storePath());
+        StoreWriteTrap::Installed::arm(
+            [path](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && path == name; }, 0,
+            [&] { writeFile(storePath(), placed); });
+        store->close();
+        copiedInsideTheQuit = StoreWriteTrap::Installed::fired();
+        report = store->replacementReport();
+    }
+    if (!copiedInsideTheQuit)
+        writeFile(storePath(), placed);
+    EXPECT_EQ(fileBytes(storePath()), placed) << "the file put in place was written to";
+    std::unique_ptr<StoreContext> next;
+    try {
+        next = openAt(storePath());
+    } catch (const StoreError& error) {
+        FAIL() << "the backup was refused" << (report.isEmpty() ? "" : " after the quit said: " + report.toStdString())
+               << "\n" << error.message().toStdString();
+    }
+    EXPECT_EQ(next->count<CustomerOrder>(), 10);
 }

@@ -29,7 +29,8 @@
 namespace {
 
 const char* const endings[] = {"", "end-on-signal", "kill-in-checkpoint", "kill-keep-before-commit",
-                               "kill-keep-between-saves", "kill-keep-after-commit", "kill-keep-read-back"};
+                               "kill-keep-between-saves", "kill-keep-after-commit", "kill-keep-read-back",
+                               "kill-before-new-log-header", "kill-after-new-log-header"};
 
 bool endsWith(const char* name, const char* suffix)
 {
@@ -80,6 +81,18 @@ void armEnding(HolderEnds ends, const QString& path)
                 return (flags & SQLITE_OPEN_MAIN_DB) && std::strstr(name, ".kept-") && !endsWith(name, ".part");
             },
             die);
+        break;
+    case HolderEnds::beforeNewLogHeader:
+    case HolderEnds::afterNewLogHeader:
+        // The note names two headers only while the log is begun anew after a checkpoint:
+        // the one in place and the one its next write puts there.
+        StoreFileGuard::setTestHooks({.noteWritten = [die, ends](const StoreFileNote::Note& note) {
+            if (!note.logHeaders || note.logHeaders->size() != 2)
+                return;
+            if (ends == HolderEnds::beforeNewLogHeader)
+                die();
+            StoreWriteTrap::Installed::armAfter(StoreWriteTrap::Target::log, 0, die);
+        }});
         break;
     case HolderEnds::whenKilled:
     case HolderEnds::inOrderOnSignal:
@@ -190,11 +203,42 @@ int readStoreFor(const QByteArray& path, int holdMs)
 
 } // namespace
 
+namespace {
+
+// A first start cut off (a kill, a power cut) at the write that comes after `skip` more of
+// SQLite's writes to any file; one that gets through says "ready" and hangs.
+int runFirstStartKilledAt(const QString& path, int skip)
+{
+    int argc = 1;
+    char name[] = "store-holder";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    StoreWriteTrap::Installed::arm(
+        [](const char*, int flags) {
+            return (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+        },
+        skip, [] { ::raise(SIGKILL); });
+    try {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 4;
+    }
+}
+
+} // namespace
+
 std::optional<int> holdStoreWhenAsked(int argc, char** argv)
 {
     if (argc < 3)
         return std::nullopt;
     const QByteArray option(argv[1]);
+    if (option == "--first-start-killed-at" && argc == 4)
+        return runFirstStartKilledAt(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt());
     if (option == "--read-store" && argc == 4)
         return readStoreFor(argv[2], QByteArray(argv[3]).toInt());
     const QString path = QFile::decodeName(argv[2]);
@@ -248,4 +292,24 @@ bool startStoreReader(QProcess& reader, const QString& path, int holdMs)
             return true;
     }
     return false;
+}
+
+bool firstStartKilledAt(const QString& path, int skip)
+{
+    QProcess start;
+    start.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first-start-killed-at"), path, QString::number(skip)});
+    bool killed = false;
+    while (start.state() != QProcess::NotRunning && start.waitForReadyRead(10000)) {
+        if (start.readAllStandardOutput().contains("ready"))
+            break;
+    }
+    if (start.state() != QProcess::NotRunning) {
+        ::kill(pid_t(start.processId()), SIGKILL);
+        start.waitForFinished(10000);
+    } else {
+        start.waitForFinished(10000);
+        killed = start.exitStatus() == QProcess::CrashExit;
+    }
+    return killed;
 }

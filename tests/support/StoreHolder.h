@@ -26,7 +26,9 @@ enum class HolderWaits { hung, idle, saving, checking, checkingNoticeRead };
 // studio does), or die (SIGKILL) at a chosen write of its own: the first write of its log
 // into the store file, or of the copy it keeps after another program's hand, before any of
 // that copy is committed, once the session's changes are (as the rest is written), or once
-// all its records are; or as it opens that copy, under its name, to read it back.
+// all its records are; or as it opens that copy, under its name, to read it back; or as it
+// begins its log anew after a checkpoint, once its note names the new header, before or
+// right after that header is written.
 enum class HolderEnds {
     whenKilled,
     inOrderOnSignal,
@@ -34,7 +36,9 @@ enum class HolderEnds {
     inKeepBeforeCommit,
     inKeepBetweenSaves,
     inKeepAfterCommit,
-    inKeepReadBack
+    inKeepReadBack,
+    beforeNewLogHeader,
+    afterNewLogHeader
 };
 
 // Run from the test main when its arguments ask for it; returns the exit status.
@@ -59,3 +63,8 @@ bool startStoreHolder(QProcess& holder, const QString& path, QString* failure = 
 // that read for the time given, then ends it and closes, writing nothing of its own.
 // Starts it and waits until its read has begun; false when it did not get there.
 bool startStoreReader(QProcess& reader, const QString& path, int holdMs);
+
+// A first start on `path` in a program of its own, killed (as by a power cut) right before
+// the write that comes after `skip` more of its writes to a store file, a log or a journal;
+// one that got through is killed once open. Whether it was killed inside its start.
+bool firstStartKilledAt(const QString& path, int skip);
