@@ -581,3 +581,78 @@ TEST_F(StoreStarts, ABackupCopiedOverANewStoreAsTheStudioQuitsOpensAtTheNextStar
     }
     EXPECT_EQ(next->count<CustomerOrder>(), 10);
 }
+
+// A backup being copied in by a program that sets the file's whole size first and fills it
+// out of order, its header last (a copy in parallel pieces, one that reserves the space
+// first): the file is as long as a whole store throughout, so the start judges it at once
+// and finds it not a store. The copy's next burst comes only after the start has begun
+// reading the file, so the guard need not have seen anything written by the moment of the
+// refusal; the start still finds the file moving, waits for the copy to end, and opens it
+// as copied. It never calls it damaged.
+TEST_F(StoreStarts, ARefusalOfAFileStillBeingFilledInIsNoVerdict)
+{
+    const QByteArray placed = storeWithBackup(3000);
+    constexpr qsizetype page = 4096;
+    constexpr qsizetype burst = 16 * page;
+    ASSERT_GT(placed.size(), 4 * burst);
+    const struct {
+        const char* name;
+        bool kernelWatch;
+    } cases[] = {
+        {"with the kernel's reports of writes", true},
+        {"where the system gives no kernel watch", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folderPath()));
+        StoreFileGuard::setTestHooks({.noKernelWatch = !c.kernelWatch});
+        const auto hooksBack = qScopeGuard([] { StoreFileGuard::setTestHooks({}); });
+        // Copied so far: the whole size set, every page but the header's and the last burst.
+        QByteArray sofar(placed.size(), '\0');
+        const qsizetype lastBurst = placed.size() - burst;
+        sofar.replace(page, lastBurst - page, placed.mid(page, lastBurst - page));
+        writeFile(storePath(), sofar);
+
+        std::atomic<bool> readBegun{false};
+        std::atomic<bool> endTest{false};
+        StoreWriteTrap::Installed trap;
+        const QByteArray path = QFile::encodeName(storePath());
+        StoreWriteTrap::Installed::armRead(
+            [path](const char* name, int flags) { return (flags & SQLITE_OPEN_MAIN_DB) && path == name; }, 0,
+            [&] { readBegun = true; });
+        // The rest of the copy, in two bursts a moment apart, once the start reads the file.
+        std::thread copy([&] {
+            const QDeadlineTimer patience(std::chrono::seconds(60));
+            while (!readBegun && !endTest && !patience.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QFile file(storePath());
+            if (!file.open(QIODevice::ReadWrite))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            file.seek(lastBurst);
+            file.write(placed.mid(lastBurst));
+            file.flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            file.seek(0);
+            file.write(placed.left(page));
+            file.flush();
+        });
+        std::unique_ptr<StoreContext> store;
+        QString refusal;
+        try {
+            store = openAsTheStudio();
+        } catch (const StoreError& error) {
+            refusal = error.message();
+        }
+        endTest = true;
+        copy.join();
+        EXPECT_TRUE(StoreWriteTrap::Installed::readFired()) << "the start never read the file";
+        EXPECT_FALSE(refusal.contains("damaged")) << refusal.toStdString();
+        ASSERT_NE(store, nullptr) << "the copy was refused: " << refusal.toStdString();
+        EXPECT_EQ(store->count<CustomerOrder>(), 1000);
+        store.reset();
+        auto next = openAt(storePath());
+        EXPECT_EQ(next->count<CustomerOrder>(), 1000);
+    }
+}
