@@ -656,3 +656,63 @@ TEST_F(StoreStarts, ARefusalOfAFileStillBeingFilledInIsNoVerdict)
         EXPECT_EQ(next->count<CustomerOrder>(), 1000);
     }
 }
+
+// A first start's new store, open in the studio, with another studio store of exactly its
+// size (as many pages, another header, the owner's customer in it) copied over it in place
+// with cp: same file, same size, so only its times and what it holds tell it from the new
+// store. The studio takes it for the owner's file, also where the system gives no kernel
+// watch, and writes nothing into it, nor beside it, also when a change is saved
+// afterwards: the next start opens it as put.
+TEST_F(StoreStarts, AStoreOfTheSameSizeCopiedOverTheNewStoreIsTheOwners)
+{
+    const struct {
+        const char* name;
+        bool savedAfter;
+        bool kernelWatch;
+    } cases[] = {
+        {"nothing saved after", false, true},
+        {"a change saved after", true, true},
+        {"nothing saved after, no kernel watch", false, false},
+        {"a change saved after, no kernel watch", true, false},
+    };
+    // The new store's size, and the owner's store of as many pages.
+    QDir(folderPath()).removeRecursively();
+    openAt(storePath()).reset();
+    const qint64 newStoreSize = QFileInfo(storePath()).size();
+    {
+        auto store = openAt(storePath());
+        addCustomer(*store, QStringLiteral("The owner's"));
+        ASSERT_TRUE(store->save());
+    }
+    const QByteArray owners = fileBytes(storePath());
+    ASSERT_EQ(owners.size(), newStoreSize) << "no store of the new store's size to copy over it";
+    writeFile(scratch("owners.store"), owners);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folderPath()).removeRecursively();
+        StoreFileGuard::setTestHooks({.noKernelWatch = !c.kernelWatch});
+        const auto hooksBack = qScopeGuard([] { StoreFileGuard::setTestHooks({}); });
+        {
+            auto store = openAsTheStudio();
+            store->startReadingInBackground();
+            ASSERT_TRUE(waitFor([&] { return store->isFullyLoaded(); }));
+            QProcess cp;
+            cp.start("cp", {scratch("owners.store"), storePath()});
+            ASSERT_TRUE(cp.waitForFinished(60000));
+            ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
+            EXPECT_FALSE(store->fileIsOwn()) << "the file copied over the new store taken for it";
+            if (c.savedAfter) {
+                addCustomer(*store, QStringLiteral("Added in the session"));
+                store->save();
+            }
+        }
+        EXPECT_EQ(fileBytes(storePath()), owners) << "the owner's file was removed or written to";
+        std::unique_ptr<StoreContext> next;
+        try {
+            next = openAt(storePath());
+        } catch (const StoreError& error) {
+            FAIL() << "the owner's file was refused: " << error.message().toStdString();
+        }
+        EXPECT_EQ(customerNames(*next), QStringList{"The owner's"});
+    }
+}
