@@ -171,6 +171,9 @@ TEST_F(RootViewTest, OrdersOpensOnTheTableAndProductionBoardOnTheBoard)
         root.resize(1280, 800);
         root.show();
         root.selectSection(c.section);
+        // A busy machine may take longer than the window's few milliseconds to put the
+        // orders in order: the screen comes once they are.
+        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
         settle();
         auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
         ASSERT_NE(orders, nullptr);
