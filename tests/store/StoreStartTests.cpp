@@ -83,6 +83,17 @@ protected:
         }
         return QString();
     }
+
+    // The start as the studio, opened or refused: the store, or none and why in `refusal`.
+    std::unique_ptr<StoreContext> openedOrRefusedAsTheStudio(QString* refusal)
+    {
+        try {
+            return openAsTheStudio();
+        } catch (const StoreError& error) {
+            *refusal = error.message();
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -185,13 +196,8 @@ TEST_F(StoreStarts, AnEmptiedFileIsWaitedForAndNeverWritten)
                 writeFile(storePath(), placed);
             });
         }
-        std::unique_ptr<StoreContext> store;
         QString refusal;
-        try {
-            store = openAsTheStudio();
-        } catch (const StoreError& error) {
-            refusal = error.message();
-        }
+        std::unique_ptr<StoreContext> store = openedOrRefusedAsTheStudio(&refusal);
         if (copy.joinable())
             copy.join();
         if (filled) {
@@ -638,13 +644,8 @@ TEST_F(StoreStarts, ARefusalOfAFileStillBeingFilledInIsNoVerdict)
             file.write(placed.left(page));
             file.flush();
         });
-        std::unique_ptr<StoreContext> store;
         QString refusal;
-        try {
-            store = openAsTheStudio();
-        } catch (const StoreError& error) {
-            refusal = error.message();
-        }
+        std::unique_ptr<StoreContext> store = openedOrRefusedAsTheStudio(&refusal);
         endTest = true;
         copy.join();
         EXPECT_TRUE(StoreWriteTrap::Installed::readFired()) << "the start never read the file";
