@@ -8,7 +8,7 @@
 // One program at a time owns a store (StoreLock). Before anything is written, an
 // existing file is checked through a connection that cannot write to it
 // (StoreInspection): a file that is refused is left exactly as it was. Opening and
-// closing the file are in StoreOpening.cpp; an orderly close notes how it left the
+// closing the file are in StoreOpening.cpp and StoreConnection.cpp; an orderly close notes how it left the
 // file (LastCloseRecord), so the next start need not read it whole. A file that must
 // be checked whole may be checked in the background (StoreBackgroundCheck): the store
 // opens its file for writing, and reads its records, only once the check has passed.
@@ -383,7 +383,8 @@ private:
     class BackgroundCheck;
 
     explicit StoreContext(QString path);
-    // Opening and closing the file (StoreOpening.cpp).
+    // Opening the file (StoreOpening.cpp, StoreFirstStart.cpp, StoreSchemaPreparation.cpp), its
+    // connection and closing it (StoreConnection.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
     void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
@@ -398,6 +399,8 @@ private:
     // store's folder, where no other program looks for a store: the file as its making left
     // it. What a start cut off before left there is removed first; a failure leaves nothing.
     StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
+    // Removes what a making aside left under storeMadeAsidePath(), with its companions.
+    static void removeStoreMadeAside(const QString& path);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);
