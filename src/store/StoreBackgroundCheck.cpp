@@ -11,36 +11,35 @@ StoreContext::BackgroundCheck::BackgroundCheck(StoreContext& context, StoreSchem
 
 void StoreContext::BackgroundCheck::start()
 {
-    if (!m_thread.joinable() && !m_ended)
-        m_thread = std::thread([this] { run(); });
+    if (m_work.started())
+        return;
+    m_work.start(
+        [path = m_path, schema = m_schema](InspectionStop& stop) {
+            Outcome outcome;
+            try {
+                outcome.inspected = inspectStore(path, schema, {.layoutOnly = false, .stop = &stop});
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            outcome.stopped = stop.isRequested();
+            return outcome;
+        },
+        [context = &m_context](const Outcome& outcome) {
+            if (outcome.stopped)
+                return; // nobody waits for the outcome any more
+            QMetaObject::invokeMethod(context, [context] { context->finishFullCheck(); }, Qt::QueuedConnection);
+        });
 }
 
 StoreContext::BackgroundCheck::~BackgroundCheck()
 {
-    m_stop.request();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_work.reset();
 }
 
 StoreContext::BackgroundCheck::Outcome StoreContext::BackgroundCheck::outcome()
 {
     start();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_ended = true;
-    return m_outcome;
-}
-
-void StoreContext::BackgroundCheck::run()
-{
-    try {
-        m_outcome.inspected = inspectStore(m_path, m_schema, {.layoutOnly = false, .stop = &m_stop});
-    } catch (...) {
-        m_outcome.failure = std::current_exception();
-    }
-    m_outcome.stopped = m_stop.isRequested();
-    if (m_outcome.stopped)
-        return; // nobody waits for the outcome any more
-    QMetaObject::invokeMethod(
-        &m_context, [context = &m_context] { context->finishFullCheck(); }, Qt::QueuedConnection);
+    if (!m_outcome)
+        m_outcome = m_work.take();
+    return *m_outcome;
 }

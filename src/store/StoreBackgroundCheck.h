@@ -9,11 +9,11 @@
 // to the store on its own thread as soon as the check ends, and a store that is closed
 // (the program quits) stops the check at once, also in the middle of a table.
 
-#include "store/InspectionStop.h"
 #include "store/StoreContext.h"
+#include "store/StoreWorker.h"
 
 #include <exception>
-#include <thread>
+#include <optional>
 
 class StoreContext::BackgroundCheck {
 public:
@@ -35,13 +35,9 @@ public:
     Outcome outcome();
 
 private:
-    void run();
-
     StoreContext& m_context;
     const QString m_path;
     const StoreSchema m_schema;
-    InspectionStop m_stop;
-    Outcome m_outcome; // the worker's until it has ended
-    bool m_ended = false;
-    std::thread m_thread;
+    std::optional<Outcome> m_outcome; // once taken from the worker
+    StoreWork<Outcome> m_work;
 };

@@ -13,13 +13,13 @@ StoreContext::BackgroundReader::BackgroundReader(StoreContext& context, std::vec
 {
     for (int group : m_groups)
         m_state[group] = unread;
-    m_thread = std::thread([this] { run(); });
+    m_worker.start([this](InspectionStop& stop) { run(stop); });
 }
 
 StoreContext::BackgroundReader::~BackgroundReader()
 {
-    m_stop = true;
-    m_thread.join();
+    m_worker.requestStop();
+    m_worker.join();
 }
 
 std::optional<StoreContext::LoadedGroup> StoreContext::BackgroundReader::take(int group)
@@ -40,7 +40,7 @@ std::optional<StoreContext::LoadedGroup> StoreContext::BackgroundReader::take(in
     return loaded;
 }
 
-void StoreContext::BackgroundReader::run()
+void StoreContext::BackgroundReader::run(InspectionStop& stop)
 {
     ConnectionCloser connection;
     const QByteArray path = QFile::encodeName(m_context.m_path);
@@ -51,10 +51,11 @@ void StoreContext::BackgroundReader::run()
     if (connection.db) {
         sqlite3_progress_handler(
             connection.db, 1000,
-            [](void* stop) -> int { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &m_stop);
+            [](void* stop) -> int { return static_cast<const InspectionStop*>(stop)->isRequested() ? 1 : 0; },
+            &stop);
     }
     for (int group : m_groups) {
-        if (m_stop)
+        if (stop.isRequested())
             return;
         {
             std::lock_guard lock(m_mutex);
@@ -74,7 +75,7 @@ void StoreContext::BackgroundReader::run()
                 exec(connection.db, QStringLiteral("COMMIT"));
             } catch (const std::exception& error) {
                 sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-                if (m_stop)
+                if (stop.isRequested())
                     return; // interrupted on purpose: nobody waits for this group any more
                 loaded = LoadedGroup();
                 loaded.group = group;

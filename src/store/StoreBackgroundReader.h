@@ -7,16 +7,15 @@
 // that closes stops the worker at once, also in the middle of a group.
 
 #include "store/StoreTables.h"
+#include "store/StoreWorker.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
-// Reads groups on a worker thread, over a read-only connection of its own.
+// Reads groups on a worker's thread, over a read-only connection of its own.
 class StoreContext::BackgroundReader {
 public:
     enum State { unread, reading, read, taken };
@@ -29,7 +28,7 @@ public:
     std::optional<LoadedGroup> take(int group);
 
 private:
-    void run();
+    void run(InspectionStop& stop);
 
     StoreContext& m_context;
     std::vector<int> m_groups;
@@ -37,6 +36,5 @@ private:
     std::condition_variable m_changed;
     std::unordered_map<int, State> m_state;
     std::unordered_map<int, LoadedGroup> m_results;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    StoreWorker m_worker; // last: its thread ends before what it hands over goes
 };

@@ -107,12 +107,9 @@ StoreFileGuard::~StoreFileGuard()
 void StoreFileGuard::letGoOfFile()
 {
     // The readings of the file use the descriptor closed below.
-    if (m_learner.joinable())
-        m_learner.join();
-    if (m_comparer.joinable())
-        m_comparer.join();
+    m_learner.join();
     // A verdict on a file let go of decides nothing any more.
-    m_fileComparison = {};
+    m_comparison.reset();
     // Only now: the store's connection has closed, and with it every lock it held.
     if (m_fileReader >= 0)
         ::close(m_fileReader);
@@ -168,7 +165,7 @@ void StoreFileGuard::start()
     // Before the store's connection opens (or, for a store just made, before the guard has
     // a descriptor of it): closing a descriptor lets go of no lock of the store's yet.
     letGoOfFile();
-    m_learned.reset();
+    m_learner.reset();
     m_watch->read();
     const std::optional<StoreFileStatus> status = statusOf(m_storePath);
     m_expected.reset();

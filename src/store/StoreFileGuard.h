@@ -55,6 +55,7 @@
 #include "store/StoreFileNote.h"
 #include "store/StoreFileStatus.h"
 #include "store/StoreKernelWatch.h"
+#include "store/StoreWorker.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -66,11 +67,8 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 struct StoreFileLayerTarget;
 struct sqlite3;
@@ -185,7 +183,7 @@ public:
     Difference difference();
     // Waits for the comparison of the file's bytes under way, if any, and takes its verdict.
     void settleComparison();
-    bool comparisonPending() const { return m_fileComparison.valid(); }
+    bool comparisonPending() const { return m_comparison.pending(); }
     // Whether the file at the path holds, byte for byte, what the studio's own writes left in
     // it (read whole, against the digest of every page): false where a page is not known.
     bool fileBytesAsLeft();
@@ -488,20 +486,16 @@ private:
     bool m_fileWrittenSinceCompared = false; // the studio wrote the file since its bytes were last compared
     StoreFileContent m_fileContent{StoreFileContent::Layout::store};
     StoreFileContent m_logContent{StoreFileContent::Layout::log};
+    // What the reading at the opening found in the file and its log, until taken in.
     struct Learned {
-        std::mutex mutex;
-        bool done = false;
-        bool taken = false;
         StoreFileContent::Reading file;
         StoreFileContent::Reading log;
     };
-    std::shared_ptr<Learned> m_learned;
-    std::thread m_learner;
+    StoreWork<Learned> m_learner;
     // The file read whole for a comparison, until its verdict is taken. The studio writes
     // nothing into the file meanwhile: what it reads is another program's or the studio's
     // as it last left it.
-    std::future<StoreFileContent::Reading> m_fileComparison;
-    std::thread m_comparer;
+    StoreWork<StoreFileContent::Reading> m_comparison;
     bool m_noteAfterVerdict = false; // the file's times moved: noted once its bytes are found its own
     bool m_writesStopped = false;
     bool m_writingStore = false;   // the studio is writing its log into the file (noted)

@@ -1,5 +1,5 @@
 // Learning what the file and its log hold where the studio has not written them itself:
-// read once, whole, on a thread of its own, and taken in on the guard's thread.
+// read once, whole, by a worker of its own, and taken in on the guard's thread.
 
 #include "store/StoreFileGuard.h"
 
@@ -26,58 +26,46 @@ int StoreFileGuard::openLogForReading() const
 
 void StoreFileGuard::learnContent()
 {
-    if (m_learned || m_fileReader < 0)
+    if (m_learner.started() || m_fileReader < 0)
         return;
-    m_learned = std::make_shared<Learned>();
     m_fileContent.beginLearning();
     m_logContent.beginLearning();
     // Read through the descriptor the guard holds (closing another would let go of the
     // connection's locks); the log through one of its own, closed once read.
     const int file = m_fileReader;
     const int log = openLogForReading();
-    m_learner = std::thread([this, learned = m_learned, file, log] {
-        StoreFileContent::Reading fileReading = StoreFileContent::readWhole(file, StoreFileContent::Layout::store);
-        StoreFileContent::Reading logReading;
-        if (log >= 0) {
-            logReading = StoreFileContent::readWhole(log, StoreFileContent::Layout::log);
-            ::close(log);
-        }
-        {
-            const std::lock_guard<std::mutex> lock(learned->mutex);
-            learned->file = std::move(fileReading);
-            learned->log = std::move(logReading);
-            learned->done = true;
-        }
+    m_learner.start(
+        [file, log](InspectionStop&) {
+            Learned learned;
+            learned.file = StoreFileContent::readWhole(file, StoreFileContent::Layout::store);
+            if (log >= 0) {
+                learned.log = StoreFileContent::readWhole(log, StoreFileContent::Layout::log);
+                ::close(log);
+            }
+            return learned;
+        },
         // Taken in on the guard's thread (dropped with the guard, which waits for this).
-        QMetaObject::invokeMethod(this, [this] { takeLearned(false); }, Qt::QueuedConnection);
-    });
+        [this](const Learned&) {
+            QMetaObject::invokeMethod(this, [this] { takeLearned(false); }, Qt::QueuedConnection);
+        });
 }
 
 void StoreFileGuard::takeLearned(bool wait)
 {
-    if (!m_learned || m_learned->taken)
+    if (!m_learner.pending() || (!wait && !m_learner.ended()))
         return;
-    if (wait && m_learner.joinable())
-        m_learner.join();
     {
-        const std::lock_guard<std::mutex> lock(m_learned->mutex);
-        if (!m_learned->done)
-            return;
-        m_learned->taken = true;
-        m_fileContent.learn(m_learned->file);
-        m_logContent.learn(m_learned->log);
-        m_learned->file = {};
-        m_learned->log = {};
+        const Learned learned = m_learner.take();
+        m_fileContent.learn(learned.file);
+        m_logContent.learn(learned.log);
     }
-    if (m_learner.joinable())
-        m_learner.join();
     // The note can now say what the whole file holds: at once, or once the window shows.
     m_noteLacksContent = true;
     if (m_openingEnded)
         noteContent();
     // A comparison whose reading ended first was left for this: its verdict is taken in
     // from the event loop.
-    if (m_fileComparison.valid())
+    if (m_comparison.pending())
         QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
 }
 

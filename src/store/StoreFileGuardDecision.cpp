@@ -9,7 +9,6 @@
 
 #include <QMetaObject>
 
-#include <chrono>
 #include <unistd.h>
 
 using StoreFileAsLeft::Verdict;
@@ -110,12 +109,12 @@ void StoreFileGuard::compareWhereDue()
     // pages the studio did not write are then taken as they are, which finds no alarm in
     // them but proves nothing either (another program's page may already be among them),
     // so the close does not vouch for the file.
-    if (!m_learned && m_fileReader >= 0)
+    if (!m_learner.started() && m_fileReader >= 0)
         m_changedUnseen = true;
     learnContent();
     // A comparison under way may have read pages before what asked for this one: the next
     // begins once its verdict is in.
-    if (m_compareFile && !m_fileComparison.valid()) {
+    if (m_compareFile && !m_comparison.pending()) {
         m_compareFile = false;
         const StoreFileAsLeft::Evidence look = lookAtName(OwnWrite::Target::file);
         if (decide(OwnWrite::Target::file, look) != Verdict::asLeft)
@@ -148,32 +147,28 @@ void StoreFileGuard::compareWhereDue()
 
 void StoreFileGuard::compareFileInBackground()
 {
-    std::promise<StoreFileContent::Reading> reading;
-    m_fileComparison = reading.get_future();
-    m_comparer = std::thread([this, file = m_fileReader, reading = std::move(reading),
-                              comparing = comparisonHooks().comparing]() mutable {
-        if (comparing)
-            comparing();
-        reading.set_value(StoreFileContent::readWhole(file, StoreFileContent::Layout::store));
-        // Judged on the guard's thread (which waits for this thread before it goes).
-        QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
-    });
+    m_comparison.start(
+        [file = m_fileReader, comparing = comparisonHooks().comparing](InspectionStop&) {
+            if (comparing)
+                comparing();
+            return StoreFileContent::readWhole(file, StoreFileContent::Layout::store);
+        },
+        // Judged on the guard's thread (which waits for the worker before it goes).
+        [this](const StoreFileContent::Reading&) {
+            QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
+        });
 }
 
 bool StoreFileGuard::learningUnderWay() const
 {
-    if (!m_learned || m_learned->taken)
-        return false;
-    const std::lock_guard<std::mutex> lock(m_learned->mutex);
-    return !m_learned->done;
+    return m_learner.pending() && !m_learner.ended();
 }
 
 void StoreFileGuard::takeFileVerdict(bool wait)
 {
-    using namespace std::chrono_literals;
-    if (!m_fileComparison.valid())
+    if (!m_comparison.pending())
         return;
-    const bool ready = m_fileComparison.wait_for(0s) == std::future_status::ready;
+    const bool ready = m_comparison.ended();
     if (!wait) {
         // Not yet, or the digests it is judged by are still being read: the window never
         // waits for either. The reading's end takes the verdict in.
@@ -183,11 +178,8 @@ void StoreFileGuard::takeFileVerdict(bool wait)
         if (const std::function<void()>& awaited = comparisonHooks().verdictAwaited)
             awaited();
     }
-    // The comparer's thread has ended before its reading is taken: nothing of it runs
-    // beside what follows.
-    if (m_comparer.joinable())
-        m_comparer.join();
-    const StoreFileContent::Reading now = m_fileComparison.get();
+    // Taken once the worker has ended: nothing of it runs beside what follows.
+    const StoreFileContent::Reading now = m_comparison.take();
     takeLearned(true);
     if (m_found.any())
         return;
@@ -226,7 +218,7 @@ const StoreFileGuard::ComparisonHooks& StoreFileGuard::comparisonHooks()
 
 void StoreFileGuard::settleComparison()
 {
-    while (m_fileComparison.valid())
+    while (m_comparison.pending())
         takeFileVerdict(true);
 }
 

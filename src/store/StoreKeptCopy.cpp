@@ -7,6 +7,7 @@
 
 #include "store/SqliteStatement.h"
 #include "store/StoreTables.h"
+#include "store/StoreWorker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -421,15 +422,12 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
             }
         }
     };
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> readers;
-    std::atomic<std::size_t> running{threads};
-    for (std::size_t i = 0; i < threads; ++i) {
-        readers.emplace_back([&] {
-            readParts();
-            --running;
-        });
-    }
+    std::vector<StoreWorker> readers(StoreWorker::threadsAtMost(4));
+    for (StoreWorker& reader : readers)
+        reader.start([&](InspectionStop&) { readParts(); });
+    const auto running = [&readers] {
+        return std::any_of(readers.begin(), readers.end(), [](const StoreWorker& reader) { return !reader.ended(); });
+    };
     // Told as it goes, while the parts are read.
     m_keepTask.step = step;
     m_keepTask.total = total;
@@ -438,8 +436,8 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
         if (m_keeping)
             tellLongTask(m_keepTask);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (running > 0);
-    for (std::thread& reader : readers)
+    } while (running());
+    for (StoreWorker& reader : readers)
         reader.join();
     m_keepTask.done = total;
     if (m_keeping)
