@@ -30,6 +30,7 @@
 #include "store/StoreFileGuard.h"
 #include "store/StoreError.h"
 #include "store/StoreInspection.h"
+#include "store/StoreLife.h"
 #include "store/StoreLock.h"
 #include "store/StoreObject.h"
 #include "store/StoreSchema.h"
@@ -123,7 +124,7 @@ public:
     // Whether the full check in the background has not ended yet. Meanwhile no record
     // is read and nothing is written: a first use of records waits for the check (and
     // for the read), so a change made meanwhile is saved only once the check has passed.
-    bool isChecking() const { return m_check != nullptr; }
+    bool isChecking() const { return m_life.is(StoreLife::Phase::checking); }
     // Stops that check at once, as the program quits: the file is neither opened for
     // writing nor read, and the close notes nothing about it.
     void stopChecking();
@@ -500,7 +501,7 @@ private:
     void tellReplacedAsItStarted(OutsideChange change);
     // What became of the store's work when it was kept.
     struct KeptCopy {
-        bool written = false;     // the kept file is there, named
+        QString named;            // where the kept file is, once it has its name (empty: none)
         QString failure;          // why nothing could be kept (no file left)
         QString unsavedNotKept;   // why the changes not saved yet are not in it
         QString restNotKept;      // why it holds only what this session changed
@@ -521,9 +522,10 @@ private:
     QString m_path;
     QString m_connectionName;
     std::unique_ptr<StoreLock> m_lock;
+    // Where the store is in its life: opening, checking, open, keeping, closing, closed.
+    StoreLife m_life;
     StoreFileGuard m_guard; // the file, its log and every write to them
     StoreOpeningCheck m_openingCheck;
-    bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
     bool m_madeAtThisStart = false; // the file is a new, empty store this start made
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
     bool m_dataVersionUnknown = false;    // the last look could not ask it
@@ -531,8 +533,6 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<BackgroundReader> m_reader;
     std::unique_ptr<BackgroundCheck> m_check;
-    bool m_readWhenChecked = false; // reading in the background was asked for during the check
-    bool m_neverOpened = false;     // the check failed or was stopped: the file is not ours to read
     std::vector<std::unique_ptr<Table>> m_tables;
     QHash<const EntityInfo*, Table*> m_tableByEntity;
     std::vector<StoreObject*> m_pendingInserts;
@@ -556,7 +556,6 @@ private:
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
     bool m_checkpointAfterVerdict = false; // a checkpoint due is left until the file's bytes are found its own
-    bool m_keeping = false;      // writing what the store holds to its kept copy
     bool m_indexesAfterWrites = false; // a save drops the tables' indexes and makes them again after its writes
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
@@ -565,7 +564,6 @@ private:
     bool m_logLeftBesideFile = false;   // the close left the log for the next start
     QString m_closeNotice;              // why, when the owner is to hear of it
     QString m_newLogFailure;            // why a new log could not be begun after the old one's name went
-    bool m_closed = false;
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

@@ -220,6 +220,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                         context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
                         context->formLoadGroups();
                         context->m_check = std::make_unique<BackgroundCheck>(*context, schema);
+                        context->m_life.moveTo(StoreLife::Phase::checking);
                         return context;
                     } else {
                         // A store to bring up to date that must also be checked whole keeps
@@ -254,7 +255,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         if (loading == Loading::atOpen)
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
-        context->m_opened = true;
+        context->m_life.moveTo(StoreLife::Phase::open);
         context->m_madeAtThisStart = isNew;
         context->m_guard.noteOpened();
         context->checkpointIfDue();
@@ -272,7 +273,8 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         bool ownWriteMayHaveLanded = false;
         if (madeHere) {
             context->finalizeStatements();
-            context->m_guard.connectionClosing();
+            if (context->m_life.is(StoreLife::Phase::opening))
+                context->m_life.moveTo(StoreLife::Phase::takingBack);
             context->closeConnection(false);
             fileIsOwn = context->m_guard.isStillTheFileMade(made->identity);
             logIsOwn = context->m_guard.logIsOwn();
@@ -332,7 +334,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
 
 void StoreContext::finishFullCheck()
 {
-    if (!m_check)
+    if (!m_life.is(StoreLife::Phase::checking))
         return;
     const BackgroundCheck::Outcome outcome = m_check->outcome();
     const StoreSchema schema = m_check->schema();
@@ -353,10 +355,11 @@ void StoreContext::finishFullCheck()
         prepareSchema(false, outcome.inspected.version, schema);
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
-        m_opened = true;
+        m_life.moveTo(StoreLife::Phase::open);
         m_guard.noteOpened();
     } catch (const std::exception& error) {
-        m_neverOpened = true;
+        if (m_life.is(StoreLife::Phase::checking))
+            m_life.moveTo(StoreLife::Phase::unopened);
         // A refused file was never open here: it is let go of at once, as a refusal at
         // opening does. One opened for writing closes with the store.
         if (!m_db)
@@ -366,7 +369,8 @@ void StoreContext::finishFullCheck()
     }
     // Announced from the event loop: this may run inside a first use, deep in a screen.
     QMetaObject::invokeMethod(this, [this] { emit fullCheckPassed(); }, Qt::QueuedConnection);
-    if (m_readWhenChecked)
+    // Reading in the background was asked for while the check ran.
+    if (m_guard.openingHasEnded())
         startReadingInBackground();
 }
 
@@ -483,6 +487,8 @@ void StoreContext::waitWhileCopied(bool untilStill)
         untilStill = true;
     if (!untilStill && whole(last))
         return;
+    m_life.moveTo(StoreLife::Phase::waitingForCopy);
+    const auto waited = qScopeGuard([this] { m_life.moveTo(StoreLife::Phase::opening); });
     LongTask task{LongTask::Kind::waitingForCopy, LongTask::Step::waiting, 0, 0, QString(), m_path};
     bool shown = false;
     // The window of the wait goes with it, however it ends.
@@ -585,15 +591,15 @@ bool StoreContext::stillBeingWritten() const
 
 void StoreContext::lookAfterOutsideChange()
 {
-    if (m_opened) {
-        if (!m_closed)
+    if (m_life.wasOpened()) {
+        if (!m_life.closeBegun())
             fileIsOwn();
         return;
     }
     // While the file is being checked nothing writes to it; a file replaced or written
     // meanwhile is refused when the check ends, and the log beside it goes aside now, so
     // that a crash before then cannot apply it to the file now there.
-    if (!m_check || !m_logSetAsideWhileChecking.isEmpty())
+    if (!m_life.is(StoreLife::Phase::checking) || !m_logSetAsideWhileChecking.isEmpty())
         return;
     if (m_guard.changedByAnother() && m_guard.logIsTheOneAtStart())
         m_logSetAsideWhileChecking = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()));
@@ -602,9 +608,9 @@ void StoreContext::lookAfterOutsideChange()
 void StoreContext::stopChecking()
 {
     m_check.reset();
-    if (m_opened || m_neverOpened)
+    if (!m_life.is(StoreLife::Phase::checking))
         return;
-    m_neverOpened = true;
+    m_life.moveTo(StoreLife::Phase::unopened);
     // Not announced: the program is quitting. A save finds nothing to write, or is refused.
     m_readFailure = QStringLiteral("The store “%1” was not opened: the studio quit while it was being checked.")
                         .arg(m_path);
