@@ -242,7 +242,7 @@ void StoreContext::closeFile()
 {
     // A file another program replaced or changed was let go of when that was found: its
     // connection is closed, and nothing is noted.
-    if (!m_replacementReport.isEmpty())
+    if (m_life.letGoOfFile())
         return;
     if (!m_life.wasOpened()) {
         finalizeStatements();

@@ -211,7 +211,7 @@ void StoreContext::tellKeepProgress(LongTask::Step step, qint64 done, qint64 tot
 
 bool StoreContext::fileWrittenByAnother()
 {
-    if (m_life.keeping() || !m_replacementReport.isEmpty())
+    if (m_life.keeping() || m_life.letGoOfFile())
         return true;
     m_guard.lookAtReports();
     // The kernel tells of a large file emptied by a copy only once it has let go of its

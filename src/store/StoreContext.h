@@ -32,6 +32,7 @@
 #include "store/StoreInspection.h"
 #include "store/StoreLife.h"
 #include "store/StoreLock.h"
+#include "store/StorePartSet.h"
 #include "store/StoreObject.h"
 #include "store/StoreSchema.h"
 
@@ -388,7 +389,7 @@ private:
     // connection and closing it (StoreConnection.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
+    void prepareSchema(bool newStore, int storedVersion, const StoreSchema& schema,
                        SchemaEditor::Uniqueness uniqueness = SchemaEditor::Uniqueness::columns);
     // A store of this version that lacks the unique constraints of the studio's stores is
     // given them (in a transaction of its own), or refused where a value is held twice.
@@ -396,9 +397,60 @@ private:
     // `missing`: the unique fields no unique index of the file keeps unique.
     void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema,
                                 const std::vector<SchemaEditor::NotKeptUnique>& missing);
-    // A first start's new store, made and committed whole under storeMadeAsidePath() in the
-    // store's folder, where no other program looks for a store: the file as its making left
-    // it. What a start cut off before left there is removed first; a failure leaves nothing.
+    // The new store this start made where it found no file at the path (StoreFirstStart.cpp):
+    // made aside, put at the path whole, and known by the identity, size and header its
+    // making left it with. Only that very file is ever the start's own, to open as a new
+    // store (nothing of it is checked) or to take back when the start fails.
+    class NewStore {
+    public:
+        enum class Stage {
+            none,          // a file was at the path (or the log of one still to come): none made
+            making,        // being made aside: a start that fails now has made none
+            lostToAnother, // made, but another file took the path first: removed
+            notPlaced,     // made, but it could not be put at the path: removed
+            placed,        // put at the path
+            opened,        // put at the path, and the very file the start last looked at
+        };
+        // This start found nothing at the path and set out to make a new store there.
+        bool begun() const { return m_stage != Stage::none; }
+        bool is(Stage stage) const { return m_stage == stage; }
+        // The store this start opens is the new store.
+        bool opened() const { return m_stage == Stage::opened; }
+        // Makes it aside and puts it at the path; refused (a StoreError) where another file
+        // took the path first or it cannot be put there, with nothing of it left behind.
+        void makeAndPlace(StoreContext& context, const StoreSchema& schema);
+        // Whether the file at the path is the new store, as its making left it.
+        bool isAt(const QString& path) const;
+        // Right after the guard has started on the file at the path: whether that file is
+        // the new store, which the start then opens as it is. A start that looks at the file
+        // again has not found it there yet (lookAgain).
+        bool takeAsOpened(const QString& path);
+        void lookAgain();
+        // A failed start closes the new store's connection without writing its log
+        // anywhere, and looks at it while the guard still knows what the start's own writes
+        // left...
+        void closeForTakingBack(StoreContext& context);
+        // ...then, once the context has gone and while the lock is still held, takes back
+        // what of it is still its own: the file, its log, index file and journal (those
+        // beside the path before this start excepted).
+        void takeBack(const QString& path, bool walExisted, bool shmExisted, bool journalExisted) const;
+        // Another file was put at the path in the new store's place.
+        bool replacedAtPath(const QString& path) const;
+        // One of the new store's writes to its file may have come in the same moment.
+        bool ownWriteMayHaveLanded() const { return m_atTakingBack.has(AtTakingBack::ownWriteInAnothersFile); }
+        // What the owner is told of a file put at the path while the new store was made.
+        static QString replacedMessage(const QString& path, bool landed);
+
+    private:
+        // What the look before taking it back found.
+        enum class AtTakingBack { fileIsIt, logIsIts, ownWriteInAnothersFile };
+        Stage m_stage = Stage::none;
+        std::optional<StoreFileAsLeft::Now> m_asMade;
+        StorePartSet<AtTakingBack> m_atTakingBack;
+    };
+    // The new store, made and committed whole under storeMadeAsidePath() in the store's
+    // folder, where no other program looks for a store: the file as its making left it.
+    // What a start cut off before left there is removed first; a failure leaves nothing.
     StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
     // Removes what a making aside left under storeMadeAsidePath(), with its companions.
     static void removeStoreMadeAside(const QString& path);
@@ -526,7 +578,7 @@ private:
     StoreLife m_life;
     StoreFileGuard m_guard; // the file, its log and every write to them
     StoreOpeningCheck m_openingCheck;
-    bool m_madeAtThisStart = false; // the file is a new, empty store this start made
+    NewStore m_newStore; // the new, empty store this start made, if it made one
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
     bool m_dataVersionUnknown = false;    // the last look could not ask it
     bool m_sawDamage = false; // SQLite found the file damaged while the store was open

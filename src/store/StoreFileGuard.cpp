@@ -236,7 +236,7 @@ void StoreFileGuard::adoptLogAtPath()
     const std::optional<LogState> now = currentLog();
     if (!now)
         return;
-    if (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity)) {
+    if (!m_ownLog || !StoreFileAsLeft::sameFile(now->identity, m_ownLog->identity)) {
         m_watch->watchLog(logPath());
         // Another log: nothing is known of its bytes until they are written or read.
         m_logContent.reset(qint64(now->size.value_or(0)), now->header);
@@ -251,12 +251,17 @@ bool StoreFileGuard::sizeAndHeaderAsLeft() const
     return now && m_expected && now->size == m_expected->size && storeHeader() == m_expectedHeader;
 }
 
-bool StoreFileGuard::isStillTheFileMade(const Identity& made)
+bool StoreFileGuard::isStillTheNewStore(const Identity& newStore)
 {
     readKernelEvents();
     const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(m_storePath);
-    return !outsideChangeFound() && m_fileIdentity && m_fileIdentity->sameFileAs(made) && m_afterOwnWrite && now
-        && now->identity.sameFileAs(made) && now->size == m_afterOwnWrite->size && now->header == m_expectedHeader;
+    if (outsideChangeFound() || !m_fileIdentity || !StoreFileAsLeft::sameFile(*m_fileIdentity, newStore)
+        || !m_afterOwnWrite)
+        return false;
+    // That very file, with the size and header the start's own last write left.
+    const StoreFileAsLeft::Evidence look{
+        .looked = true, .now = now, .left = {.identity = newStore, .size = m_afterOwnWrite->size, .header = m_expectedHeader}};
+    return StoreFileAsLeft::judge(look) == StoreFileAsLeft::Verdict::asLeft;
 }
 
 bool StoreFileGuard::onlyOwnWrites() const
@@ -268,22 +273,23 @@ bool StoreFileGuard::logIsOwn()
 {
     readKernelEvents();
     const std::optional<LogState> now = currentLog();
-    return !logWrittenByAnother() && now && m_ownLog && now->identity.sameFileAs(m_ownLog->identity)
-        && now->header == m_ownLog->header;
+    return !logWrittenByAnother() && now && m_ownLog
+        && StoreFileAsLeft::logAsLeft(now->identity, now->header, m_ownLog->identity, m_ownLog->header);
 }
 
 bool StoreFileGuard::logIsTheOneAtStart()
 {
     readKernelEvents();
     const std::optional<Identity> now = identityOf(logPath());
-    return !logWrittenByAnother() && now && m_logAtStart && now->sameFileAs(*m_logAtStart) && logIsTheNotedOne();
+    return !logWrittenByAnother() && now && m_logAtStart && StoreFileAsLeft::sameFile(*now, *m_logAtStart)
+        && logIsTheNotedOne();
 }
 
 bool StoreFileGuard::logIsTheNotedOne() const
 {
     // The same file is not enough: another log copied over it keeps its identity.
     const std::optional<Identity> now = identityOf(logPath());
-    return now && m_notedLog && now->sameFileAs(*m_notedLog)
+    return now && m_notedLog && StoreFileAsLeft::sameFile(*now, *m_notedLog)
         && StoreFileNote::namesLogHeader(m_notedLogHeaders, headerOf(logPath(), logHeaderBytes));
 }
 

@@ -194,10 +194,11 @@ public:
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
     bool sizeAndHeaderAsLeft() const;
-    // Whether the file at the path is still exactly the one a start made (`made`) and has
-    // written since: that identity, no other program's hand found, and the size and header
-    // the studio's last write left. Only such a file is a start's own to take back.
-    bool isStillTheFileMade(const Identity& made);
+    // Whether the file at the path is still exactly the new store this start made (known by
+    // `newStore`, its identity) and has written since: that identity, no other program's hand
+    // found, and the size and header the studio's last write left. Only such a file is a
+    // start's own to take back.
+    bool isStillTheNewStore(const Identity& newStore);
     // Whether the file at the path is not the one the guard started with, or another
     // program wrote to it or its log since (a look, as difference() takes one, with its
     // comparison's verdict waited for).

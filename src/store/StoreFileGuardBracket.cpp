@@ -120,7 +120,7 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     // The name gone or another file over it: the write went into the file the studio has
     // open. Still the same file: it must be exactly what the write leaves.
     const std::optional<Identity>& own = evidence.left.identity;
-    const bool sameFile = evidence.now && own && evidence.now->identity.sameFileAs(*own);
+    const bool sameFile = evidence.now && own && StoreFileAsLeft::sameFile(evidence.now->identity, *own);
     if (sameFile) {
         const std::optional<off_t> before = toFile ? (m_afterOwnWrite ? std::optional<off_t>(m_afterOwnWrite->size)
                                                                       : std::nullopt)

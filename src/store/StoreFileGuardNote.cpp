@@ -192,7 +192,7 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
     // log copied over it (a backup's, as `cp` writes into the file in place, so the same
     // identity) is another log, the file's own, and SQLite applies it.
     StoreFileAsLeft::AtStart since;
-    const bool ownLogBeside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog)
+    const bool ownLogBeside = noteStore && noteLog && logNow && StoreFileAsLeft::sameFile(*logNow, *noteLog)
         && StoreFileNote::namesLogHeader(note.logHeaders, headerOf(log, logHeaderBytes));
     if (ownLogBeside) {
         since = StoreFileAsLeft::judgeAtStart(m_storePath, *noteStore,

@@ -132,6 +132,19 @@ void StoreLife::endKeep()
     moveTo(m_keepFrom);
 }
 
+void StoreLife::stopWriting()
+{
+    if (m_writing == Writing::allowed)
+        m_writing = Writing::stopped;
+}
+
+void StoreLife::letGo()
+{
+    if (m_writing == Writing::allowed)
+        throw std::logic_error("the store cannot let go of its file while it may still write to it");
+    m_writing = Writing::letGo;
+}
+
 void StoreLife::connectionGuarded()
 {
     if (m_phase == Phase::renewingLog)

@@ -17,9 +17,10 @@
 // std::logic_error naming both phases: a move that cannot happen is a programming error,
 // never something to carry on from.
 //
-// Beside the phase, one more thing the store's life holds: whether its writes are stopped
-// (another program's hand was found, or what the store holds is kept). That happens in any
-// phase and is never undone.
+// Beside the phase, one more thing the store's life holds: whether it still writes its file.
+// Its writes stop the moment another program's hand is found (or what the store holds is to
+// be kept), in any phase; once it has kept its work (or found nothing to keep) and told the
+// owner, it has let go of the file for good. Neither is ever undone.
 
 class StoreLife {
 public:
@@ -55,7 +56,11 @@ public:
     };
     static constexpr int phaseCount = int(Phase::closedUnopened) + 1;
 
-    enum class Writing { allowed, stopped };
+    enum class Writing {
+        allowed,
+        stopped, // nothing more is written to the file or its log
+        letGo,   // and the store's work is kept (or there was none), the owner told
+    };
 
     Phase phase() const { return m_phase; }
     bool is(Phase phase) const { return m_phase == phase; }
@@ -84,8 +89,11 @@ public:
     void connectionGuarded();
 
     Writing writing() const { return m_writing; }
-    bool writesStopped() const { return m_writing == Writing::stopped; }
-    void stopWriting() { m_writing = Writing::stopped; }
+    bool writesStopped() const { return m_writing != Writing::allowed; }
+    bool letGoOfFile() const { return m_writing == Writing::letGo; }
+    void stopWriting();
+    // Only once its writes are stopped; std::logic_error otherwise.
+    void letGo();
 
 private:
     Phase m_phase = Phase::opening;

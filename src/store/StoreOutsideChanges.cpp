@@ -96,8 +96,8 @@ StoreContext::OutsideChange StoreContext::outsideChange()
 bool StoreContext::fileIsOwn()
 {
     // Asked while a keep or the close lets the event loop run: that task looks itself.
-    if (!m_replacementReport.isEmpty() || m_inLongTaskHandler)
-        return m_replacementReport.isEmpty();
+    if (m_life.letGoOfFile() || m_inLongTaskHandler)
+        return !m_life.letGoOfFile();
     const OutsideChange change = outsideChange();
     if (change != OutsideChange::none) {
         keepAfterOutsideChange(change);
@@ -133,7 +133,7 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // changed: an empty copy is never offered as the day's work.
     const bool nothingChanged = !m_savedInSession && !hasChanges();
     const bool stillBeingRead = change != OutsideChange::fileGone && !m_life.closeBegun() && !isFullyLoaded();
-    if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_madeAtThisStart)) {
+    if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_newStore.opened())) {
         tellReplacedAsItStarted(change);
         return;
     }
@@ -174,6 +174,7 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
+    m_life.letGo();
     // Said only of the very bytes the studio left: a backup of the same size (taken with the
     // studio closed, or a run older) read through the studio's log looks the same.
     if (mayOnlyBeTouched && !kept.named.isEmpty() && kept.lacks.isEmpty() && m_guard.fileBytesAsLeft()) {
@@ -202,14 +203,14 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
     const bool ownLog = change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn();
     QString setAsideLog;
     QString setAsideFailure;
-    if (ownLog && !m_madeAtThisStart)
+    if (ownLog && !m_newStore.opened())
         setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
     // Closed now, without writing its log anywhere: nothing of it may reach the file now
     // in place, also not as the program ends.
     finalizeStatements();
     closeConnection(false);
-    if (ownLog && m_madeAtThisStart) {
+    if (ownLog && m_newStore.opened()) {
         const QString log = m_guard.logPath();
         if (!QFile::remove(log) && QFileInfo::exists(log))
             setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
@@ -219,7 +220,7 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
     }
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     QString report;
-    if (m_madeAtThisStart) {
+    if (m_newStore.opened()) {
         const QString what = change == OutsideChange::changedThroughSqlite
             ? QStringLiteral("was changed by another program")
             : change == OutsideChange::fileGone ? QStringLiteral("was moved away or deleted")
@@ -253,6 +254,7 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
                       .arg(setAsideFailure);
     }
     m_replacementReport = report;
+    m_life.letGo();
     // Told at every start until the owner has read it.
     m_guard.noteReport(report);
     QMetaObject::invokeMethod(this, [this, report] { emit fileReplaced(report); }, Qt::QueuedConnection);

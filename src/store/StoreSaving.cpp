@@ -54,7 +54,7 @@ bool StoreContext::save()
                               .arg(m_path);
         return false;
     }
-    if (!m_replacementReport.isEmpty()) {
+    if (m_life.letGoOfFile()) {
         // Nothing more is written where another program put its own file; fileReplaced
         // has told the owner where the store's work was kept.
         m_lastSaveError = m_replacementReport;
@@ -179,7 +179,7 @@ bool StoreContext::save()
     // now: without it, a log left beside the file would be applied to a backup put there.
     m_guard.noteWhereMissing();
     checkpointIfDue();
-    if (!m_replacementReport.isEmpty()) {
+    if (m_life.letGoOfFile()) {
         // Saved into the log, but the file it belongs to is no longer at the path: the
         // work is in the kept copy.
         m_lastSaveError = m_replacementReport;

@@ -143,6 +143,14 @@ TEST(StoreLife, AKeepReturnsWhereItBeganAndWritesOnceStoppedStayStopped)
     life.moveTo(Phase::closed);
     EXPECT_TRUE(life.writesStopped()) << "no phase lets the store write again";
 
+    StoreLife kept = livedThrough({Phase::open});
+    EXPECT_THROW(kept.letGo(), std::logic_error) << "a store that may still write has not let go of its file";
+    kept.stopWriting();
+    kept.letGo();
+    kept.stopWriting();
+    EXPECT_TRUE(kept.letGoOfFile()) << "a store that let go of its file never takes it back";
+    EXPECT_TRUE(kept.writesStopped());
+
     StoreLife renewing = livedThrough({Phase::open, Phase::renewingLog});
     renewing.connectionGuarded();
     EXPECT_TRUE(renewing.is(Phase::open)) << "the connection guarded again ends the renewal";
