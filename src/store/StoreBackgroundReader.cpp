@@ -110,16 +110,15 @@ void StoreContext::startReadingInBackground()
 {
     // Asked for by a window's first paint that comes while the close lets the event loop
     // run: nothing is read any more, and the records go once the close ends.
-    if (m_closed)
+    if (m_life.closeBegun())
         return;
     m_guard.openingEnded();
     if (isChecking()) {
         // The records follow the check, which starts now if it has not yet.
-        m_readWhenChecked = true;
         m_check->start();
         return;
     }
-    if (m_reader || m_neverOpened)
+    if (m_reader || m_life.is(StoreLife::Phase::unopened))
         return;
     std::vector<int> groups;
     std::unordered_map<int, int> tablesIn;

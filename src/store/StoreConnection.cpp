@@ -102,7 +102,7 @@ void StoreContext::checkpointIfDue()
     // for the verdict rather than let the log grow without end.
     constexpr int mostFramesBesideAComparison = 2 * framesBeforeCheckpoint;
     m_checkpointAfterVerdict = false;
-    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_keeping)
+    if (!m_db || m_logFrames < framesBeforeCheckpoint || m_life.keeping())
         return;
     const auto leftForVerdict = [this] {
         if (!m_guard.comparisonPending() || m_logFrames >= mostFramesBesideAComparison)
@@ -129,14 +129,14 @@ void StoreContext::checkpointAfterVerdict()
 {
     // A keep or the close uses the connection meanwhile (the close writes the log into the
     // file itself); another program's hand found is looked after on its own.
-    if (!m_checkpointAfterVerdict || m_inLongTaskHandler || m_closed || m_guard.outsideChangeFound())
+    if (!m_checkpointAfterVerdict || m_inLongTaskHandler || m_life.closeBegun() || m_guard.outsideChangeFound())
         return;
     checkpointIfDue();
 }
 
 bool StoreContext::beginNewLog()
 {
-    if (!m_db || m_keeping || !m_guard.logGone())
+    if (!m_db || m_life.keeping() || !m_guard.logGone())
         return true;
     // The reading in the background shares the old log's index: it stops, and what it had
     // not handed over yet is read on first use.
@@ -159,8 +159,9 @@ bool StoreContext::beginNewLog()
             // A new log: the connection opened again, without a close that would take away
             // whatever now has the old log's name.
             finalizeStatements();
-            m_guard.connectionClosing();
+            m_life.moveTo(StoreLife::Phase::renewingLog);
             closeConnection(false);
+            // Guarded again: open, on the new log.
             openDatabase(m_path);
             prepareStatements();
             m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
@@ -209,9 +210,9 @@ void StoreContext::closeConnection(bool checkpoint)
 
 void StoreContext::close()
 {
-    if (m_closed)
+    if (m_life.closeBegun())
         return;
-    m_closed = true;
+    m_life.moveTo(m_life.wasOpened() ? StoreLife::Phase::closing : StoreLife::Phase::closedUnopened);
     // A start from now on waits for the close rather than tell the owner to switch here.
     if (m_lock)
         m_lock->markClosing();
@@ -228,10 +229,12 @@ void StoreContext::close()
     // says what the owner has not read, or where a log is that could not be set aside. A
     // store never opened for writing leaves the note as it found it, but for what the
     // owner has read since.
-    if (m_opened)
+    if (m_life.wasOpened()) {
+        m_life.moveTo(StoreLife::Phase::closed);
         m_guard.closed(m_logLeftBesideFile);
-    else
+    } else {
         m_guard.closedUnopened();
+    }
     m_lock.reset();
 }
 
@@ -239,9 +242,9 @@ void StoreContext::closeFile()
 {
     // A file another program replaced or changed was let go of when that was found: its
     // connection is closed, and nothing is noted.
-    if (!m_replacementReport.isEmpty())
+    if (m_life.letGoOfFile())
         return;
-    if (!m_opened) {
+    if (!m_life.wasOpened()) {
         finalizeStatements();
         closeConnection(true);
         return;
@@ -300,7 +303,7 @@ void StoreContext::closeFile()
         // Nothing more is written: the log stays beside the file it was written for (the
         // note says so), and the next start applies it; it checks the file whole first.
         m_logLeftBesideFile = true;
-        m_guard.connectionClosing();
+        m_life.moveTo(StoreLife::Phase::closingConnection);
         closeConnection(false);
         LastCloseRecord::remove(m_path);
         return;
@@ -309,7 +312,7 @@ void StoreContext::closeFile()
     // next start, which then trusts it without reading it whole.
     const bool sound = m_readFailure.isEmpty() && !m_sawDamage;
     // The last connection to close writes the log into the file and removes the log.
-    m_guard.connectionClosing();
+    m_life.moveTo(StoreLife::Phase::closingConnection);
     closeConnection(true);
     // The connection's close tries once more to write the log into the file: the note says
     // how that left the file.
@@ -360,6 +363,6 @@ QString StoreContext::logLeftByAFullDisk(bool unsavedChanges) const
 QString StoreContext::protectionNotice() const
 {
     // Only once the store is open for writing is there anything to protect.
-    return m_opened ? m_guard.protectionNotice() : QString();
+    return m_life.wasOpened() ? m_guard.protectionNotice() : QString();
 }
 

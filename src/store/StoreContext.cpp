@@ -18,7 +18,7 @@ using StoreTables::valueBefore;
 StoreContext::StoreContext(QString path)
     : m_path(std::move(path))
     , m_connectionName(QStringLiteral("store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , m_guard(m_path)
+    , m_guard(m_path, m_life)
 {
     connect(&m_guard, &StoreFileGuard::outsideChangeSeen, this, &StoreContext::lookAfterOutsideChange);
     // From the event loop: the verdict may be taken inside one of SQLite's writes.
@@ -150,7 +150,7 @@ void StoreContext::loadGroup(int group)
     // Records are read only from a file that passed its checks: a first use during the
     // full check waits for it.
     finishFullCheck();
-    if (m_neverOpened) {
+    if (m_life.is(StoreLife::Phase::unopened)) {
         failReading(group, m_readFailure);
         return;
     }
@@ -201,7 +201,7 @@ void StoreContext::tellKeepProgress(LongTask::Step step, qint64 done, qint64 tot
     // At the first and the last record of a step, and every so many between (the handler
     // decides how often the window is drawn).
     constexpr qint64 every = 2048;
-    if (!m_keeping || (done != 0 && done != total && done % every != 0))
+    if (!m_life.keeping() || (done != 0 && done != total && done % every != 0))
         return;
     m_keepTask.step = step;
     m_keepTask.done = done;
@@ -211,7 +211,7 @@ void StoreContext::tellKeepProgress(LongTask::Step step, qint64 done, qint64 tot
 
 bool StoreContext::fileWrittenByAnother()
 {
-    if (m_keeping || !m_replacementReport.isEmpty())
+    if (m_life.keeping() || m_life.letGoOfFile())
         return true;
     m_guard.lookAtReports();
     // The kernel tells of a large file emptied by a copy only once it has let go of its

@@ -30,7 +30,9 @@
 #include "store/StoreFileGuard.h"
 #include "store/StoreError.h"
 #include "store/StoreInspection.h"
+#include "store/StoreLife.h"
 #include "store/StoreLock.h"
+#include "store/StorePartSet.h"
 #include "store/StoreObject.h"
 #include "store/StoreSchema.h"
 
@@ -123,7 +125,7 @@ public:
     // Whether the full check in the background has not ended yet. Meanwhile no record
     // is read and nothing is written: a first use of records waits for the check (and
     // for the read), so a change made meanwhile is saved only once the check has passed.
-    bool isChecking() const { return m_check != nullptr; }
+    bool isChecking() const { return m_life.is(StoreLife::Phase::checking); }
     // Stops that check at once, as the program quits: the file is neither opened for
     // writing nor read, and the close notes nothing about it.
     void stopChecking();
@@ -387,7 +389,7 @@ private:
     // connection and closing it (StoreConnection.cpp).
     static void checkWritable(const QString& path);
     void openDatabase(const QString& file);
-    void prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
+    void prepareSchema(bool newStore, int storedVersion, const StoreSchema& schema,
                        SchemaEditor::Uniqueness uniqueness = SchemaEditor::Uniqueness::columns);
     // A store of this version that lacks the unique constraints of the studio's stores is
     // given them (in a transaction of its own), or refused where a value is held twice.
@@ -395,9 +397,60 @@ private:
     // `missing`: the unique fields no unique index of the file keeps unique.
     void keepUniqueValuesUnique(SchemaEditor& editor, const StoreSchema& schema,
                                 const std::vector<SchemaEditor::NotKeptUnique>& missing);
-    // A first start's new store, made and committed whole under storeMadeAsidePath() in the
-    // store's folder, where no other program looks for a store: the file as its making left
-    // it. What a start cut off before left there is removed first; a failure leaves nothing.
+    // The new store this start made where it found no file at the path (StoreFirstStart.cpp):
+    // made aside, put at the path whole, and known by the identity, size and header its
+    // making left it with. Only that very file is ever the start's own, to open as a new
+    // store (nothing of it is checked) or to take back when the start fails.
+    class NewStore {
+    public:
+        enum class Stage {
+            none,          // a file was at the path (or the log of one still to come): none made
+            making,        // being made aside: a start that fails now has made none
+            lostToAnother, // made, but another file took the path first: removed
+            notPlaced,     // made, but it could not be put at the path: removed
+            placed,        // put at the path
+            opened,        // put at the path, and the very file the start last looked at
+        };
+        // This start found nothing at the path and set out to make a new store there.
+        bool begun() const { return m_stage != Stage::none; }
+        bool is(Stage stage) const { return m_stage == stage; }
+        // The store this start opens is the new store.
+        bool opened() const { return m_stage == Stage::opened; }
+        // Makes it aside and puts it at the path; refused (a StoreError) where another file
+        // took the path first or it cannot be put there, with nothing of it left behind.
+        void makeAndPlace(StoreContext& context, const StoreSchema& schema);
+        // Whether the file at the path is the new store, as its making left it.
+        bool isAt(const QString& path) const;
+        // Right after the guard has started on the file at the path: whether that file is
+        // the new store, which the start then opens as it is. A start that looks at the file
+        // again has not found it there yet (lookAgain).
+        bool takeAsOpened(const QString& path);
+        void lookAgain();
+        // A failed start closes the new store's connection without writing its log
+        // anywhere, and looks at it while the guard still knows what the start's own writes
+        // left...
+        void closeForTakingBack(StoreContext& context);
+        // ...then, once the context has gone and while the lock is still held, takes back
+        // what of it is still its own: the file, its log, index file and journal (those
+        // beside the path before this start excepted).
+        void takeBack(const QString& path, bool walExisted, bool shmExisted, bool journalExisted) const;
+        // Another file was put at the path in the new store's place.
+        bool replacedAtPath(const QString& path) const;
+        // One of the new store's writes to its file may have come in the same moment.
+        bool ownWriteMayHaveLanded() const { return m_atTakingBack.has(AtTakingBack::ownWriteInAnothersFile); }
+        // What the owner is told of a file put at the path while the new store was made.
+        static QString replacedMessage(const QString& path, bool landed);
+
+    private:
+        // What the look before taking it back found.
+        enum class AtTakingBack { fileIsIt, logIsIts, ownWriteInAnothersFile };
+        Stage m_stage = Stage::none;
+        std::optional<StoreFileAsLeft::Now> m_asMade;
+        StorePartSet<AtTakingBack> m_atTakingBack;
+    };
+    // The new store, made and committed whole under storeMadeAsidePath() in the store's
+    // folder, where no other program looks for a store: the file as its making left it.
+    // What a start cut off before left there is removed first; a failure leaves nothing.
     StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
     // Removes what a making aside left under storeMadeAsidePath(), with its companions.
     static void removeStoreMadeAside(const QString& path);
@@ -500,7 +553,7 @@ private:
     void tellReplacedAsItStarted(OutsideChange change);
     // What became of the store's work when it was kept.
     struct KeptCopy {
-        bool written = false;     // the kept file is there, named
+        QString named;            // where the kept file is, once it has its name (empty: none)
         QString failure;          // why nothing could be kept (no file left)
         QString unsavedNotKept;   // why the changes not saved yet are not in it
         QString restNotKept;      // why it holds only what this session changed
@@ -521,18 +574,17 @@ private:
     QString m_path;
     QString m_connectionName;
     std::unique_ptr<StoreLock> m_lock;
+    // Where the store is in its life: opening, checking, open, keeping, closing, closed.
+    StoreLife m_life;
     StoreFileGuard m_guard; // the file, its log and every write to them
     StoreOpeningCheck m_openingCheck;
-    bool m_opened = false; // open() finished: the close may describe the file (LastCloseRecord)
-    bool m_madeAtThisStart = false; // the file is a new, empty store this start made
+    NewStore m_newStore; // the new, empty store this start made, if it made one
     std::int64_t m_dataVersionAtOpen = 0; // changes by other connections move it
     bool m_dataVersionUnknown = false;    // the last look could not ask it
     bool m_sawDamage = false; // SQLite found the file damaged while the store was open
     sqlite3* m_db = nullptr;
     std::unique_ptr<BackgroundReader> m_reader;
     std::unique_ptr<BackgroundCheck> m_check;
-    bool m_readWhenChecked = false; // reading in the background was asked for during the check
-    bool m_neverOpened = false;     // the check failed or was stopped: the file is not ours to read
     std::vector<std::unique_ptr<Table>> m_tables;
     QHash<const EntityInfo*, Table*> m_tableByEntity;
     std::vector<StoreObject*> m_pendingInserts;
@@ -556,7 +608,6 @@ private:
     int m_schemaVersion = 0;
     int m_logFrames = 0;         // in the write-ahead log after the last commit
     bool m_checkpointAfterVerdict = false; // a checkpoint due is left until the file's bytes are found its own
-    bool m_keeping = false;      // writing what the store holds to its kept copy
     bool m_indexesAfterWrites = false; // a save drops the tables' indexes and makes them again after its writes
     QString m_replacementReport; // the store's file is no longer its own
     QString m_keptPath;
@@ -565,7 +616,6 @@ private:
     bool m_logLeftBesideFile = false;   // the close left the log for the next start
     QString m_closeNotice;              // why, when the owner is to hear of it
     QString m_newLogFailure;            // why a new log could not be begun after the old one's name went
-    bool m_closed = false;
     bool m_autosave = true;
     QString m_lastSaveError;
     QString m_readFailure;

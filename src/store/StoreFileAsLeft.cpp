@@ -56,6 +56,29 @@ std::optional<Now> lookAt(const QString& path)
     return nowOf(*status, headerOf(path, storeHeaderBytes));
 }
 
+Left asFound(const Now& look)
+{
+    return {.identity = look.identity,
+            .size = look.size,
+            .header = look.header,
+            .modified = look.modified,
+            .changed = look.changed};
+}
+
+bool sameFile(const StoreFileIdentity& identity, const StoreFileIdentity& left)
+{
+    return identity.sameFileAs(left);
+}
+
+bool logAsLeft(const StoreFileIdentity& identity, const QByteArray& header, const StoreFileIdentity& leftIdentity,
+               const QByteArray& leftHeader)
+{
+    return judge({.looked = true,
+                  .now = Now{.identity = identity, .header = header},
+                  .left = {.identity = leftIdentity, .header = leftHeader}})
+        == Verdict::asLeft;
+}
+
 AtStart judgeAtStart(const QString& path, const StoreFileIdentity& identity,
                      const std::optional<StoreFileNote::FileState>& left)
 {

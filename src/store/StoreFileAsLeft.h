@@ -99,6 +99,22 @@ Now nowOf(const StoreFileStatus& status, const QByteArray& header = QByteArray()
 // Only for a file the store's connection holds no lock on (see headerOf).
 std::optional<Now> lookAt(const QString& path);
 
+// What a look found, as what a later look is judged against: the same file with the same
+// size, header and times (a copy still being written moves at least one of them).
+Left asFound(const Now& look);
+
+// Whether `identity` is the very file `left` names. The rule's own test of a file's
+// identity (what a new file cannot share), for an asker that knows a file by that alone:
+// the log the note names, the log beside the file at a start, the file a write went into.
+bool sameFile(const StoreFileIdentity& identity, const StoreFileIdentity& left);
+
+// Whether the log at its name is the one the studio left: that very file, under the header
+// the studio left it with (a log copied over it in place keeps its identity, so the header
+// decides too). A log's size and times move with every write of SQLite's, its own
+// included: they decide nothing here.
+bool logAsLeft(const StoreFileIdentity& identity, const QByteArray& header, const StoreFileIdentity& leftIdentity,
+               const QByteArray& leftHeader);
+
 // At a start: the store file at `path` against the file the studio's last own write left,
 // as a note or a close record describes it (`identity`, and `left` where the description
 // has more than the identity). The file is read whole only where nothing else decides,

@@ -81,8 +81,9 @@ QString StoreFileGuard::datedName(const QString& stem, const QDateTime& at,
     return candidate;
 }
 
-StoreFileGuard::StoreFileGuard(const QString& storePath, QObject* parent)
+StoreFileGuard::StoreFileGuard(const QString& storePath, StoreLife& life, QObject* parent)
     : QObject(parent)
+    , m_life(life)
     , m_storePath(storePath)
     , m_watch(std::make_unique<StoreKernelWatch>(this, storePath, hooksInForce().noKernelWatch))
     , m_layerTarget(std::make_shared<StoreFileLayerTarget>())
@@ -178,11 +179,14 @@ void StoreFileGuard::start()
     m_afterOwnWrite = m_expected;
     m_expectedHeader = storeHeader();
     m_fileContent.reset(m_expected ? qint64(m_expected->size) : 0, m_expectedHeader);
-    m_compareFile = m_compareLog = false;
+    m_looks.remove(Look::fileBytes);
+    m_looks.remove(Look::logBytes);
     m_logAtStart = identityOf(logPath());
     m_ownLog.reset();
     m_found = {};
-    m_attributesTold = m_changedUnseen = m_reportsLost = m_logGone = false;
+    m_looks.remove(Look::timesSetTold);
+    m_looks.remove(Look::closeCannotVouch);
+    m_looks.remove(Look::afterLostReports);
     m_fileSystemReportsEveryWrite = StoreFileSystems::kindOf(m_storePath).everyWriteSeen;
     // From now on every write is told: the studio's own are checked as it makes them.
     m_watch->watchFolder(QFileInfo(m_storePath).absolutePath());
@@ -196,17 +200,11 @@ bool StoreFileGuard::guardConnection(sqlite3* db)
 {
     if (!StoreFileLayer::guardConnection(db, m_layerTarget))
         return false;
-    m_connectionClosing = false;
+    m_life.connectionGuarded();
     // The log SQLite has open is the one the studio writes from now on, also one a crash
     // left (its saves are the studio's, applied as it opened).
     adoptLogAtPath();
     return true;
-}
-
-void StoreFileGuard::connectionClosing()
-{
-    // Its descriptors close, and SQLite takes its log away as it closes in order.
-    m_connectionClosing = true;
 }
 
 void StoreFileGuard::noteOpened()
@@ -215,8 +213,7 @@ void StoreFileGuard::noteOpened()
     if (!m_fileIdentity)
         start();
     adoptLogAtPath();
-    m_writingStore = m_storeWrittenInSpan = false;
-    m_openForWriting = true;
+    m_checkpoint = Checkpoint::none;
     writeNote();
     // Opened after the window showed (once a full check behind it has passed): the reading
     // begins now.
@@ -226,7 +223,7 @@ void StoreFileGuard::noteOpened()
 
 void StoreFileGuard::logBegunAnew()
 {
-    m_logGone = false;
+    m_found.parts.remove(Found::Part::logGone);
     adoptLogAtPath();
     writeNote();
 }
@@ -236,11 +233,11 @@ void StoreFileGuard::adoptLogAtPath()
     const std::optional<LogState> now = currentLog();
     if (!now)
         return;
-    if (!m_ownLog || !now->identity.sameFileAs(m_ownLog->identity)) {
+    if (!m_ownLog || !StoreFileAsLeft::sameFile(now->identity, m_ownLog->identity)) {
         m_watch->watchLog(logPath());
         // Another log: nothing is known of its bytes until they are written or read.
         m_logContent.reset(qint64(now->size.value_or(0)), now->header);
-        m_compareLog = false;
+        m_looks.remove(Look::logBytes);
     }
     m_ownLog = now;
 }
@@ -251,12 +248,17 @@ bool StoreFileGuard::sizeAndHeaderAsLeft() const
     return now && m_expected && now->size == m_expected->size && storeHeader() == m_expectedHeader;
 }
 
-bool StoreFileGuard::isStillTheFileMade(const Identity& made)
+bool StoreFileGuard::isStillTheNewStore(const Identity& newStore)
 {
     readKernelEvents();
     const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(m_storePath);
-    return !outsideChangeFound() && m_fileIdentity && m_fileIdentity->sameFileAs(made) && m_afterOwnWrite && now
-        && now->identity.sameFileAs(made) && now->size == m_afterOwnWrite->size && now->header == m_expectedHeader;
+    if (outsideChangeFound() || !m_fileIdentity || !StoreFileAsLeft::sameFile(*m_fileIdentity, newStore)
+        || !m_afterOwnWrite)
+        return false;
+    // That very file, with the size and header the start's own last write left.
+    const StoreFileAsLeft::Evidence look{
+        .looked = true, .now = now, .left = {.identity = newStore, .size = m_afterOwnWrite->size, .header = m_expectedHeader}};
+    return StoreFileAsLeft::judge(look) == StoreFileAsLeft::Verdict::asLeft;
 }
 
 bool StoreFileGuard::onlyOwnWrites() const
@@ -268,28 +270,29 @@ bool StoreFileGuard::logIsOwn()
 {
     readKernelEvents();
     const std::optional<LogState> now = currentLog();
-    return !m_found.log && now && m_ownLog && now->identity.sameFileAs(m_ownLog->identity)
-        && now->header == m_ownLog->header;
+    return !logWrittenByAnother() && now && m_ownLog
+        && StoreFileAsLeft::logAsLeft(now->identity, now->header, m_ownLog->identity, m_ownLog->header);
 }
 
 bool StoreFileGuard::logIsTheOneAtStart()
 {
     readKernelEvents();
     const std::optional<Identity> now = identityOf(logPath());
-    return !m_found.log && now && m_logAtStart && now->sameFileAs(*m_logAtStart) && logIsTheNotedOne();
+    return !logWrittenByAnother() && now && m_logAtStart && StoreFileAsLeft::sameFile(*now, *m_logAtStart)
+        && logIsTheNotedOne();
 }
 
 bool StoreFileGuard::logIsTheNotedOne() const
 {
     // The same file is not enough: another log copied over it keeps its identity.
     const std::optional<Identity> now = identityOf(logPath());
-    return now && m_notedLog && now->sameFileAs(*m_notedLog)
+    return now && m_notedLog && StoreFileAsLeft::sameFile(*now, *m_notedLog)
         && StoreFileNote::namesLogHeader(m_notedLogHeaders, headerOf(logPath(), logHeaderBytes));
 }
 
 void StoreFileGuard::stopWriting()
 {
-    m_writesStopped = true;
+    m_life.stopWriting();
 }
 
 bool StoreFileGuard::isWatching() const

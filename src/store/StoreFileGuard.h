@@ -55,6 +55,8 @@
 #include "store/StoreFileNote.h"
 #include "store/StoreFileStatus.h"
 #include "store/StoreKernelWatch.h"
+#include "store/StoreLife.h"
+#include "store/StorePartSet.h"
 #include "store/StoreWorker.h"
 
 #include <QByteArray>
@@ -96,8 +98,10 @@ public:
     // Where a kept copy is written until it is whole.
     static QString partialKeptPath(const QString& keptPath);
 
-    // `storePath` as resolvedPath gives it.
-    explicit StoreFileGuard(const QString& storePath, QObject* parent = nullptr);
+    // `storePath` as resolvedPath gives it; `life` is the store's (StoreLife): the guard
+    // reads where the store is in it (open for writing, its connection closing, its writes
+    // stopped), and stops its writes when it finds another program's hand.
+    StoreFileGuard(const QString& storePath, StoreLife& life, QObject* parent = nullptr);
     ~StoreFileGuard() override;
     StoreFileGuard(const StoreFileGuard&) = delete;
     StoreFileGuard& operator=(const StoreFileGuard&) = delete;
@@ -130,10 +134,6 @@ public:
     // goes through OwnWrite; the log only once SQLite has it open (its first read of the
     // file in write-ahead mode). Whether both the file and the log are guarded.
     bool guardConnection(sqlite3* db);
-    // The store's connection is about to close (at the close, or for a new log): its own
-    // descriptors then close, which the kernel reports as a writer's.
-    void connectionClosing();
-
     // Notes the file at the path as the one opened and checked (none yet for a store about
     // to be made), with the log beside it, and begins to watch them. What the kernel told
     // before is of the file as it was then: a start that looks again begins afresh.
@@ -155,6 +155,7 @@ public:
     // the store is open for writing), and the note is written again once it has learned
     // the whole file (neither holds up the first paint).
     void openingEnded();
+    bool openingHasEnded() const { return m_openingEnded; }
 
     // How the file at the path differs from the one the studio's last write left.
     enum class Difference {
@@ -191,10 +192,11 @@ public:
     // write the kernel told may then have set its modification time alone (touch -m),
     // which cannot be told from a copy of the same bytes.
     bool sizeAndHeaderAsLeft() const;
-    // Whether the file at the path is still exactly the one a start made (`made`) and has
-    // written since: that identity, no other program's hand found, and the size and header
-    // the studio's last write left. Only such a file is a start's own to take back.
-    bool isStillTheFileMade(const Identity& made);
+    // Whether the file at the path is still exactly the new store this start made (known by
+    // `newStore`, its identity) and has written since: that identity, no other program's hand
+    // found, and the size and header the studio's last write left. Only such a file is a
+    // start's own to take back.
+    bool isStillTheNewStore(const Identity& newStore);
     // Whether the file at the path is not the one the guard started with, or another
     // program wrote to it or its log since (a look, as difference() takes one, with its
     // comparison's verdict waited for).
@@ -203,21 +205,21 @@ public:
     // the studio wrote to it since.
     bool onlyOwnWrites() const;
     // Whether another program wrote to the log, or put another file at its name.
-    bool logWrittenByAnother() const { return m_found.log; }
+    bool logWrittenByAnother() const { return m_found.parts.has(Found::Part::log); }
     // Whether another file, or another program's write to the file or its log, was found.
     bool outsideChangeFound() const { return m_found.any(); }
     // Whether one of the studio's own writes may have landed in the file (or, with
     // `inLog`, the log) another program wrote in place: it is then not as that program
     // left it.
-    bool ownWriteMayHaveLanded() const { return m_found.ownWriteLanded; }
-    bool ownWriteMayHaveLandedInLog() const { return m_found.ownWriteLanded && m_found.ownWriteInLog; }
+    bool ownWriteMayHaveLanded() const { return m_found.landed != Found::Landed::nowhere; }
+    bool ownWriteMayHaveLandedInLog() const { return m_found.landed == Found::Landed::inLog; }
     // Whether another program's bytes were found in the file while the studio was writing
     // its log into it: the file may hold parts of both, and no check can prove it whole.
-    bool foundInOwnCheckpoint() const { return m_found.inOwnCheckpoint; }
+    bool foundInOwnCheckpoint() const { return m_found.parts.has(Found::Part::inOwnCheckpoint); }
     // Whether the log's name went while the store had it open (deleted or moved away by
     // another program): the store's saves since are in a file with no name until the store
     // writes them into its file and begins a new log (logBegunAnew).
-    bool logGone() const { return m_logGone; }
+    bool logGone() const { return m_found.parts.has(Found::Part::logGone); }
     // Whether the log at the path is the one the studio writes, with the header it left,
     // and nothing else wrote to it since: the studio's own to set aside.
     bool logIsOwn();
@@ -231,16 +233,16 @@ public:
     // says: a checkpoint cut short).
     bool logIsTheNotedOne() const;
 
-    // From now on every write of the store's connection to the file or its log is refused.
+    // From now on every write of the store's connection to the file or its log is refused
+    // (the store's life says so from then on).
     void stopWriting();
-    bool writesStopped() const { return m_writesStopped; }
 
     // Writes the note again where this run's could not be written for lack of room (the
     // disk was full as the store opened), as soon as there is room.
     void noteWhereMissing();
     // Whether a note on the disk names the log beside the file as this file's own: only then
     // is that log set aside from another file put at the path before the next start.
-    bool noteNamesLog() const { return m_noteWritten; }
+    bool noteNamesLog() const { return m_note.has(NoteFact::placed); }
 
     // The studio's writes of its log into the file (a checkpoint) have ended: the note
     // records the file as they left it. Before the first of them the note says one is under
@@ -322,9 +324,12 @@ public:
         OwnWrite& operator=(const OwnWrite&) = delete;
         // False when the write must not happen: another program was here first, or the
         // note could not say that the studio writes its log into the file.
-        bool allowed() const { return m_allowed; }
+        bool allowed() const { return m_progress != Progress::refused; }
         // Refused because the note could not be written on a full disk.
-        bool refusedForRoom() const { return !m_allowed && m_guard.m_noteFailedForRoom && !m_guard.m_writesStopped; }
+        bool refusedForRoom() const
+        {
+            return !allowed() && m_guard.m_note.has(NoteFact::lastFoundDiskFull) && !m_guard.m_life.writesStopped();
+        }
         // What was written, so the header the studio left is known without reading it;
         // only a write made counts for the check after it.
         void wrote(const void* data, int amount, qint64 offset);
@@ -333,8 +338,9 @@ public:
         StoreFileGuard& m_guard;
         Target m_target;
         Change m_change;
-        bool m_allowed = true;
-        bool m_made = false;
+        // Refused before it was made, allowed, or made by the system in whole.
+        enum class Progress { refused, allowed, made };
+        Progress m_progress = Progress::allowed;
     };
 
     // For the fault-injection tests: the system gives no kernel watch; what is called each
@@ -381,13 +387,61 @@ private:
     };
     // What was found of another program's: one notion, decided here.
     struct Found {
-        bool otherFile = false;      // another file (or none) at the store's path
-        bool file = false;           // the file written in place
-        bool log = false;            // the log written, or another file at its name
-        bool ownWriteLanded = false; // one of the studio's writes may be in what another program wrote
-        bool ownWriteInLog = false;  // in the log, not the file
-        bool inOwnCheckpoint = false; // found while the studio wrote its log into the file
-        bool any() const { return otherFile || file || log; }
+        enum class Part {
+            otherFile,       // another file (or none) at the store's path
+            file,            // the file written in place
+            log,             // the log written, or another file at its name
+            inOwnCheckpoint, // found while the studio wrote its log into the file
+            // The log's name went (deleted or moved away): not a hand on the file, as the
+            // store begins a new log and goes on.
+            logGone,
+        };
+        // Where one of the studio's own writes may be in what another program wrote.
+        enum class Landed { nowhere, inFile, inLog };
+        StorePartSet<Part> parts;
+        Landed landed = Landed::nowhere;
+        // Another program's hand: every further write is refused.
+        bool any() const { return parts.hasAny({Part::otherFile, Part::file, Part::log}); }
+    };
+    // What the next look before a write (and the close) must weigh, each set where it is
+    // learned and taken in by the look it is due to.
+    enum class Look {
+        fileBytes,             // the file's bytes compared with what the studio's writes left
+        logBytes,              // the log's bytes, likewise
+        afterLostReports,      // the kernel's queue overflowed: names and bytes looked at
+        timesSetTold,          // the file's times, permissions, links or attributes set since the last look
+        noteAfterVerdict,      // the file's times moved: noted once its bytes are found its own
+        ownWriteSinceCompared, // the studio wrote the file since its bytes were last compared
+        // Its change time moved with nothing told, or pages could not be compared: nothing
+        // is found, but the close does not vouch for the file.
+        closeCannotVouch,
+    };
+    // The studio's writing of its log into the file (a checkpoint), as the note knows it.
+    enum class Checkpoint {
+        none,
+        noted,   // under way, and the note says so
+        written, // and a write of it may have landed: the file may hold its pages and another's
+    };
+    // This run's own note beside the store.
+    enum class NoteFact {
+        placed,            // this run has put its own note in place
+        lastFoundDiskFull, // the last write of the note found the disk full
+        digestOwed,        // the whole file's digest is known, and not yet in the note
+    };
+    // A kept copy as the note records it, so that a run ended in the middle of it leaves the
+    // next start what to finish or name.
+    struct KeepProgress {
+        // The copy under partialKeptPath(writing), until it takes its name.
+        enum class Holds { nothingYet, changes, whole, changesThenWhole };
+        QString writing;
+        Holds holds = Holds::nothingYet;
+        // Where what the store held went, named; read back once the report is noted.
+        enum class ReadBack { notYet, done };
+        QString kept;
+        ReadBack readBack = ReadBack::done;
+        bool whole() const { return holds == Holds::whole || holds == Holds::changesThenWhole; }
+        bool holdsChanges() const { return holds == Holds::changes || holds == Holds::changesThenWhole; }
+        bool keptNotReadBack() const { return !kept.isEmpty() && readBack == ReadBack::notYet; }
     };
 
     std::optional<State> current() const;
@@ -457,6 +511,8 @@ private:
     void writeNote();
     void openFileReader();
 
+    // The store's: the guard reads it, stops its writes, and ends a renewal of its log.
+    StoreLife& m_life;
     QString m_storePath;
     std::unique_ptr<StoreKernelWatch> m_watch;
     // How the file layer finds this guard, shared with the files it has open.
@@ -476,14 +532,7 @@ private:
     // The mark of the log header about to be written (noteLogBegunAnew), until the write.
     QByteArray m_comingLogHeader;
     Found m_found;
-    bool m_reportsLost = false;   // the kernel's queue overflowed: the next look compares
-    bool m_logGone = false;
-    bool m_connectionClosing = false;
-    bool m_attributesTold = false; // the file's times, permissions, links or attributes set since the last look
-    bool m_changedUnseen = false;  // its change time moved with nothing told, or pages could not be compared: the close does not vouch
-    bool m_compareFile = false;    // something said to compare the file's bytes before the next write
-    bool m_compareLog = false;
-    bool m_fileWrittenSinceCompared = false; // the studio wrote the file since its bytes were last compared
+    StorePartSet<Look> m_looks;
     StoreFileContent m_fileContent{StoreFileContent::Layout::store};
     StoreFileContent m_logContent{StoreFileContent::Layout::log};
     // What the reading at the opening found in the file and its log, until taken in.
@@ -496,25 +545,16 @@ private:
     // nothing into the file meanwhile: what it reads is another program's or the studio's
     // as it last left it.
     StoreWork<StoreFileContent::Reading> m_comparison;
-    bool m_noteAfterVerdict = false; // the file's times moved: noted once its bytes are found its own
-    bool m_writesStopped = false;
-    bool m_writingStore = false;   // the studio is writing its log into the file (noted)
-    bool m_storeWrittenInSpan = false; // and a write of it may have landed: the file may hold its pages and another's
-    bool m_noteWritten = false;    // this run has put its own note in place
-    bool m_openingEnded = false;
-    bool m_openForWriting = false; // noteOpened: the store's connection may write from now on
-    bool m_noteLacksContent = false; // the whole file's digest is known, and not yet in the note
+    Checkpoint m_checkpoint = Checkpoint::none;
+    bool m_openingEnded = false;   // the window has shown itself
     bool m_signalled = false;      // outsideChangeSeen is on its way
     bool m_fileSystemReportsEveryWrite = false;
+    StorePartSet<NoteFact> m_note;
     QString m_noteFailure;  // why the note could not be written or read
-    bool m_noteFailedForRoom = false; // the last write of the note found the disk full
     QString m_setAsideLog;  // where the log went
-    QString m_keeping;      // a kept copy being written
-    bool m_keepWhole = false;
-    bool m_keepHoldsChanges = false;
-    QString m_keptCopy;     // where what the store held went
-    bool m_keptNotReadBack = false;
+    KeepProgress m_keep;
     QString m_report;       // what the owner was told of another program's hand, not read yet
-    QString m_openingNotice; // what this start told the owner, not read yet
-    bool m_openingNoticeMade = false; // this start has taken in what the last run's note left to tell
+    // What this start told the owner, not read yet; none until the start has taken in what
+    // the last run's note left to tell.
+    std::optional<QString> m_openingNotice;
 };

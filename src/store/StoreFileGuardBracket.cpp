@@ -19,7 +19,7 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     // reports or a write inside one of the studio's own make the bytes decide, now.
     // The file's bytes are compared on a thread of their own: a write into the file waits
     // for the verdict, one into the log goes on meanwhile.
-    if (!m_guard.m_writesStopped) {
+    if (!m_guard.m_life.writesStopped()) {
         m_guard.readKernelEvents();
         m_guard.compareWhereDue();
         if (target == Target::file)
@@ -32,9 +32,9 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     // Before the first write of the log into the file, the note says one is under way: a
     // crash in the middle must still have the log applied. Before the log is begun anew, the
     // note names the header it is about to have.
-    if (m_guard.m_writesStopped || (target == Target::file && !m_guard.noteStoreWriting())
+    if (m_guard.m_life.writesStopped() || (target == Target::file && !m_guard.noteStoreWriting())
         || (target == Target::log && !m_guard.noteLogBegunAnew(change))) {
-        m_allowed = false;
+        m_progress = Progress::refused;
         return;
     }
     // The note's write and a comparison take milliseconds. What the kernel told meanwhile
@@ -44,15 +44,16 @@ StoreFileGuard::OwnWrite::OwnWrite(StoreFileGuard& guard, Target target, Change 
     m_guard.compareWhereDue();
     if (target == Target::file)
         m_guard.settleComparison();
-    if (m_guard.m_writesStopped)
-        m_allowed = false;
+    if (m_guard.m_life.writesStopped())
+        m_progress = Progress::refused;
     else if (target == Target::file)
-        m_guard.m_storeWrittenInSpan = true;
+        m_guard.m_checkpoint = Checkpoint::written;
 }
 
 void StoreFileGuard::OwnWrite::wrote(const void* data, int amount, qint64 offset)
 {
-    m_made = true;
+    if (m_progress == Progress::allowed)
+        m_progress = Progress::made;
     if (data && amount > 0)
         (m_target == Target::file ? m_guard.m_fileContent : m_guard.m_logContent).wrote(data, amount, offset);
     if (offset != 0 || !data)
@@ -70,8 +71,8 @@ StoreFileGuard::OwnWrite::~OwnWrite()
     // both until it is next written: either is this log).
     if (m_target == Target::log)
         m_guard.m_comingLogHeader.clear();
-    if (m_allowed)
-        m_guard.checkOwnWrite(m_target, m_change, m_made);
+    if (allowed())
+        m_guard.checkOwnWrite(m_target, m_change, m_progress == Progress::made);
 }
 
 void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change change, bool made)
@@ -79,13 +80,13 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     const bool toFile = target == OwnWrite::Target::file;
     const StoreKernelWatch::Told told = m_watch->read();
     if (told.fileAttributes)
-        m_attributesTold = true;
+        m_looks.add(Look::timesSetTold);
     // Made while the studio wrote to one of them: a write to the other is another
     // program's. One write told of the file written to may be the studio's own: what the
     // write left says whose it was. A writer's close of either may be a reader's (opened
     // for writing, nothing written) or a writer's that wrote inside this write: the bytes
     // decide, before the next write.
-    const bool closesCount = !m_connectionClosing;
+    const bool closesCount = !m_life.connectionClosing();
     if (toFile) {
         decide(OwnWrite::Target::log,
                {.told = {.written = told.logWritten, .toCompare = closesCount && told.logClosedAfterWriting}});
@@ -119,7 +120,7 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     // The name gone or another file over it: the write went into the file the studio has
     // open. Still the same file: it must be exactly what the write leaves.
     const std::optional<Identity>& own = evidence.left.identity;
-    const bool sameFile = evidence.now && own && evidence.now->identity.sameFileAs(*own);
+    const bool sameFile = evidence.now && own && StoreFileAsLeft::sameFile(evidence.now->identity, *own);
     if (sameFile) {
         const std::optional<off_t> before = toFile ? (m_afterOwnWrite ? std::optional<off_t>(m_afterOwnWrite->size)
                                                                       : std::nullopt)
@@ -148,14 +149,15 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
             evidence.left.header = ownHeader;
     }
     // What another program did to the very file this write went into: the write is in it.
-    decide(target, evidence, sameFile ? Found{.ownWriteLanded = true, .ownWriteInLog = !toFile} : Found{});
+    decide(target, evidence,
+           sameFile ? Found{.landed = toFile ? Found::Landed::inFile : Found::Landed::inLog} : Found{});
     // Nothing of the studio's is checked once another program's hand is found: its writes
     // stop at once.
     if (m_found.any())
         return;
     const std::optional<StoreFileAsLeft::Now>& now = evidence.now;
     if (toFile && made)
-        m_fileWrittenSinceCompared = true;
+        m_looks.add(Look::ownWriteSinceCompared);
     // The file as this write of the studio's left it.
     if (now && toFile) {
         m_expected = stateOf(*now);
@@ -183,7 +185,8 @@ void StoreFileGuard::checkOwnWrite(OwnWrite::Target target, OwnWrite::Change cha
     }
     // Then the other one, where a name moved or reports were lost meanwhile.
     if (told.namesMoved || told.overflow) {
-        m_reportsLost = m_reportsLost || told.overflow;
-        lookAtNamesAndSizes(m_reportsLost);
+        if (told.overflow)
+            m_looks.add(Look::afterLostReports);
+        lookAtNamesAndSizes(m_looks.has(Look::afterLostReports));
     }
 }

@@ -60,7 +60,7 @@ void StoreFileGuard::takeLearned(bool wait)
         m_logContent.learn(learned.log);
     }
     // The note can now say what the whole file holds: at once, or once the window shows.
-    m_noteLacksContent = true;
+    m_note.add(NoteFact::digestOwed);
     if (m_openingEnded)
         noteContent();
     // A comparison whose reading ended first was left for this: its verdict is taken in
@@ -76,14 +76,15 @@ void StoreFileGuard::openingEnded()
     // paint; the studio writes nothing before then, so another program's bytes could be in
     // the file meanwhile only by a write reported outside the studio's own. (A store still
     // checked in full begins its reading once it opens for writing.)
-    if (m_openForWriting)
+    if (m_life.openForWriting())
         learnContent();
     noteContent();
 }
 
 void StoreFileGuard::noteContent()
 {
-    if (m_noteLacksContent && m_noteWritten && !m_writingStore && !m_found.any())
+    if (m_note.has(NoteFact::digestOwed) && m_note.has(NoteFact::placed) && m_checkpoint == Checkpoint::none
+        && !m_found.any())
         writeNote();
 }
 

@@ -23,11 +23,11 @@ StoreFileAsLeft::Verdict StoreFileGuard::decide(OwnWrite::Target target, const S
         break;
     case Verdict::bytesDecide:
         // Compared before the next write, and at the close.
-        (file ? m_compareFile : m_compareLog) = true;
+        m_looks.add(file ? Look::fileBytes : Look::logBytes);
         break;
     case Verdict::unknown:
         // Nothing found, but the close does not vouch for the file.
-        m_changedUnseen = true;
+        m_looks.add(Look::closeCannotVouch);
         break;
     case Verdict::gone:
         // A log whose name went holds the studio's saves: the store writes them into its
@@ -39,7 +39,8 @@ StoreFileAsLeft::Verdict StoreFileGuard::decide(OwnWrite::Target target, const S
         [[fallthrough]];
     case Verdict::otherFile:
     case Verdict::written:
-        (file ? (verdict == Verdict::written ? landed.file : landed.otherFile) : landed.log) = true;
+        landed.parts.add(file ? (verdict == Verdict::written ? Found::Part::file : Found::Part::otherFile)
+                              : Found::Part::log);
         found(landed);
         break;
     }
@@ -66,21 +67,19 @@ StoreFileAsLeft::Evidence StoreFileGuard::lookAtName(OwnWrite::Target target) co
 void StoreFileGuard::found(Found what)
 {
     // Written in place while the studio was writing its log into it: both hands' pages.
-    if (what.file && m_storeWrittenInSpan)
-        what.ownWriteLanded = what.inOwnCheckpoint = true;
-    m_found.otherFile = m_found.otherFile || what.otherFile;
-    m_found.file = m_found.file || what.file;
-    m_found.log = m_found.log || what.log;
-    m_found.inOwnCheckpoint = m_found.inOwnCheckpoint || what.inOwnCheckpoint;
-    if (what.ownWriteLanded && !m_found.ownWriteLanded) {
-        m_found.ownWriteLanded = true;
-        m_found.ownWriteInLog = what.ownWriteInLog;
+    if (what.parts.has(Found::Part::file) && m_checkpoint == Checkpoint::written) {
+        if (what.landed == Found::Landed::nowhere)
+            what.landed = Found::Landed::inFile;
+        what.parts.add(Found::Part::inOwnCheckpoint);
     }
+    m_found.parts.add(what.parts);
+    if (m_found.landed == Found::Landed::nowhere)
+        m_found.landed = what.landed;
     if (!m_found.any())
         return;
     // The first step, before the store is even told: not one more byte into the file or
     // its log.
-    m_writesStopped = true;
+    m_life.stopWriting();
     if (m_signalled)
         return;
     m_signalled = true;
@@ -98,11 +97,11 @@ void StoreFileGuard::compareWhereDue()
 {
     // The log is compared only once it is the studio's own (before its connection opens,
     // the start decides whose it is).
-    if (!m_compareLog || !m_ownLog || m_connectionClosing)
-        m_compareLog = false;
+    if (!m_looks.has(Look::logBytes) || !m_ownLog || m_life.connectionClosing())
+        m_looks.remove(Look::logBytes);
     if (!m_fileIdentity)
-        m_compareFile = false;
-    if (!m_compareFile && !m_compareLog)
+        m_looks.remove(Look::fileBytes);
+    if (!m_looks.hasAny({Look::fileBytes, Look::logBytes}))
         return;
     // What the reading at the opening learned comes first (a verdict waits for it). Where
     // it had not begun (a file the guard had no descriptor of then), it is begun now: the
@@ -110,12 +109,12 @@ void StoreFileGuard::compareWhereDue()
     // them but proves nothing either (another program's page may already be among them),
     // so the close does not vouch for the file.
     if (!m_learner.started() && m_fileReader >= 0)
-        m_changedUnseen = true;
+        m_looks.add(Look::closeCannotVouch);
     learnContent();
     // A comparison under way may have read pages before what asked for this one: the next
     // begins once its verdict is in.
-    if (m_compareFile && !m_comparison.pending()) {
-        m_compareFile = false;
+    if (m_looks.has(Look::fileBytes) && !m_comparison.pending()) {
+        m_looks.remove(Look::fileBytes);
         const StoreFileAsLeft::Evidence look = lookAtName(OwnWrite::Target::file);
         if (decide(OwnWrite::Target::file, look) != Verdict::asLeft)
             return;
@@ -129,8 +128,7 @@ void StoreFileGuard::compareWhereDue()
         if (m_found.any())
             return;
     }
-    if (m_compareLog) {
-        m_compareLog = false;
+    if (m_looks.take(Look::logBytes)) {
         const StoreFileAsLeft::Evidence look = lookAtName(OwnWrite::Target::log);
         if (decide(OwnWrite::Target::log, look) != Verdict::asLeft)
             return;
@@ -186,13 +184,13 @@ void StoreFileGuard::takeFileVerdict(bool wait)
     judgeFile(m_fileContent.compareWith(now));
     if (m_found.any())
         return;
-    if (m_noteAfterVerdict && !m_changedUnseen && m_noteWritten && !m_writingStore)
+    if (m_looks.take(Look::noteAfterVerdict) && !m_looks.has(Look::closeCannotVouch) && m_note.has(NoteFact::placed)
+        && m_checkpoint == Checkpoint::none)
         writeNote();
-    m_noteAfterVerdict = false;
     // Told before the next comparison begins: whatever waited for this verdict then finds
     // that one under way, and waits for it in turn.
     emit fileVerdictTaken();
-    if (m_compareFile)
+    if (m_looks.has(Look::fileBytes))
         compareWhereDue();
 }
 
@@ -227,11 +225,12 @@ void StoreFileGuard::judgeFile(StoreFileContent::Comparison comparison)
     // Bytes no report told of outside the studio's writes came inside one of them: where
     // the studio has written its log into the file since its bytes were last known as its
     // own, its pages and the other program's may both be in it now.
-    const bool mixed = m_storeWrittenInSpan || m_fileWrittenSinceCompared;
-    const Verdict verdict = decide(OwnWrite::Target::file, {.bytes = comparison},
-                                   {.ownWriteLanded = mixed, .inOwnCheckpoint = mixed});
+    const bool mixed = m_checkpoint == Checkpoint::written || m_looks.has(Look::ownWriteSinceCompared);
+    const Found landed = mixed ? Found{.parts = {Found::Part::inOwnCheckpoint}, .landed = Found::Landed::inFile}
+                               : Found{};
+    const Verdict verdict = decide(OwnWrite::Target::file, {.bytes = comparison}, landed);
     if (verdict == Verdict::asLeft && comparison == StoreFileContent::Comparison::same)
-        m_fileWrittenSinceCompared = false;
+        m_looks.remove(Look::ownWriteSinceCompared);
 }
 
 StoreFileGuard::Difference StoreFileGuard::difference()
@@ -243,7 +242,7 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     if (m_found.any()) {
         // What was found stays found; another file at the name is still news.
         decide(OwnWrite::Target::file, evidence);
-        return m_found.otherFile ? Difference::otherFile : Difference::contentChanged;
+        return m_found.parts.has(Found::Part::otherFile) ? Difference::otherFile : Difference::contentChanged;
     }
     // With the kernel's word, a time or attribute set is told (IN_ATTRIB; the modification
     // time set alone is told as a write): a change time moved with its setting told
@@ -252,15 +251,14 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     // tells nothing): another program's. Times set with the kernel's word (touch, a sync
     // tool keeping another copy's times), or a change time moved with nothing told, may or
     // may not have come with other bytes: those decide, now.
-    evidence.told.timesSet = isWatching() && m_attributesTold;
-    m_attributesTold = false;
+    evidence.told.timesSet = m_looks.take(Look::timesSetTold) && isWatching();
     evidence.left.size = m_expected->size;
     evidence.left.modified = m_expected->modified;
     evidence.left.changed = m_expected->changed;
     decide(OwnWrite::Target::file, evidence);
     if (!m_found.any())
         compareWhereDue();
-    if (m_found.otherFile)
+    if (m_found.parts.has(Found::Part::otherFile))
         return Difference::otherFile;
     if (m_found.any())
         return Difference::contentChanged;
@@ -270,8 +268,9 @@ StoreFileGuard::Difference StoreFileGuard::difference()
     m_expected->modified = now.modified;
     m_expected->changed = now.changed;
     if (timesMoved && comparisonPending())
-        m_noteAfterVerdict = true;
-    else if (timesMoved && !m_changedUnseen && m_noteWritten && !m_writingStore)
+        m_looks.add(Look::noteAfterVerdict);
+    else if (timesMoved && !m_looks.has(Look::closeCannotVouch) && m_note.has(NoteFact::placed)
+             && m_checkpoint == Checkpoint::none)
         writeNote();
     return Difference::none;
 }
@@ -288,7 +287,7 @@ void StoreFileGuard::recordClose(bool sound)
     readKernelEvents();
     compareWhereDue();
     settleComparison();
-    if (!sound || !onlyOwnWrites() || m_changedUnseen || !m_afterOwnWrite) {
+    if (!sound || !onlyOwnWrites() || m_looks.has(Look::closeCannotVouch) || !m_afterOwnWrite) {
         LastCloseRecord::remove(m_storePath);
         return;
     }

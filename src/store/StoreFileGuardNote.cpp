@@ -192,7 +192,7 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
     // log copied over it (a backup's, as `cp` writes into the file in place, so the same
     // identity) is another log, the file's own, and SQLite applies it.
     StoreFileAsLeft::AtStart since;
-    const bool ownLogBeside = noteStore && noteLog && logNow && logNow->sameFileAs(*noteLog)
+    const bool ownLogBeside = noteStore && noteLog && logNow && StoreFileAsLeft::sameFile(*logNow, *noteLog)
         && StoreFileNote::namesLogHeader(note.logHeaders, headerOf(log, logHeaderBytes));
     if (ownLogBeside) {
         since = StoreFileAsLeft::judgeAtStart(m_storePath, *noteStore,
@@ -247,11 +247,10 @@ QString StoreFileGuard::setAsideLogOfAnotherFile(const QDateTime& at)
         }
     }
     m_openingNotice = notices.join(QStringLiteral("\n\n"));
-    m_openingNoticeMade = true;
     // Carried from now on: a run ended before the owner reads it (killed while the store is
     // still checked, say) leaves it for the next start, a log set aside now included.
     carryOpeningNotice();
-    return m_openingNotice;
+    return *m_openingNotice;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -279,15 +278,15 @@ StoreFileNote::Note StoreFileGuard::note() const
                                                     StoreFileNote::headerDigest(m_expectedHeader),
                                                     content ? StoreFileNote::contentDigestText(*content) : QByteArray()};
     }
-    note.writingStore = m_writingStore;
+    note.writingStore = m_checkpoint != Checkpoint::none;
     note.setAsideLog = m_setAsideLog;
-    note.keeping = m_keeping;
-    note.keepWhole = m_keepWhole;
-    note.keepHoldsChanges = m_keepHoldsChanges;
-    note.keptCopy = m_keptCopy;
-    note.keptNotReadBack = m_keptNotReadBack;
+    note.keeping = m_keep.writing;
+    note.keepWhole = m_keep.whole();
+    note.keepHoldsChanges = m_keep.holdsChanges();
+    note.keptCopy = m_keep.kept;
+    note.keptNotReadBack = m_keep.keptNotReadBack();
     note.report = m_report;
-    note.notice = m_openingNotice;
+    note.notice = m_openingNotice.value_or(QString());
     return note;
 }
 
@@ -296,32 +295,34 @@ void StoreFileGuard::writeNote()
     const StoreFileNote::Note written = note();
     bool noRoom = false;
     // While the store is open for writing, the next note has its room kept on the disk.
-    const StoreFileNote::Room room = m_openForWriting ? StoreFileNote::Room::keep : StoreFileNote::Room::none;
+    const StoreFileNote::Room room = m_life.openForWriting() ? StoreFileNote::Room::keep : StoreFileNote::Room::none;
     const std::optional<QString> failure = StoreFileNote::write(m_storePath, written, room, &noRoom);
     m_noteFailure = failure.value_or(QString());
-    m_noteFailedForRoom = failure && noRoom;
-    m_noteWritten = m_noteWritten || !failure;
+    m_note.set(NoteFact::lastFoundDiskFull, failure && noRoom);
+    if (!failure)
+        m_note.add(NoteFact::placed);
     if (!failure && testHooks().noteWritten)
         testHooks().noteWritten(written);
     if (!failure && written.storeAsLeft && !written.storeAsLeft->contentDigest.isEmpty())
-        m_noteLacksContent = false;
+        m_note.remove(NoteFact::digestOwed);
 }
 
 void StoreFileGuard::noteWhereMissing()
 {
-    if (m_openForWriting && !m_noteWritten && m_noteFailedForRoom && !m_writesStopped)
+    if (m_life.openForWriting() && !m_note.has(NoteFact::placed) && m_note.has(NoteFact::lastFoundDiskFull)
+        && !m_life.writesStopped())
         writeNote();
 }
 
 bool StoreFileGuard::noteStoreWriting()
 {
-    if (m_writingStore)
+    if (m_checkpoint != Checkpoint::none)
         return true;
-    m_writingStore = true;
+    m_checkpoint = Checkpoint::noted;
     // No note (none made yet by this run, and none left by another): nothing at the next
     // start compares the file with an old description of it.
     const QString path = notePath(m_storePath);
-    if (!m_noteWritten && !somethingExistsAt(path))
+    if (!m_note.has(NoteFact::placed) && !somethingExistsAt(path))
         return true;
     writeNote();
     if (m_noteFailure.isEmpty())
@@ -333,15 +334,15 @@ bool StoreFileGuard::noteStoreWriting()
     // there was room. So it stays, and the file is not written: the note stays true, and the
     // log keeps every save, to be written into the file once there is room, or at the next
     // start.
-    m_writingStore = false;
-    if (m_noteWritten)
+    m_checkpoint = Checkpoint::none;
+    if (m_note.has(NoteFact::placed))
         return false;
     // A note left by another run describes another log: it goes, and the next start after a
     // crash applies the log as SQLite would. Where even that cannot be done, the file is not
     // written.
     if (!StoreFileNote::remove(m_storePath))
         return false;
-    m_writingStore = true;
+    m_checkpoint = Checkpoint::noted;
     return true;
 }
 
@@ -358,7 +359,7 @@ bool StoreFileGuard::noteLogBegunAnew(const OwnWrite::Change& change)
         return true;
     // No note of this run's names the log (none could be written yet): nothing on the disk
     // promises anything of it, and the next start applies it as SQLite would.
-    if (!m_noteWritten)
+    if (!m_note.has(NoteFact::placed))
         return true;
     m_comingLogHeader = coming;
     writeNote();
@@ -371,10 +372,10 @@ bool StoreFileGuard::noteLogBegunAnew(const OwnWrite::Change& change)
 
 void StoreFileGuard::storeWritesEnded()
 {
-    if (!m_writingStore)
+    if (m_checkpoint == Checkpoint::none)
         return;
-    m_writingStore = m_storeWrittenInSpan = false;
-    if (m_noteWritten)
+    m_checkpoint = Checkpoint::none;
+    if (m_note.has(NoteFact::placed))
         writeNote();
 }
 
@@ -401,20 +402,20 @@ QString StoreFileGuard::setAsideLog(const QString& base, QString* failure)
 
 void StoreFileGuard::noteKeeping(const QString& keptPath)
 {
-    m_keeping = keptPath;
-    m_keepWhole = m_keepHoldsChanges = false;
+    m_keep.writing = keptPath;
+    m_keep.holds = KeepProgress::Holds::nothingYet;
     writeNote();
 }
 
 void StoreFileGuard::keepHoldsChanges()
 {
-    m_keepHoldsChanges = true;
+    m_keep.holds = m_keep.whole() ? KeepProgress::Holds::changesThenWhole : KeepProgress::Holds::changes;
     writeNote();
 }
 
 void StoreFileGuard::keepIsWhole()
 {
-    m_keepWhole = true;
+    m_keep.holds = m_keep.holdsChanges() ? KeepProgress::Holds::changesThenWhole : KeepProgress::Holds::whole;
     writeNote();
 }
 
@@ -423,50 +424,50 @@ void StoreFileGuard::noteKeptCopy(const QString& keptPath)
     // Its name on the disk before the note says it is there.
     if (!keptPath.isEmpty())
         StoreFileNote::syncFolderOf(keptPath);
-    m_keeping.clear();
-    m_keepWhole = m_keepHoldsChanges = false;
-    m_keptCopy = keptPath;
+    m_keep.writing.clear();
+    m_keep.holds = KeepProgress::Holds::nothingYet;
+    m_keep.kept = keptPath;
     // Reading it back may take long on a large store; the report says what it found.
-    m_keptNotReadBack = !keptPath.isEmpty();
+    m_keep.readBack = KeepProgress::ReadBack::notYet;
     writeNote();
 }
 
 void StoreFileGuard::noteReport(const QString& report)
 {
     m_report = report;
-    m_keptNotReadBack = false;
+    m_keep.readBack = KeepProgress::ReadBack::done;
     writeNote();
 }
 
 void StoreFileGuard::replacementReportSeen()
 {
-    if (m_report.isEmpty() && m_setAsideLog.isEmpty() && m_keptCopy.isEmpty())
+    if (m_report.isEmpty() && m_setAsideLog.isEmpty() && m_keep.kept.isEmpty())
         return;
     m_report.clear();
     m_setAsideLog.clear();
-    m_keptCopy.clear();
-    m_keptNotReadBack = false;
-    if (m_noteWritten)
+    m_keep.kept.clear();
+    m_keep.readBack = KeepProgress::ReadBack::done;
+    if (m_note.has(NoteFact::placed))
         writeNote();
 }
 
 QString StoreFileGuard::tellAtOpening(const QString& notice)
 {
-    m_openingNotice = m_openingNotice.isEmpty() ? notice : m_openingNotice + QStringLiteral("\n\n") + notice;
-    m_openingNoticeMade = true;
-    if (m_noteWritten)
+    const QString told = m_openingNotice.value_or(QString());
+    m_openingNotice = told.isEmpty() ? notice : told + QStringLiteral("\n\n") + notice;
+    if (m_note.has(NoteFact::placed))
         writeNote();
     else
         carryOpeningNotice();
-    return m_openingNotice;
+    return *m_openingNotice;
 }
 
 void StoreFileGuard::openingNoticeSeen()
 {
-    if (m_openingNotice.isEmpty())
+    if (m_openingNotice.value_or(QString()).isEmpty())
         return;
-    m_openingNotice.clear();
-    if (m_noteWritten)
+    m_openingNotice = QString();
+    if (m_note.has(NoteFact::placed))
         writeNote();
     else
         carryOpeningNotice();
@@ -479,7 +480,6 @@ void StoreFileGuard::closedUnopened()
 
 void StoreFileGuard::giveUpNoteRoom()
 {
-    m_openForWriting = false;
     StoreFileNote::giveUpRoom(m_storePath);
 }
 
@@ -487,7 +487,7 @@ void StoreFileGuard::carryOpeningNotice()
 {
     // A note this run wrote already says it; a start that could not take in the last run's
     // note leaves it as it is.
-    if (m_noteWritten || !m_openingNoticeMade)
+    if (m_note.has(NoteFact::placed) || !m_openingNotice)
         return;
     const StoreFileNote::ReadResult read = StoreFileNote::read(m_storePath);
     if (read.kind != StoreFileNote::ReadResult::Kind::read)
@@ -495,10 +495,10 @@ void StoreFileGuard::carryOpeningNotice()
     // The start told all the last run left to tell, and finished what it left half done;
     // the description of the file and its log stays for the next start to judge.
     StoreFileNote::Note note = read.note;
-    if (note.notice == m_openingNotice && note.report.isEmpty() && note.setAsideLog.isEmpty()
+    if (note.notice == *m_openingNotice && note.report.isEmpty() && note.setAsideLog.isEmpty()
         && note.keptCopy.isEmpty() && note.keeping.isEmpty())
         return;
-    note.notice = m_openingNotice;
+    note.notice = *m_openingNotice;
     note.report.clear();
     note.setAsideLog.clear();
     note.keptCopy.clear();
@@ -513,7 +513,7 @@ void StoreFileGuard::closed(bool logLeftBesideFile)
     giveUpNoteRoom();
     // What the owner has not read, and a log still beside the file that is not its own,
     // stay for the next start.
-    if (logLeftBesideFile || !m_report.isEmpty() || !m_openingNotice.isEmpty())
+    if (logLeftBesideFile || !m_report.isEmpty() || !m_openingNotice.value_or(QString()).isEmpty())
         return;
     StoreFileNote::remove(m_storePath);
 }

@@ -1,8 +1,14 @@
-// A first start's new store: made and committed whole under a name of its own beside the
-// store's path, where no other program looks for a store, before it takes the store's name.
+// A first start's new store: where a start finds no file at the store's path, a new store
+// is made and committed whole under a name of its own beside it, where no other program
+// looks for a store, and takes the store's name only where nothing stands there. A start
+// cut off at any moment leaves at most that other file, and a file put at the path
+// meanwhile (a backup copied or moved in) stays as it was put. The new store is known by
+// the identity, size and header its making left it with: only that very file is ever the
+// start's own, to open as a new store or to take back when the start fails.
 
 #include "store/StoreContext.h"
 
+#include "core/FileSystemChecks.h"
 #include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
@@ -25,7 +31,7 @@ StoreFileAsLeft::Now StoreContext::makeStoreAside(const StoreSchema& schema)
 {
     const QString aside = storeMadeAsidePath(m_path);
     removeStoreMadeAside(m_path);
-    std::optional<StoreFileAsLeft::Now> made;
+    std::optional<StoreFileAsLeft::Now> newStore;
     try {
         openDatabase(aside);
         prepareSchema(true, schema.version, schema);
@@ -37,14 +43,110 @@ StoreFileAsLeft::Now StoreContext::makeStoreAside(const StoreSchema& schema)
                                             "into the file.")
                                  .arg(m_path));
         }
-        made = StoreFileAsLeft::lookAt(aside);
-        if (!made)
+        newStore = StoreFileAsLeft::lookAt(aside);
+        if (!newStore)
             throw StoreError(QStringLiteral("The store “%1” could not be made.").arg(m_path));
     } catch (...) {
         closeConnection(false);
         removeStoreMadeAside(m_path);
         throw;
     }
-    return *made;
+    return *newStore;
 }
 
+QString StoreContext::NewStore::replacedMessage(const QString& path, bool landed)
+{
+    QString message = QStringLiteral("Another file was put at “%1” (a backup copied or moved in, for instance) while "
+                                     "Thistlemarch Pro was making a new, empty store there. That file is left in "
+                                     "place as it is, and the new store was not made. Start Thistlemarch Pro again to "
+                                     "open the file now in place; it is checked in full first.")
+                          .arg(path);
+    if (landed) {
+        message += QStringLiteral(" Thistlemarch Pro was writing the new store's first page at that very moment: if "
+                                  "the next start refuses the file, copy your backup in again.");
+    }
+    return message;
+}
+
+void StoreContext::NewStore::makeAndPlace(StoreContext& context, const StoreSchema& schema)
+{
+    const QString& path = context.m_path;
+    m_stage = Stage::making;
+    m_asMade = context.makeStoreAside(schema);
+    QString failure;
+    const Placement placement = placeWithoutReplacing(storeMadeAsidePath(path), path, &failure);
+    if (placement != Placement::placed)
+        removeStoreMadeAside(path);
+    if (placement == Placement::somethingThere) {
+        m_stage = Stage::lostToAnother;
+        throw StoreError(replacedMessage(path, false));
+    }
+    if (placement == Placement::failed) {
+        m_stage = Stage::notPlaced;
+        throw StoreError(QStringLiteral("The store “%1” could not be made: %2.").arg(path, failure));
+    }
+    m_stage = Stage::placed;
+}
+
+bool StoreContext::NewStore::isAt(const QString& path) const
+{
+    if (!m_asMade)
+        return false;
+    const StoreFileAsLeft::Evidence look{
+        .looked = true,
+        .now = StoreFileAsLeft::lookAt(path),
+        .left = {.identity = m_asMade->identity, .size = m_asMade->size, .header = m_asMade->header}};
+    return StoreFileAsLeft::judge(look) == StoreFileAsLeft::Verdict::asLeft;
+}
+
+void StoreContext::NewStore::lookAgain()
+{
+    if (m_stage == Stage::opened)
+        m_stage = Stage::placed;
+}
+
+bool StoreContext::NewStore::takeAsOpened(const QString& path)
+{
+    if (m_stage == Stage::placed || m_stage == Stage::opened)
+        m_stage = isAt(path) ? Stage::opened : Stage::placed;
+    return opened();
+}
+
+void StoreContext::NewStore::closeForTakingBack(StoreContext& context)
+{
+    if (!opened())
+        return;
+    context.finalizeStatements();
+    if (context.m_life.is(StoreLife::Phase::opening))
+        context.m_life.moveTo(StoreLife::Phase::takingBack);
+    context.closeConnection(false);
+    StoreFileGuard& guard = context.m_guard;
+    m_atTakingBack.set(AtTakingBack::fileIsIt, guard.isStillTheNewStore(m_asMade->identity));
+    m_atTakingBack.set(AtTakingBack::logIsIts, guard.logIsOwn());
+    m_atTakingBack.set(AtTakingBack::ownWriteInAnothersFile,
+                       guard.ownWriteMayHaveLanded() && !guard.ownWriteMayHaveLandedInLog());
+}
+
+void StoreContext::NewStore::takeBack(const QString& path, bool walExisted, bool shmExisted,
+                                      bool journalExisted) const
+{
+    if (!opened())
+        return;
+    if (m_atTakingBack.has(AtTakingBack::fileIsIt))
+        QFile::remove(path);
+    // The new store's log (and the journal of its first write, index file) go whatever is
+    // at the path now: beside another file they would be applied to it. Only this start's
+    // own, or one it found none of that holds no save.
+    const QString log = path + QStringLiteral("-wal");
+    if (m_atTakingBack.has(AtTakingBack::logIsIts) || (!walExisted && QFileInfo(log).size() <= logHeaderBytes))
+        QFile::remove(log);
+    if (!shmExisted)
+        QFile::remove(path + QStringLiteral("-shm"));
+    if (!journalExisted)
+        QFile::remove(path + QStringLiteral("-journal"));
+}
+
+bool StoreContext::NewStore::replacedAtPath(const QString& path) const
+{
+    return opened() && !m_atTakingBack.has(AtTakingBack::fileIsIt) && somethingExistsAt(path);
+}

@@ -230,7 +230,7 @@ StoreContext::KeptCopy StoreContext::writeKeptCopy(OutsideChange change, const Q
     }
     if (!QFile::rename(partial, keptPath))
         return failed(QStringLiteral("it could not be given its name “%1”").arg(keptPath));
-    kept.written = true;
+    kept.named = keptPath;
     // Named in the note (durably) before it is read back, which takes long on a large
     // store: a run ended meanwhile leaves the next start naming the complete copy.
     m_guard.noteKeptCopy(keptPath);
@@ -433,14 +433,14 @@ QStringList StoreContext::checkKeptCopy(const QString& keptPath, bool everything
     m_keepTask.total = total;
     do {
         m_keepTask.done = done;
-        if (m_keeping)
+        if (m_life.keeping())
             tellLongTask(m_keepTask);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (running());
     for (StoreWorker& reader : readers)
         reader.join();
     m_keepTask.done = total;
-    if (m_keeping)
+    if (m_life.keeping())
         tellLongTask(m_keepTask);
 
     QStringList lacks;

@@ -1,7 +1,7 @@
 // Opening the store file: the one owner's lock, a file another program is still writing
 // waited for, the checks an existing file passes before anything is written to it (the full
 // check possibly in the background), and a file replaced as the start looked at it looked
-// at again. The first start's making aside is in StoreFirstStart.cpp, the connection and
+// at again. The new store a first start makes is in StoreFirstStart.cpp, the connection and
 // the close in StoreConnection.cpp, the layout's upgrade in StoreSchemaPreparation.cpp.
 
 #include "store/StoreContext.h"
@@ -77,23 +77,6 @@ QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QSt
 
 bool logBesideHoldsChanges(const QString& path);
 
-// Another file put at the path while a start was making a new store there (a backup copied
-// or moved in): the making stops, and that file stays as it is. `landed`: one of the new
-// store's writes to its file may have come in the same moment as the copy.
-QString newStoreReplaced(const QString& path, bool landed)
-{
-    QString message = QStringLiteral("Another file was put at “%1” (a backup copied or moved in, for instance) while "
-                                     "Thistlemarch Pro was making a new, empty store there. That file is left in "
-                                     "place as it is, and the new store was not made. Start Thistlemarch Pro again to "
-                                     "open the file now in place; it is checked in full first.")
-                          .arg(path);
-    if (landed) {
-        message += QStringLiteral(" Thistlemarch Pro was writing the new store's first page at that very moment: if "
-                                  "the next start refuses the file, copy your backup in again.");
-    }
-    return message;
-}
-
 } // namespace
 
 QString StoreContext::beforeUpgradeCopyPath(const QString& path)
@@ -152,59 +135,34 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     const bool walExisted = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmExisted = QFileInfo::exists(path + QStringLiteral("-shm"));
     const bool journalExisted = QFileInfo::exists(path + QStringLiteral("-journal"));
-    // A new store is made and committed whole under another name, and takes the store's
-    // name only where nothing stands there: a start cut off at any moment leaves at most
-    // that other file, and a file put at the path meanwhile (a backup copied or moved in)
-    // stays as it was put. Known by the identity and bytes its making left: only that file
-    // is ever this start's own.
-    std::optional<StoreFileAsLeft::Now> made;
-    bool making = false;        // this start found nothing at the path and made a store aside
-    bool anotherPutThere = false; // and another file took the path before it could
-    bool placed = false;
-    const auto isTheFileMade = [&made, &path] {
-        const std::optional<StoreFileAsLeft::Now> now = StoreFileAsLeft::lookAt(path);
-        return made && now && now->identity.sameFileAs(made->identity) && now->size == made->size
-            && now->header == made->header;
-    };
-    bool isNew = false;
     try {
+        // Where this start finds no file at the path, the new store it makes (StoreFirstStart.cpp):
+        // only that very file is ever this start's own.
+        NewStore& newStore = context->m_newStore;
         if (existed && !info.isFile())
             throw StoreError(QStringLiteral("“%1” is not a file.").arg(path));
         int storedVersion = schema.version;
         bool untilStill = false;
         for (int look = 1;; ++look) {
-            isNew = false;
+            newStore.lookAgain();
             // A log that holds saves beside no file is the log of a file still to come (a
             // backup copied in, its log first): no new store is made beside it.
-            if (!made && !somethingExistsAt(path) && !logBesideHoldsChanges(path)) {
-                making = true;
-                made = context->makeStoreAside(schema);
-                const QString aside = storeMadeAsidePath(path);
-                QString failure;
-                const Placement placement = placeWithoutReplacing(aside, path, &failure);
-                if (placement != Placement::placed)
-                    removeStoreMadeAside(path);
-                anotherPutThere = placement == Placement::somethingThere;
-                if (anotherPutThere)
-                    throw StoreError(newStoreReplaced(path, false));
-                if (placement == Placement::failed)
-                    throw StoreError(QStringLiteral("The store “%1” could not be made: %2.").arg(path, failure));
-                placed = true;
-            }
+            if (!newStore.begun() && !somethingExistsAt(path) && !logBesideHoldsChanges(path))
+                newStore.makeAndPlace(*context, schema);
             // A file another program is still writing (a backup being copied in: emptied
             // first, then filled) is waited for before anything judges it, and never made
             // into a store.
-            if (!isTheFileMade())
+            if (!newStore.isAt(path))
                 context->waitWhileCopied(untilStill);
             context->m_guard.start();
-            isNew = placed && isTheFileMade();
-            existed = existed || !isNew;
+            newStore.takeAsOpened(path);
+            existed = existed || !newStore.opened();
             storedVersion = schema.version;
             // Every refusal of an existing file happens here, before the first write; one
             // of a file another program was writing meanwhile is no verdict on it.
             bool moving = false;
             try {
-                if (!isNew) {
+                if (!newStore.opened()) {
                     const bool later = fullCheck == FullCheck::inBackground && loading == Loading::onFirstUse;
                     // What the file holds up to its log; every refusal of these kinds happens here.
                     InspectedStore inspected = later ? inspectStore(path, schema, {.layoutOnly = true})
@@ -220,6 +178,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
                         context->m_openingCheck = {true, inspected.check.reason, inspected.check.milliseconds};
                         context->formLoadGroups();
                         context->m_check = std::make_unique<BackgroundCheck>(*context, schema);
+                        context->m_life.moveTo(StoreLife::Phase::checking);
                         return context;
                     } else {
                         // A store to bring up to date that must also be checked whole keeps
@@ -254,8 +213,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         if (loading == Loading::atOpen)
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
-        context->m_opened = true;
-        context->m_madeAtThisStart = isNew;
+        context->m_life.moveTo(StoreLife::Phase::open);
         context->m_guard.noteOpened();
         context->checkpointIfDue();
     } catch (const std::exception& error) {
@@ -266,35 +224,13 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         const QString lastRun = context->m_openingNotice;
         // The new store this start made: closed without writing its log anywhere, then
         // looked at while the guard still knows what this start's own writes left.
-        const bool madeHere = placed && isNew;
-        bool fileIsOwn = false;
-        bool logIsOwn = false;
-        bool ownWriteMayHaveLanded = false;
-        if (madeHere) {
-            context->finalizeStatements();
-            context->m_guard.connectionClosing();
-            context->closeConnection(false);
-            fileIsOwn = context->m_guard.isStillTheFileMade(made->identity);
-            logIsOwn = context->m_guard.logIsOwn();
-            ownWriteMayHaveLanded = context->m_guard.ownWriteMayHaveLanded()
-                && !context->m_guard.ownWriteMayHaveLandedInLog();
-        }
+        NewStore newStore = context->m_newStore;
+        newStore.closeForTakingBack(*context);
         // Taken back while the lock is still held, so no other start sees them half gone.
         std::unique_ptr<StoreLock> heldLock = std::move(context->m_lock);
         context.reset();
-        if (madeHere) {
-            if (fileIsOwn)
-                QFile::remove(path);
-            // The new store's log (and the journal of its first write, index file) go whatever is
-            // at the path now: beside another file they would be applied to it. Only this
-            // start's own, or one it found none of that holds no save.
-            const QString log = path + QStringLiteral("-wal");
-            if (logIsOwn || (!walExisted && QFileInfo(log).size() <= logHeaderBytes))
-                QFile::remove(log);
-            if (!shmExisted)
-                QFile::remove(path + QStringLiteral("-shm"));
-            if (!journalExisted)
-                QFile::remove(path + QStringLiteral("-journal"));
+        if (newStore.opened()) {
+            newStore.takeBack(path, walExisted, shmExisted, journalExisted);
         } else if (!committed) {
             // Files this call created are its own to take back; an existing store is never
             // touched, and a write-ahead log that holds a committed upgrade stays, as does
@@ -308,13 +244,14 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         heldLock.reset();
         // Another file put where the new store was being made: what failed was the making,
         // and the owner learns that the file put there is in place as it is.
-        const bool putInPlace = madeHere && !fileIsOwn && somethingExistsAt(path);
+        const bool putInPlace = newStore.replacedAtPath(path);
         // A first start on a disk too full for a new store: SQLite's failure there (an I/O
         // error on the log's index, say) is the full disk's.
         const bool stopped = dynamic_cast<const StoreOpeningStopped*>(&error) != nullptr;
-        const bool fullAtFirstStart = making && !putInPlace && !stopped && !anotherPutThere
-            && diskNearlyFull(path);
-        const StoreError refusal = putInPlace       ? StoreError(newStoreReplaced(path, ownWriteMayHaveLanded))
+        const bool fullAtFirstStart = newStore.begun() && !putInPlace && !stopped
+            && !newStore.is(NewStore::Stage::lostToAnother) && diskNearlyFull(path);
+        const StoreError refusal = putInPlace
+            ? StoreError(NewStore::replacedMessage(path, newStore.ownWriteMayHaveLanded()))
             : fullAtFirstStart                      ? diskFull(path, false)
                                                     : openingFailure(path, error, existed);
         // A start the owner stopped has nothing to tell; the note keeps what the last run
@@ -332,7 +269,7 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
 
 void StoreContext::finishFullCheck()
 {
-    if (!m_check)
+    if (!m_life.is(StoreLife::Phase::checking))
         return;
     const BackgroundCheck::Outcome outcome = m_check->outcome();
     const StoreSchema schema = m_check->schema();
@@ -353,10 +290,11 @@ void StoreContext::finishFullCheck()
         prepareSchema(false, outcome.inspected.version, schema);
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
-        m_opened = true;
+        m_life.moveTo(StoreLife::Phase::open);
         m_guard.noteOpened();
     } catch (const std::exception& error) {
-        m_neverOpened = true;
+        if (m_life.is(StoreLife::Phase::checking))
+            m_life.moveTo(StoreLife::Phase::unopened);
         // A refused file was never open here: it is let go of at once, as a refusal at
         // opening does. One opened for writing closes with the store.
         if (!m_db)
@@ -366,7 +304,8 @@ void StoreContext::finishFullCheck()
     }
     // Announced from the event loop: this may run inside a first use, deep in a screen.
     QMetaObject::invokeMethod(this, [this] { emit fullCheckPassed(); }, Qt::QueuedConnection);
-    if (m_readWhenChecked)
+    // Reading in the background was asked for while the check ran.
+    if (m_guard.openingHasEnded())
         startReadingInBackground();
 }
 
@@ -420,8 +359,9 @@ bool alike(const CopyLook& a, const CopyLook& b)
 {
     if (!a || !b)
         return !a && !b;
-    return a->identity.sameFileAs(b->identity) && a->size == b->size && sameTime(a->modified, b->modified)
-        && sameTime(a->changed, b->changed) && a->header == b->header;
+    // Judged by the one rule against what the earlier look found.
+    return StoreFileAsLeft::judge({.looked = true, .now = a, .left = StoreFileAsLeft::asFound(*b)})
+        == StoreFileAsLeft::Verdict::asLeft;
 }
 
 // The size the file will have once copied whole, where its header says; 0 where it does not.
@@ -483,6 +423,8 @@ void StoreContext::waitWhileCopied(bool untilStill)
         untilStill = true;
     if (!untilStill && whole(last))
         return;
+    m_life.moveTo(StoreLife::Phase::waitingForCopy);
+    const auto waited = qScopeGuard([this] { m_life.moveTo(StoreLife::Phase::opening); });
     LongTask task{LongTask::Kind::waitingForCopy, LongTask::Step::waiting, 0, 0, QString(), m_path};
     bool shown = false;
     // The window of the wait goes with it, however it ends.
@@ -585,15 +527,15 @@ bool StoreContext::stillBeingWritten() const
 
 void StoreContext::lookAfterOutsideChange()
 {
-    if (m_opened) {
-        if (!m_closed)
+    if (m_life.wasOpened()) {
+        if (!m_life.closeBegun())
             fileIsOwn();
         return;
     }
     // While the file is being checked nothing writes to it; a file replaced or written
     // meanwhile is refused when the check ends, and the log beside it goes aside now, so
     // that a crash before then cannot apply it to the file now there.
-    if (!m_check || !m_logSetAsideWhileChecking.isEmpty())
+    if (!m_life.is(StoreLife::Phase::checking) || !m_logSetAsideWhileChecking.isEmpty())
         return;
     if (m_guard.changedByAnother() && m_guard.logIsTheOneAtStart())
         m_logSetAsideWhileChecking = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()));
@@ -602,9 +544,9 @@ void StoreContext::lookAfterOutsideChange()
 void StoreContext::stopChecking()
 {
     m_check.reset();
-    if (m_opened || m_neverOpened)
+    if (!m_life.is(StoreLife::Phase::checking))
         return;
-    m_neverOpened = true;
+    m_life.moveTo(StoreLife::Phase::unopened);
     // Not announced: the program is quitting. A save finds nothing to write, or is refused.
     m_readFailure = QStringLiteral("The store “%1” was not opened: the studio quit while it was being checked.")
                         .arg(m_path);

@@ -70,7 +70,7 @@ std::optional<std::int64_t> dataVersion(sqlite3* db)
 
 StoreContext::OutsideChange StoreContext::outsideChange()
 {
-    if (!m_opened || m_keeping)
+    if (!m_life.wasOpened() || m_life.keeping())
         return OutsideChange::none;
     const StoreFileGuard::Difference difference = m_guard.difference();
     if (difference == StoreFileGuard::Difference::otherFile) {
@@ -96,15 +96,15 @@ StoreContext::OutsideChange StoreContext::outsideChange()
 bool StoreContext::fileIsOwn()
 {
     // Asked while a keep or the close lets the event loop run: that task looks itself.
-    if (!m_replacementReport.isEmpty() || m_inLongTaskHandler)
-        return m_replacementReport.isEmpty();
+    if (m_life.letGoOfFile() || m_inLongTaskHandler)
+        return !m_life.letGoOfFile();
     const OutsideChange change = outsideChange();
     if (change != OutsideChange::none) {
         keepAfterOutsideChange(change);
         return false;
     }
     // The file is the store's own, but its log's name went: a new one is begun at once.
-    if (m_opened && !m_closed && !m_keeping && m_guard.logGone())
+    if ((m_life.is(StoreLife::Phase::open) || m_life.is(StoreLife::Phase::renewingLog)) && m_guard.logGone())
         return beginNewLog();
     return true;
 }
@@ -132,14 +132,14 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // the store's. Nor is there any in a new, empty store this start made, with nothing
     // changed: an empty copy is never offered as the day's work.
     const bool nothingChanged = !m_savedInSession && !hasChanges();
-    const bool stillBeingRead = change != OutsideChange::fileGone && !m_closed && !isFullyLoaded();
-    if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_madeAtThisStart)) {
+    const bool stillBeingRead = change != OutsideChange::fileGone && !m_life.closeBegun() && !isFullyLoaded();
+    if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_newStore.opened())) {
         tellReplacedAsItStarted(change);
         return;
     }
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
     // The keep takes a while on a large store: it shows itself before anything else.
-    m_keeping = true;
+    m_life.beginKeep();
     m_keepTask = {LongTask::Kind::keeping, LongTask::Step::begun, 0, 0, keptPath, m_path};
     tellLongTask(m_keepTask);
     // A write the kernel told that left the file's size and header as they were may have
@@ -167,16 +167,17 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
     m_guard.noteKeeping(keptPath);
     const KeptCopy kept = writeKeptCopy(change, keptPath);
-    m_keptPath = kept.written ? keptPath : QString();
+    m_keptPath = kept.named;
     // A copy written is in the note from the moment it has its name.
-    if (!kept.written)
+    if (kept.named.isEmpty())
         m_guard.noteKeptCopy(QString());
     // Nothing is read any more: there is no file of the store's to read from.
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     m_replacementReport = describeReplacement(change, kept, setAsideLog, setAsideFailure);
+    m_life.letGo();
     // Said only of the very bytes the studio left: a backup of the same size (taken with the
     // studio closed, or a run older) read through the studio's log looks the same.
-    if (mayOnlyBeTouched && kept.written && kept.lacks.isEmpty() && m_guard.fileBytesAsLeft()) {
+    if (mayOnlyBeTouched && !kept.named.isEmpty() && kept.lacks.isEmpty() && m_guard.fileBytesAsLeft()) {
         m_replacementReport += QStringLiteral("\n\nThe file now in place holds byte for byte what Thistlemarch Pro "
                                               "had written into it, which lacks the saves still in its write-ahead "
                                               "log. If another program only set its modification time (as "
@@ -188,7 +189,7 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     m_guard.noteReport(m_replacementReport);
     m_keepTask.step = LongTask::Step::ended;
     tellLongTask(m_keepTask);
-    m_keeping = false;
+    m_life.endKeep();
     QMetaObject::invokeMethod(
         this, [this, report = m_replacementReport] { emit fileReplaced(report); }, Qt::QueuedConnection);
 }
@@ -202,14 +203,14 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
     const bool ownLog = change != OutsideChange::changedThroughSqlite && m_guard.logIsOwn();
     QString setAsideLog;
     QString setAsideFailure;
-    if (ownLog && !m_madeAtThisStart)
+    if (ownLog && !m_newStore.opened())
         setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
     m_logLeftBesideFile = !setAsideFailure.isEmpty();
     // Closed now, without writing its log anywhere: nothing of it may reach the file now
     // in place, also not as the program ends.
     finalizeStatements();
     closeConnection(false);
-    if (ownLog && m_madeAtThisStart) {
+    if (ownLog && m_newStore.opened()) {
         const QString log = m_guard.logPath();
         if (!QFile::remove(log) && QFileInfo::exists(log))
             setAsideLog = m_guard.setAsideLog(m_guard.setAsideBase(QDateTime::currentDateTime()), &setAsideFailure);
@@ -219,7 +220,7 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
     }
     m_groupLoaded.assign(m_groupLoaded.size(), true);
     QString report;
-    if (m_madeAtThisStart) {
+    if (m_newStore.opened()) {
         const QString what = change == OutsideChange::changedThroughSqlite
             ? QStringLiteral("was changed by another program")
             : change == OutsideChange::fileGone ? QStringLiteral("was moved away or deleted")
@@ -253,6 +254,7 @@ void StoreContext::tellReplacedAsItStarted(OutsideChange change)
                       .arg(setAsideFailure);
     }
     m_replacementReport = report;
+    m_life.letGo();
     // Told at every start until the owner has read it.
     m_guard.noteReport(report);
     QMetaObject::invokeMethod(this, [this, report] { emit fileReplaced(report); }, Qt::QueuedConnection);
@@ -319,7 +321,7 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
     }
     const QString storeName = QFileInfo(m_path).fileName();
     QString work;
-    if (!kept.written) {
+    if (kept.named.isEmpty()) {
         work = QStringLiteral("What Thistlemarch Pro held could not be kept (%1), so no copy of it was made, and the "
                               "changes not saved yet are lost.")
                    .arg(kept.failure);

@@ -54,7 +54,7 @@ bool StoreContext::save()
                               .arg(m_path);
         return false;
     }
-    if (!m_replacementReport.isEmpty()) {
+    if (m_life.letGoOfFile()) {
         // Nothing more is written where another program put its own file; fileReplaced
         // has told the owner where the store's work was kept.
         m_lastSaveError = m_replacementReport;
@@ -62,7 +62,7 @@ bool StoreContext::save()
     }
     if (!hasChanges())
         return true;
-    if (m_closed && !m_keeping) {
+    if (m_life.closeBegun() && !m_life.keeping()) {
         m_lastSaveError = QStringLiteral("The store “%1” is closed: the changes could not be saved.").arg(m_path);
         return false;
     }
@@ -72,7 +72,7 @@ bool StoreContext::save()
         m_lastSaveError = m_readFailure;
         return false;
     }
-    if (!m_keeping && !fileIsOwn()) {
+    if (!m_life.keeping() && !fileIsOwn()) {
         m_lastSaveError = m_replacementReport;
         return false;
     }
@@ -140,7 +140,7 @@ bool StoreContext::save()
         }
         // Another program's write seen in the middle of it stopped it: what the store holds
         // is kept, and the owner hears of that rather than of a failed save.
-        if (!m_keeping && m_guard.writesStopped()) {
+        if (!m_life.keeping() && m_life.writesStopped()) {
             fileIsOwn();
             m_lastSaveError = m_replacementReport;
             return false;
@@ -152,7 +152,7 @@ bool StoreContext::save()
         emit saveFailed(m_lastSaveError);
         return false;
     }
-    if (!m_keeping) {
+    if (!m_life.keeping()) {
         m_savedInSession = true;
         m_changedInSession.insert(m_pendingInserts.begin(), m_pendingInserts.end());
         m_changedInSession.insert(m_pendingUpdates.begin(), m_pendingUpdates.end());
@@ -171,7 +171,7 @@ bool StoreContext::save()
     // Another program's hand found while this save was written (by what one of its writes
     // left), or the log's name gone meanwhile: the look and what follows it, before the
     // save is said to be done.
-    if (!m_keeping && (m_guard.outsideChangeFound() || m_guard.logGone()) && !fileIsOwn()) {
+    if (!m_life.keeping() && (m_guard.outsideChangeFound() || m_guard.logGone()) && !fileIsOwn()) {
         m_lastSaveError = m_replacementReport;
         return false;
     }
@@ -179,7 +179,7 @@ bool StoreContext::save()
     // now: without it, a log left beside the file would be applied to a backup put there.
     m_guard.noteWhereMissing();
     checkpointIfDue();
-    if (!m_replacementReport.isEmpty()) {
+    if (m_life.letGoOfFile()) {
         // Saved into the log, but the file it belongs to is no longer at the path: the
         // work is in the kept copy.
         m_lastSaveError = m_replacementReport;

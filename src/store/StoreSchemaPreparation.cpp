@@ -6,11 +6,11 @@
 
 #include "store/SqliteStatement.h"
 
-void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchema& schema,
+void StoreContext::prepareSchema(bool newStore, int storedVersion, const StoreSchema& schema,
                                  SchemaEditor::Uniqueness uniqueness)
 {
     // A store of this version was found complete by its inspection.
-    if (!isNew && storedVersion == schema.version) {
+    if (!newStore && storedVersion == schema.version) {
         bringToUniqueConstraints(schema);
         return;
     }
@@ -18,7 +18,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
 
     exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        if (isNew) {
+        if (newStore) {
             exec(m_db, QStringLiteral("PRAGMA application_id = %1").arg(storeApplicationId));
             for (const EntityInfo* entity : schema.entities)
                 editor.createTable(*entity, uniqueness);
@@ -45,7 +45,7 @@ void StoreContext::prepareSchema(bool isNew, int storedVersion, const StoreSchem
         }
         exec(m_db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
         exec(m_db, QStringLiteral("COMMIT"));
-        m_committedOnOpen = !isNew;
+        m_committedOnOpen = !newStore;
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

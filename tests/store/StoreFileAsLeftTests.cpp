@@ -137,6 +137,40 @@ TEST(StoreFileAsLeft, WhatIsNotKnownIsNotLookedAt)
 // from a whole file: only a page count the header still keeps counts (SQLite keeps it only
 // while the change counter and the version it was kept for agree; an older writer leaves
 // it stale, and the file is then as long as it is).
+TEST(StoreFileAsLeft, ALaterLookIsAlikeOnlyWhereNothingMoved)
+{
+    const StoreFileAsLeft::Now first{file, 4096, noon, noon, "header"};
+    const struct {
+        const char* name;
+        std::function<void(StoreFileAsLeft::Now&)> change;
+        bool alike;
+    } cases[] = {
+        {"nothing moved", [](StoreFileAsLeft::Now&) {}, true},
+        {"another file", [](StoreFileAsLeft::Now& n) { n.identity.inode = 43; }, false},
+        {"grown", [](StoreFileAsLeft::Now& n) { n.size = 8192; }, false},
+        {"another header", [](StoreFileAsLeft::Now& n) { n.header = "other"; }, false},
+        {"written since", [](StoreFileAsLeft::Now& n) { n.modified = later; }, false},
+        {"its times set back", [](StoreFileAsLeft::Now& n) { n.modified = earlier; }, false},
+        {"its change time alone", [](StoreFileAsLeft::Now& n) { n.changed = later; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFileAsLeft::Now now = first;
+        c.change(now);
+        const Verdict verdict = StoreFileAsLeft::judge({.looked = true, .now = now, .left = StoreFileAsLeft::asFound(first)});
+        EXPECT_EQ(verdict == Verdict::asLeft, c.alike);
+    }
+}
+
+TEST(StoreFileAsLeft, ALogIsTheOneLeftByItsIdentityAndItsHeader)
+{
+    StoreFileIdentity other = file;
+    other.inode = 43;
+    EXPECT_TRUE(StoreFileAsLeft::logAsLeft(file, "salts", file, "salts"));
+    EXPECT_FALSE(StoreFileAsLeft::logAsLeft(file, "copied", file, "salts")) << "a log copied over it in place";
+    EXPECT_FALSE(StoreFileAsLeft::logAsLeft(other, "salts", file, "salts")) << "another log under its name";
+}
+
 TEST(StoreFileHeader, TheSizeItGivesIsOnlyAPageCountItKeeps)
 {
     const auto header = [](quint32 pageSizeField, quint32 pages, quint32 counter, quint32 keptFor) {
