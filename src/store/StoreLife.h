@@ -10,6 +10,7 @@
 //   open ──► renewingLog ──► open                       (a new log after the old one's name went)
 //   open | renewingLog ──► keeping ──► back             (what the store holds kept)
 //   open | renewingLog ──► closing ──► closingConnection ──► closed
+//   closing ──► closed                    (nothing more written: the file let go of, or its log left beside it)
 //   closing | closingConnection ──► keepingAtClose ──► back
 //   opening | takingBack | checking | unopened ──► closedUnopened
 //
