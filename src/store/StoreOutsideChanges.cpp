@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QUrl>
@@ -140,6 +141,9 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     const QString keptPath = keptCopyPath(m_path, QDateTime::currentDateTime());
     // The keep takes a while on a large store: it shows itself before anything else.
     m_life.beginKeep();
+    // The keep ends where it began however it ends: a close after it must find the store
+    // where the keep found it.
+    const auto keepEnds = qScopeGuard([this] { m_life.endKeep(); });
     m_keepTask = {LongTask::Kind::keeping, LongTask::Step::begun, 0, 0, keptPath, m_path};
     tellLongTask(m_keepTask);
     // A write the kernel told that left the file's size and header as they were may have
@@ -189,7 +193,6 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     m_guard.noteReport(m_replacementReport);
     m_keepTask.step = LongTask::Step::ended;
     tellLongTask(m_keepTask);
-    m_life.endKeep();
     QMetaObject::invokeMethod(
         this, [this, report = m_replacementReport] { emit fileReplaced(report); }, Qt::QueuedConnection);
 }
