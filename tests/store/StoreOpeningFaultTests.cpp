@@ -2,6 +2,7 @@
 // copied folder or another program leave them; the store file, its write-ahead log and
 // its index file are hashed before and after each attempt.
 
+#include "support/EventualCheck.h"
 #include "support/StoreFaults.h"
 #include "support/StoreFixture.h"
 #include "support/StoreHolder.h"
@@ -312,7 +313,7 @@ TEST_F(StoreOpeningFaults, AFullCheckInTheBackgroundReadsWhatTheLogHolds)
     QString refusal;
     QObject::connect(store.get(), &StoreContext::readFailed, [&](const QString& message) { refusal = message; });
     store->startReadingInBackground(); // the check first
-    QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 30000);
+    ASSERT_EVENTUALLY(!refusal.isEmpty(), 30000);
     EXPECT_TRUE(refusal.contains("was written by a newer version of Thistlemarch Pro (store version " + newer))
         << refusal.toStdString();
     EXPECT_FALSE(store->isChecking());

@@ -5,6 +5,7 @@
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
 
+#include "support/EventualCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, OnAScreenTooNarrowForTheTitlesTheSidebarKeepsItsIcons)
     window.show();
     EXPECT_TRUE(window.rootView()->isSidebarIconsOnly());
     EXPECT_LE(window.width(), 800);
-    QTRY_COMPARE_WITH_TIMEOUT(content(window)->horizontalScrollBar()->maximum(), 0, 30000);
+    ASSERT_EVENTUALLY((content(window)->horizontalScrollBar()->maximum()) == (0), 30000);
     QListView* list = window.rootView()->sidebarList();
     EXPECT_EQ(list->model()->index(int(AppSection::orders), 0).data(Qt::ToolTipRole).toString(), "Orders");
     EXPECT_FALSE(window.findChild<QWidget*>("sidebarFooter")->isVisible());

@@ -11,6 +11,7 @@
 #include "ui/screens/orders/OrdersView.h"
 #include "ui/screens/orders/ProductionBoardView.h"
 
+#include "support/EventualCheck.h"
 #include "support/StoreFixture.h"
 #include "support/TestPlatform.h"
 
@@ -173,7 +174,7 @@ TEST_F(RootViewTest, OrdersOpensOnTheTableAndProductionBoardOnTheBoard)
         root.selectSection(c.section);
         // A busy machine may take longer than the window's few milliseconds to put the
         // orders in order: the screen comes once they are.
-        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
+        ASSERT_EVENTUALLY(!root.isShowingLoadingState(), 60000);
         settle();
         auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
         ASSERT_NE(orders, nullptr);
@@ -273,7 +274,7 @@ TEST_F(RootViewTest, ASectionChosenWhileItsRecordsAreReadShowsTheLoadingStateThe
               "Production Board opens as soon as its records have been read.");
     EXPECT_EQ(store->readsOnFirstUse(), readsBefore) << "choosing a section waited for the store";
 
-    QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
+    ASSERT_EVENTUALLY(!root.isShowingLoadingState(), 60000);
     EXPECT_EQ(root.selectedSection(), AppSection::productionBoard);
     EXPECT_EQ(window.windowTitle(), "Production Board");
     auto* orders = qobject_cast<OrdersView*>(root.currentScreen());
@@ -300,7 +301,7 @@ TEST_F(RootViewTest, OrdersNotSortedYetAreSortedInStepsBehindTheLoadingStateAndE
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->title(), "Sorting the orders…");
         EXPECT_EQ(loading->message(), title(section) + " opens as soon as its orders have been sorted.");
-        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
+        ASSERT_EVENTUALLY(!root.isShowingLoadingState(), 60000);
         EXPECT_EQ(root.selectedSection(), section);
         ASSERT_NE(root.currentScreen(), nullptr);
         EXPECT_EQ(root.currentScreen()->objectName(), screenName(section));
@@ -392,7 +393,7 @@ TEST_F(RootViewTest, NewOrderOnTheDashboardOpensTheEditorOnceTheOrdersAreRead)
         EXPECT_TRUE(root.isShowingLoadingState());
         if (otherSectionMeanwhile)
             root.selectSection(AppSection::customers);
-        QTRY_VERIFY_WITH_TIMEOUT(!root.isShowingLoadingState(), 60000);
+        ASSERT_EVENTUALLY(!root.isShowingLoadingState(), 60000);
         if (otherSectionMeanwhile) {
             EXPECT_EQ(root.currentScreen()->objectName(), "CustomersView");
             EXPECT_TRUE(root.currentScreen()->findChildren<QDialog*>().isEmpty());

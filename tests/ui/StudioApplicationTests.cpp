@@ -22,7 +22,9 @@
 #include "ui/screens/dashboard/DashboardView.h"
 #include "ui/screens/settings/SettingsView.h"
 
+#include "support/EventualCheck.h"
 #include "support/StoreHolder.h"
+#include "support/StoreWriteTrap.h"
 #include "support/StoreFaults.h"
 #include "support/TestPlatform.h"
 
@@ -277,8 +279,8 @@ TEST_F(StudioApplicationTest, WindowsShareOneStoreAndEachKeepsItsOwnSection)
     first->rootView()->selectSection(AppSection::settings);
     second->rootView()->selectSection(AppSection::settings);
     // The settings records arrive from the background reader; both windows show them then.
-    QTRY_VERIFY_WITH_TIMEOUT(!first->rootView()->isShowingLoadingState(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!second->rootView()->isShowingLoadingState(), 30000);
+    ASSERT_EVENTUALLY(!first->rootView()->isShowingLoadingState(), 30000);
+    ASSERT_EVENTUALLY(!second->rootView()->isShowingLoadingState(), 30000);
     auto* firstSettings = qobject_cast<SettingsView*>(first->rootView()->currentScreen());
     auto* secondSettings = qobject_cast<SettingsView*>(second->rootView()->currentScreen());
     ASSERT_NE(firstSettings, nullptr);
@@ -306,8 +308,26 @@ TEST_F(StudioApplicationTest, RecordsNoScreenAskedForAreReadRightAfterTheFirstPa
     ASSERT_EQ(studio.start(), std::nullopt);
     EXPECT_FALSE(studio.environment().store.isFullyLoaded());
     ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(studio.environment().store.isFullyLoaded(), 30000);
+    ASSERT_EVENTUALLY(studio.environment().store.isFullyLoaded(), 30000);
 }
+
+namespace {
+
+// The next read of the store file through a connection that only reads it (the background
+// reading's, never the store's own) fails as a failing disk would fail it. Another
+// program's write to the file would not do: the studio takes that for another program's
+// hand, not for a failed read.
+void armBackgroundReadFailure()
+{
+    const QByteArray path = QFile::encodeName(StudioPaths::storeFile());
+    StoreWriteTrap::Installed::armReadFailure(
+        [path](const char* name, int flags) {
+            return (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY) && path == name;
+        },
+        0);
+}
+
+} // namespace
 
 TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
 {
@@ -317,16 +337,11 @@ TEST_F(StudioApplicationTest, AFailedReadAfterTheFirstPaintIsReported)
     studio.setLateFailureHandler([&](const QString& message) { reported = message; });
     // Another program's change is also found as such, once the window is in front.
     studio.setReplacementHandler([](const QString&) {});
-    {
-        // Another program takes a table away after the store was opened.
-        QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
-        side.setDatabaseName(StudioPaths::storeFile());
-        ASSERT_TRUE(side.open());
-        QSqlQuery(side).exec("ALTER TABLE Customer RENAME TO Gone");
-    }
-    QSqlDatabase::removeDatabase("side");
+    // The disk fails the background reading's first read of the file.
+    StoreWriteTrap::Installed trap;
+    armBackgroundReadFailure();
     ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 30000);
+    ASSERT_EVENTUALLY(!reported.isEmpty(), 30000);
     EXPECT_TRUE(reported.endsWith("Thistlemarch Pro will now quit.")) << reported.toStdString();
 }
 
@@ -337,19 +352,14 @@ TEST_F(StudioApplicationTest, AScreenWhoseRecordsCannotBeReadDoesNotBringTheProg
     QStringList reported;
     studio.setLateFailureHandler([&](const QString& message) { reported.append(message); });
     studio.setReplacementHandler([](const QString&) {});
-    {
-        QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
-        side.setDatabaseName(StudioPaths::storeFile());
-        ASSERT_TRUE(side.open());
-        QSqlQuery(side).exec("ALTER TABLE BusinessSettings RENAME TO Gone");
-    }
-    QSqlDatabase::removeDatabase("side");
+    StoreWriteTrap::Installed trap;
+    armBackgroundReadFailure();
 
     MainWindow* window = studio.openWindow();
     window->rootView()->selectSection(AppSection::settings);
     // The settings are read in the background, where the read fails.
-    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 30000);
+    ASSERT_EVENTUALLY((reported.size()) == (1), 30000);
+    ASSERT_EVENTUALLY(!window->rootView()->isShowingLoadingState(), 30000);
     EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().endsWith("Thistlemarch Pro will now quit.")) << reported.first().toStdString();
 }
@@ -496,12 +506,12 @@ TEST_F(StudioApplicationTest, ASoundStoreAfterACrashShowsTheWindowWhileCheckedTh
                                             QDateTime::currentDateTimeUtc()));
     EXPECT_FALSE(store.isChecking());
     EXPECT_TRUE(store.openingCheck().full);
-    QTRY_COMPARE_WITH_TIMEOUT(textOnFile(path, "SELECT count(*) FROM Customer"), QStringLiteral("2"), 30000);
+    ASSERT_EVENTUALLY((textOnFile(path, "SELECT count(*) FROM Customer")) == (QStringLiteral("2")), 30000);
 
     // The section chosen during the check shows its records.
-    QTRY_VERIFY_WITH_TIMEOUT(!window->rootView()->isShowingLoadingState(), 30000);
+    ASSERT_EVENTUALLY(!window->rootView()->isShowingLoadingState(), 30000);
     EXPECT_EQ(window->rootView()->currentScreen()->objectName(), "CustomersView");
-    QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 30000);
+    ASSERT_EVENTUALLY(store.isFullyLoaded(), 30000);
     EXPECT_EQ(store.count<CustomerOrder>(), 20);
 }
 
@@ -606,7 +616,7 @@ TEST_F(StudioApplicationTest, AStoreReplacedWhileOpenIsToldAtOnceAndNeverWritten
 
         moveBackupOverTheStore(backup);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
-        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
+        ASSERT_EVENTUALLY(!told.isEmpty(), 30000);
         EXPECT_TRUE(told.contains("was replaced by another program")) << told.toStdString();
         EXPECT_TRUE(told.contains(store.keptPath())) << told.toStdString();
         EXPECT_TRUE(told.endsWith("it is checked in full first.")) << told.toStdString();
@@ -732,12 +742,12 @@ TEST_F(StudioApplicationTest, AStoreReplacedBeforeTheDesktopEndsTheStudioIsToldA
     EXPECT_TRUE(next.environment().store.openingCheck().full);
     ASSERT_EQ(next.openFirstWindow(), std::nullopt);
     QMessageBox* notice = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
+    ASSERT_EVENTUALLY((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
     EXPECT_TRUE(notice->text().contains("ended before the message had been read")) << notice->text().toStdString();
     EXPECT_TRUE(notice->text().contains(keptCopies().front())) << notice->text().toStdString();
     auto* message = qobject_cast<DeliberateMessageBox*>(notice);
     ASSERT_NE(message, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(message->answers(), 30000);
+    ASSERT_EVENTUALLY(message->answers(), 30000);
     QTest::mouseClick(message->button(), Qt::LeftButton);
     next.finish();
     EXPECT_FALSE(QFileInfo::exists(StoreFileGuard::notePath(StudioPaths::storeFile()))) << "told again once read";
@@ -760,7 +770,7 @@ TEST_F(StudioApplicationTest, ALogSetAsideAtStartIsToldOnceTheWindowShows)
     ASSERT_EQ(next.start(), std::nullopt);
     ASSERT_EQ(next.openFirstWindow(), std::nullopt);
     QMessageBox* notice = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
+    ASSERT_EVENTUALLY((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
     const QStringList setAside = QDir(StudioPaths::applicationSupportFolder()).entryList({"*.log"}, QDir::Files);
     ASSERT_EQ(setAside.size(), 1);
     EXPECT_TRUE(notice->text().contains(setAside.front())) << notice->text().toStdString();
@@ -788,7 +798,7 @@ TEST_F(StudioApplicationTest, WhatTheStudioCannotSeeIsToldOnceTheWindowShows)
             ASSERT_EQ(studio.start(), std::nullopt);
             ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
             QMessageBox* notice = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
+            ASSERT_EVENTUALLY((notice = onlyWindow()->findChild<QMessageBox*>()) != nullptr, 30000);
             EXPECT_TRUE(notice->text().contains("cannot be told of other programs' writes to the store"))
                 << notice->text().toStdString();
             EXPECT_TRUE(notice->text().contains("quit Thistlemarch Pro first")) << notice->text().toStdString();
@@ -844,7 +854,7 @@ TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
             ASSERT_EQ(studio.openFirstWindow(), std::nullopt);
             StoreContext& store = studio.environment().store;
             store.setAutosaveEnabled(false);
-            QTRY_VERIFY_WITH_TIMEOUT(store.isFullyLoaded(), 60000);
+            ASSERT_EVENTUALLY(store.isFullyLoaded(), 60000);
             store.insert(std::make_unique<Customer>(QUuid::createUuid(), "Typed today", "", "", "", "", "",
                                                     PreferredContactMethod::email, CustomerType::individual, "",
                                                     QDateTime::currentDateTimeUtc()));
@@ -874,7 +884,7 @@ TEST_F(StudioApplicationTest, AKeepShowsItselfAtOnceAndAQuitMeanwhileWaitsForIt)
             });
             // Written over the store in place, as cp does: the file emptied, then filled.
             writeFile(StudioPaths::storeFile(), backup);
-            QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+            ASSERT_EVENTUALLY(!told.isEmpty(), 20000);
             EXPECT_EQ(storeTaskWindow(), nullptr) << "the keep's window outlived the keep";
             EXPECT_EQ(openWindows(), 0) << "the quit asked for during the keep was not done";
             studio.finish(asked);

@@ -4,6 +4,7 @@
 
 #include "ui/components/DeliberateMessageBox.h"
 
+#include "support/EventualCheck.h"
 #include "support/DesktopInput.h"
 
 #include <QElapsedTimer>
@@ -77,14 +78,14 @@ TEST(DeliberateMessageBox, TypingMeantForAFormNeverAnswersIt)
 
     // Once it answers, neither a space nor Escape (pressed to wave a box away) is a reading.
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
-        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
+        ASSERT_EVENTUALLY(owner.box.answers(), 20000);
         pressKey(key);
         EXPECT_TRUE(owner.box.isVisible()) << key;
         EXPECT_FALSE(owner.box.answers()) << "a key that is no answer starts the delay again";
         EXPECT_EQ(read.count(), 0);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
+    ASSERT_EVENTUALLY(owner.box.answers(), 20000);
     pressKey(Qt::Key_Return);
     EXPECT_FALSE(owner.box.isVisible());
     EXPECT_EQ(read.count(), 1);
@@ -108,7 +109,7 @@ TEST(DeliberateMessageBox, OnlyItsButtonPressedOnceItAnswersIsARead)
         SCOPED_TRACE(c.name);
         FormWithMessage owner;
         ASSERT_TRUE(owner.showWhileTyping());
-        QTRY_VERIFY_WITH_TIMEOUT(owner.box.answers(), 20000);
+        ASSERT_EVENTUALLY(owner.box.answers(), 20000);
         c.close(owner.box);
         EXPECT_FALSE(owner.box.isVisible());
         EXPECT_EQ(owner.box.wasRead(), c.read);
