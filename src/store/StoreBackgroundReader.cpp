@@ -1,15 +1,18 @@
 #include "store/StoreBackgroundReader.h"
 
 #include "store/StoreBackgroundCheck.h"
+#include "store/StoreFileAsLeft.h"
 
 #include <QFile>
 #include <QMetaObject>
 
 #include <algorithm>
 
-StoreContext::BackgroundReader::BackgroundReader(StoreContext& context, std::vector<int> groups)
+StoreContext::BackgroundReader::BackgroundReader(StoreContext& context, std::vector<int> groups,
+                                                 std::optional<StoreFileIdentity> file)
     : m_context(context)
     , m_groups(std::move(groups))
+    , m_file(std::move(file))
 {
     for (int group : m_groups)
         m_state[group] = unread;
@@ -42,6 +45,12 @@ std::optional<StoreContext::LoadedGroup> StoreContext::BackgroundReader::take(in
 
 void StoreContext::BackgroundReader::run(InspectionStop& stop)
 {
+    // Another program's file put at the path since the store opened is not opened at all:
+    // SQLite would make a log and an index file beside it. The store finds that file and
+    // keeps its work; nothing of the reading is wanted then.
+    const std::optional<StoreFileStatus> atPath = statusOf(m_context.m_path);
+    if (m_file && (!atPath || !StoreFileAsLeft::sameFile(atPath->identity(), *m_file)))
+        return;
     ConnectionCloser connection;
     const QByteArray path = QFile::encodeName(m_context.m_path);
     const int rc = sqlite3_open_v2(path.constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -133,7 +142,7 @@ void StoreContext::startReadingInBackground()
     // large group of orders with their customers, lines, products and materials.
     std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) { return tablesIn[a] < tablesIn[b]; });
     if (!groups.empty())
-        m_reader = std::make_unique<BackgroundReader>(*this, std::move(groups));
+        m_reader = std::make_unique<BackgroundReader>(*this, std::move(groups), m_guard.fileIdentity());
 }
 
 void StoreContext::stopReadingInBackground()

@@ -6,6 +6,7 @@
 // a group before then takes it from the worker (waiting while it is read), and a store
 // that closes stops the worker at once, also in the middle of a group.
 
+#include "store/StoreFileStatus.h"
 #include "store/StoreTables.h"
 #include "store/StoreWorker.h"
 
@@ -20,7 +21,8 @@ class StoreContext::BackgroundReader {
 public:
     enum State { unread, reading, read, taken };
 
-    BackgroundReader(StoreContext& context, std::vector<int> groups);
+    // `file`: the store's file, as the guard knows it; nothing else at the path is read.
+    BackgroundReader(StoreContext& context, std::vector<int> groups, std::optional<StoreFileIdentity> file);
     ~BackgroundReader();
 
     // Takes a group for the caller's thread: its read records when the worker has them
@@ -32,6 +34,7 @@ private:
 
     StoreContext& m_context;
     std::vector<int> m_groups;
+    std::optional<StoreFileIdentity> m_file;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::unordered_map<int, State> m_state;

@@ -107,6 +107,8 @@ public:
     StoreFileGuard& operator=(const StoreFileGuard&) = delete;
 
     const QString& storePath() const { return m_storePath; }
+    // The file opened and checked (none before start(), or for a store still to be made).
+    const std::optional<Identity>& fileIdentity() const { return m_fileIdentity; }
     QString logPath() const { return m_storePath + QStringLiteral("-wal"); }
 
     // At a start, before anything reads the log (StoreFileGuardNote.cpp): sets the log
