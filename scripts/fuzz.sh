@@ -21,10 +21,7 @@ max_len() {
 for target in "${targets[@]}"; do max_len "$target" >/dev/null; done
 bash "$root/scripts/setup.sh" --fuzz
 
-# ccache shares results between fresh clones of the repository, as in scripts/build.sh.
-export CCACHE_BASEDIR="$(dirname "$root")"
-export CCACHE_NOHASHDIR=true
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+source "$root/scripts/ccache-env.sh"
 
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root/bench/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
