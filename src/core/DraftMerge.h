@@ -298,70 +298,6 @@ private:
     bool m_whole = false; // the open conflicts are one choice of the whole draft
 };
 
-// Pairs the parts of a list as it was (`before`) with those of the list as it is now
-// (`after`), by what they hold and their place, for a list made anew without keeping its
-// parts' identities (as lines were saved before a save kept their ids): first the parts
-// that hold the same, in order; then, between those, the parts that are `kin` (the same
-// part changed: the same product, say), in order; then what is left between those, by
-// place. For each part of `after`, the index of its part in `before`, or -1 for a part
-// added.
-template <typename Part>
-std::vector<qsizetype> pairParts(const std::vector<Part>& before, const std::vector<Part>& after,
-                                 const std::function<bool(const Part&, const Part&)>& same,
-                                 const std::function<bool(const Part&, const Part&)>& kin)
-{
-    std::vector<qsizetype> pairs(after.size(), -1);
-    using Test = std::function<bool(const Part&, const Part&)>;
-    // Pairs the longest common run of parts that pass `test` in [b0, b1) × [a0, a1),
-    // then the gaps between them with the next tests; the last level pairs by place.
-    std::function<void(std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)> pairRange;
-    const std::vector<const Test*> tests{&same, &kin};
-    pairRange = [&](std::size_t b0, std::size_t b1, std::size_t a0, std::size_t a1, std::size_t level) {
-        if (b0 >= b1 || a0 >= a1)
-            return;
-        if (level == tests.size()) {
-            for (std::size_t i = 0; b0 + i < b1 && a0 + i < a1; ++i)
-                pairs[a0 + i] = qsizetype(b0 + i);
-            return;
-        }
-        const Test& test = *tests[level];
-        if (!test) {
-            pairRange(b0, b1, a0, a1, level + 1);
-            return;
-        }
-        const std::size_t rows = b1 - b0;
-        const std::size_t columns = a1 - a0;
-        // Longest common subsequence, table from the ends.
-        std::vector<std::size_t> lengths((rows + 1) * (columns + 1), 0);
-        const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return lengths[i * (columns + 1) + j]; };
-        for (std::size_t i = rows; i-- > 0;) {
-            for (std::size_t j = columns; j-- > 0;) {
-                at(i, j) = test(before[b0 + i], after[a0 + j]) ? at(i + 1, j + 1) + 1
-                                                               : std::max(at(i + 1, j), at(i, j + 1));
-            }
-        }
-        std::size_t i = 0;
-        std::size_t j = 0;
-        std::size_t gapB = 0;
-        std::size_t gapA = 0;
-        while (i < rows && j < columns) {
-            if (test(before[b0 + i], after[a0 + j]) && at(i, j) == at(i + 1, j + 1) + 1) {
-                pairRange(b0 + gapB, b0 + i, a0 + gapA, a0 + j, level + 1);
-                pairs[a0 + j] = qsizetype(b0 + i);
-                gapB = ++i;
-                gapA = ++j;
-            } else if (at(i + 1, j) >= at(i, j + 1)) {
-                ++i;
-            } else {
-                ++j;
-            }
-        }
-        pairRange(b0 + gapB, b1, a0 + gapA, a1, level + 1);
-    };
-    pairRange(0, before.size(), 0, after.size(), 0);
-    return pairs;
-}
-
 // What a list merged part by part needs to know of its parts besides their fields.
 template <typename Part>
 struct PartRules {
@@ -373,17 +309,15 @@ struct PartRules {
     // Whether the owner's list holds the part only to leave it out of the record (a line
     // whose name was cleared): the owner's removal of it.
     std::function<bool(const Part&)> leftOut;
-    // For a list whose parts all came back with ids the editor never saw (lines saved
-    // before a save kept their ids): whether two parts that differ are still the same part,
-    // changed (see pairParts).
-    Test kin;
 };
 
-// A list field merged part by part. A part of the record as it stands is paired with one
-// as last taken in by its id, which a save keeps; only a list whose every part came back
-// under an id never seen (as lines were saved before a save kept them) is paired by what
-// its parts hold and their place (pairParts). Each pair is then merged field by field as
-// a whole draft is. So:
+// A list field merged part by part. A part is known by its id alone, which the owner's
+// list shares with the record and a save keeps: a part of the record as it stands is
+// paired with the one of that id as last taken in, never with one that holds the same or
+// stands in its place. A part as last taken in whose id the record no longer holds was
+// removed there; a part of the record whose id was never taken in was added there, and
+// keeps that id in the owner's list. Each pair is merged field by field as a whole draft
+// is. So:
 // - a part changed only elsewhere is taken in; one changed only here stays the owner's;
 // - a part added on either side is kept;
 // - a part changed in both, field by field as above, is a conflict that names its fields;
@@ -403,8 +337,8 @@ public:
     using Outcome = typename DraftParts<Draft>::Outcome;
     using Test = std::function<bool(const Part&, const Part&)>;
 
-    // `list`: the draft's list; `key`: a part's id, which the owner's list keeps while the
-    // editor is open and a save keeps in the record (never compared as a field);
+    // `list`: the draft's list; `key`: a part's id, the same in the owner's list and in the
+    // record, which a save keeps (never compared as a field);
     // `fields`: what a part holds, field by field.
     PartListMerge(std::vector<Part> Draft::*list, QUuid Part::*key, std::vector<DraftField<Part>> fields,
                   PartRules<Part> rules)
@@ -434,7 +368,7 @@ public:
     {
         m_parts.clear();
         for (const Part& part : opened.*m_list)
-            m_parts.push_back(tracked(part, part.*m_key));
+            m_parts.push_back(tracked(part));
     }
 
     void setTyped(std::function<bool(const QUuid& part, qsizetype field)> typed) override
@@ -447,32 +381,41 @@ public:
         Outcome outcome;
         std::vector<Part>& owners = mine.*m_list;
         const std::vector<Part>& now = stored.*m_list;
-        const std::vector<qsizetype> pairs = pairsOf(now);
         std::vector<bool> paired(m_parts.size(), false);
         std::vector<Tracked> next;
-        for (std::size_t j = 0; j < now.size(); ++j) {
-            if (pairs[j] >= 0) {
-                const std::size_t index = std::size_t(pairs[j]);
-                paired[index] = true;
-                Tracked& tracked = m_parts[index];
-                tracked.storedKey = now[j].*m_key;
+        for (const Part& part : now) {
+            const QUuid& id = part.*m_key;
+            const auto known = std::find_if(m_parts.begin(), m_parts.end(), [&](const Tracked& t) {
+                return t.key == id && !paired[std::size_t(&t - m_parts.data())];
+            });
+            if (known != m_parts.end()) {
+                paired[std::size_t(known - m_parts.begin())] = true;
+                Tracked& tracked = *known;
+                // Held by the record again: no longer removed there.
+                tracked.removedThere = false;
                 const auto own = ownPart(owners, tracked.key);
                 // A part the owner's list no longer has stays followed, so that it stays
                 // removed at every later take-in.
                 if (own != owners.end()) {
-                    const auto merged = tracked.merge.takeIn(*own, now[j]);
+                    const auto merged = tracked.merge.takeIn(*own, part);
                     outcome.taken = outcome.taken || !merged.taken.isEmpty();
                     outcome.conflicts = outcome.conflicts || !merged.conflicts.isEmpty();
                 }
                 next.push_back(std::move(tracked));
                 continue;
             }
-            // Added elsewhere: placed after the part before it there.
-            Part added = now[j];
-            if (ownPart(owners, added.*m_key) != owners.end())
-                added.*m_key = QUuid::createUuid();
+            // Added elsewhere, under its own id: placed after the part before it there. A
+            // part of the owner's own the record never had under that id (kept here after
+            // a removal there) makes way: it takes a new id, as its save would give it.
+            Part added = part;
+            if (const auto own = ownPart(owners, id); own != owners.end()) {
+                if (trackedPart(id) == m_parts.end())
+                    (*own).*m_key = QUuid::createUuid();
+                else
+                    added.*m_key = QUuid::createUuid(); // the record holds that id twice
+            }
             owners.insert(placeAfter(owners, next), added);
-            next.push_back(tracked(added, now[j].*m_key));
+            next.push_back(tracked(added));
             outcome.taken = true;
         }
         // Removed elsewhere (or still waiting for the owner's choice after that).
@@ -588,16 +531,15 @@ public:
 
 private:
     struct Tracked {
-        QUuid key;       // the part's key in the owner's list
-        QUuid storedKey; // its id in the record as last taken in
+        QUuid key; // the part's id, in the owner's list and in the record
         DraftMerge<Part> merge;
         bool removedThere = false; // removed elsewhere, changed here: the owner chooses
     };
 
-    // A part followed from now on, as `part` holds it, known in the record by `storedKey`.
-    Tracked tracked(const Part& part, const QUuid& storedKey) const
+    // A part followed from now on, as `part` holds it.
+    Tracked tracked(const Part& part) const
     {
-        Tracked followed{part.*m_key, storedKey, DraftMerge<Part>(m_fields, part), false};
+        Tracked followed{part.*m_key, DraftMerge<Part>(m_fields, part), false};
         followed.merge.setTyped([typed = m_typed, key = followed.key](qsizetype field) {
             return *typed && (*typed)(key, field);
         });
@@ -606,41 +548,6 @@ private:
                 || (rules.leftOut && rules.leftOut(mine) != rules.leftOut(stored));
         });
         return followed;
-    }
-
-    // For each part of `now`, the index in m_parts of the part it is, or -1 for one added.
-    std::vector<qsizetype> pairsOf(const std::vector<Part>& now) const
-    {
-        std::vector<qsizetype> pairs(now.size(), -1);
-        // The parts as last taken in that the record had then.
-        std::vector<std::size_t> had;
-        for (std::size_t i = 0; i < m_parts.size(); ++i) {
-            if (!m_parts[i].removedThere)
-                had.push_back(i);
-        }
-        bool anyKnown = false;
-        for (std::size_t j = 0; j < now.size(); ++j) {
-            for (std::size_t i : had) {
-                if (m_parts[i].storedKey == now[j].*m_key
-                    && std::find(pairs.cbegin(), pairs.cend(), qsizetype(i)) == pairs.cend()) {
-                    pairs[j] = qsizetype(i);
-                    anyKnown = true;
-                    break;
-                }
-            }
-        }
-        if (anyKnown || had.empty() || now.empty())
-            return pairs;
-        // Every part came back under an id never seen: the list was made anew, as lines
-        // were saved before a save kept their ids. Paired by what they hold instead.
-        std::vector<Part> before;
-        for (std::size_t i : had)
-            before.push_back(m_parts[i].merge.stored());
-        const std::vector<qsizetype> byContent = pairParts<Part>(
-            before, now, [this](const Part& a, const Part& b) { return samePart(a, b); }, m_rules.kin);
-        for (std::size_t j = 0; j < now.size(); ++j)
-            pairs[j] = byContent[j] < 0 ? -1 : qsizetype(had[std::size_t(byContent[j])]);
-        return pairs;
     }
 
     bool sameList(const std::vector<Part>& a, const std::vector<Part>& b) const

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -153,21 +155,11 @@ using LinesMerge = PartListMerge<Lines, Line>;
 
 std::shared_ptr<LinesMerge> linesMerge()
 {
-    const auto sameName = [](const Line& a, const Line& b) { return a.name == b.name; };
     return std::make_shared<LinesMerge>(
         &Lines::lines, &Line::key,
         std::vector<DraftField<Line>>{memberField(&Line::name), memberField(&Line::price), memberField(&Line::note)},
         PartRules<Line>{[](const Line& a, const Line& b) { return a.name != b.name; },
-                        [](const Line& line) { return line.name.isEmpty(); }, sameName});
-}
-
-// The record as it was saved before a save kept the lines' ids: every line made anew,
-// with a new key.
-Lines savedAgain(Lines lines)
-{
-    for (Line& line : lines.lines)
-        line.key = QUuid::createUuid();
-    return lines;
+                        [](const Line& line) { return line.name.isEmpty(); }});
 }
 
 // A record of lines opened in an editor, and the merge that follows it.
@@ -193,36 +185,6 @@ QStringList shown(const Lines& lines)
 
 } // namespace
 
-// What pairs the lines of a list made anew (every line under a new id, as lines were
-// saved before a save kept their ids) with those it had: what they hold first, then the
-// same line changed, then their place.
-TEST(PairParts, LinesArePairedByWhatTheyHoldThenByKinThenByPlace)
-{
-    const auto same = std::function<bool(const QString&, const QString&)>(
-        [](const QString& a, const QString& b) { return a == b; });
-    const auto kin = std::function<bool(const QString&, const QString&)>(
-        [](const QString& a, const QString& b) { return a.front() == b.front(); });
-    const struct {
-        const char* name;
-        std::vector<QString> before;
-        std::vector<QString> after;
-        std::vector<qsizetype> pairs;
-    } cases[] = {
-        {"unchanged", {"a1", "b1"}, {"a1", "b1"}, {0, 1}},
-        {"one changed", {"a1", "b1"}, {"a1", "b2"}, {0, 1}},
-        {"one added at the end", {"a1", "b1"}, {"a1", "b1", "c1"}, {0, 1, -1}},
-        {"one removed", {"a1", "b1", "c1"}, {"a1", "c1"}, {0, 2}},
-        {"one removed, the next changed", {"a1", "b1", "c1"}, {"a1", "c2"}, {0, 2}},
-        {"one changed into another, by place", {"a1", "b1"}, {"a1", "x1"}, {0, 1}},
-        {"two alike, the second changed", {"a1", "a1"}, {"a1", "a2"}, {0, 1}},
-        {"all anew", {}, {"a1"}, {-1}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(pairParts<QString>(c.before, c.after, same, kin), c.pairs);
-    }
-}
-
 TEST(PartListMerge, LinesChangedInTwoWindowsAreBothKeptWithoutAQuestion)
 {
     OpenedLines o({{QUuid::createUuid(), "Mug", "18", ""}, {QUuid::createUuid(), "Proof", "5", ""}});
@@ -231,7 +193,7 @@ TEST(PartListMerge, LinesChangedInTwoWindowsAreBothKeptWithoutAQuestion)
     Lines mine = opened;
     mine.lines[0].note = "Gold rim";
 
-    Lines stored = savedAgain(opened);
+    Lines stored = opened;
     stored.lines[1].note = "Second round";
     const auto outcome = merge.takeIn(mine, stored);
     EXPECT_EQ(outcome.taken, QList<qsizetype>{1});
@@ -242,7 +204,7 @@ TEST(PartListMerge, LinesChangedInTwoWindowsAreBothKeptWithoutAQuestion)
     EXPECT_EQ(mine.lines[1].key, opened.lines[1].key);
 
     // Saved again there, unchanged: nothing more to take in.
-    EXPECT_TRUE(merge.takeIn(mine, savedAgain(stored)).taken.isEmpty());
+    EXPECT_TRUE(merge.takeIn(mine, stored).taken.isEmpty());
     EXPECT_EQ(shown(mine), (QStringList{"Mug 18 Gold rim", "Proof 5 Second round"}));
 }
 
@@ -256,7 +218,7 @@ TEST(PartListMerge, ALineChangedInBothAsksAboutItsFieldsAloneAndTheChoiceIsKept)
     mine.lines[0].price = "19";
     mine.lines[0].note = "Gold rim";
 
-    Lines stored = savedAgain(opened);
+    Lines stored = opened;
     stored.lines[0].price = "20";
     stored.lines[1].price = "6";
     merge.takeIn(mine, stored);
@@ -269,14 +231,14 @@ TEST(PartListMerge, ALineChangedInBothAsksAboutItsFieldsAloneAndTheChoiceIsKept)
     EXPECT_EQ(shown(mine), (QStringList{"Mug 19 Gold rim", "Proof 6"}));
 
     // The latest there is what is offered; the owner's choice ends the question.
-    stored = savedAgain(stored);
+    stored = stored;
     stored.lines[0].price = "21";
     merge.takeIn(mine, stored);
     EXPECT_EQ(parts.storedPart(mug)->price, "21");
     merge.takeStored(1, mine, mug);
     EXPECT_FALSE(merge.hasConflicts());
     EXPECT_EQ(shown(mine), (QStringList{"Mug 21 Gold rim", "Proof 6"}));
-    merge.takeIn(mine, savedAgain(stored));
+    merge.takeIn(mine, stored);
     EXPECT_FALSE(merge.hasConflicts());
 }
 
@@ -293,7 +255,7 @@ TEST(PartListMerge, LinesAddedOnEitherSideAreKeptAndARemovedLineGoesUnlessChange
     mine.lines.push_back({QUuid::createUuid(), "Gift wrap", "2", ""});
 
     // There: Proof and Tote removed, a line of its own added.
-    Lines stored = savedAgain(opened);
+    Lines stored = opened;
     stored.lines.erase(stored.lines.begin() + 1, stored.lines.end());
     stored.lines.push_back({QUuid::createUuid(), "Sticker", "1", ""});
     const auto outcome = merge.takeIn(mine, stored);
@@ -307,7 +269,7 @@ TEST(PartListMerge, LinesAddedOnEitherSideAreKeptAndARemovedLineGoesUnlessChange
     // Kept: it stays as the owner's own line, whatever the other window saves next.
     merge.keepMine(1, tote);
     EXPECT_FALSE(merge.hasConflicts());
-    merge.takeIn(mine, savedAgain(stored));
+    merge.takeIn(mine, stored);
     EXPECT_EQ(shown(mine), (QStringList{"Mug 18", "Sticker 1", "Tote 9 Blue", "Gift wrap 2"}));
     EXPECT_FALSE(merge.hasConflicts());
 }
@@ -319,13 +281,95 @@ TEST(PartListMerge, TakingTheRemovalOfALineChangedHereRemovesIt)
     DraftMerge<Lines>& merge = o.merge;
     Lines mine = opened;
     mine.lines[1].price = "7";
-    Lines stored = savedAgain(opened);
+    Lines stored = opened;
     stored.lines.pop_back();
     merge.takeIn(mine, stored);
     ASSERT_TRUE(merge.hasConflicts());
     merge.takeStored(1, mine, opened.lines[1].key);
     EXPECT_FALSE(merge.hasConflicts());
     EXPECT_EQ(shown(mine), QStringList{"Mug 18"});
+}
+
+// A line is known by its id alone: lines another window left out and lines it added in
+// their place are removed and added there, however like the owner's lines they look. A
+// line changed here and removed there is asked about; either answer leaves the lines
+// added there as they were made, under the ids they were stored with.
+TEST(PartListMerge, LinesReplacedElsewhereAreRemovedAndAddedThereWhateverTheyHold)
+{
+    const struct {
+        const char* name;
+        std::vector<Line> opened;
+        std::function<void(Lines&)> here;
+        std::vector<Line> there; // every line of it under an id the sheet never held
+        QStringList merged;
+        qsizetype asked; // the opened line asked about (removed there, changed here), or -1
+        QStringList kept;  // once the owner keeps their line
+        QStringList taken; // once the owner takes the removal
+    } cases[] = {
+        {"every line left out there and two added, a line changed here",
+         {{QUuid::createUuid(), "Mug", "18", "Anna"},
+          {QUuid::createUuid(), "Tote", "9", ""},
+          {QUuid::createUuid(), "Cap", "5", "Blue"}},
+         [](Lines& mine) { mine.lines[0].price = "54"; },
+         {{QUuid::createUuid(), "Mug", "18", "Zed"}, {QUuid::createUuid(), "Sticker", "1", ""}},
+         {"Mug 18 Zed", "Sticker 1", "Mug 54 Anna"},
+         0,
+         {"Mug 18 Zed", "Sticker 1", "Mug 54 Anna"},
+         {"Mug 18 Zed", "Sticker 1"}},
+        {"both replace the only line",
+         {{QUuid::createUuid(), "Mug", "18", ""}},
+         [](Lines& mine) {
+             mine.lines[0].name.clear();
+             mine.lines.push_back({QUuid::createUuid(), "Cap", "5", ""});
+         },
+         {{QUuid::createUuid(), "Sticker", "1", ""}},
+         {"Sticker 1", " 18", "Cap 5"},
+         -1,
+         {},
+         {}},
+        {"a line changed here and replaced there",
+         {{QUuid::createUuid(), "Mug", "18", ""}},
+         [](Lines& mine) { mine.lines[0].note = "Gold rim"; },
+         {{QUuid::createUuid(), "Vase", "30", ""}},
+         {"Vase 30", "Mug 18 Gold rim"},
+         0,
+         {"Vase 30", "Mug 18 Gold rim"},
+         {"Vase 30"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (keep ? ", kept" : ", removal taken"));
+            OpenedLines o(c.opened);
+            Lines mine = o.opened;
+            c.here(mine);
+            const Lines stored{"New", c.there};
+            o.merge.takeIn(mine, stored);
+            EXPECT_EQ(shown(mine), c.merged);
+            // What was taken in keeps the id the record has.
+            for (const Line& line : stored.lines) {
+                EXPECT_TRUE(std::any_of(mine.lines.cbegin(), mine.lines.cend(),
+                                        [&](const Line& own) { return own.key == line.key && own.name == line.name; }))
+                    << line.name.toStdString();
+            }
+            if (c.asked < 0) {
+                EXPECT_FALSE(o.merge.hasConflicts());
+                break;
+            }
+            const QUuid asked = c.opened[std::size_t(c.asked)].key;
+            ASSERT_EQ(o.merge.partConflicts(1), QList<QUuid>{asked});
+            EXPECT_FALSE(o.parts->storedPart(asked).has_value());
+            if (keep)
+                o.merge.keepMine(1, asked);
+            else
+                o.merge.takeStored(1, mine, asked);
+            const QStringList chosen = keep ? c.kept : c.taken;
+            EXPECT_EQ(shown(mine), chosen);
+            // The other window saves again, unchanged: nothing more to take in or ask.
+            EXPECT_TRUE(o.merge.takeIn(mine, stored).taken.isEmpty());
+            EXPECT_FALSE(o.merge.hasConflicts());
+            EXPECT_EQ(shown(mine), chosen);
+        }
+    }
 }
 
 // Lines saved in place keep their ids: a change that makes a line like another never
@@ -490,7 +534,7 @@ TEST(DraftMerge, AFieldHoldingATypedTextIsChangedHereWhateverValueItKept)
     const QUuid proof = o.opened.lines[1].key;
     o.parts->setTyped([&](const QUuid& part, qsizetype field) { return part == proof && field == 1; });
     Lines lines = o.opened;
-    Lines stored = savedAgain(o.opened);
+    Lines stored = o.opened;
     stored.lines.pop_back();
     o.merge.takeIn(lines, stored);
     EXPECT_EQ(shown(lines), (QStringList{"Mug 18", "Proof 5"}));

@@ -51,23 +51,10 @@ std::optional<QUuid> idOf(const Customer* customer)
     return customer ? std::optional<QUuid>(customer->id()) : std::nullopt;
 }
 
-// Writes the draft onto the stored line of its id; whether anything of it changed.
-bool writeLine(OrderLineItem& line, Product* product, const OrderLineItemDraft& draft)
+// The product of an id as the store holds it now, or none (also once deleted).
+OrderLineItemDraft::ProductOf productsOf(const StoreContext& store)
 {
-    const bool same = line.product() == product && line.productNameSnapshot() == draft.savedName()
-        && line.quantity() == draft.quantity && line.personalization() == draft.personalization
-        && line.materialNotes() == draft.materialNotes && line.unitRetailPrice() == draft.unitRetailPrice
-        && line.unitCost() == draft.unitCost;
-    if (same)
-        return false;
-    line.setProduct(product);
-    line.setProductNameSnapshot(draft.savedName());
-    line.setQuantity(draft.quantity);
-    line.setPersonalization(draft.personalization);
-    line.setMaterialNotes(draft.materialNotes);
-    line.setUnitRetailPrice(draft.unitRetailPrice);
-    line.setUnitCost(draft.unitCost);
-    return true;
+    return [&store](const std::optional<QUuid>& id) { return recordWithID<Product>(store, id); };
 }
 
 } // namespace
@@ -92,7 +79,7 @@ OrderEditorDraft OrderEditorDraft::start(const OrderEditorInputs& inputs, const 
     return draft;
 }
 
-OrderEditorDraft OrderEditorDraft::of(const CustomerOrder& order)
+OrderEditorDraft OrderEditorDraft::of(CustomerOrder& order)
 {
     OrderEditorDraft draft;
     draft.selectedCustomerID = idOf(order.customer());
@@ -108,8 +95,14 @@ OrderEditorDraft OrderEditorDraft::of(const CustomerOrder& order)
     draft.shippingTrackingNumber = order.shippingTrackingNumber();
     draft.salesTaxRate = order.salesTaxRate();
     draft.lineItems.reserve(std::size_t(order.lineItems().size()));
-    for (const OrderLineItem* line : order.lineItems())
+    for (OrderLineItem* line : order.lineItems()) {
+        // A line is known by its id alone, in every window and at every take-in: one
+        // stored without an id (none is made so, but a file may hold one) is given one in
+        // the store as it is read, never told apart from the others by what it holds.
+        if (line->id().isNull())
+            line->setId(QUuid::createUuid());
         draft.lineItems.emplace_back(*line);
+    }
     return draft;
 }
 
@@ -120,9 +113,7 @@ void OrderEditorDraft::setDueDay(QDate day, const QTimeZone& timeZone)
 
 std::shared_ptr<OrderEditorDraft::LinesMerge> OrderEditorDraft::linesMerge(const StoreContext& store)
 {
-    const OrderLineItemDraft::ProductOf productOf = [&store](const std::optional<QUuid>& id) -> const Product* {
-        return recordWithID<Product>(store, id);
-    };
+    const OrderLineItemDraft::ProductOf productOf = productsOf(store);
     return std::make_shared<LinesMerge>(&OrderEditorDraft::lineItems, &OrderLineItemDraft::id,
                                         OrderLineItemDraft::fields(productOf),
                                         OrderLineItemDraft::partRules(productOf));
@@ -246,8 +237,10 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
 
     // Each saved line linked to its product as the store holds it now: one made after the
     // editor opened too. A line the edited order still has is written in place under its
-    // id; any other is a new record with a new id (a line kept here after another window
-    // removed it included: that id is gone).
+    // id, which is the one the store knows it by (the editor keeps it through every
+    // take-in); any other is a new record with a new id (a line kept here after another
+    // window removed it included: that id is gone).
+    const OrderLineItemDraft::ProductOf productOf = productsOf(store);
     QHash<QUuid, OrderLineItem*> former;
     if (inputs.order) {
         for (OrderLineItem* line : inputs.order->lineItems())
@@ -259,15 +252,15 @@ OrderEditorDraft::Outcome OrderEditorDraft::save(StoreContext& store, const Orde
     for (const OrderLineItemDraft& draft : lineItems) {
         if (!draft.isSavable())
             continue;
-        Product* product = recordWithID<Product>(store, draft.productID);
         if (OrderLineItem* kept = former.take(draft.id)) {
-            changedInPlace = writeLine(*kept, product, draft) || changedInPlace;
+            changedInPlace = draft.writeInto(*kept, productOf) || changedInPlace;
             lines.append(kept);
         } else {
-            added.append(new OrderLineItem(QUuid::createUuid(), product, draft.savedName(), draft.quantity,
-                                           draft.personalization, draft.materialNotes, draft.unitRetailPrice,
-                                           draft.unitCost));
-            lines.append(added.last());
+            auto* line = new OrderLineItem();
+            line->setId(QUuid::createUuid());
+            draft.writeInto(*line, productOf);
+            added.append(line);
+            lines.append(line);
         }
     }
 

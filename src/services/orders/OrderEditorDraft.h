@@ -71,12 +71,13 @@ struct OrderEditorDraft {
     static OrderEditorDraft start(const OrderEditorInputs& inputs, const QDateTime& now,
                                   const QTimeZone& timeZone = QTimeZone::systemTimeZone());
     // The order as it stands, field by field (no customer when it has none); each line's
-    // draft keeps the stored line's id.
-    static OrderEditorDraft of(const CustomerOrder& order);
+    // draft keeps the stored line's id (a stored line without one is given one first).
+    static OrderEditorDraft of(CustomerOrder& order);
 
     // How the lines follow the order's changes elsewhere: merged line by line, a line of
-    // the record as it stands paired with one as last taken in by its id (which Save
-    // keeps), products compared as `store` holds them at each take-in.
+    // the record as it stands paired with one as last taken in by its id alone (a line
+    // taken in keeps the id the store knows it by, and Save writes it under that id),
+    // products compared as `store` holds them at each take-in.
     using LinesMerge = PartListMerge<OrderEditorDraft, OrderLineItemDraft>;
     static std::shared_ptr<LinesMerge> linesMerge(const StoreContext& store);
 
@@ -105,12 +106,13 @@ struct OrderEditorDraft {
 
     // Validates (and refuses figures past the bound, naming the line that weighs most),
     // then writes: an edited order gets every field; each line it still has is written in
-    // place under its id, a line it does not have (added here, or kept here after another
-    // window removed it) is a new record with a new id, and a line it has that Save leaves
-    // out is deleted; each is linked to its product as the store holds it now. Its money
-    // figures are worked out again only when its saved lines, discount or rate differ
-    // from those it had. A new order is numbered after the orders in the store at this
-    // moment, inserted and saved at once, so that a refusal is known here.
+    // place under its id, field by field, a line it does not have (added here, or kept
+    // here after another window removed it) is a new record with a new id, and a line it
+    // has that Save leaves out is deleted; each is linked to its product as the store
+    // holds it now. Its money figures are worked out again only when its saved lines,
+    // discount or rate differ from those it had. A new order is numbered after the orders
+    // in the store at this moment, inserted and saved at once, so that a refusal is known
+    // here.
     // Returns the order, or the fault with nothing of the new order left in the store.
     struct Outcome {
         CustomerOrder* order = nullptr;

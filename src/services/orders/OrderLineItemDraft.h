@@ -39,7 +39,8 @@ struct OrderLineItemDraft {
     // One unit of the product at its suggested retail price and its unit cost.
     explicit OrderLineItemDraft(const Product& product);
     // The stored line exactly as it was saved (its id too), however the product has
-    // changed since.
+    // changed since. A line is known by its id: OrderEditorDraft::of gives one to a stored
+    // line that has none before reading it.
     explicit OrderLineItemDraft(const OrderLineItem& lineItem);
 
     // Blank, material, packaging and overhead of one unit, unrounded; labour plays no part.
@@ -69,19 +70,49 @@ struct OrderLineItemDraft {
     bool operator==(const OrderLineItemDraft&) const = default;
 
     // The product of an id as the store holds it now, or none (also once deleted).
-    using ProductOf = std::function<const Product*(const std::optional<QUuid>&)>;
+    using ProductOf = std::function<Product*(const std::optional<QUuid>&)>;
 
-    // What a line holds, field by field, for following its changes elsewhere (every field
-    // but the id), in this order. The product is compared as `productOf` finds it now: one
-    // deleted since counts as none, so its deletion is no one's change of the line.
+    // A line's fields (every one but the id), in this order: the one description of them
+    // that following a line's changes elsewhere, reading a stored line, Save and the
+    // owner's questions all go by, so that none of them can miss a field.
     enum class Field { product, name, quantity, personalization, materials, unitRetail, unitCost };
+    // How a field's value is told to the owner, in the screen's own forms.
+    struct ValueTexts {
+        std::function<QString(const QString&)> text;
+        std::function<QString(const Decimal&)> amount;
+    };
+    struct FieldDescription {
+        Field field;
+        // As a question names it ("unit retail").
+        QString name;
+        // Whether two drafts hold the same value. The product is compared as `productOf`
+        // finds it now: one deleted since counts as none, so its deletion is no one's
+        // change of the line.
+        std::function<bool(const OrderLineItemDraft&, const OrderLineItemDraft&, const ProductOf&)> same;
+        // Copies the value from one draft into another.
+        std::function<void(OrderLineItemDraft& to, const OrderLineItemDraft& from)> take;
+        // The value as the stored line holds it, exactly as saved.
+        std::function<void(OrderLineItemDraft& to, const OrderLineItem& from)> read;
+        // Writes the value as Save stores it (the name trimmed, the product as `productOf`
+        // finds it now) into the stored line; whether that changed it.
+        std::function<bool(OrderLineItem& to, const OrderLineItemDraft& from, const ProductOf&)> write;
+        // The value as the owner is told of it.
+        std::function<QString(const OrderLineItemDraft&, const ProductOf&, const ValueTexts&)> shown;
+    };
+    static const std::vector<FieldDescription>& fieldDescriptions();
+    static const FieldDescription& fieldDescription(Field field);
+
+    // The fields as the merge compares and copies them.
     static std::vector<DraftField<OrderLineItemDraft>> fields(const ProductOf& productOf);
     // How lines are merged besides their fields: a line of another product is another
     // line (its product swapped on one side and the line changed on the other is one
-    // choice of either version); a line Save would leave out is the owner's removal of it;
-    // and, for lines saved before a save kept their ids, a line of the same product or a
-    // custom line of the same name is the same line changed.
+    // choice of either version); a line Save would leave out is the owner's removal of it.
+    // Lines are paired by their ids alone, never by what they hold.
     static PartRules<OrderLineItemDraft> partRules(const ProductOf& productOf);
+
+    // Writes the draft into the stored line of its id, field by field; whether anything
+    // of it changed.
+    bool writeInto(OrderLineItem& line, const ProductOf& productOf) const;
 };
 
 // The product of `products` with that id, or none.

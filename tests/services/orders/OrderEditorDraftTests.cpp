@@ -4,6 +4,7 @@
 
 #include "services/orders/OrderEditorDraft.h"
 
+#include "store/RecordWithID.h"
 #include "support/StoreFixture.h"
 #include "support/StoreFaults.h"
 
@@ -399,6 +400,81 @@ TEST_F(OrderEditorDraftTest, SavingAnEditWritesItsLinesInPlaceAndKeepsTheFigures
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0]->id(), keptID);
     EXPECT_EQ(stored[1]->productNameSnapshot(), "Sticker");
+}
+
+// A line's fields go by their one description: Save writes each into the stored line,
+// reading it back gives each as saved, and the merge tells each apart from the others.
+TEST_F(OrderEditorDraftTest, EveryFieldOfALineIsWrittenReadAndMergedByItsOneDescription)
+{
+    const auto productOf = [this](const std::optional<QUuid>& id) { return recordWithID<Product>(*store, id); };
+    OrderLineItemDraft line(*product("Mug"));
+    line.productNameSnapshot = " Mug ";
+    line.quantity = 3;
+    line.personalization = "Anna";
+    line.materialNotes = "Gold rim";
+    line.unitRetailPrice = d("18.5");
+    line.unitCost = d("6.25");
+    OrderLineItemDraft other(*product("Vase"));
+    other.productNameSnapshot = "Vase";
+    other.quantity = 2;
+    other.personalization = "Zed";
+    other.materialNotes = "Matte";
+    other.unitRetailPrice = d("30");
+    other.unitCost = d("9");
+
+    OrderLineItem stored;
+    EXPECT_TRUE(line.writeInto(stored, productOf));
+    EXPECT_FALSE(line.writeInto(stored, productOf));
+    OrderLineItemDraft read(stored);
+    read.id = line.id;
+    OrderLineItemDraft saved = line;
+    saved.productNameSnapshot = "Mug"; // stored trimmed
+    EXPECT_EQ(read, saved);
+
+    const std::vector<DraftField<OrderLineItemDraft>> fields = OrderLineItemDraft::fields(productOf);
+    ASSERT_EQ(fields.size(), OrderLineItemDraft::fieldDescriptions().size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(OrderLineItemDraft::fieldDescriptions()[i].name.toStdString());
+        OrderLineItemDraft changed = saved;
+        fields[i].take(changed, other);
+        for (std::size_t j = 0; j < fields.size(); ++j)
+            EXPECT_EQ(fields[j].same(changed, saved), i != j) << j;
+        EXPECT_TRUE(changed.writeInto(stored, productOf));
+        OrderLineItemDraft back(stored);
+        back.id = changed.id;
+        EXPECT_EQ(back, changed);
+        saved.writeInto(stored, productOf);
+    }
+}
+
+// A line is known by its id alone: one stored without an id (none is made so, but a file
+// may hold one) is given one as it is read, in the store, so that every window and every
+// take-in knows it by the same id and Save writes it in place.
+TEST_F(OrderEditorDraftTest, AStoredLineWithoutAnIdIsGivenOneInTheStoreAsItIsRead)
+{
+    Customer* ava = addCustomer("Ava");
+    OrderLineItem* mug = makeLine("Mug");
+    OrderLineItem* tote = makeLine("Tote");
+    mug->setId(QUuid());
+    CustomerOrder* order = store->insert(makeOrder("QDV-20250131-001", ava, {mug, tote}));
+    ASSERT_TRUE(store->save());
+
+    const OrderEditorDraft read = OrderEditorDraft::of(*order);
+    ASSERT_EQ(read.lineItems.size(), 2);
+    EXPECT_FALSE(read.lineItems[0].id.isNull());
+    EXPECT_EQ(read.lineItems[0].id, mug->id());
+    EXPECT_EQ(read.lineItems[1].id, tote->id());
+    // Read again (another window, a take-in): the same id, and Save writes the line in place.
+    OrderEditorDraft again = OrderEditorDraft::of(*order);
+    EXPECT_EQ(again.lineItems[0].id, read.lineItems[0].id);
+    again.lineItems[0].quantity = 2;
+    ASSERT_FALSE(save(again, order).fault.has_value());
+    EXPECT_EQ(order->lineItems(), (QList<OrderLineItem*>{mug, tote}));
+    EXPECT_EQ(mug->quantity(), 2);
+
+    const QUuid id = mug->id();
+    reopen();
+    EXPECT_EQ(store->fetch<CustomerOrder>().first()->lineItems().first()->id(), id);
 }
 
 namespace {

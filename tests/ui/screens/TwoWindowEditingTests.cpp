@@ -819,3 +819,111 @@ TEST_F(TwoWindowEditingTest, ALinesProductDeletedElsewhereIsNamedOnTheLineWhichK
     ASSERT_TRUE(save(sheet));
     EXPECT_EQ(storedLines(), (QStringList{"Mug (custom) $10.00", "Proof Revision (custom) $10.00"}));
 }
+
+// A line is known by its id alone. Another window leaves every line out and adds two of
+// its own (a Mug like the one changed here among them): the lines it left out are
+// removed, the one changed here is asked about, the two it added are stored as it made
+// them. Save then writes every line under the id the store knows it by, so a third
+// window, which changed one of them meanwhile, is told of no removal.
+TEST_F(TwoWindowEditingTest, LinesReplacedInAnotherWindowAreRemovedAndAddedThereAndKeepTheirIds)
+{
+    CustomerOrder* edited = addOrder("QDV-31", {{"Mug", 1, "Anna", ""}, {"Tote Bag", 2, "", ""}, {"Cap", 1, "Blue", ""}});
+    productNamed("Sticker");
+    settle();
+    OrderEditorView* first = openOrder(edited);
+    first->lineRows()[0]->quantityStepper()->stepUp();
+    first->lineRows()[0]->quantityStepper()->stepUp();
+
+    OrderEditorView* second = openOrder(edited);
+    for (OrderLineItemEditorRow* row : second->lineRows()) {
+        pick(row->productPicker(), "Custom Product");
+        retypeField(row->nameField(), "");
+    }
+    second->addProductLine();
+    pick(second->lineRows().last()->productPicker(), "Mug");
+    second->lineRows().last()->personalizationField()->setPlainText("Zed");
+    second->addProductLine();
+    pick(second->lineRows().last()->productPicker(), "Sticker");
+    for (int step = 0; step < 3; ++step)
+        second->lineRows().last()->quantityStepper()->stepUp();
+    ASSERT_TRUE(save(second));
+    settle();
+    QList<QUuid> ids;
+    for (const OrderLineItem* line : edited->lineItems())
+        ids.append(line->id());
+    ASSERT_EQ(ids.size(), 2);
+
+    // A third window, opened on the lines as replaced, changes the Sticker.
+    OrderEditorView* third = openOrder(edited);
+    retype(third->lineRows()[1]->materialsField(), "Matte");
+
+    RecordChangesPanel* changes = first->recordChanges();
+    EXPECT_EQ(asked(first).join(" | ").toStdString(),
+              "Mug (line 3) was removed in another window and changed here. Which do you keep?");
+    ASSERT_NE(changes->keepMineButton(0), nullptr);
+    QTest::mouseClick(changes->keepMineButton(0), Qt::LeftButton);
+    ASSERT_TRUE(save(first));
+    settle();
+    ASSERT_EQ(edited->lineItems().size(), 3);
+    EXPECT_EQ(edited->lineItems()[0]->id(), ids[0]);
+    EXPECT_EQ(edited->lineItems()[1]->id(), ids[1]);
+
+    EXPECT_EQ(asked(third).join(" | ").toStdString(), "");
+    ASSERT_TRUE(save(third));
+    EXPECT_EQ(linesOf("QDV-31").join(" | ").toStdString(),
+              "Mug (Mug) × 1 Zed | Sticker (Sticker) × 4  Matte | Mug (Mug) × 3 Anna");
+}
+
+// The only line replaced in one window while the other replaces it too, or changes it:
+// the line each added is stored as made; a line changed here and removed there is asked
+// about, and either answer keeps the other window's line.
+TEST_F(TwoWindowEditingTest, TheOnlyLineReplacedElsewhereIsRemovedThereWhatEverHappenedHere)
+{
+    const struct {
+        const char* name;
+        bool replacedHere; // else its quantity changed here
+        bool keep;
+        const char* asked;
+        const char* stored;
+    } cases[] = {
+        {"both replace it", true, false, "", "Vase (Vase) × 1 | Cap (Cap) × 1"},
+        {"changed here, kept", false, true,
+         "Mug was removed in another window and changed here. Which do you keep?",
+         "Vase (Vase) × 1 | Mug (Mug) × 2"},
+        {"changed here, removal taken", false, false,
+         "Mug was removed in another window and changed here. Which do you keep?", "Vase (Vase) × 1"},
+    };
+    productNamed("Vase");
+    productNamed("Cap");
+    int number = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString orderNumber = QStringLiteral("QDV-%1").arg(++number);
+        CustomerOrder* edited = addOrder(orderNumber, {{"Mug", 1, "", ""}});
+        const auto replace = [this](OrderEditorView* sheet, const QString& product) {
+            pick(sheet->lineRows()[0]->productPicker(), "Custom Product");
+            retypeField(sheet->lineRows()[0]->nameField(), "");
+            sheet->addProductLine();
+            pick(sheet->lineRows().last()->productPicker(), product);
+        };
+        OrderEditorView* first = openOrder(edited);
+        if (c.replacedHere)
+            replace(first, "Cap");
+        else
+            first->lineRows()[0]->quantityStepper()->stepUp();
+        OrderEditorView* second = openOrder(edited);
+        replace(second, "Vase");
+        ASSERT_TRUE(save(second));
+        settle();
+
+        EXPECT_EQ(asked(first).join(" | ").toStdString(), c.asked);
+        if (*c.asked) {
+            RecordChangesPanel* changes = first->recordChanges();
+            ASSERT_NE(changes->keepMineButton(0), nullptr);
+            QTest::mouseClick(c.keep ? changes->keepMineButton(0) : changes->useStoredButton(0), Qt::LeftButton);
+        }
+        ASSERT_TRUE(save(first));
+        EXPECT_EQ(linesOf(orderNumber).join(" | ").toStdString(), c.stored);
+        ada = store->first<Customer>();
+    }
+}

@@ -395,41 +395,21 @@ RecordConflict OrderEditorView::lineConflict(const OrderEditorDraft& mine, const
         conflict.stored = versionSummary(*stored, *own);
         return conflict;
     }
-    using Field = OrderLineItemDraft::Field;
-    const auto described = [this](Field field, const OrderLineItemDraft& line) -> std::pair<QString, QString> {
-        const auto amount = [](const Decimal& value) {
-            return DecimalField::formatted(value, DecimalField::Format::currency);
-        };
-        switch (field) {
-        case Field::product: {
-            const Product* product = recordWithID<Product>(m_store, line.productID);
-            return {QStringLiteral("product"),
-                    product ? product->name()
-                            : (line.productID ? QStringLiteral("a deleted product") : QStringLiteral("Custom Product"))};
-        }
-        case Field::name:
-            return {QStringLiteral("name"), describedText(line.productNameSnapshot)};
-        case Field::quantity:
-            return {QStringLiteral("quantity"), QString::number(qint64(line.quantity))};
-        case Field::personalization:
-            return {QStringLiteral("personalization"), describedText(line.personalization)};
-        case Field::materials:
-            return {QStringLiteral("materials"), describedText(line.materialNotes)};
-        case Field::unitRetail:
-            return {QStringLiteral("unit retail"), amount(line.unitRetailPrice)};
-        case Field::unitCost:
-            return {QStringLiteral("unit cost"), amount(line.unitCost)};
-        }
-        return {};
+    // Each field as the line's one description names it and tells its value.
+    const OrderLineItemDraft::ProductOf productOf = [this](const std::optional<QUuid>& id) {
+        return recordWithID<Product>(m_store, id);
     };
+    const OrderLineItemDraft::ValueTexts texts{
+        describedText, [](const Decimal& value) { return DecimalField::formatted(value, DecimalField::Format::currency); }};
     QStringList mineValues;
     QStringList storedValues;
     for (qsizetype field : m_linesMerge->conflictingFields(part)) {
-        auto [fieldName, here] = described(Field(field), *own);
+        const auto& description = OrderLineItemDraft::fieldDescription(OrderLineItemDraft::Field(field));
         // A text typed here and refused is what the owner has here.
-        here = typedText(lineWidget(part, Field(field))).value_or(here);
-        const QString there = described(Field(field), *stored).second;
-        conflict.differences.append({fieldName, here, there});
+        const QString here = typedText(lineWidget(part, description.field))
+                                 .value_or(description.shown(*own, productOf, texts));
+        const QString there = description.shown(*stored, productOf, texts);
+        conflict.differences.append({description.name, here, there});
         mineValues.append(here);
         storedValues.append(there);
     }
