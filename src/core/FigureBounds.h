@@ -22,10 +22,15 @@ NumberBounds minutesBounds();
 // month has).
 NumberBounds monthHoursBounds();
 
+// Why `percentage` is refused where a percentage cannot be below zero (a tax, an
+// overhead or a margin: "Enter a percentage of zero or more."); empty when it is taken.
+QString percentageRefusal(const Decimal& percentage);
+
 // A profit margin is the share of the price left as profit (a percentage, held to
-// percentBounds), which no price worked out from a cost reaches: less than 100 %. Why
-// `margin` is refused as a margin ("A profit margin must be less than 100%."); empty
-// when it is taken. Every field that takes a margin asks this first, before the bounds
-// of a percentage. (Between 95 % and 100 % the pricing itself prices at 95 %; those are
-// taken.)
+// percentBounds): from 0 (a price that just covers the cost) to less than 100 %, which
+// no price worked out from a cost reaches. Why `margin` is refused as a margin (below 0
+// as any percentage that cannot be below zero, "A profit margin must be less than
+// 100%." from 100 up); empty when it is taken. Every field that takes a margin asks
+// this first, before the bounds of a percentage. (From 95 % up the pricing itself
+// prices at 95 %; those are taken, and the figures say so.)
 QString marginRefusal(const Decimal& margin);

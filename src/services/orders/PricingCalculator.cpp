@@ -27,11 +27,17 @@ const Decimal kWholesaleMarginCap(45);
 
 } // namespace
 
-Decimal PricingCalculator::price(const Decimal& forCost, const Decimal& marginPercentage)
+Decimal PricingCalculator::pricedMargin(const Decimal& marginPercentage)
 {
     Decimal margin = marginPercentage > Decimal(0) ? marginPercentage : Decimal(0);
     if (margin > Decimal(95))
         margin = Decimal(95);
+    return margin;
+}
+
+Decimal PricingCalculator::price(const Decimal& forCost, const Decimal& marginPercentage)
+{
+    const Decimal margin = pricedMargin(marginPercentage);
     const Decimal divisor = Decimal(1) - margin / kHundred;
     // After the clamp the divisor is at least 0.05; the guard only protects the formula.
     if (divisor > Decimal(0))

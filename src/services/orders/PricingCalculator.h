@@ -59,9 +59,13 @@ class PricingCalculator {
 public:
     PricingResult calculate(const PricingInput& input) const;
 
+    // The margin a price is worked out at for a desired `marginPercentage`: held between
+    // 0 and 95, so a price stays finite (at most twenty times the cost). Where it differs
+    // from the margin desired, the suggested prices are those of this margin.
+    static Decimal pricedMargin(const Decimal& marginPercentage);
+
 private:
-    // The price that earns the given gross margin on the cost; the margin is
-    // held between 0 and 95 so the price stays finite (at most twenty times the cost).
+    // The price that earns the given gross margin on the cost, at its pricedMargin.
     static Decimal price(const Decimal& forCost, const Decimal& marginPercentage);
 };
 

@@ -7,6 +7,7 @@
 #include "ui/components/DecimalField.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/MarginPricingNote.h"
 #include "ui/components/PageHeader.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/StoppedLine.h"
@@ -44,8 +45,8 @@ PricingProfitView::PricingProfitView(QWidget* parent)
             m_state.*spec.cell, QString::fromLatin1(spec.name), this, [this] { refresh(); });
         if (spec.bounds)
             field->setBounds(spec.bounds());
-        // A margin of 100 % or more is no margin any price earns: the figures would be
-        // those of another margin than the one shown.
+        // The pricing suggests no price below the cost, and no price earns a margin of
+        // 100 %: the figures of a margin outside those would be those of another margin.
         if (spec.cell == &State::targetMargin)
             field->setCheck(&marginRefusal);
         inputs->addRow(QString::fromLatin1(spec.label), field);
@@ -59,6 +60,11 @@ PricingProfitView::PricingProfitView(QWidget* parent)
         auto* row = new InfoRow(QString::fromLatin1(label), QString());
         pricing->addWideRow(row);
         m_rows.append(row);
+        // Under the suggested retail price: the margin it was priced at, where not the target.
+        if (QLatin1String(label) == QLatin1String("Suggested retail")) {
+            m_retailMarginNote = new MarginPricingNote(QStringLiteral("suggestedRetailMarginNote"));
+            pricing->addWideRow(m_retailMarginNote);
+        }
     }
     m_sections = {inputs, pricing};
     FormSection::alignLabelColumns(m_sections);
@@ -95,6 +101,7 @@ void PricingProfitView::refresh()
         m_badge->setStatus(FormRefusals::notWorkedOut(), studioColor(StudioColor::gray, palette()));
         for (InfoRow* row : std::as_const(m_rows))
             row->setValue(FormRefusals::notWorkedOut());
+        m_retailMarginNote->clear();
         return;
     }
     const PricingResult priced = result();
@@ -107,4 +114,5 @@ void PricingProfitView::refresh()
                              localizedShortPercentText(priced.grossMarginPercentage)};
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setValue(values.at(i));
+    m_retailMarginNote->showFor(m_state.targetMargin);
 }

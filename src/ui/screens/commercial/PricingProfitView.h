@@ -20,6 +20,7 @@
 class DecimalField;
 class FormSection;
 class InfoRow;
+class MarginPricingNote;
 class StatusBadge;
 
 class PricingProfitView : public QWidget {
@@ -46,6 +47,9 @@ public:
     // The result row under that label ("Total cost", ...), or null.
     InfoRow* row(const QString& label) const;
     QList<FormSection*> sections() const { return m_sections; }
+    // Under the suggested retail price, where the target is priced at another margin
+    // (from 95 % up at 95 %): says which; hidden otherwise.
+    MarginPricingNote* suggestedRetailMarginNote() const { return m_retailMarginNote; }
     // Over the answer: why it is not worked out; hidden while it has nothing to say.
     QLabel* figuresStoppedLine() const { return m_figuresStopped; }
 
@@ -56,6 +60,7 @@ private:
     StatusBadge* m_badge = nullptr;
     QList<DecimalField*> m_fields;
     QList<InfoRow*> m_rows;
+    MarginPricingNote* m_retailMarginNote = nullptr;
     QList<FormSection*> m_sections;
     StoppedLine* m_figuresStopped = nullptr;
     FormRefusals::Gate m_figuresTaken{this, [this](const QString& text) { m_figuresStopped->say(text); }};

@@ -11,6 +11,7 @@
 #include "ui/components/DisclosureButton.h"
 #include "ui/components/FormControls.h"
 #include "ui/components/InfoRow.h"
+#include "ui/components/MarginPricingNote.h"
 #include "ui/components/Materials.h"
 #include "ui/components/StatusBadge.h"
 #include "ui/components/StoppedLine.h"
@@ -110,8 +111,8 @@ void PricingCalculatorPanel::makeContent()
         percent->setBounds(percentBounds());
     for (DecimalField* minutes : {m_designMinutes, m_productionMinutes})
         minutes->setBounds(minutesBounds());
-    // A margin of 100 % or more is no margin any price earns: the figures would be those
-    // of another margin than the one shown.
+    // The pricing suggests no price below the cost, and no price earns a margin of
+    // 100 %: the figures of a margin outside those would be those of another margin.
     m_desiredMargin->setCheck(&marginRefusal);
 
     // Between the fields and the figures: why the figures are not those of the fields.
@@ -123,12 +124,15 @@ void PricingCalculatorPanel::makeContent()
     m_suggestedRetail = addFigure(8, 0, QStringLiteral("Suggested retail"), QStringLiteral("suggestedRetailRow"));
     m_suggestedWholesale =
         addFigure(8, 1, QStringLiteral("Suggested wholesale"), QStringLiteral("suggestedWholesaleRow"));
-    m_grossProfit = addFigure(9, 0, QStringLiteral("Gross profit"), QStringLiteral("grossProfitRow"));
-    m_grossMargin = addFigure(9, 1, QStringLiteral("Gross margin"), QStringLiteral("grossMarginRow"));
-    m_netAfterFees = addFigure(10, 0, QStringLiteral("Net after fees"), QStringLiteral("netAfterFeesRow"));
+    // Under the suggested retail price: the margin it was priced at, where not the one typed.
+    m_retailMarginNote = new MarginPricingNote(QStringLiteral("suggestedRetailMarginNote"));
+    m_grid->addWidget(m_retailMarginNote, 9, 0, 1, kColumnsPerCell);
+    m_grossProfit = addFigure(10, 0, QStringLiteral("Gross profit"), QStringLiteral("grossProfitRow"));
+    m_grossMargin = addFigure(10, 1, QStringLiteral("Gross margin"), QStringLiteral("grossMarginRow"));
+    m_netAfterFees = addFigure(11, 0, QStringLiteral("Net after fees"), QStringLiteral("netAfterFeesRow"));
     m_badge = new StatusBadge(QString(), QColor());
     m_badge->setObjectName(QStringLiteral("targetMarginBadge"));
-    m_grid->addWidget(m_badge, 10, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->addWidget(m_badge, 11, kColumnsPerCell, 1, kColumnsPerCell, Qt::AlignLeft | Qt::AlignVCenter);
 
     showQuietly(m_preset, m_values.preset);
     showResult();
@@ -226,6 +230,7 @@ void PricingCalculatorPanel::showResult()
         for (InfoRow* row : {m_totalCost, m_breakEven, m_suggestedRetail, m_suggestedWholesale, m_grossProfit,
                              m_grossMargin, m_netAfterFees})
             row->setValue(FormRefusals::notWorkedOut());
+        m_retailMarginNote->clear();
         m_badge->setStatus(FormRefusals::notWorkedOut(), studioColor(StudioColor::gray, palette()));
         return;
     }
@@ -233,6 +238,7 @@ void PricingCalculatorPanel::showResult()
     m_totalCost->setValue(shownAmountText(result.totalCost));
     m_breakEven->setValue(shownAmountText(result.breakEvenPrice));
     m_suggestedRetail->setValue(shownAmountText(result.suggestedRetailPrice));
+    m_retailMarginNote->showFor(m_values.desiredMargin);
     m_suggestedWholesale->setValue(shownAmountText(result.suggestedWholesalePrice));
     m_grossProfit->setValue(shownAmountText(result.grossProfit));
     m_grossMargin->setValue(localizedShortPercentText(result.grossMarginPercentage));

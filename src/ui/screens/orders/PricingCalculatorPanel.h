@@ -15,6 +15,7 @@
 class BusinessSettings;
 class DecimalField;
 class InfoRow;
+class MarginPricingNote;
 class QComboBox;
 class QLabel;
 class QGridLayout;
@@ -65,6 +66,9 @@ public:
     InfoRow* totalCostRow() const { return made(m_totalCost); }
     InfoRow* breakEvenRow() const { return made(m_breakEven); }
     InfoRow* suggestedRetailRow() const { return made(m_suggestedRetail); }
+    // Under the suggested retail price, where the desired margin is priced at another
+    // (from 95 % up at 95 %, below 0 at 0 %): says which; hidden otherwise.
+    MarginPricingNote* suggestedRetailMarginNote() const { return made(m_retailMarginNote); }
     InfoRow* suggestedWholesaleRow() const { return made(m_suggestedWholesale); }
     InfoRow* grossProfitRow() const { return made(m_grossProfit); }
     InfoRow* grossMarginRow() const { return made(m_grossMargin); }
@@ -115,6 +119,7 @@ private:
     InfoRow* m_totalCost = nullptr;
     InfoRow* m_breakEven = nullptr;
     InfoRow* m_suggestedRetail = nullptr;
+    MarginPricingNote* m_retailMarginNote = nullptr;
     InfoRow* m_suggestedWholesale = nullptr;
     InfoRow* m_grossProfit = nullptr;
     InfoRow* m_grossMargin = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/components/FormControls.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/GrowingTextEdit.h"
+#include "ui/components/MarginPricingNote.h"
 #include "ui/components/QuantityStepper.h"
 #include "ui/components/StoppedLine.h"
 
@@ -115,7 +116,18 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
                                  QStringLiteral("suggestedRetailPriceField"));
     m_wholesalePrice = decimalField(&ProductEditorDraft::wholesalePrice, NumberFormat::currency,
                                     QStringLiteral("wholesalePriceField"));
-    prices->addRow(QStringLiteral("Suggested retail price"), m_retailPrice);
+    // Beside the suggested retail price: the margin Calculate priced it at, where not the
+    // one typed.
+    m_retailMarginNote = new MarginPricingNote(QStringLiteral("suggestedRetailMarginNote"));
+    m_retailPrice->setAccessibleName(QStringLiteral("Suggested retail price"));
+    auto* retailRow = new QWidget;
+    auto* retailRowLayout = new QHBoxLayout(retailRow);
+    retailRowLayout->setContentsMargins(0, 0, 0, 0);
+    retailRowLayout->setSpacing(FormSection::fieldSpacing / 2);
+    retailRowLayout->addWidget(m_retailPrice, 1);
+    retailRowLayout->addWidget(m_retailMarginNote);
+    retailRow->setFocusProxy(m_retailPrice);
+    prices->addRow(QStringLiteral("Suggested retail price"), retailRow);
     prices->addRow(QStringLiteral("Wholesale price"), m_wholesalePrice);
     addSection(prices);
 
@@ -175,7 +187,10 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
              sheetField(&ProductEditorDraft::currentQuantity, m_currentQuantity),
              sheetField(&ProductEditorDraft::reorderPoint, m_reorderPoint)},
             [product = m_product] { return ProductEditorDraft::of(*product); }, [this] { return m_draft; },
-            [this](const ProductEditorDraft& merged) { m_draft = merged; });
+            [this](const ProductEditorDraft& merged) {
+                m_draft = merged;
+                forgetPricedRetailWhenChanged();
+            });
     }
 }
 
@@ -206,7 +221,10 @@ DecimalField* ProductEditorView::decimalField(Decimal ProductEditorDraft::*field
 {
     auto* edit = new DecimalField(m_draft.*field, format);
     edit->setObjectName(objectName);
-    edit->whenEdited(this, [this, field](const Decimal& value) { m_draft.*field = value; });
+    edit->whenEdited(this, [this, field](const Decimal& value) {
+        m_draft.*field = value;
+        forgetPricedRetailWhenChanged();
+    });
     return edit;
 }
 
@@ -262,6 +280,17 @@ void ProductEditorView::applySuggestedPricing()
     m_draft.wholesalePrice = result.suggestedWholesalePrice;
     m_retailPrice->setValue(m_draft.suggestedRetailPrice);
     m_wholesalePrice->setValue(m_draft.wholesalePrice);
+    m_pricedRetail = m_draft.suggestedRetailPrice;
+    m_retailMarginNote->showFor(m_draft.defaultProfitMarginPercent);
+}
+
+void ProductEditorView::forgetPricedRetailWhenChanged()
+{
+    // The note belongs to the price Calculate filled in, not to one typed or taken in since.
+    if (m_pricedRetail && !(m_draft.suggestedRetailPrice == *m_pricedRetail)) {
+        m_pricedRetail.reset();
+        m_retailMarginNote->clear();
+    }
 }
 
 bool ProductEditorView::commit()

@@ -15,7 +15,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
+class MarginPricingNote;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,7 +71,10 @@ public:
     // takes the focus and the line under the button names it ("Not calculated:
     // Blank-product cost") until the owner edits that field. Prices the price fields
     // would refuse (a trillion or more) fill neither field: the line says which ("Not
-    // calculated: the suggested retail would pass $999,999,999,999.99").
+    // calculated: the suggested retail would pass $999,999,999,999.99"). Where the margin
+    // is priced at another (from 95 % up at 95 %; a stored margin below 0 at 0 %), the
+    // note beside the suggested retail price says which, for as long as the field holds
+    // that price.
     void applySuggestedPricing();
 
     // The steppers' range; a stored quantity outside it stays as it is until stepped or typed over.
@@ -90,6 +95,7 @@ public:
     // The line under the button; hidden while it has nothing to say.
     QLabel* calculateStoppedLine() const { return m_calculateStopped; }
     QLineEdit* retailPriceField() const { return m_retailPrice; }
+    MarginPricingNote* retailMarginNote() const { return m_retailMarginNote; }
     QLineEdit* wholesalePriceField() const { return m_wholesalePrice; }
     QLineEdit* supplierField() const { return m_supplier; }
     QLineEdit* supplierItemNumberField() const { return m_supplierItemNumber; }
@@ -104,6 +110,7 @@ protected:
 private:
     using NumberFormat = DecimalField::Format;
     DecimalField* decimalField(Decimal ProductEditorDraft::*field, NumberFormat format, const QString& objectName);
+    void forgetPricedRetailWhenChanged();
     QuantityStepper* quantityStepper(std::int64_t ProductEditorDraft::*field, QLabel* label, const QString& caption,
                               const QString& objectName);
 
@@ -125,6 +132,9 @@ private:
     StoppedLine* m_calculateStopped = nullptr;
     FormRefusals::Gate m_calculationTaken{this, [this](const QString& text) { m_calculateStopped->say(text); }};
     DecimalField* m_retailPrice = nullptr;
+    MarginPricingNote* m_retailMarginNote = nullptr;
+    // The suggested retail price Calculate last filled in, while the field still holds it.
+    std::optional<Decimal> m_pricedRetail;
     DecimalField* m_wholesalePrice = nullptr;
     QLineEdit* m_supplier = nullptr;
     QLineEdit* m_supplierItemNumber = nullptr;

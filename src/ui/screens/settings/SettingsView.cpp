@@ -170,11 +170,14 @@ void SettingsNumberRow::refresh()
 
 QString SettingsNumberRow::refusal(Kind kind, const Decimal& value)
 {
-    if (value < Decimal(0))
-        return kind == Kind::money ? QStringLiteral("Enter an amount of zero or more.")
-                                   : QStringLiteral("Enter a percentage of zero or more.");
-    if (kind == Kind::margin)
+    switch (kind) {
+    case Kind::money:
+        return value < Decimal(0) ? QStringLiteral("Enter an amount of zero or more.") : QString();
+    case Kind::percentage:
+        return percentageRefusal(value);
+    case Kind::margin:
         return marginRefusal(value);
+    }
     return {};
 }
 

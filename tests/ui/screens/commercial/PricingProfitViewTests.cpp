@@ -44,7 +44,9 @@ TEST(PricingProfitViewTest, TypedInputsGiveTheCalculatorsPricesAndTheBadge)
          {"$52.00", "$94.55", "$94.55", "$42.55", "45%"}, false},
         {"target above the 95 % ceiling", {{"Target margin", "99.5"}},
          {"$52.00", "$1,040.00", "$94.55", "$988.00", "95%"}, true},
-        {"negative target prices at cost", {{"Target margin", "-10"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
+        {"a target of 0 prices at cost", {{"Target margin", "0"}}, {"$52.00", "$52.00", "$52.00", "$0.00", "0%"}, false},
+        {"a negative target is refused", {{"Target margin", "-10"}}, notWorkedOut, false,
+         "Not calculated: Target margin"},
         // While a field holds a refused text nothing is worked out: neither from the value
         // the field kept nor from the keys typed so far (the 1 of "1,5"); the field says
         // how to write 1.5 here.

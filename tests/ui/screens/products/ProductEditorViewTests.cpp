@@ -99,7 +99,7 @@ TEST_F(ProductEditorViewTest, SuggestedPricingUsesTheCostInputsAtTwentyFivePerHo
         {"labour alone at 25 per hour", "0", "0", "0", "0", "30", "0", "12.50", "12.50"},
         {"overhead counts as money", "0", "1", "0", "0", "0", "0", "1", "1"},
         {"a margin under 100 is held at 95", "10", "0", "0", "0", "0", "99.5", "200", "18.18"},
-        {"negative margin sells at cost", "10", "0", "0", "0", "0", "-10", "10", "10"},
+        {"a margin of 0 sells at cost", "10", "0", "0", "0", "0", "0", "10", "10"},
         {"margin below 45 prices both alike", "5", "0", "2", "0", "0", "30", "10", "10"},
     };
     for (const Case& c : cases) {
@@ -381,7 +381,7 @@ TEST_F(ProductEditorViewTest, EditingWritesEveryFieldAndKeepsIdentityBookmarkAnd
     typeInto(editor->overheadField(), "0.25");
     typeInto(editor->retailPriceField(), "30");
     typeInto(editor->wholesalePriceField(), "-1");
-    typeInto(editor->marginField(), "-5");
+    typeInto(editor->marginField(), "5");
     editor->supplierField()->setText("Steelco");
     editor->supplierItemNumberField()->setText("SC-9");
     editor->currentQuantityStepper()->stepUp();
@@ -403,7 +403,7 @@ TEST_F(ProductEditorViewTest, EditingWritesEveryFieldAndKeepsIdentityBookmarkAnd
     EXPECT_EQ(mug->overheadAllowance(), d("0.25"));
     EXPECT_EQ(mug->suggestedRetailPrice(), Decimal(30));
     EXPECT_EQ(mug->wholesalePrice(), Decimal(-1));
-    EXPECT_EQ(mug->defaultProfitMarginPercent(), Decimal(-5));
+    EXPECT_EQ(mug->defaultProfitMarginPercent(), Decimal(5));
     EXPECT_EQ(mug->supplier(), "Steelco");
     EXPECT_EQ(mug->supplierItemNumber(), "SC-9");
     EXPECT_EQ(mug->currentQuantity(), 8);
@@ -489,12 +489,12 @@ TEST_F(ProductEditorViewTest, AmountFieldsReadWhatTheyShowInOtherLocales)
         // Plain digits over the whole amount, and the shown number field read back.
         typeInto(editor->packagingCostField(), "75");
         typeInto(editor->laborMinutesField(), localizedNumberText(d("1234.5")));
-        typeInto(editor->marginField(), localizedNumberText(d("-12.5")));
+        typeInto(editor->marginField(), localizedNumberText(d("12.5")));
         editor->save();
         EXPECT_EQ(mug->blankProductCost(), d("12.75"));
         EXPECT_EQ(mug->packagingCost(), Decimal(75));
         EXPECT_EQ(mug->standardLaborMinutes(), d("1234.5"));
-        EXPECT_EQ(mug->defaultProfitMarginPercent(), d("-12.5"));
+        EXPECT_EQ(mug->defaultProfitMarginPercent(), d("12.5"));
     }
 }
 
