@@ -42,6 +42,13 @@ public:
     // A question with a destructive button and "Cancel"; true when the destructive one was chosen.
     virtual bool confirmDestructive(QWidget* parent, const QString& title, const QString& message,
                                     const QString& destructiveLabel) = 0;
+
+    // What the owner chose when asked whether to save before something goes on.
+    enum class SaveChoice { save, discard, cancel };
+    // A question with a button that saves first, one that goes on without saving and
+    // "Cancel", which goes back and changes nothing.
+    virtual SaveChoice askToSave(QWidget* parent, const QString& title, const QString& message,
+                                 const QString& saveLabel, const QString& discardLabel) = 0;
 };
 
 class Clipboard {

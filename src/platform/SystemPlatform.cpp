@@ -105,33 +105,49 @@ std::optional<QString> SystemFileDialogs::chooseFolder(QWidget* parent, const Fo
     return folders.first();
 }
 
-std::unique_ptr<QMessageBox> SystemConfirmationDialogs::confirmationBox(QWidget* parent, const QString& title,
-                                                                     const QString& message,
-                                                                     const QString& destructiveLabel)
+namespace {
+
+// A question's box: a short window title, the question in bold and the message below it,
+// with room for the message to run on a line or two rather than wrap in a narrow column.
+std::unique_ptr<QMessageBox> questionBox(QWidget* parent, const QString& windowTitle, const QString& title,
+                                         const QString& message)
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(destructiveLabel);
+    box->setWindowTitle(windowTitle);
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->addButton(destructiveLabel, QMessageBox::DestructiveRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
     // The box sizes itself by its short question; the message gets a readable line
     // length of its own (about 60 characters), but never more than it needs.
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         informative->setTextFormat(Qt::PlainText);
         const QFontMetrics metrics(informative->font());
         const int readable = metrics.averageCharWidth() * 60;
-        informative->setMinimumWidth(std::min(readable, metrics.horizontalAdvance(message)));
+        int widest = 0;
+        for (const QString& line : message.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        informative->setMinimumWidth(std::min(readable, widest));
     }
     if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         QFont bold = question->font();
         bold.setBold(true);
         question->setFont(bold);
     }
+    return box;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> SystemConfirmationDialogs::confirmationBox(QWidget* parent, const QString& title,
+                                                                     const QString& message,
+                                                                     const QString& destructiveLabel)
+{
+    auto box = questionBox(parent, destructiveLabel, title, message);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->addButton(destructiveLabel, QMessageBox::DestructiveRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     return box;
 }
 
@@ -142,6 +158,37 @@ bool SystemConfirmationDialogs::confirmDestructive(QWidget* parent, const QStrin
     box->exec();
     const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
     return role == QMessageBox::DestructiveRole;
+}
+
+std::unique_ptr<QMessageBox> SystemConfirmationDialogs::saveQuestionBox(QWidget* parent, const QString& title,
+                                                                     const QString& message,
+                                                                     const QString& saveLabel,
+                                                                     const QString& discardLabel)
+{
+    auto box = questionBox(parent, saveLabel, title, message);
+    QPushButton* save = box->addButton(saveLabel, QMessageBox::AcceptRole);
+    box->addButton(discardLabel, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+ConfirmationDialogs::SaveChoice SystemConfirmationDialogs::askToSave(QWidget* parent, const QString& title,
+                                                                     const QString& message,
+                                                                     const QString& saveLabel,
+                                                                     const QString& discardLabel)
+{
+    const std::unique_ptr<QMessageBox> box = saveQuestionBox(parent, title, message, saveLabel, discardLabel);
+    box->exec();
+    switch (box->buttonRole(box->clickedButton())) {
+    case QMessageBox::AcceptRole:
+        return SaveChoice::save;
+    case QMessageBox::DestructiveRole:
+        return SaveChoice::discard;
+    default:
+        return SaveChoice::cancel;
+    }
 }
 
 void SystemClipboard::setText(const QString& text)

@@ -40,6 +40,16 @@ public:
 
     bool confirmDestructive(QWidget* parent, const QString& title, const QString& message,
                             const QString& destructiveLabel) override;
+
+    // The box of a question whether to save: as a confirmation's, with the save button
+    // as the default (it loses nothing), then the one that goes on without saving;
+    // Escape and the window's close button are Cancel.
+    static std::unique_ptr<QMessageBox> saveQuestionBox(QWidget* parent, const QString& title,
+                                                        const QString& message, const QString& saveLabel,
+                                                        const QString& discardLabel);
+
+    SaveChoice askToSave(QWidget* parent, const QString& title, const QString& message, const QString& saveLabel,
+                         const QString& discardLabel) override;
 };
 
 class SystemClipboard : public Clipboard {

@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "platform/PlatformServices.h"
 #include "store/StoreContext.h"
 #include "ui/RootView.h"
 #include "ui/StudioEnvironment.h"
+#include "ui/UnsavedSheets.h"
 
 #include <QAction>
 #include <algorithm>
@@ -44,7 +46,7 @@ MainWindow::MainWindow(StudioEnvironment& environment, QWidget* parent)
     QAction* quit = fileMenu->addAction(QStringLiteral("Quit Thistlemarch Pro"));
     quit->setShortcuts(quitShortcuts(QKeySequence::keyBindings(QKeySequence::Quit)));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &MainWindow::quitApplication, Qt::QueuedConnection);
+    connect(quit, &QAction::triggered, this, &MainWindow::quitAskedByOwner, Qt::QueuedConnection);
 
     setMinimumSize(layoutMinimumSize());
     resize(preferredSize);
@@ -127,9 +129,22 @@ QList<MainWindow*> MainWindow::allWindows()
     return windows;
 }
 
+void MainWindow::quitAskedByOwner()
+{
+    // Asked before any window or sheet closes: Cancel, or a Save that stopped, leaves
+    // everything as it was.
+    if (!UnsavedSheets::mayEnd(m_environment.platform.confirmations(), this, UnsavedSheets::End::quit,
+                               UnsavedSheets::holdingChanges()))
+        return;
+    quitApplication();
+}
+
 void MainWindow::quitApplication()
 {
-    QApplication::closeAllWindows();
+    {
+        const UnsavedSheets::EndingWithoutAsking asked;
+        QApplication::closeAllWindows();
+    }
     // Every window closed (or none was open yet): nothing is left to end the event loop
     // on its own. A window that stayed open (its owner kept changes that could not be
     // saved) keeps the program running.
@@ -149,6 +164,12 @@ bool MainWindow::isLastOpenWindow() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!UnsavedSheets::endingWithoutAsking()
+        && !UnsavedSheets::mayEnd(m_environment.platform.confirmations(), this, UnsavedSheets::End::windowClose,
+                                  UnsavedSheets::holdingChanges(this))) {
+        event->ignore();
+        return;
+    }
     // Another window keeps working on the same store, so its autosave keeps writing.
     StoreContext& store = m_environment.store;
     // A store whose file another program replaced has kept its work beside it, and

@@ -22,8 +22,13 @@ public:
 
     // The studio windows that exist now, in no particular order.
     static QList<MainWindow*> allWindows();
-    // File → Quit: every window closes (the last one saves what is pending, and asks
-    // before anything that could not be saved is discarded), then the event loop ends.
+    // File → Quit and its keys: where a sheet in any window holds changes not saved, the
+    // owner is asked about them first (UnsavedSheets), and the quit goes on only as they
+    // answer; then as quitApplication.
+    void quitAskedByOwner();
+    // Every window closes (the last one saves what is pending, and asks before anything
+    // that could not be saved is discarded), then the event loop ends. It asks nothing of
+    // sheets: for a quit asked about already, or one that cannot wait (a signal).
     static void quitApplication();
 
     RootView* rootView() const { return m_root; }
@@ -51,7 +56,9 @@ public:
     static QRect fittedGeometry(const QRect& available, const QSize& preferred, const QMargins& frame);
 
 protected:
-    // The last window to close writes what is pending first; a failed write lets the owner stay.
+    // A window whose sheets hold changes not saved asks about them first (not while the
+    // program ends without asking). The last window to close writes what is pending
+    // first; a failed write lets the owner stay.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "ui/MainWindow.h"
 #include "ui/SaveFailureReporter.h"
 #include "ui/StoreTaskWindow.h"
+#include "ui/UnsavedSheets.h"
 #include "ui/components/DeliberateMessageBox.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSessionManager>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -87,8 +89,10 @@ int StudioApplication::run(std::unique_ptr<PlatformServices> platform,
 StudioApplication::StudioApplication(std::unique_ptr<PlatformServices> platform)
     : m_platform(std::move(platform))
 {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         installDesktopBehaviour(*application);
+        UnsavedSheets::closeWithoutAskingOnQuitEvents(*application);
+    }
 }
 
 StudioApplication::~StudioApplication()
@@ -153,6 +157,18 @@ std::optional<QString> StudioApplication::start()
                          });
     }
     m_environment = std::make_unique<StudioEnvironment>(StudioEnvironment{*m_store, *m_platform});
+#if QT_CONFIG(sessionmanager)
+    // A logout or shutdown that lets programs ask: sheets holding typed changes are asked
+    // about before the session goes on ending.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, m_store.get(),
+                         [this](QSessionManager& session) {
+                             if (!sessionEnding(session.allowsInteraction()))
+                                 session.cancel();
+                             session.release();
+                         });
+    }
+#endif
     return std::nullopt;
 }
 
@@ -343,10 +359,24 @@ void StudioApplication::reportReplacement(const QString& report)
         MainWindow::quitApplication();
 }
 
+bool StudioApplication::sessionEnding(bool mayAsk)
+{
+    // Discard closes nothing here: the session's end closes the windows, and should it be
+    // called off, the sheets not saved are still open.
+    return !mayAsk
+        || UnsavedSheets::mayEnd(m_platform->confirmations(), QApplication::activeWindow(),
+                                 UnsavedSheets::End::session, UnsavedSheets::holdingChanges());
+}
+
 void StudioApplication::requestQuit(Ending how)
 {
     switch (m_task) {
     case Task::none:
+        // The owner's quit asks about sheets holding typed changes; a signal cannot wait.
+        if (how == Ending::byOwner
+            && !UnsavedSheets::mayEnd(m_platform->confirmations(), QApplication::activeWindow(),
+                                      UnsavedSheets::End::quit, UnsavedSheets::holdingChanges()))
+            return;
         MainWindow::quitApplication();
         return;
     case Task::closing:

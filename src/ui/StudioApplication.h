@@ -26,7 +26,8 @@ public:
     // The program's whole life, as main runs it: the locale decided from the environment
     // (StudioLocale), start, the first window, the event loop and an orderly end however
     // it is asked for (File → Quit, the last window closed, or SIGTERM, SIGHUP or SIGINT
-    // from the desktop or a terminal): what is pending is
+    // from the desktop or a terminal; the owner's own asks first about sheets holding
+    // changes not saved): what is pending is
     // saved, the store notes how it was left and lets go of its lock. When the store
     // cannot be opened the owner is told why. `whenOpen` runs once the first window is
     // open (a test acting as the owner). Returns the exit status.
@@ -83,6 +84,12 @@ public:
     // at once, and a start waiting for another Thistlemarch Pro to close the store, or for
     // a backup being copied in, stops.
     void requestQuit(Ending how);
+
+    // The desktop session is ending. Where it lets programs ask (`mayAsk`), sheets in any
+    // window holding changes not saved are asked about as at a quit; the result is false
+    // when the session should stay (the owner chose Cancel, or a Save stopped). One that
+    // cannot wait asks nothing, and the windows then close as they always did.
+    bool sessionEnding(bool mayAsk);
 
     // Writes what is still pending as the program ends; a full check still running is
     // stopped, and nothing is written. A store file another program replaced or changed

@@ -75,8 +75,27 @@ public:
         return questions.isEmpty() ? std::nullopt : std::optional<Question>(questions.last());
     }
 
+    // The next answer to a question whether to save; Cancel by default.
+    void setNextSaveChoice(SaveChoice choice) { nextSaveChoice = choice; }
+
+    struct SaveQuestion {
+        QString title;
+        QString message;
+        QString saveLabel;
+        QString discardLabel;
+    };
+
+    SaveChoice askToSave(QWidget*, const QString& title, const QString& message, const QString& saveLabel,
+                         const QString& discardLabel) override
+    {
+        saveQuestions.append({title, message, saveLabel, discardLabel});
+        return nextSaveChoice;
+    }
+
     bool nextAnswer = false;
     QList<Question> questions;
+    SaveChoice nextSaveChoice = SaveChoice::cancel;
+    QList<SaveQuestion> saveQuestions;
 };
 
 // Starts empty: no plain text until something is put on it.

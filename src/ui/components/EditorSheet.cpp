@@ -4,6 +4,7 @@
 #include "store/StoreObject.h"
 #include "ui/DesktopBehaviour.h"
 #include "ui/StudioStyle.h"
+#include "ui/UnsavedSheets.h"
 #include "ui/components/FormRefusals.h"
 #include "ui/components/FormSection.h"
 #include "ui/components/Materials.h"
@@ -144,6 +145,8 @@ EditorSheet::EditorSheet(const QString& title, QSize fixedSize, QWidget* parent)
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EditorSheet::save);
+    // A quit or a window's close asks about what the sheet holds before it goes.
+    UnsavedSheets::join(this);
 }
 
 QString EditorSheet::title() const
@@ -262,10 +265,18 @@ bool EditorSheet::recordDeleted() const
     return m_record && m_record->isDeleted();
 }
 
-void EditorSheet::follow(StoreContext& store, const StoreObject& record, std::unique_ptr<RecordFollowing> following)
+QStringList EditorSheet::unsavedChanges() const
 {
-    m_record = &record;
+    return m_following ? m_following->changedHere() : QStringList();
+}
+
+void EditorSheet::follow(StoreContext& store, const StoreObject* record, std::unique_ptr<RecordFollowing> following)
+{
     m_following = std::move(following);
+    // A record not made yet: only what the owner changed is known.
+    if (!record)
+        return;
+    m_record = record;
     // A choice names the value its field holds now: every change of a followed field,
     // the owner's or a calculation's, describes the choices anew.
     if (m_following) {

@@ -56,6 +56,14 @@ public:
     // The field that has the focus when the sheet opens: its first text field.
     QWidget* firstField() const { return m_firstField; }
 
+    // What the owner knows the sheet by when asked about changes not saved: the record
+    // it edits ("Order QDV-20261218-001", "Customer Bea Lin"), or, for a record not made
+    // yet, the sheet's title.
+    virtual QString sheetName() const { return title(); }
+    // The fields the owner changed here and has not saved (a text a field refused
+    // included), named as the form names them.
+    virtual QStringList unsavedChanges() const;
+
     // What the sheet says of its record's changes elsewhere.
     RecordChangesPanel* recordChanges() const { return m_recordChanges; }
     // Whether the record the sheet edits was deleted while it was open.
@@ -68,19 +76,23 @@ protected:
     // Follows `record` while the sheet is open, field by field (see above). `stored` gives
     // the record as it stands as the sheet's working copy, `mine` the working copy the
     // sheet holds now; `adopt` (for a sheet that keeps a copy besides its widgets) takes
-    // the working copy back after a field changed in it.
+    // the working copy back after a field changed in it. For a record not made yet (none)
+    // nothing is followed, and the fields changed are those that differ from the form as
+    // it is now, when the sheet has just been built (`stored` is not called).
     template <typename Draft>
-    void followRecord(StoreContext& store, const StoreObject& record, std::vector<SheetField<Draft>> fields,
+    void followRecord(StoreContext& store, const StoreObject* record, std::vector<SheetField<Draft>> fields,
                       std::function<Draft()> stored, std::function<Draft()> mine,
                       std::function<void(const Draft&)> adopt = {})
     {
+        if (!record)
+            stored = [opened = mine()] { return opened; };
         follow(store, record,
                std::make_unique<DraftFollowing<Draft>>(std::move(fields), std::move(stored), std::move(mine),
                                                        std::move(adopt)));
     }
     // Follows only the record's deletion: for a sheet that writes no copy of its fields
     // (one that adds to the record as it stands).
-    void followDeletion(StoreContext& store, const StoreObject& record) { follow(store, record, nullptr); }
+    void followDeletion(StoreContext& store, const StoreObject& record) { follow(store, &record, nullptr); }
     // Shows the message; `fault` (the field the message is about) gets the focus, and the
     // message goes once the owner changes that field.
     void setValidationMessage(const QString& message, QWidget* fault = nullptr);
@@ -110,7 +122,7 @@ private:
     QMetaObject::Connection whenOwnerChanges(QWidget* field, const std::function<void()>& changed);
     // Describes the choices anew whenever the field shows another value, whoever set it.
     void whenFieldShowsAnother(QWidget* field);
-    void follow(StoreContext& store, const StoreObject& record, std::unique_ptr<RecordFollowing> following);
+    void follow(StoreContext& store, const StoreObject* record, std::unique_ptr<RecordFollowing> following);
     // Takes the record's changes elsewhere into the form and says what they did.
     void takeInRecordChanges();
     void showRecordConflicts();

@@ -153,6 +153,9 @@ public:
     virtual void takeStored(qsizetype field, const QUuid& part) = 0;
     // The widgets of the fields followed, to hear of every change of their values.
     virtual QList<QWidget*> widgets() const = 0;
+    // The fields the owner changed here and has not saved (a text refused included), by
+    // their names, in the form's order.
+    virtual QStringList changedHere() const = 0;
 };
 
 template <typename Draft>
@@ -234,6 +237,17 @@ public:
             at(field).show(mine);
         if (m_adopt)
             m_adopt(mine);
+    }
+
+    QStringList changedHere() const override
+    {
+        const Draft mine = m_mine();
+        QStringList names;
+        for (qsizetype field = 0; field < qsizetype(m_fields.size()); ++field) {
+            if (m_merge.changedHere(field, mine))
+                names.append(nameOf(field));
+        }
+        return names;
     }
 
     QList<QWidget*> widgets() const override

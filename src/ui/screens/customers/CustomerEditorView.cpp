@@ -69,19 +69,17 @@ CustomerEditorView::CustomerEditorView(StoreContext& store, Customer* customer, 
     addSection(notesSection);
     setFirstField(m_name);
 
-    if (customer) {
-        followRecord<CustomerDraft>(store, *customer,
-                                    {sheetField(&CustomerDraft::name, m_name),
-                                     sheetField(&CustomerDraft::businessName, m_businessName),
-                                     sheetField(&CustomerDraft::customerType, m_customerType),
-                                     sheetField(&CustomerDraft::email, m_email),
-                                     sheetField(&CustomerDraft::phoneNumber, m_phone),
-                                     sheetField(&CustomerDraft::preferredContactMethod, m_preferredContact),
-                                     sheetField(&CustomerDraft::billingAddress, m_billingAddress),
-                                     sheetField(&CustomerDraft::shippingAddress, m_shippingAddress),
-                                     sheetField(&CustomerDraft::notes, m_notes)},
-                                    [customer] { return CustomerDraft::of(*customer); }, [this] { return draft(); });
-    }
+    followRecord<CustomerDraft>(store, customer,
+                                {sheetField(&CustomerDraft::name, m_name),
+                                 sheetField(&CustomerDraft::businessName, m_businessName),
+                                 sheetField(&CustomerDraft::customerType, m_customerType),
+                                 sheetField(&CustomerDraft::email, m_email),
+                                 sheetField(&CustomerDraft::phoneNumber, m_phone),
+                                 sheetField(&CustomerDraft::preferredContactMethod, m_preferredContact),
+                                 sheetField(&CustomerDraft::billingAddress, m_billingAddress),
+                                 sheetField(&CustomerDraft::shippingAddress, m_shippingAddress),
+                                 sheetField(&CustomerDraft::notes, m_notes)},
+                                [customer] { return CustomerDraft::of(*customer); }, [this] { return draft(); });
 }
 
 CustomerDraft CustomerEditorView::draft() const
@@ -113,4 +111,9 @@ bool CustomerEditorView::commit()
     else
         m_customer = m_store.insert(values.make(QUuid::createUuid(), now()));
     return true;
+}
+
+QString CustomerEditorView::sheetName() const
+{
+    return m_customer ? QStringLiteral("Customer ") + m_customer->name() : title();
 }

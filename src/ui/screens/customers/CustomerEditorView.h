@@ -38,6 +38,8 @@ public:
     QPlainTextEdit* shippingAddressField() const { return m_shippingAddress; }
     QPlainTextEdit* notesField() const { return m_notes; }
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 

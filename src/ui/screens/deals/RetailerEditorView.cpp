@@ -65,19 +65,17 @@ RetailerEditorView::RetailerEditorView(StoreContext& store, Retailer* retailer, 
     connect(m_name, &QLineEdit::textChanged, this, &RetailerEditorView::updateSaveAllowed);
 
     setFirstField(m_name);
-    if (m_retailer) {
-        using D = RetailerDraft;
-        followRecord<D>(m_store, *m_retailer,
-                        {sheetField(&D::name, m_name), sheetField(&D::slug, m_slug), sheetField(&D::website, m_website),
-                         sheetField(&D::affiliateEnabled, m_affiliateEnabled),
-                         sheetField(&D::affiliateTrackingCode, m_trackingCode), sheetField(&D::hasApi, m_hasApi),
-                         sheetField(&D::hasProductFeed, m_hasFeed), sheetField(&D::supportsOnline, m_online),
-                         sheetField(&D::supportsInStore, m_inStore), sheetField(&D::isActive, m_active),
-                         sheetField(&D::storeLocatorUrl, m_storeLocator),
-                         sheetField(&D::shippingNotes, m_shippingNotes),
-                         sheetField(&D::disclaimerText, m_disclaimer)},
-                        [retailer = m_retailer] { return RetailerDraft::of(*retailer); }, [this] { return draft(); });
-    }
+    using D = RetailerDraft;
+    followRecord<D>(m_store, m_retailer,
+                    {sheetField(&D::name, m_name), sheetField(&D::slug, m_slug), sheetField(&D::website, m_website),
+                     sheetField(&D::affiliateEnabled, m_affiliateEnabled),
+                     sheetField(&D::affiliateTrackingCode, m_trackingCode), sheetField(&D::hasApi, m_hasApi),
+                     sheetField(&D::hasProductFeed, m_hasFeed), sheetField(&D::supportsOnline, m_online),
+                     sheetField(&D::supportsInStore, m_inStore), sheetField(&D::isActive, m_active),
+                     sheetField(&D::storeLocatorUrl, m_storeLocator),
+                     sheetField(&D::shippingNotes, m_shippingNotes),
+                     sheetField(&D::disclaimerText, m_disclaimer)},
+                    [retailer = m_retailer] { return RetailerDraft::of(*retailer); }, [this] { return draft(); });
 }
 
 RetailerDraft RetailerEditorView::draft() const
@@ -104,4 +102,9 @@ bool RetailerEditorView::commit()
     // The sheet closes whether or not the store took the change: a refusal reaches the
     // owner through the store's save-failure report.
     return saveCatalogDraft(m_store, m_retailer, draft(), now());
+}
+
+QString RetailerEditorView::sheetName() const
+{
+    return m_retailer ? QStringLiteral("Retailer ") + m_retailer->name() : title();
 }

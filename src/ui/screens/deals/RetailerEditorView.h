@@ -42,6 +42,8 @@ public:
 
     static constexpr QSize sheetSize{520, 560};
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 

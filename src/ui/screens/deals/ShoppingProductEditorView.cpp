@@ -125,8 +125,7 @@ ShoppingProductEditorView::ShoppingProductEditorView(StoreContext& store, Retail
                                 [this] { showRetailer(shownRecord(m_retailer), m_linkedRetailerName); });
 
     setFirstField(m_name);
-    if (m_product)
-        followProduct();
+    followProduct();
 }
 
 void ShoppingProductEditorView::showRetailer(const std::optional<QUuid>& id, const QString& retailerName)
@@ -159,7 +158,7 @@ void ShoppingProductEditorView::followProduct()
         },
         [this](const D& d) { showRetailer(d.retailerID, d.retailerName); },
         QString()};
-    followRecord<D>(m_store, *m_product,
+    followRecord<D>(m_store, m_product,
                     {sheetField(&D::name, m_name),
                      sheetField(&D::externalSku, m_sku),
                      sheetField(&D::brand, m_brand),
@@ -222,4 +221,9 @@ bool ShoppingProductEditorView::commit()
     // The sheet closes whether or not the store took the change: a refusal reaches the
     // owner through the store's save-failure report.
     return saveCatalogDraft(m_store, m_product, draft(), now());
+}
+
+QString ShoppingProductEditorView::sheetName() const
+{
+    return m_product ? QStringLiteral("Retail product ") + m_product->name() : title();
 }

@@ -70,6 +70,8 @@ public:
 
     static constexpr QSize sheetSize{560, 680};
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 

@@ -41,7 +41,7 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
         section->addWideRow(row);
     showFigures();
 
-    m_quantity = new DecimalField(Decimal(1), DecimalField::Format::quantity);
+    m_quantity = new DecimalField(openingQuantity, DecimalField::Format::quantity);
     m_quantity->setObjectName(QStringLiteral("adjustmentQuantityField"));
     section->addRow(QStringLiteral("Quantity"), m_quantity);
     // The cost field starts at the present cost.
@@ -70,7 +70,7 @@ InventoryAdjustmentView::InventoryAdjustmentView(StoreContext& store, InventoryM
     });
     if (m_unitCost) {
         followRecord<RestockCost>(
-            m_store, m_material, {sheetField(&RestockCost::averageUnitCost, m_unitCost)},
+            m_store, &m_material, {sheetField(&RestockCost::averageUnitCost, m_unitCost)},
             [this] { return RestockCost{m_material.averageUnitCost()}; }, [this] { return RestockCost{m_unitCost->value()}; });
     } else {
         followDeletion(m_store, m_material);
@@ -111,4 +111,17 @@ bool InventoryAdjustmentView::commit()
     if (m_onComplete)
         m_onComplete(InventoryAdjustments::completionText(m_mode, m_material));
     return true;
+}
+
+QString InventoryAdjustmentView::sheetName() const
+{
+    return title() + QStringLiteral(" for ") + m_material.name();
+}
+
+QStringList InventoryAdjustmentView::unsavedChanges() const
+{
+    QStringList changed = EditorSheet::unsavedChanges();
+    if (m_quantity->value() != openingQuantity || typedText(m_quantity))
+        changed.prepend(sheetFieldName(m_quantity));
+    return changed;
 }

@@ -42,6 +42,11 @@ public:
     InfoRow* reservedRow() const { return m_reserved; }
     InfoRow* availableRow() const { return m_available; }
 
+    // "Restock for Gold Vinyl".
+    QString sheetName() const override;
+    // The quantity, once it is not the 1 the sheet opened with, besides the new cost.
+    QStringList unsavedChanges() const override;
+
 protected:
     bool commit() override;
 
@@ -58,5 +63,6 @@ private:
     InfoRow* m_reserved = nullptr;
     InfoRow* m_available = nullptr;
     DecimalField* m_quantity = nullptr;
+    const Decimal openingQuantity{1};
     DecimalField* m_unitCost = nullptr;
 };

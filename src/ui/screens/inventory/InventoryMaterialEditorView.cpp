@@ -80,20 +80,18 @@ InventoryMaterialEditorView::InventoryMaterialEditorView(StoreContext& store, In
 
     setFirstField(m_name);
 
-    if (m_material) {
-        using D = InventoryMaterialDraft;
-        followRecord<D>(m_store, *m_material,
-                        {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
-                         sheetField(&D::color, m_color), sheetField(&D::brand, m_brand),
-                         sheetField(&D::storageLocation, m_storageLocation), sheetField(&D::supplier, m_supplier),
-                         sheetField(&D::supplierItemNumber, m_supplierItemNumber),
-                         sheetField(&D::unitOfMeasure, m_unit), sheetField(&D::quantityOnHand, m_onHand),
-                         sheetField(&D::quantityReserved, m_reserved), sheetField(&D::averageUnitCost, m_unitCost),
-                         sheetField(&D::reorderPoint, m_reorderPoint),
-                         sheetField(&D::reorderQuantity, m_reorderQuantity), sheetField(&D::notes, m_notes)},
-                        [material = m_material] { return InventoryMaterialDraft::of(*material); },
-                        [this] { return draft(); });
-    }
+    using D = InventoryMaterialDraft;
+    followRecord<D>(m_store, m_material,
+                    {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
+                     sheetField(&D::color, m_color), sheetField(&D::brand, m_brand),
+                     sheetField(&D::storageLocation, m_storageLocation), sheetField(&D::supplier, m_supplier),
+                     sheetField(&D::supplierItemNumber, m_supplierItemNumber),
+                     sheetField(&D::unitOfMeasure, m_unit), sheetField(&D::quantityOnHand, m_onHand),
+                     sheetField(&D::quantityReserved, m_reserved), sheetField(&D::averageUnitCost, m_unitCost),
+                     sheetField(&D::reorderPoint, m_reorderPoint),
+                     sheetField(&D::reorderQuantity, m_reorderQuantity), sheetField(&D::notes, m_notes)},
+                    [material = m_material] { return InventoryMaterialDraft::of(*material); },
+                    [this] { return draft(); });
 }
 
 InventoryMaterialDraft InventoryMaterialEditorView::draft() const
@@ -158,4 +156,9 @@ bool InventoryMaterialEditorView::commit()
         return false;
     }
     return true;
+}
+
+QString InventoryMaterialEditorView::sheetName() const
+{
+    return m_material ? QStringLiteral("Material ") + m_material->name() : title();
 }

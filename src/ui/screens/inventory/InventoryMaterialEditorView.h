@@ -42,6 +42,8 @@ public:
     DecimalField* reorderQuantityField() const { return m_reorderQuantity; }
     QPlainTextEdit* notesField() const { return m_notes; }
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 

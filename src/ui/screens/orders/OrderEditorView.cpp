@@ -255,8 +255,7 @@ OrderEditorView::OrderEditorView(StoreContext& store, CustomerOrder* order, cons
     // a wheel turn meant for the page.
     setFirstField(m_trackingNumber);
 
-    if (order)
-        followOrder();
+    followOrder();
 }
 
 void OrderEditorView::takeStoreLists()
@@ -335,7 +334,7 @@ void OrderEditorView::followOrder()
                       [](const D& d) { return localizedPercentText(d.salesTaxRate); }, [](const D&) {},
                       QStringLiteral("Sales tax rate")});
     followRecord<D>(
-        m_store, *m_inputs.order, std::move(fields), [order = m_inputs.order] { return OrderEditorDraft::of(*order); },
+        m_store, m_inputs.order, std::move(fields), [order = m_inputs.order] { return OrderEditorDraft::of(*order); },
         [this] { return m_draft; },
         [this](const D& merged) {
             m_draft = merged;
@@ -583,4 +582,9 @@ bool OrderEditorView::commit()
     }
     m_saved = outcome.order;
     return true;
+}
+
+QString OrderEditorView::sheetName() const
+{
+    return m_inputs.order ? QStringLiteral("Order ") + m_inputs.order->orderNumber() : title();
 }

@@ -95,10 +95,13 @@ public:
     // The line above the totals; hidden while it has nothing to say.
     QLabel* totalsStoppedLine() const { return m_totalsStopped; }
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 
 private:
+    // Follows the order's changes elsewhere; for a new order, only what the owner changed.
     void followOrder();
     // The store's customers and products as they now are, once they changed.
     void takeStoreLists();

@@ -167,31 +167,29 @@ ProductEditorView::ProductEditorView(StoreContext& store, Product* product, QWid
     addSection(stock);
     setFirstField(m_name);
 
-    if (m_product) {
-        followRecord<ProductEditorDraft>(
-            store, *m_product,
-            {sheetField(&ProductEditorDraft::name, m_name),
-             sheetField(&ProductEditorDraft::category, m_category),
-             sheetField(&ProductEditorDraft::productDescription, m_description),
-             sheetField(&ProductEditorDraft::isActive, m_active),
-             sheetField(&ProductEditorDraft::blankProductCost, m_blankCost),
-             sheetField(&ProductEditorDraft::standardMaterialCost, m_materialCost),
-             sheetField(&ProductEditorDraft::standardLaborMinutes, m_laborMinutes),
-             sheetField(&ProductEditorDraft::packagingCost, m_packagingCost),
-             sheetField(&ProductEditorDraft::overheadAllowance, m_overhead),
-             sheetField(&ProductEditorDraft::defaultProfitMarginPercent, m_margin),
-             sheetField(&ProductEditorDraft::suggestedRetailPrice, m_retailPrice),
-             sheetField(&ProductEditorDraft::wholesalePrice, m_wholesalePrice),
-             sheetField(&ProductEditorDraft::supplier, m_supplier),
-             sheetField(&ProductEditorDraft::supplierItemNumber, m_supplierItemNumber),
-             sheetField(&ProductEditorDraft::currentQuantity, m_currentQuantity),
-             sheetField(&ProductEditorDraft::reorderPoint, m_reorderPoint)},
-            [product = m_product] { return ProductEditorDraft::of(*product); }, [this] { return m_draft; },
-            [this](const ProductEditorDraft& merged) {
-                m_draft = merged;
-                forgetPricedRetailWhenChanged();
-            });
-    }
+    followRecord<ProductEditorDraft>(
+        store, m_product,
+        {sheetField(&ProductEditorDraft::name, m_name),
+         sheetField(&ProductEditorDraft::category, m_category),
+         sheetField(&ProductEditorDraft::productDescription, m_description),
+         sheetField(&ProductEditorDraft::isActive, m_active),
+         sheetField(&ProductEditorDraft::blankProductCost, m_blankCost),
+         sheetField(&ProductEditorDraft::standardMaterialCost, m_materialCost),
+         sheetField(&ProductEditorDraft::standardLaborMinutes, m_laborMinutes),
+         sheetField(&ProductEditorDraft::packagingCost, m_packagingCost),
+         sheetField(&ProductEditorDraft::overheadAllowance, m_overhead),
+         sheetField(&ProductEditorDraft::defaultProfitMarginPercent, m_margin),
+         sheetField(&ProductEditorDraft::suggestedRetailPrice, m_retailPrice),
+         sheetField(&ProductEditorDraft::wholesalePrice, m_wholesalePrice),
+         sheetField(&ProductEditorDraft::supplier, m_supplier),
+         sheetField(&ProductEditorDraft::supplierItemNumber, m_supplierItemNumber),
+         sheetField(&ProductEditorDraft::currentQuantity, m_currentQuantity),
+         sheetField(&ProductEditorDraft::reorderPoint, m_reorderPoint)},
+        [product = m_product] { return ProductEditorDraft::of(*product); }, [this] { return m_draft; },
+        [this](const ProductEditorDraft& merged) {
+            m_draft = merged;
+            forgetPricedRetailWhenChanged();
+        });
 }
 
 ProductEditorDraft ProductEditorDraft::of(const Product& product)
@@ -332,4 +330,9 @@ bool ProductEditorView::commit()
         m_draft.defaultProfitMarginPercent, m_draft.supplier, m_draft.supplierItemNumber, m_draft.currentQuantity,
         m_draft.reorderPoint, m_draft.isActive, now()));
     return true;
+}
+
+QString ProductEditorView::sheetName() const
+{
+    return m_product ? QStringLiteral("Product ") + m_product->name() : title();
 }

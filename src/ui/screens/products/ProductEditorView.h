@@ -104,6 +104,8 @@ public:
     QLabel* currentQuantityLabel() const { return m_currentQuantityLabel; }
     QLabel* reorderPointLabel() const { return m_reorderPointLabel; }
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 

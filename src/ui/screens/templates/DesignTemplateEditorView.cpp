@@ -51,16 +51,14 @@ DesignTemplateEditorView::DesignTemplateEditorView(StoreContext& store, DesignTe
 
     setFirstField(m_name);
 
-    if (m_template) {
-        using D = DesignTemplateDraft;
-        followRecord<D>(m_store, *m_template,
-                        {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
-                         sheetField(&D::tagsText, m_tags), sheetField(&D::measurementUnit, m_unit),
-                         sheetField(&D::finishedWidth, m_width), sheetField(&D::finishedHeight, m_height),
-                         sheetField(&D::starterText, m_starterText)},
-                        [designTemplate = m_template] { return DesignTemplateDraft::of(*designTemplate); },
-                        [this] { return draft(); });
-    }
+    using D = DesignTemplateDraft;
+    followRecord<D>(m_store, m_template,
+                    {sheetField(&D::name, m_name), sheetField(&D::category, m_category),
+                     sheetField(&D::tagsText, m_tags), sheetField(&D::measurementUnit, m_unit),
+                     sheetField(&D::finishedWidth, m_width), sheetField(&D::finishedHeight, m_height),
+                     sheetField(&D::starterText, m_starterText)},
+                    [designTemplate = m_template] { return DesignTemplateDraft::of(*designTemplate); },
+                    [this] { return draft(); });
 }
 
 DesignTemplateDraft DesignTemplateEditorView::draft() const
@@ -94,4 +92,9 @@ bool DesignTemplateEditorView::commit()
     // store, which reports it and tries again with the next change.
     m_store.save();
     return true;
+}
+
+QString DesignTemplateEditorView::sheetName() const
+{
+    return m_template ? QStringLiteral("Template ") + m_template->name() : title();
 }

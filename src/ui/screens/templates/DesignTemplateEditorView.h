@@ -47,6 +47,8 @@ public:
     DecimalField* heightField() const { return m_height; }
     QLineEdit* starterTextField() const { return m_starterText; }
 
+    QString sheetName() const override;
+
 protected:
     bool commit() override;
 
