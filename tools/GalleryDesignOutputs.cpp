@@ -31,6 +31,10 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> chooseFolder(QWidget*, const FolderChoice&) override { return m_folder; }
     bool confirmDestructive(QWidget*, const QString&, const QString&, const QString&) override { return false; }
+    SaveChoice askToSave(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return SaveChoice::cancel;
+    }
     void setText(const QString&) override { }
     std::optional<QString> plainText() const override { return std::nullopt; }
     bool printWithPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
