@@ -15,18 +15,25 @@
 
 class SqliteFailure : public std::runtime_error {
 public:
-    SqliteFailure(int code, const std::string& message)
+    SqliteFailure(int code, const std::string& message, int systemError = 0)
         : std::runtime_error(message)
         , m_code(code)
+        , m_systemError(systemError)
     {
     }
-    static SqliteFailure from(sqlite3* db) { return SqliteFailure(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }
+    static SqliteFailure from(sqlite3* db)
+    {
+        return SqliteFailure(sqlite3_extended_errcode(db), sqlite3_errmsg(db), sqlite3_system_errno(db));
+    }
 
     int code() const { return m_code; }
     int primaryCode() const { return m_code & 0xff; }
+    // The system's error number behind an I/O error (ENOSPC for a full disk), 0 when none.
+    int systemError() const { return m_systemError; }
 
 private:
     int m_code;
+    int m_systemError;
 };
 
 // Closes a raw connection however the code that opened it ends; statements on it

@@ -454,6 +454,11 @@ private:
     StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
     // Removes what a making aside left under storeMadeAsidePath(), with its companions.
     static void removeStoreMadeAside(const QString& path);
+    // What a first start cut off (a kill, a power cut) left, removed by every start under
+    // the lock: its claim of the store's name, while still the very empty file it recorded;
+    // a second name of the store; a new store that never took the store's name, with its
+    // log, index file and journal. Never the store, its log or anything else at the path.
+    static void removeWhatAFirstStartLeft(const QString& path);
     void finalizeStatements();
     // Closes the connection; without a checkpoint, the file and its log stay as they are.
     void closeConnection(bool checkpoint);

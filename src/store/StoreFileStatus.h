@@ -56,13 +56,25 @@ std::optional<StoreFileStatus> statusOf(const QString& path);
 
 // Gives the file at `from` the name `to` (in the same folder) only where nothing stands at
 // `to`: never over another file, whatever comes there meanwhile. The move is one step of
-// the system's where the file system has it, otherwise a second name made and the first
-// removed (a crash between the two leaves both names on the one file). The folder is
-// synced once the name is in place.
+// the system's where the file system has it; otherwise a second name made and the first
+// removed (a crash between the two leaves both names on the one file); where the file
+// system has neither (some FUSE, network and shared folders), the name claimed by an empty
+// file made only where none was (O_EXCL), its identity recorded beside `from`
+// (claimRecordPath), and the file moved over that claim only while it is still that very
+// empty file. The folder is synced once the name is in place.
 enum class Placement { placed, somethingThere, failed };
 Placement placeWithoutReplacing(const QString& from, const QString& to, QString* failure);
 
-// Whether the disk that holds `path` has less room left than a new store needs.
+// Where a placement by a claim records the claim's identity while it stands at `to`.
+QString claimRecordPath(const QString& from);
+// What a placement cut off (a kill, a power cut) between its claim and its move left: the
+// claim at `to` is removed while it is still the very empty file the record names and the
+// file to be moved over it is still at `from`; the record goes in any case. Nothing else
+// at `to` is ever touched.
+void removeLeftClaim(const QString& from, const QString& to);
+
+// Whether the disk that holds `path` has less room left than a new store needs; never
+// where the file system gives no sizes.
 bool diskNearlyFull(const QString& path);
 
 // Up to `size` bytes from the start of the file open as `descriptor`.

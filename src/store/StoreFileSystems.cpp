@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace StoreFileSystems {
 
@@ -13,6 +18,12 @@ std::optional<long>& typeForTests()
 {
     static std::optional<long> type;
     return type;
+}
+
+TestAnswers& testAnswers()
+{
+    static TestAnswers answers;
+    return answers;
 }
 
 struct Entry {
@@ -102,9 +113,64 @@ QString whyWritesGoUnseen(const QString& storePath)
         .arg(QString::number(static_cast<unsigned long>(*type) & 0xffffffffUL, 16));
 }
 
+QString describe(const QString& storePath)
+{
+    const Kind kind = kindOf(storePath);
+    if (kind.userSpace)
+        return QStringLiteral("a FUSE mount");
+    if (kind.network)
+        return QStringLiteral("a network folder (%1)").arg(QLatin1String(kind.name));
+    if (kind.name)
+        return QStringLiteral("a file system of type “%1”").arg(QLatin1String(kind.name));
+    const std::optional<long> type = typeOf(storePath);
+    if (!type)
+        return QStringLiteral("a file system whose type cannot be told");
+    return QStringLiteral("a file system of a type Thistlemarch Pro does not know (0x%1)")
+        .arg(QString::number(static_cast<unsigned long>(*type) & 0xffffffffUL, 16));
+}
+
+int renameNoReplace(const char* from, const char* to)
+{
+    if (testAnswers().noRenameNoReplace) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int link(const char* from, const char* to)
+{
+    if (testAnswers().noLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from, to);
+}
+
+std::optional<qint64> roomLeft(const QString& path)
+{
+    struct statvfs disk {};
+    if (!testAnswers().noSizes && ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) != 0)
+        return std::nullopt;
+    if (disk.f_blocks == 0)
+        return std::nullopt;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
+
 void setTypeForTests(std::optional<long> type)
 {
     typeForTests() = type;
+}
+
+void setTestAnswers(TestAnswers answers)
+{
+    testAnswers() = std::move(answers);
+}
+
+void reachedStep(PlacementStep step)
+{
+    if (testAnswers().atStep)
+        testAnswers().atStep(step);
 }
 
 } // namespace StoreFileSystems

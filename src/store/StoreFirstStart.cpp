@@ -4,15 +4,20 @@
 // cut off at any moment leaves at most that other file, and a file put at the path
 // meanwhile (a backup copied or moved in) stays as it was put. The new store is known by
 // the identity, size and header its making left it with: only that very file is ever the
-// start's own, to open as a new store or to take back when the start fails.
+// start's own, to open as a new store or to take back when the start fails. Every start
+// under the lock first removes what one cut off left beside the store.
 
 #include "store/StoreContext.h"
 
 #include "core/FileSystemChecks.h"
+#include "store/StoreFileNote.h"
+#include "store/StoreFileStatus.h"
 #include "store/WriteAheadLogCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 QString StoreContext::storeMadeAsidePath(const QString& path)
 {
@@ -25,6 +30,31 @@ void StoreContext::removeStoreMadeAside(const QString& path)
     const QString aside = storeMadeAsidePath(path);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(aside + suffix);
+}
+
+void StoreContext::removeWhatAFirstStartLeft(const QString& path)
+{
+    const QString aside = storeMadeAsidePath(path);
+    // A claim of the store's name, cut off before the new store was moved over it: only
+    // that very empty file, as its record names it.
+    removeLeftClaim(aside, path);
+    const std::optional<StoreFileStatus> left = statusOf(aside);
+    const std::optional<StoreFileStatus> store = statusOf(path);
+    if (left && store && left->file.st_dev == store->file.st_dev && left->file.st_ino == store->file.st_ino) {
+        // A second name of the store (a placement by a link cut off before the first name
+        // went): only that name goes, the store keeps its own.
+        ::unlink(QFile::encodeName(aside).constData());
+    }
+    // The making of a new store cut off, or one made whole that never took the store's name
+    // (another file came there first): a store no start ever opened. Only regular files:
+    // nothing the studio makes under that name is anything else.
+    bool removed = left.has_value();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (statusOf(aside + suffix))
+            removed = QFile::remove(aside + suffix) || removed;
+    }
+    if (removed)
+        StoreFileNote::syncFolderOf(path);
 }
 
 StoreFileAsLeft::Now StoreContext::makeStoreAside(const StoreSchema& schema)
@@ -132,8 +162,13 @@ void StoreContext::NewStore::takeBack(const QString& path, bool walExisted, bool
 {
     if (!opened())
         return;
-    if (m_atTakingBack.has(AtTakingBack::fileIsIt))
-        QFile::remove(path);
+    // Only the very file this start made, as the look before found it and as its number
+    // says now: whatever another program put at the path meanwhile stays.
+    if (m_atTakingBack.has(AtTakingBack::fileIsIt)) {
+        const std::optional<StoreFileStatus> now = statusOf(path);
+        if (now && now->file.st_dev == m_asMade->identity.device && now->file.st_ino == m_asMade->identity.inode)
+            QFile::remove(path);
+    }
     // The new store's log (and the journal of its first write, index file) go whatever is
     // at the path now: beside another file they would be applied to it. Only this start's
     // own, or one it found none of that holds no save.

@@ -11,6 +11,7 @@
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
 #include "store/StoreFileStatus.h"
+#include "store/StoreFileSystems.h"
 #include "store/StoreTables.h"
 #include "store/WriteAheadLogCheck.h"
 
@@ -28,6 +29,7 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,14 +46,56 @@ StoreError diskFull(const QString& path, bool existed)
                           .trimmed());
 }
 
+// A disk with no room left: SQLite names it, or says an I/O error the system gave for it.
+bool failedForRoom(const std::exception& error)
+{
+    const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+    if (!failure)
+        return false;
+    return failure->primaryCode() == SQLITE_FULL
+        || (failure->primaryCode() == SQLITE_IOERR
+            && (failure->systemError() == ENOSPC || failure->systemError() == EDQUOT));
+}
+
+// The index of the write-ahead log (the "-shm" file, shared memory over a file) could not
+// be made, sized or mapped: some file systems (FAT or NTFS through FUSE, network and shared
+// folders) refuse it.
+bool logIndexCannotBeMade(const std::exception& error)
+{
+    const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+    return failure
+        && (failure->code() == SQLITE_IOERR_SHMOPEN || failure->code() == SQLITE_IOERR_SHMSIZE
+            || failure->code() == SQLITE_IOERR_SHMMAP);
+}
+
+StoreError logIndexRefused(const QString& path, const std::exception& error, bool made, bool existed)
+{
+    const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
+    const QString folder = QFileInfo(path).absolutePath();
+    QString message = QStringLiteral("The store “%1” could not be %2: the index of its write-ahead log cannot be "
+                                     "made in the folder “%3”, which is on %4 (the system answered: %5). "
+                                     "Thistlemarch Pro keeps its store in a folder on a local disk: start it with "
+                                     "XDG_DATA_HOME set to a folder on a local disk (an ext4, Btrfs or XFS one, for "
+                                     "instance).")
+                          .arg(path, made ? QStringLiteral("made") : QStringLiteral("opened"), folder,
+                               StoreFileSystems::describe(path),
+                               failure && failure->systemError() != 0
+                                   ? QString::fromLocal8Bit(std::strerror(failure->systemError()))
+                                   : QString::fromUtf8(error.what()));
+    if (existed)
+        message += QLatin1Char(' ') + storeLeftUntouched();
+    return StoreError(message);
+}
+
 // What the owner is told when opening failed other than by a refusal of the store's own.
 StoreError openingFailure(const QString& path, const std::exception& error, bool existed)
 {
     if (const auto* refusal = dynamic_cast<const StoreError*>(&error))
         return *refusal;
-    const auto* failure = dynamic_cast<const SqliteFailure*>(&error);
-    if (failure && failure->primaryCode() == SQLITE_FULL)
+    if (failedForRoom(error))
         return diskFull(path, existed);
+    if (logIndexCannotBeMade(error))
+        return logIndexRefused(path, error, false, existed);
     return StoreError(QStringLiteral("The store “%1” could not be opened: %2.").arg(path, QString::fromUtf8(error.what())));
 }
 
@@ -123,6 +167,8 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
     context->m_longTaskHandler = std::move(longTasks);
     context->describeTables(schema);
     context->m_lock = std::move(lock);
+    // What a first start cut off left beside the store goes before anything looks at the path.
+    removeWhatAFirstStartLeft(path);
     // Before anything reads the store: the studio's log of a crash that came after
     // another file was put in the store's place is never applied to that file.
     context->m_openingNotice = context->m_guard.setAsideLogOfAnotherFile(QDateTime::currentDateTime());
@@ -248,12 +294,17 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         // A first start on a disk too full for a new store: SQLite's failure there (an I/O
         // error on the log's index, say) is the full disk's.
         const bool stopped = dynamic_cast<const StoreOpeningStopped*>(&error) != nullptr;
-        const bool fullAtFirstStart = newStore.begun() && !putInPlace && !stopped
-            && !newStore.is(NewStore::Stage::lostToAnother) && diskNearlyFull(path);
+        const bool madeHere = newStore.begun() && !putInPlace && !stopped
+            && !newStore.is(NewStore::Stage::lostToAnother);
+        const bool fullAtFirstStart = madeHere && diskNearlyFull(path);
+        // Otherwise, where the file system refuses the log's index, that is the cause.
+        const bool indexRefused = madeHere && !fullAtFirstStart && logIndexCannotBeMade(error)
+            && !failedForRoom(error);
         const StoreError refusal = putInPlace
             ? StoreError(NewStore::replacedMessage(path, newStore.ownWriteMayHaveLanded()))
-            : fullAtFirstStart                      ? diskFull(path, false)
-                                                    : openingFailure(path, error, existed);
+            : fullAtFirstStart ? diskFull(path, false)
+            : indexRefused     ? logIndexRefused(path, error, true, false)
+                               : openingFailure(path, error, existed);
         // A start the owner stopped has nothing to tell; the note keeps what the last run
         // left for the next start.
         if (lastRun.isEmpty() || dynamic_cast<const StoreOpeningStopped*>(&error)) {

@@ -367,6 +367,37 @@ TEST(StoreDiskFull, AFirstStartOnANearlyFullDiskSaysTheDiskIsFull)
     EXPECT_NO_THROW(StoreContext::open(path, WendlebrookSchema::models()));
 }
 
+// An existing store started with a few dozen kilobytes free, too little for its log's index:
+// refused as a full disk (SQLite names an I/O error the system gave for want of room), left
+// as it was; once there is room, it opens.
+TEST(StoreDiskFull, AStartWithTooLittleRoomSaysTheDiskIsFull)
+{
+    TinyDisk disk("4m");
+    if (!disk.isMounted())
+        GTEST_SKIP() << "this machine does not let the tests mount a disk";
+    const QString path = disk.path() + "/default.store";
+    makeStoreWithOrders(path);
+    const QByteArray before = fileBytes(path);
+    for (const qint64 kilobytesFree : {16, 24}) {
+        SCOPED_TRACE(testing::Message() << kilobytesFree << " KB free");
+        disk.fill();
+        QFile filler(disk.path() + "/filler");
+        ASSERT_TRUE(filler.resize(filler.size() - kilobytesFree * 1024));
+        QString refusal;
+        try {
+            StoreContext::open(path, WendlebrookSchema::models());
+        } catch (const StoreError& error) {
+            refusal = error.message();
+        }
+        disk.freeSpace();
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("The disk that holds “%1” is full").arg(path)))
+            << refusal.toStdString();
+        EXPECT_EQ(fileBytes(path), before);
+    }
+    auto store = StoreContext::open(path, WendlebrookSchema::models());
+    EXPECT_EQ(store->count<CustomerOrder>(), 20);
+}
+
 // A store opened with too little room for the note that names its log as the file's own:
 // the note is written at the first save that finds room, so a quit on a full disk later
 // leaves a log that the next start sets aside from a backup put in place meanwhile.

@@ -230,6 +230,32 @@ int runFirstStartKilledAt(const QString& path, int skip)
     }
 }
 
+// A first start on a file system answering as `ways` says ("no-rename", "no-links",
+// "neither"), killed at the placement's step numbered `step`.
+int runFirstStartKilledInPlacement(const QString& path, const QByteArray& ways, int step)
+{
+    int argc = 1;
+    char name[] = "store-holder";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    StoreFileSystems::setTestAnswers({.noRenameNoReplace = ways == "no-rename" || ways == "neither",
+                                      .noLinks = ways == "no-links" || ways == "neither",
+                                      .atStep = [step](StoreFileSystems::PlacementStep reached) {
+                                          if (int(reached) == step)
+                                              ::raise(SIGKILL);
+                                      }});
+    try {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 4;
+    }
+}
+
 } // namespace
 
 std::optional<int> holdStoreWhenAsked(int argc, char** argv)
@@ -239,6 +265,8 @@ std::optional<int> holdStoreWhenAsked(int argc, char** argv)
     const QByteArray option(argv[1]);
     if (option == "--first-start-killed-at" && argc == 4)
         return runFirstStartKilledAt(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt());
+    if (option == "--first-start-killed-in-placement" && argc == 5)
+        return runFirstStartKilledInPlacement(QFile::decodeName(argv[2]), argv[3], QByteArray(argv[4]).toInt());
     if (option == "--read-store" && argc == 4)
         return readStoreFor(argv[2], QByteArray(argv[3]).toInt());
     const QString path = QFile::decodeName(argv[2]);
@@ -294,11 +322,14 @@ bool startStoreReader(QProcess& reader, const QString& path, int holdMs)
     return false;
 }
 
-bool firstStartKilledAt(const QString& path, int skip)
+namespace {
+
+// Runs the test binary with `arguments` as a first start that may be killed; whether it was
+// killed before it said it was open (one that got through is killed then).
+bool killedInFirstStart(const QStringList& arguments)
 {
     QProcess start;
-    start.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--first-start-killed-at"), path, QString::number(skip)});
+    start.start(QCoreApplication::applicationFilePath(), arguments);
     bool killed = false;
     while (start.state() != QProcess::NotRunning && start.waitForReadyRead(10000)) {
         if (start.readAllStandardOutput().contains("ready"))
@@ -312,4 +343,22 @@ bool firstStartKilledAt(const QString& path, int skip)
         killed = start.exitStatus() == QProcess::CrashExit;
     }
     return killed;
+}
+
+} // namespace
+
+bool firstStartKilledAt(const QString& path, int skip)
+{
+    return killedInFirstStart({QStringLiteral("--first-start-killed-at"), path, QString::number(skip)});
+}
+
+bool firstStartKilledInPlacement(const QString& path, const StoreFileSystems::TestAnswers& answers,
+                                 StoreFileSystems::PlacementStep step)
+{
+    const QString ways = answers.noRenameNoReplace && answers.noLinks ? QStringLiteral("neither")
+        : answers.noRenameNoReplace                                   ? QStringLiteral("no-rename")
+        : answers.noLinks                                             ? QStringLiteral("no-links")
+                                                                      : QStringLiteral("all");
+    return killedInFirstStart({QStringLiteral("--first-start-killed-in-placement"), path, ways,
+                               QString::number(int(step))});
 }

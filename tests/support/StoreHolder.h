@@ -15,6 +15,8 @@
 // hears that the check ended), saving nothing, with what the start told the owner read or
 // not.
 
+#include "store/StoreFileSystems.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -68,3 +70,9 @@ bool startStoreReader(QProcess& reader, const QString& path, int holdMs);
 // the write that comes after `skip` more of its writes to a store file, a log or a journal;
 // one that got through is killed once open. Whether it was killed inside its start.
 bool firstStartKilledAt(const QString& path, int skip);
+
+// The same, killed at a step of its new store's placement instead, on a file system that
+// answers as `answers` says (without RENAME_NOREPLACE, without links, or with neither).
+// Whether it was killed there.
+bool firstStartKilledInPlacement(const QString& path, const StoreFileSystems::TestAnswers& answers,
+                                 StoreFileSystems::PlacementStep step);

@@ -36,6 +36,7 @@ struct Armed {
     int remaining = 0; // writes to let pass before the trap
     std::function<void()> trap;
     bool afterWrite = false; // called once the system has made the write, not before
+    bool fails = false;      // the write fails (an I/O error) rather than calling a trap
 };
 
 inline Armed& armed()
@@ -67,8 +68,23 @@ inline void fire(sqlite3_file* file, bool afterWrite)
     fire();
 }
 
+// Whether the armed failure falls on this write (once).
+inline bool failsHere(sqlite3_file* file)
+{
+    const TrapFile* trapFile = reinterpret_cast<TrapFile*>(file);
+    Armed& state = armed();
+    if (!state.fails || !state.matches(trapFile->name ? trapFile->name : "", trapFile->flags))
+        return false;
+    if (state.remaining-- > 0)
+        return false;
+    state.fails = false;
+    return true;
+}
+
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
+    if (failsHere(f))
+        return SQLITE_IOERR_WRITE;
     fire(f, false);
     const int result = SqliteFileForwarding::real(f)->pMethods->xWrite(SqliteFileForwarding::real(f), b, n, o);
     fire(f, true);
@@ -197,7 +213,13 @@ struct Installed {
         detail::armedRead().trap = nullptr;
         detail::armedRead().fails = false;
     }
-    static bool fired() { return !detail::armed().trap; }
+    // The write to a file `matches` picks that comes after `skip` more fails with an I/O
+    // error (a disk that fails, or fills, at that moment), once.
+    static void armWriteFailure(std::function<bool(const char* name, int flags)> matches, int skip)
+    {
+        detail::armed() = {std::move(matches), skip, nullptr, false, true};
+    }
+    static bool fired() { return !detail::armed().trap && !detail::armed().fails; }
 
     // Calls `trap` once, on the thread that reads, right before the read of a file `matches`
     // picks that comes after `skip` more.
@@ -208,13 +230,14 @@ struct Installed {
         detail::armedRead().remaining = skip;
         detail::armedRead().trap = std::move(trap);
     }
-    // The same read fails with an I/O error instead.
-    static void armReadFailure(std::function<bool(const char* name, int flags)> matches, int skip)
+    // The same read fails with an I/O error instead (right after `trap`, where one is given).
+    static void armReadFailure(std::function<bool(const char* name, int flags)> matches, int skip,
+                               std::function<void()> trap = nullptr)
     {
         const std::lock_guard<std::mutex> lock(detail::armedRead().mutex);
         detail::armedRead().matches = std::move(matches);
         detail::armedRead().remaining = skip;
-        detail::armedRead().trap = nullptr;
+        detail::armedRead().trap = std::move(trap);
         detail::armedRead().fails = true;
     }
     static bool readFired()
