@@ -205,6 +205,22 @@ int readStoreFor(const QByteArray& path, int holdMs)
 
 namespace {
 
+// Opens the store, says "ready" and waits for the kill the caller has armed (or for the
+// test to kill it); a refused open is written on standard error.
+int openAndWaitToBeKilled(const QString& path)
+{
+    try {
+        auto store = StoreContext::open(path, WendlebrookSchema::models());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 4;
+    }
+}
+
 // A first start cut off (a kill, a power cut) at the write that comes after `skip` more of
 // SQLite's writes to any file; one that gets through says "ready" and hangs.
 int runFirstStartKilledAt(const QString& path, int skip)
@@ -218,16 +234,7 @@ int runFirstStartKilledAt(const QString& path, int skip)
             return (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
         },
         skip, [] { ::raise(SIGKILL); });
-    try {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        std::printf("ready\n");
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(60);
-    } catch (const StoreError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 4;
-    }
+    return openAndWaitToBeKilled(path);
 }
 
 // A first start on a file system answering as `ways` says ("no-rename", "no-links",
@@ -244,16 +251,7 @@ int runFirstStartKilledInPlacement(const QString& path, const QByteArray& ways, 
                                           if (int(reached) == step)
                                               ::raise(SIGKILL);
                                       }});
-    try {
-        auto store = StoreContext::open(path, WendlebrookSchema::models());
-        std::printf("ready\n");
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(60);
-    } catch (const StoreError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 4;
-    }
+    return openAndWaitToBeKilled(path);
 }
 
 } // namespace
