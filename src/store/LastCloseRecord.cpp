@@ -184,7 +184,12 @@ bool keepsExactChangeTimes(const QString& storePath)
 
 bool matches(const QString& storePath)
 {
-    if (walHoldsChanges(storePath) || !keepsExactChangeTimes(storePath))
+    return !walHoldsChanges(storePath) && vouchesForFile(storePath);
+}
+
+bool vouchesForFile(const QString& storePath)
+{
+    if (!keepsExactChangeTimes(storePath))
         return false;
     QFile record(filePath(storePath));
     if (!record.open(QIODevice::ReadOnly))

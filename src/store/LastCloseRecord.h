@@ -49,6 +49,12 @@ bool keepsExactChangeTimes(const QString& storePath);
 // whole seconds only.
 bool matches(const QString& storePath);
 
+// Whether the record vouches for the store file at `storePath` itself, whatever lies beside
+// it: the file the studio closed in order, not written since (as matches() judges it, the
+// log left out). An orderly close leaves no log holding saves, so a log that holds saves
+// beside such a file was not written for it by the studio.
+bool vouchesForFile(const QString& storePath);
+
 // Takes the record away: the next start checks the file in full.
 void remove(const QString& storePath);
 

@@ -604,6 +604,9 @@ private:
     bool m_endOfTurnScheduled = false;
     bool m_committedOnOpen = false; // an upgrade was written while opening
     bool m_savedInSession = false;  // a change of the owner's was saved since the store opened
+    // The store opened with a log beside it that no note of the studio's named (a backup's,
+    // say), which SQLite applied: its saves are kept, and told, like this session's own.
+    bool m_appliedUnnamedLog = false;
     std::unordered_set<const StoreObject*> m_changedInSession; // records inserted or changed by a save since then
     std::function<bool(const LongTask&)> m_longTaskHandler;
     bool m_inLongTaskHandler = false; // the handler runs (and may run the event loop)

@@ -85,6 +85,23 @@ QString damagedLogMessage(const QString& path, const QString& problems)
                        "in its place as “%1”: %2."));
 }
 
+// Damage seen only through the log beside the file: read alone, the file is sound. The log
+// was written for another file (a backup's, copied in without its store file) or is damaged
+// itself; either way the store file is not, and is never called so.
+QString damagedThroughLogMessage(const QString& path, const QString& problems)
+{
+    const QString log = path + QStringLiteral("-wal");
+    return QStringLiteral("The store “%1” read with the write-ahead log beside it is damaged, but the store file read "
+                          "alone is sound: the log “%2” was not written for this file (a backup's log copied in "
+                          "without its store file, for instance), or is damaged itself. Thistlemarch Pro does not "
+                          "open the store, and leaves the log as it is. %6\n\nIf you are restoring a backup, copy its "
+                          "store file too, then start again; otherwise move the log aside (“%3”, with “%4” if it is "
+                          "there; keep them, as they may hold saves) and start again: the store file then opens as it "
+                          "is, without the log's saves.\n\nWhat the check found: %5.")
+        .arg(path, log, QFileInfo(log).fileName(), QFileInfo(path + QStringLiteral("-shm")).fileName(), problems,
+             storeLeftUntouched());
+}
+
 // Whether the file is a JSON backup the studio wrote (Backup JSON and Export Full Backup in
 // Studio Tools write the same document: a summary of the records, with the program's name
 // under "appName"), which an owner may take for a copy of the store.
@@ -219,6 +236,21 @@ void openUnwritable(const QString& path, bool withLog, const StopWatch& watch, C
     }
 }
 
+// Whether the store file read alone, without the log beside it, is a studio store that
+// passes the full check.
+bool soundWithoutItsLog(const QString& path, const StopWatch& watch)
+{
+    try {
+        std::optional<QTemporaryDir> noCopy;
+        ConnectionCloser alone;
+        openUnwritable(path, false, watch, alone, noCopy);
+        return pragmaInteger(alone.db, "PRAGMA application_id") == storeApplicationId
+            && storeFullCheckProblems(alone.db).isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void InspectionStop::request()
@@ -270,6 +302,13 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
     // The copy goes only after the connection to it has closed.
     std::optional<QTemporaryDir> copyFolder;
     ConnectionCloser connection;
+    // Read through its log: damage found then may be the log's alone.
+    const bool readWithLog = !options.layoutOnly && walHoldsChanges(path);
+    const auto damaged = [&](const QString& problems) {
+        if (readWithLog && soundWithoutItsLog(path, watch))
+            return StoreError(damagedThroughLogMessage(path, problems));
+        return StoreError(damagedMessage(path, problems));
+    };
     openUnwritable(path, !options.layoutOnly, watch, connection, copyFolder);
     StopAttachment attachment{options.stop};
     if (options.stop)
@@ -304,7 +343,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
             return result;
         }
         if (error.primaryCode() == SQLITE_CORRUPT)
-            throw StoreError(damagedMessage(path, QString::fromUtf8(error.what())));
+            throw damaged(QString::fromUtf8(error.what()));
         if (error.primaryCode() == SQLITE_NOTADB && isStudioJsonBackup(path))
             throw StoreError(jsonBackupMessage(path));
         throw StoreError(QStringLiteral("“%1” is damaged or is not a Thistlemarch Pro store (%2). %3")
@@ -326,7 +365,7 @@ InspectedStore inspectStore(const QString& path, const StoreSchema& schema, cons
                              .arg(storeLeftUntouched()));
     }
     if (problems != QLatin1String("ok"))
-        throw StoreError(damagedMessage(path, problems));
+        throw damaged(problems);
     if (!missing.isEmpty()) {
         throw StoreError(QStringLiteral("The store “%1” says it is of version %2 but lacks %3, so it is damaged or was "
                                         "changed by another program. %4")

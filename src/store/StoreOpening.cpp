@@ -7,6 +7,7 @@
 #include "store/StoreContext.h"
 
 #include "core/FileSystemChecks.h"
+#include "store/LastCloseRecord.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreBackgroundCheck.h"
 #include "store/StoreBackgroundReader.h"
@@ -121,6 +122,25 @@ QString setAsideLogAtStart(StoreFileGuard& guard, const QString& path, const QSt
 
 bool logBesideHoldsChanges(const QString& path);
 
+// A log that holds saves beside a file the last-close record vouches for: an orderly close
+// leaves no log, so the studio did not write it (a backup's log copied in before its store
+// file, say). SQLite would apply it the moment the file is opened, and the file would then
+// hold neither the store as it was nor the backup; what was found is said, and nothing is
+// opened, applied or written.
+StoreError logBesideClosedStore(const QString& path)
+{
+    const QString log = path + QStringLiteral("-wal");
+    return StoreError(
+        QStringLiteral("A write-ahead log lies beside a store that was closed in order: the log “%1” holds saves, "
+                       "and the store “%2” is exactly as Thistlemarch Pro left it when it last quit in order, which "
+                       "leaves no log behind. Thistlemarch Pro did not write that log: it may be a backup's, copied "
+                       "in before its store file, or another program's that wrote into the store and ended without "
+                       "closing it. Thistlemarch Pro neither applies it nor opens the store. If you are restoring a "
+                       "backup, copy its store file too, then start again; otherwise move the log aside (“%3”, with "
+                       "“%4” if it is there) and start again. The store and the log have been left untouched.")
+            .arg(log, path, QFileInfo(log).fileName(), QFileInfo(path + QStringLiteral("-shm")).fileName()));
+}
+
 } // namespace
 
 QString StoreContext::beforeUpgradeCopyPath(const QString& path)
@@ -198,8 +218,16 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
             // A file another program is still writing (a backup being copied in: emptied
             // first, then filled) is waited for before anything judges it, and never made
             // into a store.
-            if (!newStore.isAt(path))
+            if (!newStore.isAt(path)) {
                 context->waitWhileCopied(untilStill);
+                // Decided before anything opens the file, as SQLite applies a log on opening.
+                const bool unnamedLog = logBesideHoldsChanges(path) && !context->m_guard.logIsTheNotedOne();
+                if (unnamedLog && LastCloseRecord::vouchesForFile(path))
+                    throw logBesideClosedStore(path);
+                // Its saves are applied as the file opens: from then on they are this
+                // run's to keep, as if made in this session.
+                context->m_appliedUnnamedLog = unnamedLog;
+            }
             context->m_guard.start();
             newStore.takeAsOpened(path);
             existed = existed || !newStore.opened();
@@ -259,6 +287,9 @@ std::unique_ptr<StoreContext> StoreContext::open(std::unique_ptr<StoreLock> lock
         if (loading == Loading::atOpen)
             context->loadEverything();
         context->m_dataVersionAtOpen = pragmaInteger(context->m_db, "PRAGMA data_version");
+        // Open for writing from now on: the file is no longer the one the last orderly close
+        // described, and a crash must leave no record vouching for it beside this run's log.
+        LastCloseRecord::remove(path);
         context->m_life.moveTo(StoreLife::Phase::open);
         context->m_guard.noteOpened();
         context->checkpointIfDue();
@@ -341,6 +372,7 @@ void StoreContext::finishFullCheck()
         prepareSchema(false, outcome.inspected.version, schema);
         prepareStatements();
         m_dataVersionAtOpen = pragmaInteger(m_db, "PRAGMA data_version");
+        LastCloseRecord::remove(m_path); // as at an opening for writing above
         m_life.moveTo(StoreLife::Phase::open);
         m_guard.noteOpened();
     } catch (const std::exception& error) {

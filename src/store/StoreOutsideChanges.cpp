@@ -132,7 +132,7 @@ void StoreContext::keepAfterOutsideChange(OutsideChange change)
     // the session's to keep, and records read from a file half replaced are never kept as
     // the store's. Nor is there any in a new, empty store this start made, with nothing
     // changed: an empty copy is never offered as the day's work.
-    const bool nothingChanged = !m_savedInSession && !hasChanges();
+    const bool nothingChanged = !m_savedInSession && !hasChanges() && !m_appliedUnnamedLog;
     const bool stillBeingRead = change != OutsideChange::fileGone && !m_life.closeBegun() && !isFullyLoaded();
     if (change != OutsideChange::logLost && nothingChanged && (stillBeingRead || m_newStore.opened())) {
         tellReplacedAsItStarted(change);
@@ -361,6 +361,12 @@ QString StoreContext::describeReplacement(OutsideChange change, const KeptCopy& 
             work = QStringLiteral("Today's work (%1, with the changes not saved yet) is kept as a complete store in "
                                   "“%2”; it was read back and holds every record as Thistlemarch Pro held it.")
                        .arg(held, m_keptPath);
+        }
+        if (m_appliedUnnamedLog) {
+            work += QStringLiteral(" That work includes the saves of a write-ahead log that lay beside the store when "
+                                   "Thistlemarch Pro started and that it had not written (a backup's log copied in "
+                                   "before its store file, for instance): they were applied to the store as it "
+                                   "opened, and are kept with the rest.");
         }
         if (!kept.refusals.isEmpty())
             work += QLatin1Char(' ') + kept.refusals;

@@ -895,6 +895,96 @@ TEST_F(StoreOwnWrites, ACheckpointDueDuringAComparisonRunsOnceItsVerdictHasCome)
     EXPECT_TRUE(customerNames(*openAt(storePath())).contains("Saved as the file was compared"));
 }
 
+// A checkpoint comes due with a save, and only the look the checkpoint itself takes finds
+// that a program opened the store for writing and closed it (a reader, during the save's
+// last write of its log): the comparison that look begins puts the checkpoint off as well.
+// The window never waits for its verdict; the log is written into the file once it has come.
+TEST_F(StoreOwnWrites, ACheckpointIsPutOffByAComparisonItsOwnLookBegan)
+{
+    makeStoreWithOrders(storePath());
+    std::unique_ptr<StoreContext> store;
+    ASSERT_NO_FATAL_FAILURE(openKnown(store));
+    QSignalSpy replaced(store.get(), &StoreContext::fileReplaced);
+    const QByteArray header = fileBytes(storePath()).left(100);
+    const qint64 pageSize = (qint64(quint8(header[16])) << 8) | quint8(header[17]);
+    const auto frames = [&] { return std::max<qint64>(0, (QFileInfo(storePath() + "-wal").size() - 32) / (pageSize + 24)); };
+    constexpr qint64 checkpointAt = 1000;
+    while (frames() < checkpointAt - 80) {
+        addLargeBatch(*store, "Filler", 40);
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    }
+    ASSERT_LT(frames(), checkpointAt) << "a checkpoint came due before the test was ready";
+    Customer* ada = nullptr;
+    for (Customer* customer : store->fetch<Customer>())
+        ada = customer->name() == "Ada" ? customer : ada;
+    ASSERT_NE(ada, nullptr);
+    // One change of Ada's notes, its writes to the log counted.
+    StoreWriteTrap::Installed trap;
+    int note = 0;
+    int logWrites = 0;
+    const auto changeAdasNotes = [&] {
+        ada->setNotes(QStringLiteral("Note %1").arg(++note, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    };
+    StoreWriteTrap::Installed::arm(
+        [&](const char*, int flags) {
+            logWrites += (flags & SQLITE_OPEN_WAL) != 0;
+            return false;
+        },
+        0, [] {});
+    const qint64 framesBefore = frames();
+    changeAdasNotes();
+    StoreWriteTrap::Installed::disarm();
+    const qint64 framesEach = frames() - framesBefore;
+    ASSERT_GT(framesEach, 0);
+    ASSERT_GT(logWrites, 0);
+    while (frames() + framesEach < checkpointAt)
+        changeAdasNotes();
+    HeldComparisons held;
+    StoreWriteTrap::Installed::armAfter(StoreWriteTrap::Target::log, logWrites - 1,
+                                        [&] { openForWritingAndClose(storePath()); });
+    const qint64 fileBefore = QFileInfo(storePath()).size();
+    changeAdasNotes();
+    ASSERT_TRUE(StoreWriteTrap::Installed::fired()) << "the save's last write to its log never came";
+    ASSERT_GE(frames(), checkpointAt) << "no checkpoint came due";
+    EXPECT_EQ(held.waits(), 0) << "the checkpoint waited for the comparison its look began";
+    EXPECT_EQ(QFileInfo(storePath()).size(), fileBefore) << "the log was written into the file before the verdict";
+    held.release();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(storePath()).size() > fileBefore; }))
+        << "the log was not written into the file once the verdict had come";
+    EXPECT_EQ(replaced.count(), 0);
+}
+
+// A copy of the day's work written from the records the studio holds (the file's pages are
+// another program's: a backup copied over it in place) is a store as the studio makes it:
+// every index of the studio's stores, each unique field kept unique by one unique index, no
+// index missing and none twice, so it refuses a second record of an id.
+TEST_F(StoreOwnWrites, AKeptCopyHasTheIndexesOfAStoreTheStudioMakes)
+{
+    // Every index of every table: its table, whether it is unique and its columns, however
+    // it is declared and named, each one counted.
+    const auto indexesOf = [](const QString& path) {
+        return textOnFile(path, "SELECT group_concat(line, char(10)) FROM (SELECT m.name || CASE i.\"unique\" WHEN 1 "
+                                "THEN ' unique(' ELSE ' (' END || (SELECT group_concat(name) FROM "
+                                "pragma_index_info(i.name)) || ')' AS line FROM sqlite_master m, "
+                                "pragma_index_list(m.name) i WHERE m.type = 'table' ORDER BY line)");
+    };
+    const QString backup = freshStoreWithBackup();
+    const QString asMade = indexesOf(storePath());
+    ASSERT_TRUE(asMade.contains("Customer unique(id)")) << asMade.toStdString();
+    auto store = openAt(storePath());
+    addCustomer(*store, "Saved before the restore");
+    ASSERT_TRUE(store->save()) << store->lastSaveError().toStdString();
+    copyInPlace(backup, storePath());
+    EXPECT_FALSE(store->fileIsOwn());
+    const QStringList copies = keptCopies(storePath());
+    ASSERT_EQ(copies.size(), 1) << store->replacementReport().toStdString();
+    const QString kept = folderPath() + "/" + copies.front();
+    EXPECT_EQ(indexesOf(kept).toStdString(), asMade.toStdString());
+    EXPECT_EQ(textOnFile(kept, "SELECT count(*) FROM Customer"), "2");
+    EXPECT_TRUE(refusesASecondCustomerOfAnId(kept));
+}
+
 // While a comparison stays under way, checkpoints are left to its verdict only until the
 // log holds twice a checkpoint's worth: the window waits for nothing before the log has
 // grown well past its size without the comparison, and it never grows past two and a half
