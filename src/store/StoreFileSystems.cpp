@@ -71,11 +71,18 @@ std::optional<long> typeOf(const QString& storePath)
 {
     if (typeForTests())
         return *typeForTests();
-    struct statfs system {};
-    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
-    if (::statfs(folder.constData(), &system) != 0)
-        return std::nullopt;
-    return long(system.f_type);
+    // A folder not made yet, or taken back by a first start that failed, lies on the file
+    // system of the nearest folder above it that is there.
+    QString folder = QFileInfo(storePath).absolutePath();
+    for (;;) {
+        struct statfs system {};
+        if (::statfs(QFile::encodeName(folder).constData(), &system) == 0)
+            return long(system.f_type);
+        const QString above = QFileInfo(folder).path();
+        if (errno != ENOENT || above == folder)
+            return std::nullopt;
+        folder = above;
+    }
 }
 
 Kind kindOf(const QString& storePath)

@@ -424,3 +424,12 @@ TEST_F(StoreFirstStart, AFileSystemGivingNoSizesIsNeverFullAndARefusedIndexIsNam
     // The same folder once the file system makes the index: the store opens.
     EXPECT_NO_THROW(openAt(storePath()));
 }
+
+// A first start that failed takes back the folder it made; what it then says of the folder's
+// file system is read from the folder above, never "cannot be told".
+TEST_F(StoreFirstStart, AFolderNotThereIsOnTheFileSystemOfTheFolderAboveIt)
+{
+    const std::optional<long> here = StoreFileSystems::typeOf(storePath());
+    ASSERT_TRUE(here.has_value());
+    EXPECT_EQ(StoreFileSystems::typeOf(folderPath() + "/not/made/yet/default.store"), here);
+}
