@@ -1,7 +1,5 @@
 #include "store/StoreBackgroundCheck.h"
 
-#include <QMetaObject>
-
 StoreContext::BackgroundCheck::BackgroundCheck(StoreContext& context, StoreSchema schema)
     : m_context(context)
     , m_path(context.m_path)
@@ -27,7 +25,7 @@ void StoreContext::BackgroundCheck::start()
         [context = &m_context](const Outcome& outcome) {
             if (outcome.stopped)
                 return; // nobody waits for the outcome any more
-            QMetaObject::invokeMethod(context, [context] { context->finishFullCheck(); }, Qt::QueuedConnection);
+            tellOwner(context, [context] { context->finishFullCheck(); });
         });
 }
 

@@ -4,7 +4,6 @@
 #include "store/StoreFileAsLeft.h"
 
 #include <QFile>
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -98,20 +97,17 @@ void StoreContext::BackgroundReader::run(InspectionStop& stop)
             m_state[group] = read;
         }
         m_changed.notify_all();
-        QMetaObject::invokeMethod(
-            &m_context,
-            [context = &m_context, group] {
-                // A reading stopped since (the program is quitting) hands over nothing.
-                if (!context->m_reader || context->m_groupLoaded[std::size_t(group)])
-                    return;
-                context->loadGroup(group);
-                // Screens that waited for these records rather than read them on the spot.
-                for (const auto& table : context->m_tables) {
-                    if (table->group == group)
-                        context->touch(*table->entity);
-                }
-            },
-            Qt::QueuedConnection);
+        tellOwner(&m_context, [context = &m_context, group] {
+            // A reading stopped since (the program is quitting) hands over nothing.
+            if (!context->m_reader || context->m_groupLoaded[std::size_t(group)])
+                return;
+            context->loadGroup(group);
+            // Screens that waited for these records rather than read them on the spot.
+            for (const auto& table : context->m_tables) {
+                if (table->group == group)
+                    context->touch(*table->entity);
+            }
+        });
     }
 }
 

@@ -46,7 +46,7 @@ void StoreFileGuard::learnContent()
         },
         // Taken in on the guard's thread (dropped with the guard, which waits for this).
         [this](const Learned&) {
-            QMetaObject::invokeMethod(this, [this] { takeLearned(false); }, Qt::QueuedConnection);
+            tellOwner(this, [this] { takeLearned(false); });
         });
 }
 

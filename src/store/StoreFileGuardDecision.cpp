@@ -153,7 +153,7 @@ void StoreFileGuard::compareFileInBackground()
         },
         // Judged on the guard's thread (which waits for the worker before it goes).
         [this](const StoreFileContent::Reading&) {
-            QMetaObject::invokeMethod(this, [this] { takeFileVerdict(false); }, Qt::QueuedConnection);
+            tellOwner(this, [this] { takeFileVerdict(false); });
         });
 }
 

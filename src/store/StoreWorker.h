@@ -12,6 +12,9 @@
 
 #include "store/InspectionStop.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -49,6 +52,37 @@ private:
     std::atomic<bool> m_ended{false};
     std::thread m_thread;
 };
+
+#if defined(__SANITIZE_THREAD__)
+#define STORE_WORKER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STORE_WORKER_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef STORE_WORKER_THREAD_SANITIZER
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
+// How a job (or its whenEnded) tells its owner: call runs later on the owner's thread,
+// from its event loop. The call is made (and what it captures copied) before this; Qt
+// then keeps it, and its queue of posted events, under a lock of Qt's own. Qt is not
+// built with ThreadSanitizer, which therefore sees neither that lock nor the ordering
+// it gives: under it, what this thread touches while Qt takes the call in is left out,
+// or the owner's thread running the call, or posting an event of its own beside it,
+// would be taken for a race.
+template <class Call>
+void tellOwner(QObject* owner, Call&& call)
+{
+#ifdef STORE_WORKER_THREAD_SANITIZER
+    __tsan_ignore_thread_begin();
+#endif
+    QMetaObject::invokeMethod(owner, std::forward<Call>(call), Qt::QueuedConnection);
+#ifdef STORE_WORKER_THREAD_SANITIZER
+    __tsan_ignore_thread_end();
+#endif
+}
 
 // A job with a result, handed over once.
 template <class Result>
