@@ -452,8 +452,9 @@ private:
     // folder, where no other program looks for a store: the file as its making left it.
     // What a start cut off before left there is removed first; a failure leaves nothing.
     StoreFileAsLeft::Now makeStoreAside(const StoreSchema& schema);
-    // Removes what a making aside left under storeMadeAsidePath(), with its companions.
-    static void removeStoreMadeAside(const QString& path);
+    // Removes what a making aside left under storeMadeAsidePath(), with its companions
+    // (regular files only); whether anything was removed.
+    static bool removeStoreMadeAside(const QString& path);
     // What a first start cut off (a kill, a power cut) left, removed by every start under
     // the lock: its claim of the store's name, while still the very empty file it recorded;
     // a second name of the store; a new store that never took the store's name, with its

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString StoreContext::storeMadeAsidePath(const QString& path)
@@ -24,12 +25,18 @@ QString StoreContext::storeMadeAsidePath(const QString& path)
     return path + QStringLiteral(".new");
 }
 
-void StoreContext::removeStoreMadeAside(const QString& path)
+bool StoreContext::removeStoreMadeAside(const QString& path)
 {
-    // The file and the companions SQLite may have left beside it.
+    // The file and the companions SQLite may have left beside it; only regular files:
+    // nothing the studio makes under that name is anything else.
     const QString aside = storeMadeAsidePath(path);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(aside + suffix);
+    bool removed = false;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const std::optional<StoreFileStatus> status = statusOf(aside + suffix);
+        if (status && S_ISREG(status->file.st_mode))
+            removed = QFile::remove(aside + suffix) || removed;
+    }
+    return removed;
 }
 
 void StoreContext::removeWhatAFirstStartLeft(const QString& path)
@@ -46,14 +53,9 @@ void StoreContext::removeWhatAFirstStartLeft(const QString& path)
         ::unlink(QFile::encodeName(aside).constData());
     }
     // The making of a new store cut off, or one made whole that never took the store's name
-    // (another file came there first): a store no start ever opened. Only regular files:
-    // nothing the studio makes under that name is anything else.
-    bool removed = left.has_value();
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
-        if (statusOf(aside + suffix))
-            removed = QFile::remove(aside + suffix) || removed;
-    }
-    if (removed)
+    // (another file came there first): a store no start ever opened.
+    const bool removedAside = removeStoreMadeAside(path);
+    if (left || removedAside)
         StoreFileNote::syncFolderOf(path);
 }
 
